@@ -1,0 +1,3 @@
+// Every public header of the base library.
+#pragma once
+

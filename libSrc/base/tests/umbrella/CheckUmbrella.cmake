@@ -1,0 +1,11 @@
+# Fails when a public header of DIR is missing from base.h.
+file(READ ${DIR}/base.h umbrella)
+file(GLOB headers RELATIVE ${DIR} ${DIR}/*.h)
+foreach(h IN LISTS headers)
+    if(NOT h STREQUAL "base.h")
+        string(FIND "${umbrella}" "#include <orv/${h}>" at)
+        if(at EQUAL -1)
+            message(SEND_ERROR "orv/base.h does not include ${h}; run cmake/gen_umbrella.sh")
+        endif()
+    endif()
+endforeach()

@@ -1,0 +1,9 @@
+#include "main/OrvFindLibrary.h"
+
+namespace orvFinder {
+
+void registerLibrary()
+{
+}
+
+} // namespace orvFinder

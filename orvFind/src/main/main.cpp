@@ -1,0 +1,7 @@
+#include "main/OrvFindLibrary.h"
+
+int main(int, char **)
+{
+    orvFinder::registerLibrary();
+    return 0;
+}
