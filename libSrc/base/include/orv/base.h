@@ -8,3 +8,4 @@
 #include <orv/OrvTime.h>
 #include <orv/OrvVersion.h>
 #include <orv/XStringStream.h>
+#include <orv/Platform.h>
