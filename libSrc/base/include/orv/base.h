@@ -4,8 +4,11 @@
 #include <orv/FailureChecks.h>
 #include <orv/LogMessage.h>
 #include <orv/Logger.h>
+#include <orv/NumberFormat.h>
 #include <orv/OrvLibraries.h>
 #include <orv/OrvTime.h>
 #include <orv/OrvVersion.h>
-#include <orv/XStringStream.h>
 #include <orv/Platform.h>
+#include <orv/QtToString.h>
+#include <orv/Res.h>
+#include <orv/XStringStream.h>
