@@ -7,5 +7,7 @@
 #include <orv/OrvLibraries.h>
 #include <orv/OrvTime.h>
 #include <orv/OrvVersion.h>
-#include <orv/XStringStream.h>
 #include <orv/Platform.h>
+#include <orv/Replacer.h>
+#include <orv/Tokenizer.h>
+#include <orv/XStringStream.h>
