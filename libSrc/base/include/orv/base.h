@@ -11,4 +11,6 @@
 #include <orv/Platform.h>
 #include <orv/QtToString.h>
 #include <orv/Res.h>
+#include <orv/Replacer.h>
+#include <orv/Tokenizer.h>
 #include <orv/XStringStream.h>
