@@ -10,7 +10,7 @@
 #include <orv/OrvVersion.h>
 #include <orv/Platform.h>
 #include <orv/QtToString.h>
-#include <orv/Res.h>
 #include <orv/Replacer.h>
+#include <orv/Res.h>
 #include <orv/Tokenizer.h>
 #include <orv/XStringStream.h>

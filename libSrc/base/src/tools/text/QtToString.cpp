@@ -2,6 +2,7 @@
 
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
+#include <orv/Tokenizer.h>
 #include <orv/XStringStream.h>
 
 #include <QLine>
@@ -266,9 +267,9 @@ QString asString(const QByteArray &bytes)
 QByteArray fromString(const QString &text)
 {
     QByteArray bytes;
-    const QStringList pieces = text.split(QRegExp(QStringLiteral("[, ]")), Qt::SkipEmptyParts);
-    for (const QString &piece : pieces)
-        bytes.append(char(piece.toInt() & 0xFF));
+    Tokenizer pieces(text, QStringLiteral(", "), false);
+    while (pieces.hasMoreToken())
+        bytes.append(char(pieces.nextToken().toInt() & 0xFF));
     return bytes;
 }
 

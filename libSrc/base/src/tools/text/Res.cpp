@@ -2,8 +2,7 @@
 
 #include <orv/Logger.h>
 
-#include <QRegExp>
-#include <QStringList>
+#include <orv/Tokenizer.h>
 
 namespace orv {
 
@@ -14,22 +13,22 @@ Res::Res(unsigned width, unsigned height)
 
 Res::Res(const QString &text)
 {
-    const QStringList pieces = text.split(QRegExp(QStringLiteral("[xX]")), Qt::SkipEmptyParts);
+    Tokenizer pieces(text, QStringLiteral("xX"), false);
     if (pieces.size() != 2) {
         Logger::logFormatted<WARNING>("Res::Res, s: '$', so w=0,h=0", text);
         return;
     }
     bool ok = false;
-    const unsigned w = pieces.at(0).toUInt(&ok, 10);
+    const unsigned w = pieces.tokenAt(0).toUInt(&ok, 10);
     if (ok)
         width = w;
     else
-        Logger::logFormatted<WARNING>("Res::Res, w: '$'", pieces.at(0));
-    const unsigned h = pieces.at(1).toUInt(&ok, 10);
+        Logger::logFormatted<WARNING>("Res::Res, w: '$'", pieces.tokenAt(0));
+    const unsigned h = pieces.tokenAt(1).toUInt(&ok, 10);
     if (ok)
         height = h;
     else
-        Logger::logFormatted<WARNING>("Res::Res, h: '$'", pieces.at(1));
+        Logger::logFormatted<WARNING>("Res::Res, h: '$'", pieces.tokenAt(1));
 }
 
 bool Res::operator==(const Res &other) const
