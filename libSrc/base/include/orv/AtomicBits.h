@@ -21,7 +21,9 @@ template<typename T = unsigned>
 class BitFlags
 {
 public:
-    constexpr BitFlags(T value = 0) noexcept : word(value) {}
+    constexpr BitFlags(T value = 0) noexcept
+        : word(value)
+    { }
 
     constexpr T flags() const noexcept { return word; }
     constexpr bool isFlag(T bits) const noexcept { return (word & bits) != 0; }
@@ -110,7 +112,7 @@ private:
     std::atomic<bool> emitChanges;
     // Created with the first call queued for the GUI thread; tells such calls that this word is
     // gone.
-    std::atomic<detail::LifeGuard *> guard{nullptr};
+    std::atomic<detail::LifeGuard *> guard {nullptr};
 };
 
 // Groups the changes of a scope into one report to the change callback at its end.
@@ -171,7 +173,7 @@ public:
 
 private:
     AtomicBits word;
-    std::atomic<bool> stopFlag{false};
+    std::atomic<bool> stopFlag {false};
     mutable QMutex mutex;
     QWaitCondition condition;
 };

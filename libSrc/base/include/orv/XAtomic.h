@@ -17,9 +17,15 @@ template<typename T>
 class XAtomic
 {
 public:
-    constexpr XAtomic() noexcept : value(T()) {}
-    constexpr XAtomic(T v) noexcept : value(v) {}
-    XAtomic(const XAtomic &other) noexcept : value(other.load()) {}
+    constexpr XAtomic() noexcept
+        : value(T())
+    { }
+    constexpr XAtomic(T v) noexcept
+        : value(v)
+    { }
+    XAtomic(const XAtomic &other) noexcept
+        : value(other.load())
+    { }
 
     XAtomic &operator=(const XAtomic &other) noexcept
     {

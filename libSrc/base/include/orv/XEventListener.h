@@ -58,7 +58,7 @@ public:
 private:
     std::map<unsigned int, F> listeners;
     unsigned int lastId = 0;
-    mutable QMutex mutex{QMutex::Recursive};
+    mutable QMutex mutex {QMutex::Recursive};
 };
 
 } // namespace orv

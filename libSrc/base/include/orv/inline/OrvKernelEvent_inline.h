@@ -10,8 +10,10 @@ namespace orv {
 
 template<typename T>
 OrvKernelEvent<T>::OrvKernelEvent(T &&object, std::function<void(T &&)> fu)
-    : KernelEvents(EV_TYPE_ORVANE), data(std::move(object)), fuData(std::move(fu))
-{}
+    : KernelEvents(EV_TYPE_ORVANE)
+    , data(std::move(object))
+    , fuData(std::move(fu))
+{ }
 
 template<typename T>
 OrvKernelEvent<T>::~OrvKernelEvent()

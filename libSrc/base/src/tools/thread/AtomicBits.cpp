@@ -9,9 +9,15 @@
 
 namespace orv {
 
-AtomicBits::AtomicBits(unsigned int value) : word(value), emitChanges(false) {}
+AtomicBits::AtomicBits(unsigned int value)
+    : word(value)
+    , emitChanges(false)
+{ }
 
-AtomicBits::AtomicBits(const AtomicBits &other) : word(other.word.load()), emitChanges(false) {}
+AtomicBits::AtomicBits(const AtomicBits &other)
+    : word(other.word.load())
+    , emitChanges(false)
+{ }
 
 AtomicBits &AtomicBits::operator=(const AtomicBits &other)
 {
@@ -23,7 +29,8 @@ AtomicBits &AtomicBits::operator=(const AtomicBits &other)
 }
 
 AtomicBits::AtomicBits(AtomicBits &&other) noexcept
-    : word(other.word.exchange(0)), emitChanges(other.emitChanges.exchange(false))
+    : word(other.word.exchange(0))
+    , emitChanges(other.emitChanges.exchange(false))
 {
     changeListeners.swapListeners(other.changeListeners);
     guiThreadListeners.swapListeners(other.guiThreadListeners);
@@ -90,7 +97,9 @@ void AtomicBits::postGuiListeners()
     // The call may run after this word is gone: it goes through the word's guard.
     detail::LifeGuardRef ref(detail::LifeGuard::of(guard, this));
     qt::run_in_Gui_Thread(
-        [ref]() { ref.run([](void *self) { static_cast<AtomicBits *>(self)->fireGuiListeners(); }); },
+        [ref]() {
+            ref.run([](void *self) { static_cast<AtomicBits *>(self)->fireGuiListeners(); });
+        },
         0);
 }
 
@@ -101,8 +110,8 @@ bool AtomicBits::setFlag(unsigned int bits, bool on)
         word.fetch_or(bits);
     else
         word.fetch_and(~bits);
-    const bool emit = emitChanges.load();
-    report(oldWord, emit, emit, emit);
+    const bool due = emitChanges.load();
+    report(oldWord, due, due, due);
     return on;
 }
 
@@ -131,8 +140,8 @@ bool AtomicBits::toggleFlag(unsigned int bits)
 void AtomicBits::resetFlags()
 {
     const unsigned int oldWord = word.exchange(0);
-    const bool emit = emitChanges.load();
-    report(oldWord, emit, emit, emit);
+    const bool due = emitChanges.load();
+    report(oldWord, due, due, due);
 }
 
 bool AtomicBits::set_flag(unsigned int bits, bool on, bool fire, bool onlyOnChange)
@@ -213,7 +222,9 @@ void AtomicBits::setHighPart(unsigned short high)
 // ---------------------------------------------------------------------------------------------
 
 TransactionAtomicBits::TransactionAtomicBits(AtomicBits &bits)
-    : bits(bits), before(bits.flags()), emitBefore(bits.isEmitChanges())
+    : bits(bits)
+    , before(bits.flags())
+    , emitBefore(bits.isEmitChanges())
 {
     bits.setEmitChanges(false);
 }
@@ -231,7 +242,9 @@ TransactionAtomicBits::~TransactionAtomicBits()
 
 // ---------------------------------------------------------------------------------------------
 
-AtomicBitsWatcher::AtomicBitsWatcher(unsigned int initial) : word(initial) {}
+AtomicBitsWatcher::AtomicBitsWatcher(unsigned int initial)
+    : word(initial)
+{ }
 
 AtomicBitsWatcher::~AtomicBitsWatcher() = default;
 

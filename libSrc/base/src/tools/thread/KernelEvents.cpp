@@ -10,9 +10,11 @@
 
 namespace orv {
 
-std::atomic<bool> KernelEvents::atomicFlagDebug{false};
+std::atomic<bool> KernelEvents::atomicFlagDebug {false};
 
-KernelEvents::KernelEvents(int type) : QEvent(static_cast<QEvent::Type>(type)) {}
+KernelEvents::KernelEvents(int type)
+    : QEvent(static_cast<QEvent::Type>(type))
+{ }
 
 KernelEvents::~KernelEvents() = default;
 
@@ -89,7 +91,9 @@ bool KernelEvents::filterOrvEvents(QObject *, QEvent *event)
 // ---------------------------------------------------------------------------------------------
 
 XLambda_GUI_Event::XLambda_GUI_Event(std::function<void()> fu)
-    : KernelEvents(EV_TYPE_LAMBDA), functionGUI(std::move(fu)), msWait(0)
+    : KernelEvents(EV_TYPE_LAMBDA)
+    , functionGUI(std::move(fu))
+    , msWait(0)
 {
     if (isDebug())
         Logger::logFormatted<DEBUG>("XLamdaGUIEvent::XLambda_GUI_Event, msWait:$", msWait);

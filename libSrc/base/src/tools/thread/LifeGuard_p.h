@@ -15,7 +15,9 @@ namespace orv::detail {
 class LifeGuard
 {
 public:
-    explicit LifeGuard(void *object) : object(object) {}
+    explicit LifeGuard(void *object)
+        : object(object)
+    { }
 
     LifeGuard(const LifeGuard &) = delete;
     LifeGuard &operator=(const LifeGuard &) = delete;
@@ -67,8 +69,8 @@ public:
 private:
     ~LifeGuard() = default;
 
-    QAtomicInt refs{1};
-    QMutex mutex{QMutex::Recursive};
+    QAtomicInt refs {1};
+    QMutex mutex {QMutex::Recursive};
     void *object;
 };
 
@@ -76,8 +78,16 @@ private:
 class LifeGuardRef
 {
 public:
-    explicit LifeGuardRef(LifeGuard *g) : guard(g) { guard->ref(); }
-    LifeGuardRef(const LifeGuardRef &other) : guard(other.guard) { guard->ref(); }
+    explicit LifeGuardRef(LifeGuard *g)
+        : guard(g)
+    {
+        guard->ref();
+    }
+    LifeGuardRef(const LifeGuardRef &other)
+        : guard(other.guard)
+    {
+        guard->ref();
+    }
     LifeGuardRef &operator=(const LifeGuardRef &) = delete;
     ~LifeGuardRef() { guard->deref(); }
 

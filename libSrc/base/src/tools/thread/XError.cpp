@@ -4,7 +4,7 @@
 #include <orv/Logger.h>
 #include <orv/XStringStream.h>
 
-#include "OsLayer.h"
+#include "srcPosix/OsLayer.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -155,7 +155,8 @@ unsigned long long XErrorMap::size()
 void XErrorMap::showErrorMap(unsigned int indent)
 {
     const auto &m = checkMap();
-    Logger::logFormatted<DEBUG>(indent, "XErrorMap - size():$", static_cast<unsigned long long>(m.size()));
+    Logger::logFormatted<DEBUG>(indent, "XErrorMap - size():$",
+                                static_cast<unsigned long long>(m.size()));
     for (const auto &entry : m)
         Logger::logFormatted<DEBUG>(indent, "$: '$'", entry.first, entry.second);
 }

@@ -3,7 +3,9 @@
 namespace orv {
 
 // A list is switched on by its derived constructor, once it is complete.
-AbstractXEventListener::AbstractXEventListener() : enabled(0) {}
+AbstractXEventListener::AbstractXEventListener()
+    : enabled(0)
+{ }
 
 AbstractXEventListener::~AbstractXEventListener() = default;
 

@@ -4,7 +4,8 @@
 
 namespace orv {
 
-XMutexLocker::XMutexLocker(QMutex *mutex) : mutex(mutex)
+XMutexLocker::XMutexLocker(QMutex *mutex)
+    : mutex(mutex)
 {
     if (mutex)
         mutex->lock();
