@@ -18,3 +18,6 @@
 #include <orv/XMutexLocker.h>
 #include <orv/XStringStream.h>
 #include <orv/XWorker.h>
+#include <orv/Replacer.h>
+#include <orv/Tokenizer.h>
+#include <orv/XStringStream.h>
