@@ -11,6 +11,8 @@
 #include <orv/OrvTime.h>
 #include <orv/OrvVersion.h>
 #include <orv/Platform.h>
+#include <orv/Replacer.h>
+#include <orv/Tokenizer.h>
 #include <orv/XAtomic.h>
 #include <orv/XError.h>
 #include <orv/XEventListener.h>
@@ -18,6 +20,3 @@
 #include <orv/XMutexLocker.h>
 #include <orv/XStringStream.h>
 #include <orv/XWorker.h>
-#include <orv/Replacer.h>
-#include <orv/Tokenizer.h>
-#include <orv/XStringStream.h>
