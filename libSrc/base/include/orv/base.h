@@ -4,10 +4,14 @@
 #include <orv/FailureChecks.h>
 #include <orv/LogMessage.h>
 #include <orv/Logger.h>
+#include <orv/MersenneTwister.h>
 #include <orv/OrvLibraries.h>
 #include <orv/OrvTime.h>
 #include <orv/OrvVersion.h>
+#include <orv/Parser.h>
 #include <orv/Platform.h>
 #include <orv/Replacer.h>
 #include <orv/Tokenizer.h>
+#include <orv/WildCard.h>
+#include <orv/XStringRef.h>
 #include <orv/XStringStream.h>
