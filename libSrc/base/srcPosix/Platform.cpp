@@ -1,5 +1,7 @@
 #include <orv/Platform.h>
 
+#include <orv/Logger.h>
+
 #include "srcPosix/OsLayer.h"
 
 #include <QFile>
@@ -84,8 +86,13 @@ void hideWindowsConsole()
 
 bool deleteFile(const QString &path)
 {
+    Logger::logFormatted<DEBUG>("Tools_Win64::deleteFile, '$'", path);
     if (::remove(QFile::encodeName(path).constData()) == 0)
         return true;
+    // Taken before logging, which may touch errno.
+    const QString reason = getLastErrorMessage();
+    Logger::logFormatted<ERROR>("file_tools::deleteFile not working for '$' ", path);
+    Logger::logFormatted<ERROR>("$", reason);
     return false;
 }
 
@@ -99,6 +106,11 @@ QString getLastErrorMessage()
     const int code = errno;
     if (code == 0)
         return QStringLiteral("ERRNO == 0");
+    // The socket error of this system is errno; ETIMEDOUT stands for the connect time-out.
+    if (code == ETIMEDOUT) {
+        Logger::logFormatted<WARNING>(" - da timeout ! -");
+        Logger::logFormatted<WARNING>(" - da timeout X ! -");
+    }
     return QStringLiteral("WSAGetLastError:%1").arg(code);
 }
 

@@ -1,7 +1,10 @@
 // Every public header of the base library.
 #pragma once
 
+#include <orv/AtomicBits.h>
 #include <orv/FailureChecks.h>
+#include <orv/GuiThread.h>
+#include <orv/KernelEvents.h>
 #include <orv/LogMessage.h>
 #include <orv/Logger.h>
 #include <orv/MersenneTwister.h>
@@ -14,4 +17,10 @@
 #include <orv/Tokenizer.h>
 #include <orv/WildCard.h>
 #include <orv/XStringRef.h>
+#include <orv/XAtomic.h>
+#include <orv/XError.h>
+#include <orv/XEventListener.h>
+#include <orv/XLibBase.h>
+#include <orv/XMutexLocker.h>
 #include <orv/XStringStream.h>
+#include <orv/XWorker.h>
