@@ -2,14 +2,19 @@
 #pragma once
 
 #include <orv/AtomicBits.h>
+#include <orv/ConsoleFilterQt.h>
+#include <orv/FPS.h>
 #include <orv/FailureChecks.h>
 #include <orv/GuiThread.h>
 #include <orv/KernelEvents.h>
+#include <orv/LogFilter.h>
 #include <orv/LogMessage.h>
 #include <orv/Logger.h>
-#include <orv/NumberFormat.h>
 #include <orv/MersenneTwister.h>
+#include <orv/NameAble.h>
+#include <orv/NumberFormat.h>
 #include <orv/OrvLibraries.h>
+#include <orv/OrvResource.h>
 #include <orv/OrvTime.h>
 #include <orv/OrvVersion.h>
 #include <orv/Parser.h>
@@ -19,11 +24,12 @@
 #include <orv/Res.h>
 #include <orv/Tokenizer.h>
 #include <orv/WildCard.h>
-#include <orv/XStringRef.h>
 #include <orv/XAtomic.h>
 #include <orv/XError.h>
 #include <orv/XEventListener.h>
+#include <orv/XJson.h>
 #include <orv/XLibBase.h>
 #include <orv/XMutexLocker.h>
+#include <orv/XStringRef.h>
 #include <orv/XStringStream.h>
 #include <orv/XWorker.h>
