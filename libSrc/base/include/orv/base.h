@@ -11,13 +11,14 @@
 #include <orv/OrvTime.h>
 #include <orv/OrvVersion.h>
 #include <orv/Platform.h>
+#include <orv/Replacer.h>
+#include <orv/StringEnum.h>
+#include <orv/Tokenizer.h>
 #include <orv/XAtomic.h>
 #include <orv/XError.h>
 #include <orv/XEventListener.h>
 #include <orv/XLibBase.h>
 #include <orv/XMutexLocker.h>
+#include <orv/XRecord.h>
 #include <orv/XStringStream.h>
 #include <orv/XWorker.h>
-#include <orv/Replacer.h>
-#include <orv/Tokenizer.h>
-#include <orv/XStringStream.h>
