@@ -1,7 +1,10 @@
 // Every public header of the base library.
 #pragma once
 
+#include <orv/ArgsEnv.h>
+#include <orv/CommandLine.h>
 #include <orv/FailureChecks.h>
+#include <orv/Kernel.h>
 #include <orv/LogMessage.h>
 #include <orv/Logger.h>
 #include <orv/OrvLibraries.h>
