@@ -17,12 +17,10 @@
 #include <orv/OrvVersion.h>
 #include <orv/Parser.h>
 #include <orv/Platform.h>
-#include <orv/Replacer.h>
-#include <orv/StringEnum.h>
-#include <orv/Tokenizer.h>
 #include <orv/QtToString.h>
 #include <orv/Replacer.h>
 #include <orv/Res.h>
+#include <orv/StringEnum.h>
 #include <orv/Tokenizer.h>
 #include <orv/WildCard.h>
 #include <orv/XAtomic.h>
