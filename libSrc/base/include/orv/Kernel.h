@@ -5,10 +5,15 @@
 #include <orv/ArgsEnv.h>
 #include <orv/CommandLine.h>
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <vector>
+
+class QEvent;
+class QObject;
 
 namespace orv {
 
@@ -55,6 +60,13 @@ public:
     // Replaces the process with a new start of the program; returns only when that failed.
     static void rebootProgram();
 
+    static bool is_debug_kernel_events();
+    static void set_debug_kernel_events(bool on);
+
+    // Runs fu in the GUI thread: queued from other threads, at once (wait 0) or from a timer in
+    // the GUI thread itself.
+    static void runInGui(std::function<void()> fu, unsigned long long msWait);
+
     StartTestParameter getStartTestParameter() const;
     void show(unsigned indent) const;
     void showArgcArgv(unsigned indent) const;
@@ -68,6 +80,21 @@ public:
 protected:
     static QString getOrganization();
     static void setOrganization(const QString &name);
+    // The kernel-event hook of the application's notify; always true.
+    bool filterOrvEvents(QObject *receiver, QEvent *event);
+};
+
+// The console kernel: a Qt core application plus the kernel.
+class ORV_BASE_EXPORT KernelTerminal : public QCoreApplication, public Kernel
+{
+public:
+    KernelTerminal(int &argc, char **argv, char **envp, bool insertPlaceHolder);
+    ~KernelTerminal() override;
+
+    QString toString() override;
+    int execute() override;
+    void quit() override;
+    bool notify(QObject *receiver, QEvent *event) override;
 };
 
 } // namespace orv

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -90,4 +91,69 @@ TEST(Kernel, CompanyNameAndReboot)
     orv::Kernel::setRebootProgram(true);
     EXPECT_TRUE(orv::Kernel::isRebootProgram());
     EXPECT_EQ(k.execute(), 0);
+}
+
+namespace {
+
+// Counts the events of one type that reach it.
+class EventCounter : public QObject
+{
+public:
+    explicit EventCounter(int type)
+        : type(type)
+    { }
+    bool event(QEvent *e) override
+    {
+        if (int(e->type()) == type)
+            ++seen;
+        return QObject::event(e);
+    }
+    int type;
+    int seen = 0;
+};
+
+} // namespace
+
+TEST(KernelTerminal, WorkFromOtherThreadsRunsInOrderInTheMainLoop)
+{
+    Argv a({"prog", "run"});
+    int argc = a.argc();
+    orv::KernelTerminal k(argc, a.argv(), nullptr, false);
+    EXPECT_EQ(k.toString(), "KernelTerminal");
+
+    std::vector<int> order;
+    const auto mainThread = std::this_thread::get_id();
+    bool allInMain = true;
+    std::thread worker([&] {
+        for (int i = 0; i < 50; ++i) {
+            orv::Kernel::runInGui(
+                [&, i] {
+                    order.push_back(i);
+                    allInMain = allInMain && std::this_thread::get_id() == mainThread;
+                },
+                500);
+        }
+        orv::Kernel::runInGui([&k] { k.quit(); }, 0);
+    });
+    EXPECT_EQ(k.execute(), 0);
+    worker.join();
+    ASSERT_EQ(order.size(), 50u);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(order[i], i);
+    EXPECT_TRUE(allInMain);
+}
+
+TEST(KernelTerminal, RunsAtOnceInTheMainThreadAndPassesForeignEvents)
+{
+    Argv a({"prog"});
+    int argc = a.argc();
+    orv::KernelTerminal k(argc, a.argv(), nullptr, false);
+    bool ran = false;
+    orv::Kernel::runInGui([&] { ran = true; }, 0);
+    EXPECT_TRUE(ran) << "wait 0 in the GUI thread runs before returning";
+
+    EventCounter receiver(9100);
+    QEvent foreign(static_cast<QEvent::Type>(9100));
+    EXPECT_TRUE(QCoreApplication::sendEvent(&receiver, &foreign));
+    EXPECT_EQ(receiver.seen, 1) << "a 9100 event that is no kernel event passes untouched";
 }

@@ -1,8 +1,9 @@
 #include <orv/Kernel.h>
 
+#include <orv/GuiThread.h>
+#include <orv/KernelEvents.h>
 #include <orv/Logger.h>
-
-#include "srcPosix/OsLayer.h"
+#include <orv/XWorker.h>
 
 #include <QCoreApplication>
 
@@ -64,7 +65,7 @@ Kernel::Kernel(int &count, char **args, char **envp, bool insertPlaceHolder)
         cmdMain = this;
     fromMain(argc, argv);
     getArgsEnv().fromMain(argc, argv, envp);
-    mainThreadID = os::currentThreadId();
+    mainThreadID = getCurrentThreadID();
     _kernel = this;
     QCoreApplication::setOrganizationName(companyName());
 }
@@ -153,6 +154,26 @@ void Kernel::rebootProgram()
     getArgsEnv().restartProgram();
 }
 
+bool Kernel::is_debug_kernel_events()
+{
+    return KernelEvents::isDebug();
+}
+
+void Kernel::set_debug_kernel_events(bool on)
+{
+    KernelEvents::setDebug(on);
+}
+
+void Kernel::runInGui(std::function<void()> fu, unsigned long long msWait)
+{
+    KernelEvents::runInGui(std::move(fu), msWait);
+}
+
+bool Kernel::filterOrvEvents(QObject *receiver, QEvent *event)
+{
+    return KernelEvents::filterOrvEvents(receiver, event);
+}
+
 StartTestParameter Kernel::getStartTestParameter() const
 {
     return StartTestParameter {getProgram(), getCommand(), getItems()};
@@ -168,6 +189,36 @@ void Kernel::showArgcArgv(unsigned indent) const
     Logger::logFormatted<DEBUG>(indent, "argc:$", argc);
     for (int i = 0; i < argc; ++i)
         Logger::logFormatted<DEBUG>(indent + 4, "argv[$] = '$'", i, argv[i]);
+}
+
+KernelTerminal::KernelTerminal(int &count, char **args, char **envp, bool insertPlaceHolder)
+    : QCoreApplication(count, args)
+    , Kernel(count, args, envp, insertPlaceHolder)
+{
+    mainThreadID = getCurrentThreadID();
+}
+
+KernelTerminal::~KernelTerminal() = default;
+
+QString KernelTerminal::toString()
+{
+    return QStringLiteral("KernelTerminal");
+}
+
+int KernelTerminal::execute()
+{
+    return QCoreApplication::exec();
+}
+
+void KernelTerminal::quit()
+{
+    qt::run_in_Gui_Thread([] { QCoreApplication::quit(); }, 0);
+}
+
+bool KernelTerminal::notify(QObject *receiver, QEvent *event)
+{
+    filterOrvEvents(receiver, event);
+    return QCoreApplication::notify(receiver, event);
 }
 
 } // namespace orv
