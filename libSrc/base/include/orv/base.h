@@ -7,8 +7,8 @@
 #include <orv/KernelEvents.h>
 #include <orv/LogMessage.h>
 #include <orv/Logger.h>
-#include <orv/NumberFormat.h>
 #include <orv/MersenneTwister.h>
+#include <orv/NumberFormat.h>
 #include <orv/OrvLibraries.h>
 #include <orv/OrvTime.h>
 #include <orv/OrvVersion.h>
@@ -17,13 +17,15 @@
 #include <orv/QtToString.h>
 #include <orv/Replacer.h>
 #include <orv/Res.h>
+#include <orv/StringTools.h>
 #include <orv/Tokenizer.h>
 #include <orv/WildCard.h>
-#include <orv/XStringRef.h>
 #include <orv/XAtomic.h>
 #include <orv/XError.h>
 #include <orv/XEventListener.h>
 #include <orv/XLibBase.h>
 #include <orv/XMutexLocker.h>
+#include <orv/XStringRef.h>
 #include <orv/XStringStream.h>
+#include <orv/XTokenizer.h>
 #include <orv/XWorker.h>
