@@ -1,9 +1,12 @@
 // Every public header of the base library.
 #pragma once
 
+#include <orv/ArgsEnv.h>
 #include <orv/AtomicBits.h>
+#include <orv/CommandLine.h>
 #include <orv/FailureChecks.h>
 #include <orv/GuiThread.h>
+#include <orv/Kernel.h>
 #include <orv/KernelEvents.h>
 #include <orv/LogMessage.h>
 #include <orv/Logger.h>
