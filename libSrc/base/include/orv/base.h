@@ -21,6 +21,7 @@
 #include <orv/Replacer.h>
 #include <orv/Res.h>
 #include <orv/StringEnum.h>
+#include <orv/StringTools.h>
 #include <orv/Tokenizer.h>
 #include <orv/WildCard.h>
 #include <orv/XAtomic.h>
@@ -31,4 +32,5 @@
 #include <orv/XRecord.h>
 #include <orv/XStringRef.h>
 #include <orv/XStringStream.h>
+#include <orv/XTokenizer.h>
 #include <orv/XWorker.h>
