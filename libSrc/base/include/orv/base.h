@@ -1,11 +1,14 @@
 // Every public header of the base library.
 #pragma once
 
+#include <orv/ArgsEnv.h>
 #include <orv/AtomicBits.h>
 #include <orv/ConsoleFilterQt.h>
 #include <orv/FPS.h>
+#include <orv/CommandLine.h>
 #include <orv/FailureChecks.h>
 #include <orv/GuiThread.h>
+#include <orv/Kernel.h>
 #include <orv/KernelEvents.h>
 #include <orv/LogFilter.h>
 #include <orv/LogMessage.h>
@@ -22,6 +25,8 @@
 #include <orv/QtToString.h>
 #include <orv/Replacer.h>
 #include <orv/Res.h>
+#include <orv/StringEnum.h>
+#include <orv/StringTools.h>
 #include <orv/Tokenizer.h>
 #include <orv/WildCard.h>
 #include <orv/XAtomic.h>
@@ -30,6 +35,8 @@
 #include <orv/XJson.h>
 #include <orv/XLibBase.h>
 #include <orv/XMutexLocker.h>
+#include <orv/XRecord.h>
 #include <orv/XStringRef.h>
 #include <orv/XStringStream.h>
+#include <orv/XTokenizer.h>
 #include <orv/XWorker.h>
