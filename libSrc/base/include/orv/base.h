@@ -3,9 +3,9 @@
 
 #include <orv/ArgsEnv.h>
 #include <orv/AtomicBits.h>
+#include <orv/CommandLine.h>
 #include <orv/ConsoleFilterQt.h>
 #include <orv/FPS.h>
-#include <orv/CommandLine.h>
 #include <orv/FailureChecks.h>
 #include <orv/GuiThread.h>
 #include <orv/Kernel.h>
