@@ -1,0 +1,43 @@
+#pragma once
+
+#include <orv/base_export.h>
+
+#include <QString>
+
+#include <vector>
+
+namespace orv {
+
+// The class name out of a run-time type name: "orv::XNodeDir" and pointer types give "XNodeDir".
+// The flag is kept for callers and has no effect.
+ORV_BASE_EXPORT QString deMangle(const char *typeName, bool flag = false);
+// The whole readable type name; empty for null.
+ORV_BASE_EXPORT QString deMangleFull(const char *typeName);
+
+// Releases the console once per process. A POSIX process has no console window of its own, so
+// standard output stays open; later calls do nothing.
+ORV_BASE_EXPORT void hideWindowsConsole();
+
+ORV_BASE_EXPORT bool deleteFile(const QString &path);
+ORV_BASE_EXPORT int getCurrentProcessID();
+
+// "ERRNO == 0" when errno is clear, else "WSAGetLastError:<code>" with the socket error (errno
+// here).
+ORV_BASE_EXPORT QString getLastErrorMessage();
+
+// Full path of the running program, or its folder (without trailing "/") when withFileName is
+// false.
+ORV_BASE_EXPORT QString get_exe_path(bool withFileName);
+
+// The IPv4 addresses of the network interfaces.
+struct ORV_BASE_EXPORT AdapterInfos
+{
+    std::vector<QString> addresses;
+
+    // Appends the addresses found (loopback last unless already there); returns their count, or an
+    // error value (-1 when the interfaces cannot be read).
+    int enumAdapters();
+    void show(unsigned indent) const;
+};
+
+} // namespace orv

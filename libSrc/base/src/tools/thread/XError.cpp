@@ -1,0 +1,183 @@
+#include <orv/XError.h>
+#include <orv/XLibBase.h>
+
+#include <orv/Logger.h>
+#include <orv/XStringStream.h>
+
+#include "srcPosix/OsLayer.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace orv {
+
+const unsigned short XError::ORV_ERROR_BASE = 32768;
+
+XError::XError() = default;
+
+XError::XError(const XError &other)
+{
+    errorWord.set_flags(other.errorWord.flags(), false);
+    errorWord.setEmitChanges(other.errorWord.isEmitChanges());
+}
+
+XError &XError::operator=(const XError &other)
+{
+    if (this != &other) {
+        errorWord.set_flags(other.errorWord.flags(), false);
+        errorWord.setEmitChanges(other.errorWord.isEmitChanges());
+    }
+    return *this;
+}
+
+XError::~XError() = default;
+
+void XError::clearError()
+{
+    errorWord.set_flags(0, false);
+}
+
+void XError::setErrno(int error)
+{
+    errorWord.setLowPart(static_cast<unsigned short>(error & 0xFFFF));
+}
+
+void XError::setOrvError(unsigned short code)
+{
+    errorWord.setLowPart(ORV_ERROR_BASE);
+    errorWord.setHighPart(code);
+}
+
+void XError::setOrvErrorTimeout()
+{
+    setOrvError(110);
+}
+
+void XError::setOrvTruncate()
+{
+    setOrvError(150);
+}
+
+void XError::setOrvEOF()
+{
+    setOrvError(160);
+}
+
+bool XError::isOrvError() const
+{
+    const unsigned int w = errorWord.flags();
+    return (w & 0xFFFFu) == ORV_ERROR_BASE && (w >> 16) != 0;
+}
+
+bool XError::isOrvError(unsigned short code) const
+{
+    const unsigned int w = errorWord.flags();
+    return (w & 0xFFFFu) == ORV_ERROR_BASE && (w >> 16) == code;
+}
+
+QString XError::errAsString() const
+{
+    const unsigned int w = errorWord.flags();
+    const unsigned int low = w & 0xFFFFu;
+    const unsigned int high = w >> 16;
+    if (low == 0)
+        return QStringLiteral("NO-ERROR,errno==0");
+    if (low >= ORV_ERROR_BASE) {
+        if (high == 0)
+            return QStringLiteral("ORV-ERROR-0");
+        return XErrorMap::getError(high);
+    }
+    const QString text = os::errnoText(int(low));
+    if (!text.isEmpty())
+        return xprintF("$, errno:$", text, low);
+    return xprintF("no error text, errno:$", low);
+}
+
+int XError::printStringErrno(const QString &text, int result)
+{
+    const int err = errno;
+    XError e;
+    e.setErrno(err);
+    const QString errText = e.errAsString();
+    if (text.isEmpty())
+        Logger::logFormatted<ERROR>(0u, errText);
+    else
+        Logger::logFormatted<ERROR>(0u, text + QStringLiteral(", errno:") + errText);
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+XErrorMap::~XErrorMap() = default;
+
+std::map<unsigned int, QString> &XErrorMap::checkMap()
+{
+    // Lives for the whole process: libraries register their codes from static start-up.
+    static auto *mapError = new std::map<unsigned int, QString>();
+    return *mapError;
+}
+
+void XErrorMap::addError(unsigned int code, const QString &text)
+{
+    auto &m = checkMap();
+    if (m.count(code) != 0) {
+        std::printf("XErrorMap::addError, key already present, key:%u\n", code);
+        std::fflush(stdout);
+        return;
+    }
+    m.emplace(code, text);
+}
+
+bool XErrorMap::containsError(unsigned int code)
+{
+    return checkMap().count(code) != 0;
+}
+
+QString XErrorMap::getError(unsigned int code)
+{
+    const auto &m = checkMap();
+    const auto it = m.find(code);
+    if (it == m.end())
+        return xprintF("ORV_ERROR_* {$} NOT DEFINED", code);
+    return it->second;
+}
+
+std::map<unsigned int, QString> &XErrorMap::mapErr()
+{
+    return checkMap();
+}
+
+unsigned long long XErrorMap::size()
+{
+    return checkMap().size();
+}
+
+void XErrorMap::showErrorMap(unsigned int indent)
+{
+    const auto &m = checkMap();
+    Logger::logFormatted<DEBUG>(indent, "XErrorMap - size():$",
+                                static_cast<unsigned long long>(m.size()));
+    for (const auto &entry : m)
+        Logger::logFormatted<DEBUG>(indent, "$: '$'", entry.first, entry.second);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool XLibBase::flagInitialized = false;
+
+void XLibBase::iniLibrary(int, char **, char **)
+{
+    if (flagInitialized)
+        return;
+    flagInitialized = true;
+    XErrorMap::addError(100, QStringLiteral("orv,cannot read resource"));
+    XErrorMap::addError(110, QStringLiteral("orv,timeout"));
+    XErrorMap::addError(120, QStringLiteral("orv,buffer empty"));
+    XErrorMap::addError(130, QStringLiteral("orv,object not initialized"));
+    XErrorMap::addError(150, QStringLiteral("orv,truncate"));
+    XErrorMap::addError(140, QStringLiteral("orv,index out of range"));
+    XErrorMap::addError(170, QStringLiteral("orv,number too big"));
+    XErrorMap::addError(160, QStringLiteral("orv,eof"));
+}
+
+} // namespace orv

@@ -1,0 +1,112 @@
+#include <orv/Platform.h>
+
+#include "TestDir.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <typeinfo>
+
+namespace {
+class SomeLocalClass
+{
+};
+} // namespace
+
+namespace orv::platformtest {
+struct Inner
+{
+};
+} // namespace orv::platformtest
+
+TEST(DeMangle, CutRuleOnReadableNames)
+{
+    struct Row
+    {
+        const char *in;
+        const char *out;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"class orv::XNodeDir", "XNodeDir", "qualified class name"},
+        {"class orv::XNodeDir * __ptr64", "XNodeDir", "pointer suffix dropped"},
+        {"unsigned int", "int", "last word after a blank"},
+        {"*abc", "*abc", "star first: nothing before it to cut at"},
+        {"a:b:c", "c", "last colon wins"},
+        {":abc", ":abc", "first character is never a separator"},
+        {"", "", "empty text"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.why);
+        EXPECT_EQ(orv::deMangle(r.in), QString::fromUtf8(r.out));
+    }
+    EXPECT_TRUE(orv::deMangle(nullptr).isEmpty());
+    EXPECT_TRUE(orv::deMangleFull(nullptr).isEmpty());
+}
+
+TEST(DeMangle, RunTimeTypeNamesOfThisCompiler)
+{
+    EXPECT_EQ(orv::deMangle(typeid(orv::platformtest::Inner).name()), "Inner");
+    EXPECT_EQ(orv::deMangle(typeid(orv::platformtest::Inner *).name()), "Inner");
+    EXPECT_EQ(orv::deMangle(typeid(SomeLocalClass).name()), "SomeLocalClass");
+    EXPECT_EQ(orv::deMangle(typeid(int).name()), "int");
+    EXPECT_EQ(orv::deMangle(typeid(unsigned int).name()), "int");
+    EXPECT_EQ(orv::deMangleFull(typeid(orv::platformtest::Inner).name()),
+              "orv::platformtest::Inner");
+}
+
+TEST(Platform, DeleteFile)
+{
+    orvtest::TestDir dir;
+    const QString path = dir.createFile(QString::fromUtf8("файл 文件.txt"), "x");
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(orv::deleteFile(path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(orv::deleteFile(path)) << "a missing file cannot be deleted";
+}
+
+TEST(Platform, LastErrorMessage)
+{
+    errno = 0;
+    EXPECT_EQ(orv::getLastErrorMessage(), "ERRNO == 0");
+    errno = ENOENT;
+    EXPECT_EQ(orv::getLastErrorMessage(), QStringLiteral("WSAGetLastError:%1").arg(ENOENT));
+}
+
+TEST(Platform, ProcessIdAndProgramPath)
+{
+    EXPECT_EQ(orv::getCurrentProcessID(), QCoreApplication::applicationPid());
+
+    const QString file = orv::get_exe_path(true);
+    const QString folder = orv::get_exe_path(false);
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_TRUE(QFileInfo(file).isAbsolute());
+    EXPECT_TRUE(QFileInfo(file).isExecutable());
+    EXPECT_EQ(QFileInfo(file).absolutePath(), folder);
+    EXPECT_FALSE(folder.endsWith('/'));
+}
+
+TEST(Platform, AdaptersEndWithLoopbackAndAppendOnEveryCall)
+{
+    orv::AdapterInfos infos;
+    const int n = infos.enumAdapters();
+    ASSERT_GE(n, 1);
+    ASSERT_EQ(static_cast<size_t>(n), infos.addresses.size());
+    const auto loopbacks = std::count(infos.addresses.begin(), infos.addresses.end(), "127.0.0.1");
+    EXPECT_EQ(loopbacks, 1);
+    EXPECT_EQ(std::count(infos.addresses.begin(), infos.addresses.end(), "0.0.0.0"), 0);
+
+    EXPECT_EQ(infos.enumAdapters(), 2 * n) << "earlier addresses stay";
+}
+
+TEST(Platform, HidingTheConsoleKeepsStandardOutput)
+{
+    orv::hideWindowsConsole();
+    orv::hideWindowsConsole();
+    EXPECT_EQ(std::fputs("console still open\n", stdout) >= 0, true);
+    EXPECT_EQ(std::fflush(stdout), 0);
+}

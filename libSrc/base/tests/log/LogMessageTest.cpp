@@ -1,0 +1,162 @@
+#include <orv/Logger.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using orv::LogMessage;
+using orv::LogMessageQuit;
+using orv::LogMessageString;
+
+namespace {
+
+int destroyed = 0;
+
+class CountedMessage : public LogMessageString
+{
+public:
+    using LogMessageString::LogMessageString;
+    ~CountedMessage() override { ++destroyed; }
+};
+
+} // namespace
+
+TEST(LogLevels, ShortTextsTakeTheFirstBitInTestOrder)
+{
+    struct Row
+    {
+        unsigned word;
+        const char *expected;
+    } rows[] = {
+        {0x640010, "INFO#"}, // the ident bits are no level
+        {0x60, "TEST#"}, // TEST is tested before DEBUG
+        {0x6000, ""}, // bits 0x2000 and up are no level
+        {0x3000, "~DEST"}, // 0x1000 is DESTRUCT
+        {0x2, "FATAL"},      {0x4, "ERROR"},    {0x8, "WARN#"},    {0x20, "DEBUG"},
+        {0x80, "CMD##"},     {0x100, ">>SND"},  {0x200, "<<REC"},  {0x400, "EVENT"},
+        {0x800, "STATE"},    {0x1000, "~DEST"}, {0x1200, "~DEST"}, // DESTRUCT before RESPONSE
+        {0x0C00, "STATE"}, // STATE before EVENT
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.word);
+        EXPECT_STREQ(orv::logLevelToString(r.word), r.expected);
+    }
+}
+
+TEST(LogLevels, AllBitsTexts)
+{
+    EXPECT_STREQ(orv::logLevelToStringAllBits(6), " | FATAL | XERROR");
+    EXPECT_STREQ(orv::logLevelToStringAllBits(0), "ZERO");
+    EXPECT_STREQ(orv::logLevelToStringAllBits(1), "LEVEL???");
+    EXPECT_STREQ(orv::logLevelToStringAllBits(0x1FFE),
+                 " | FATAL | XERROR | WARNING | INFO | DEBUG | TEST | COMMAND | XSEND | XRECEIVE"
+                 " | XEVENT | XSTATE | DESTRUCT");
+    EXPECT_STREQ(orv::logLevelToStringAllBits(0x640800), " | XSTATE");
+}
+
+TEST(LogLevels, SimpleLevelMasks)
+{
+    const unsigned expected[] = {0x1FFE, 0x1B86, 0x1B8E, 0x1F9E, 0x1FDE, 0x1FFE};
+    for (unsigned level = 0; level < 6; ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_EQ(orv::mapToLogLevelFlags(level), expected[level]);
+    }
+    orv::Logger logger(0x1F9E);
+    EXPECT_FALSE(logger.isLogLevelMatching(0x640020)); // DEBUG fails simple level 3
+    logger.setLogLevelMask(0x1B8E);
+    EXPECT_TRUE(logger.isLogLevelMatching(0x640008)); // WARNING passes level 2
+    logger.setLogLevelMask(0x1B86);
+    EXPECT_FALSE(logger.isLogLevelMatching(0x640008)); // but not level 1
+}
+
+TEST(LogLevels, LibraryIdents)
+{
+    EXPECT_EQ(orv::getLibraryID(0x3E80004), 1000u);
+    EXPECT_STREQ(orv::getLibraryName(0x640010), "BASE*");
+    EXPECT_STREQ(orv::getLibraryName(0x3E80004), "PROG*");
+}
+
+TEST(LogMessage, FlagWordAndLevelTests)
+{
+    LogMessageString m(QStringLiteral("x"));
+    EXPECT_EQ(m.getLogLevel(), 32u);
+    EXPECT_TRUE(m.isDebug());
+    LogMessageString e;
+    e.setLogLevel(4);
+    EXPECT_EQ(e.getLogLevel(), 0x640004u);
+    EXPECT_TRUE(e.isError());
+    EXPECT_FALSE(e.isFatal());
+    EXPECT_EQ(e.getNumber(), 0u);
+    EXPECT_EQ(e.getSpace(), 0u);
+    EXPECT_FALSE(e.hasAttachment());
+    EXPECT_FALSE(e.isQuitMessage());
+
+    LogMessageQuit q;
+    EXPECT_TRUE(q.isQuitMessage());
+    EXPECT_EQ(q.toString().toStdString(), "QUIT");
+    EXPECT_EQ(q.getSize(), 32u);
+}
+
+TEST(LogMessage, TextsFollowTheDollarRule)
+{
+    const char *nullText = nullptr;
+    EXPECT_EQ(LogMessageString("a$b", nullText).toString().toStdString(), "anullptrb");
+    EXPECT_EQ(LogMessageString(nullText, 1).toString().toStdString(), "");
+    EXPECT_EQ(LogMessageString("n=$ ok=$", 3, true).toString().toStdString(), "n=3 ok=true");
+    EXPECT_EQ(LogMessageString("50$").toString().toStdString(), "50$");
+}
+
+TEST(LogMessage, SizeCountsTheText)
+{
+    EXPECT_EQ(LogMessageString(QStringLiteral("0123456789")).getSize(), 62u);
+}
+
+TEST(LogMessage, CreateCopyKeepsFields)
+{
+    LogMessageString m(QStringLiteral("hello"));
+    m.setLogLevel(orv::WARNING);
+    m.setSpace(3);
+    m.setNumber(17);
+    std::unique_ptr<LogMessage> copy(m.createCopy());
+    EXPECT_EQ(copy->toString().toStdString(), "hello");
+    EXPECT_EQ(copy->getLogLevel(), 0x640008u);
+    EXPECT_EQ(copy->getSpace(), 3u);
+    EXPECT_EQ(copy->getNumber(), 17u);
+    EXPECT_EQ(copy->getTime().getMicroseconds(), m.getTime().getMicroseconds());
+    EXPECT_FALSE(copy->isQuitMessage());
+
+    LogMessageQuit q;
+    std::unique_ptr<LogMessage> quitCopy(q.createCopy());
+    EXPECT_TRUE(quitCopy->isQuitMessage());
+}
+
+TEST(Logger, NotRunningFreesEveryMessage)
+{
+    ASSERT_FALSE(orv::Logger::isRunning());
+    destroyed = 0;
+    orv::Logger::log(new CountedMessage(QStringLiteral("a")), orv::INFO, 2);
+    EXPECT_EQ(destroyed, 1);
+
+    // The front ends build their text and drop it; none may fail to compile or leak.
+    const char *nullText = nullptr;
+    orv::Logger::logFormatted<orv::DEBUG>("plain");
+    orv::Logger::logFormatted<orv::DEBUG>(nullText);
+    orv::Logger::logFormatted<orv::ERROR>("X::y, $ and $", 1, QStringLiteral("q"));
+    orv::Logger::logFormatted<orv::ERROR, int, int>("X::y, $ $", 1, 2);
+    orv::Logger::logFormatted<orv::INFO>(2, "X::y, indented $", 2.5);
+    orv::Logger::logFormatted<orv::INFO>(0, "X::y, indent zero");
+    orv::Logger::logFormatted<orv::WARNING>(4u, QStringLiteral("ready text"));
+    orv::Logger::logFormatted(orv::TEST, 1, "X::y, run-time level $", nullText);
+    orv::Logger::logFormatted<orv::TEST>();
+    orv::loggerQuit();
+    EXPECT_FALSE(orv::Logger::isRunning());
+}
+
+TEST(Logger, SingletonAndMask)
+{
+    orv::Logger &logger = orv::Logger::getLogger();
+    EXPECT_EQ(&logger, &orv::Logger::getLogger());
+    EXPECT_EQ(orv::Logger::getLogLevel(), 0x1FFEu);
+    orv::Logger::setLogLevel(0x1B86);
+    EXPECT_EQ(logger.getLogLevelMask(), 0x1B86u);
+}
