@@ -1,23 +1,34 @@
 // Every public header of the base library.
 #pragma once
 
+#include <orv/ArgsEnv.h>
 #include <orv/AtomicBits.h>
+#include <orv/CommandLine.h>
 #include <orv/FailureChecks.h>
 #include <orv/GuiThread.h>
+#include <orv/Kernel.h>
 #include <orv/KernelEvents.h>
 #include <orv/LogMessage.h>
 #include <orv/Logger.h>
+#include <orv/MersenneTwister.h>
+#include <orv/NumberFormat.h>
 #include <orv/OrvLibraries.h>
 #include <orv/OrvTime.h>
 #include <orv/OrvVersion.h>
+#include <orv/Parser.h>
 #include <orv/Platform.h>
+#include <orv/QtToString.h>
+#include <orv/Replacer.h>
+#include <orv/Res.h>
+#include <orv/StringTools.h>
+#include <orv/Tokenizer.h>
+#include <orv/WildCard.h>
 #include <orv/XAtomic.h>
 #include <orv/XError.h>
 #include <orv/XEventListener.h>
 #include <orv/XLibBase.h>
 #include <orv/XMutexLocker.h>
+#include <orv/XStringRef.h>
 #include <orv/XStringStream.h>
+#include <orv/XTokenizer.h>
 #include <orv/XWorker.h>
-#include <orv/Replacer.h>
-#include <orv/Tokenizer.h>
-#include <orv/XStringStream.h>
