@@ -9,7 +9,7 @@ namespace orv {
 
 namespace detail {
 // Halve until adding half of the candidate to 1 no longer changes 1, in T's own precision.
-template <typename T>
+template<typename T>
 constexpr T machineEpsilon()
 {
     T e = T(0.5);
@@ -46,7 +46,10 @@ struct ORV_BASE_EXPORT GMath
     static constexpr float ZERO_TOLERANCE = 0.000001f;
 
     static constexpr float computeMachineEpsilonFloat() { return detail::machineEpsilon<float>(); }
-    static constexpr double computeMachineEpsilonDouble() { return detail::machineEpsilon<double>(); }
+    static constexpr double computeMachineEpsilonDouble()
+    {
+        return detail::machineEpsilon<double>();
+    }
 
     static constexpr float EPSILON = detail::machineEpsilon<float>();
     static constexpr float MIN_ONE = 1.0f - detail::machineEpsilon<float>();
@@ -85,7 +88,6 @@ struct ORV_BASE_EXPORT GMath
     static float goldenRatioMinor(float length);
     static void printConstants();
     static void printCounting();
-
 };
 
 } // namespace orv

@@ -52,14 +52,10 @@ TEST(GMath, RoundHalvesAwayFromZero)
         float expected;
     };
     const Row rows[] = {
-        {2.5f, 0, 3.0f},
-        {-2.5f, 0, -3.0f},
-        {1.25f, 1, 1.3f},
-        {-1.25f, 1, -1.3f},
-        {0.4f, 0, 0.0f},
-        {1234.5678f, 2, 1234.57f},
+        {2.5f, 0, 3.0f},    {-2.5f, 0, -3.0f}, {1.25f, 1, 1.3f},
+        {-1.25f, 1, -1.3f}, {0.4f, 0, 0.0f},   {1234.5678f, 2, 1234.57f},
     };
-    for (const Row& r : rows) {
+    for (const Row &r : rows) {
         SCOPED_TRACE(r.v);
         EXPECT_EQ(GMath::round(r.v, r.digits), r.expected);
     }

@@ -31,7 +31,7 @@ TEST(Line3, Intersections)
     const Line3 yAxis(Vector3(0, 0, 0), Vector3(0, 1, 0));
     EXPECT_EQ(Line3::getIntersection(xAxis, yAxis), Vector3(0, 0, 0));
     EXPECT_EQ(Line3::getIntersection(Line3(Vector3(0, 0, 0), Vector3(1, 1, 0)),
-                                      Line3(Vector3(4, 0, 0), Vector3(0, 1, 0))),
+                                     Line3(Vector3(4, 0, 0), Vector3(0, 1, 0))),
               Vector3(4, 4, 0));
     // Lines along z and y: only later cases of the pivot table apply.
     EXPECT_TRUE(Line3::getIntersection(Line3(Vector3(1, 2, 0), Vector3(0, 0, 1)),
@@ -49,12 +49,11 @@ TEST(Line3, Intersections)
 TEST(Line3, DistancesFeetAndCollinearity)
 {
     EXPECT_FLOAT_EQ(Line3::getDistance(Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(5, 3, 0)), 3.0f);
-    EXPECT_FLOAT_EQ(Line3::getDistanceByPoints(Vector3(0, 0, 0), Vector3(0, 0, 9),
-                                               Vector3(3, 4, 2)),
-                    5.0f);
-    EXPECT_EQ(Line3::getFootOfPerpendicularByPoints(Vector3(0, 0, 0), Vector3(4, 0, 0),
-                                                    Vector3(2, 5, 1)),
-              Vector3(2, 0, 0));
+    EXPECT_FLOAT_EQ(
+        Line3::getDistanceByPoints(Vector3(0, 0, 0), Vector3(0, 0, 9), Vector3(3, 4, 2)), 5.0f);
+    EXPECT_EQ(
+        Line3::getFootOfPerpendicularByPoints(Vector3(0, 0, 0), Vector3(4, 0, 0), Vector3(2, 5, 1)),
+        Vector3(2, 0, 0));
     EXPECT_EQ(Line3::getNormal(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(3, 0, 4)),
               Vector3(0, 0, 1));
     EXPECT_EQ(Line3::getNormal(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(3, 0, 0)),
@@ -76,7 +75,7 @@ TEST(LineSegment3, FootInside)
         float x;
         bool inside;
     };
-    for (const Row& r : {Row{5, true}, Row{12, false}, Row{-2, false}, Row{10, true}}) {
+    for (const Row &r : {Row {5, true}, Row {12, false}, Row {-2, false}, Row {10, true}}) {
         SCOPED_TRACE(r.x);
         EXPECT_EQ(s.isFootOfPerpendicularInside(Line3(Vector3(r.x, 1, 1), Vector3(0, 0, 1))),
                   r.inside);
@@ -86,12 +85,12 @@ TEST(LineSegment3, FootInside)
 
 TEST(Plane, DistancesAndProjections)
 {
-    EXPECT_FLOAT_EQ(Plane::getDistanceDirected(Vector3(0, 0, 0), Vector3(0, 0, 2),
-                                               Vector3(1, 1, -3)),
-                    -3.0f);
+    EXPECT_FLOAT_EQ(
+        Plane::getDistanceDirected(Vector3(0, 0, 0), Vector3(0, 0, 2), Vector3(1, 1, -3)), -3.0f);
     EXPECT_FLOAT_EQ(Plane::getDistance(Vector3(0, 0, 0), Vector3(0, 0, 2), Vector3(1, 1, -3)),
                     3.0f);
-    EXPECT_TRUE(Plane::getProjectedVector(Vector3(0, 0, 1), Vector3(1, 2, 3)).isEqual(Vector3(1, 2, 0)));
+    EXPECT_TRUE(
+        Plane::getProjectedVector(Vector3(0, 0, 1), Vector3(1, 2, 3)).isEqual(Vector3(1, 2, 0)));
     EXPECT_EQ(Plane::getNormal(Vector3(2, 0, 0), Vector3(0, 3, 0)), Vector3(0, 0, 1));
     const Plane p(Vector3(0, 0, 4), Vector3(0, 0, 1));
     EXPECT_EQ(p.getIntersection(Line3(Vector3(1, 1, 0), Vector3(0, 0, 2))), Vector3(1, 1, 4));
@@ -105,16 +104,18 @@ TEST(Line, TextFormsAndMarkers)
     EXPECT_EQ(s.getPoint1(), Vector2(3, 4));
     EXPECT_EQ(s.getPoint2(), Vector2(0, 0));
     EXPECT_EQ(s.getDeltaX(), -3.0f);
-    EXPECT_EQ(s.toString(), "[3.000000, 4.000000]-[0.000000, 0.000000], deltaX:-3.000000, "
-                            "deltaY:-4.000000");
+    EXPECT_EQ(s.toString(),
+              "[3.000000, 4.000000]-[0.000000, 0.000000], deltaX:-3.000000, "
+              "deltaY:-4.000000");
     EXPECT_EQ(Line3(Vector3(1, 0, 0)).toString(),
               "position = [+0.000, +0.000, +0.000], direction = [+1.000, +0.000, +0.000]");
     Circle c;
     EXPECT_EQ(c.getPiDiameterRatio(), 0.0f);
     EXPECT_EQ(c.setRadius(2), 2.0f);
     EXPECT_NEAR(c.getPiDiameterRatio(), 0.785398f, 1e-6f);
-    EXPECT_EQ(c.toString(), "vCenter:[0.000000, 0.000000], radius:2.000000, capRadius:1.000000, "
-                            "capHeight:1.000000, piDiameterRatio:0.785398");
+    EXPECT_EQ(c.toString(),
+              "vCenter:[0.000000, 0.000000], radius:2.000000, capRadius:1.000000, "
+              "capHeight:1.000000, piDiameterRatio:0.785398");
 }
 
 } // namespace

@@ -17,14 +17,14 @@ using orv::Vector4;
 
 namespace {
 
-template <typename M>
-void expectNear(const M& a, const M& b, double tol, int n = 16)
+template<typename M>
+void expectNear(const M &a, const M &b, double tol, int n = 16)
 {
     for (int i = 0; i < n; ++i)
         EXPECT_NEAR(double(a[i]), double(b[i]), tol) << "element " << i;
 }
 
-template <typename M>
+template<typename M>
 M diag(double a, double b, double c, double d)
 {
     M m(false);
@@ -57,7 +57,7 @@ TEST(Matrix, RotationDirections)
     EXPECT_NEAR(q.getY(), -1.0f, 1e-6f);
 }
 
-template <typename M>
+template<typename M>
 void checkInverseCases()
 {
     EXPECT_EQ(M().getInverse().getElements()[0], 1);
@@ -99,7 +99,7 @@ TEST(Matrix, TransposedArrays)
     float out[16];
     EXPECT_EQ(m.getTransposed(out), out);
     EXPECT_EQ(out[12], 5.0f);
-    EXPECT_EQ(Matrix4(out, true)[3], 5.0f);   // e14
+    EXPECT_EQ(Matrix4(out, true)[3], 5.0f); // e14
     EXPECT_EQ(Matrix4(out, false)[12], 5.0f); // e41
     Matrix4 t(m);
     t.transpose();

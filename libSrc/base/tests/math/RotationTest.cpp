@@ -15,7 +15,7 @@ using orv::Vector3;
 
 namespace {
 
-void expectQuat(const Quaternion& q, float w, float x, float y, float z, float tol = 1e-6f)
+void expectQuat(const Quaternion &q, float w, float x, float y, float z, float tol = 1e-6f)
 {
     EXPECT_NEAR(q.getW(), w, tol);
     EXPECT_NEAR(q.getX(), x, tol);
@@ -23,7 +23,7 @@ void expectQuat(const Quaternion& q, float w, float x, float y, float z, float t
     EXPECT_NEAR(q.getZ(), z, tol);
 }
 
-void expectMatrixNear(const Matrix3& a, const Matrix3& b, float tol = 1e-6f)
+void expectMatrixNear(const Matrix3 &a, const Matrix3 &b, float tol = 1e-6f)
 {
     for (int i = 0; i < 9; ++i)
         EXPECT_NEAR(a[i], b[i], tol) << "element " << i;
@@ -79,7 +79,7 @@ TEST(Quaternion, MatrixConversions)
     expectMatrixNear(m, Matrix3(), 0.0f);
     // Round trip through every branch of the conversion.
     const Vector3 axes[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.48f, 0.6f, 0.64f}};
-    for (const Vector3& axis : axes)
+    for (const Vector3 &axis : axes)
         for (float angle : {0.3f, 2.9f, -2.5f}) {
             SCOPED_TRACE(angle);
             const Quaternion q(axis, angle);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 
 using orv::GMath;
@@ -66,7 +67,7 @@ TEST(Vector, AnglesOfUnitVectors)
         {{1, 0}, {1, 0}, 0.0f},
         {{2, 0}, {1, 0}, 0.0f}, // dot product 2 counts as parallel
     };
-    for (const Row& r : rows) {
+    for (const Row &r : rows) {
         SCOPED_TRACE((r.a.toString() + " " + r.b.toString()).toStdString());
         EXPECT_FLOAT_EQ(r.a.getAngle(r.b), r.expected);
     }
@@ -155,10 +156,34 @@ TEST(Vector, LayoutIsTheComponents)
     static_assert(sizeof(Vector4d) == 4 * sizeof(double), "");
     const float xyz[3] = {1, 2, 3};
     const Vector3 v(xyz);
-    EXPECT_EQ(static_cast<const float*>(v)[2], 3.0f);
+    EXPECT_EQ(static_cast<const float *>(v)[2], 3.0f);
     Vector2 p;
     p = xyz;
     EXPECT_EQ(p, Vector2(1, 2));
+}
+
+} // namespace
+
+namespace {
+
+// A locale whose decimal separator is a comma, when the system has one.
+bool useCommaLocale()
+{
+    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "ru_RU.UTF-8"})
+        if (std::setlocale(LC_ALL, name))
+            return true;
+    return false;
+}
+
+TEST(Vector, TextFormsIgnoreTheCLocale)
+{
+    if (!useCommaLocale())
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    EXPECT_EQ(Vector3(1.5f, -2, 0).toString(false), "[+1.500, -2.000, +0.000]");
+    EXPECT_EQ(Vector2(1.5f, -2).toString(), "[1.500000, -2.000000]");
+    EXPECT_TRUE(Vector3(0.5f, 0, 0).toString(true).startsWith("[0.5000"));
+    EXPECT_EQ(Vector4(0.5f, 0, 0, 1).toString(), "[+0.500, +0.000, +0.000, +1.000]");
+    std::setlocale(LC_ALL, "C");
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "MathCommon.h"
 
-#include <QByteArray>
+#include <orv/Tokenizer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,18 +16,13 @@ namespace {
 constexpr long long ND = -2147483648LL;
 
 // The numbers of a plain list split at commas, blanks and tabs; a piece that is no number gives 0.
-std::vector<long long> numberList(const char* text)
+std::vector<long long> numberList(const char *text)
 {
+    Tokenizer tok;
+    tok.scan(QString::fromUtf8(text), QStringLiteral(", \t"), false);
     std::vector<long long> out;
-    const QByteArray bytes(text);
-    int start = 0;
-    for (int i = 0; i <= bytes.size(); ++i) {
-        if (i < bytes.size() && bytes[i] != ',' && bytes[i] != ' ' && bytes[i] != '\t')
-            continue;
-        if (i > start)
-            out.push_back(QString::fromUtf8(bytes.mid(start, i - start)).toLongLong(nullptr, 10));
-        start = i + 1;
-    }
+    while (tok.hasMoreToken())
+        out.push_back(tok.nextLong(0));
     return out;
 }
 
@@ -41,7 +36,10 @@ long long cutToInt64(double v)
     return static_cast<long long>(v);
 }
 
-bool inside(long long v, long long lo, long long extent) { return lo <= v && v <= lo + extent; }
+bool inside(long long v, long long lo, long long extent)
+{
+    return lo <= v && v <= lo + extent;
+}
 
 bool insideExclude(long long v, long long lo, long long extent)
 {
@@ -56,35 +54,50 @@ const GPoint GPoint::INVALID(ND, ND);
 
 GPoint::~GPoint() = default;
 
-GPoint& GPoint::set(const GPoint& other) { return *this = other; }
+GPoint &GPoint::set(const GPoint &other)
+{
+    return *this = other;
+}
 
-GPoint& GPoint::setXY(long long px, long long py)
+GPoint &GPoint::setXY(long long px, long long py)
 {
     x = px;
     y = py;
     return *this;
 }
 
-GPoint& GPoint::operator+=(const GPoint& other)
+GPoint &GPoint::operator+=(const GPoint &other)
 {
     x += other.x;
     y += other.y;
     return *this;
 }
 
-GPoint& GPoint::operator-=(const GPoint& other)
+GPoint &GPoint::operator-=(const GPoint &other)
 {
     x -= other.x;
     y -= other.y;
     return *this;
 }
 
-bool GPoint::isValid() const { return x != ND && y != ND; }
-bool GPoint::isNotDefined() const { return x == ND && y == ND; }
-void GPoint::setInvalid() { x = y = ND; }
-GPoint GPoint::getNotdefined() { return INVALID; }
+bool GPoint::isValid() const
+{
+    return x != ND && y != ND;
+}
+bool GPoint::isNotDefined() const
+{
+    return x == ND && y == ND;
+}
+void GPoint::setInvalid()
+{
+    x = y = ND;
+}
+GPoint GPoint::getNotdefined()
+{
+    return INVALID;
+}
 
-bool GPoint::isInTheNearOf(const GPoint& other, int distance) const
+bool GPoint::isInTheNearOf(const GPoint &other, int distance) const
 {
     return std::llabs(x - other.x) <= distance && std::llabs(y - other.y) <= distance;
 }
@@ -94,7 +107,7 @@ QString GPoint::toString() const
     return mathlog::format("($, $)", mathlog::format1000(x), mathlog::format1000(y));
 }
 
-GPoint GPoint::fromString(const char* text)
+GPoint GPoint::fromString(const char *text)
 {
     mathlog::checkText(text, __FILE__, __LINE__);
     const auto n = numberList(text);
@@ -107,7 +120,7 @@ const GDimension GDimension::INVALID(ND, ND);
 
 GDimension::~GDimension() = default;
 
-GDimension& GDimension::setValues(long long w, long long h)
+GDimension &GDimension::setValues(long long w, long long h)
 {
     width = w;
     height = h;
@@ -119,17 +132,29 @@ bool GDimension::equals(GDimension other) const
     return width == other.width && height == other.height;
 }
 
-bool GDimension::isValid() const { return width != ND && height != ND; }
-bool GDimension::isNotDefined() const { return width == ND && height == ND; }
-void GDimension::setInvalid() { width = height = ND; }
-GDimension GDimension::getNotdefined() { return INVALID; }
+bool GDimension::isValid() const
+{
+    return width != ND && height != ND;
+}
+bool GDimension::isNotDefined() const
+{
+    return width == ND && height == ND;
+}
+void GDimension::setInvalid()
+{
+    width = height = ND;
+}
+GDimension GDimension::getNotdefined()
+{
+    return INVALID;
+}
 
 QString GDimension::toString() const
 {
     return mathlog::format("($, $)", mathlog::format1000(width), mathlog::format1000(height));
 }
 
-GDimension GDimension::fromString(const char* text)
+GDimension GDimension::fromString(const char *text)
 {
     mathlog::checkText(text, __FILE__, __LINE__);
     const auto n = numberList(text);
@@ -142,61 +167,70 @@ const GRect GRect::INVALID(ND, ND, ND, ND);
 
 GRect::~GRect() = default;
 
-bool GRect::operator==(const GRect& o) const
+bool GRect::operator==(const GRect &o) const
 {
     return x == o.x && y == o.y && width == o.width && height == o.height;
 }
 
-GRect& GRect::setX(long long v)
+GRect &GRect::setX(long long v)
 {
     x = v;
     return *this;
 }
 
-GRect& GRect::setY(long long v)
+GRect &GRect::setY(long long v)
 {
     y = v;
     return *this;
 }
 
-GRect& GRect::setWidth(long long v)
+GRect &GRect::setWidth(long long v)
 {
     width = v;
     return *this;
 }
 
-GRect& GRect::setHeight(long long v)
+GRect &GRect::setHeight(long long v)
 {
     height = v;
     return *this;
 }
 
-GRect& GRect::setSize(long long w, long long h)
+GRect &GRect::setSize(long long w, long long h)
 {
     width = w;
     height = h;
     return *this;
 }
 
-GRect& GRect::setSize(const GDimension& size) { return setSize(size.width, size.height); }
+GRect &GRect::setSize(const GDimension &size)
+{
+    return setSize(size.width, size.height);
+}
 
-GRect& GRect::setPosition(long long px, long long py)
+GRect &GRect::setPosition(long long px, long long py)
 {
     x = px;
     y = py;
     return *this;
 }
 
-GRect& GRect::setPosition(GPoint p) { return setPosition(p.x, p.y); }
+GRect &GRect::setPosition(GPoint p)
+{
+    return setPosition(p.x, p.y);
+}
 
-GRect& GRect::setValues(long long px, long long py, long long w, long long h)
+GRect &GRect::setValues(long long px, long long py, long long w, long long h)
 {
     return setPosition(px, py).setSize(w, h);
 }
 
-GRect& GRect::setValues(GRect& other) { return *this = other; }
+GRect &GRect::setValues(GRect &other)
+{
+    return *this = other;
+}
 
-GRect& GRect::setRight(long long r)
+GRect &GRect::setRight(long long r)
 {
     width = r - x;
     if (width < 0) {
@@ -206,7 +240,7 @@ GRect& GRect::setRight(long long r)
     return *this;
 }
 
-GRect& GRect::setBottom(long long b)
+GRect &GRect::setBottom(long long b)
 {
     height = b - y;
     if (height < 0) {
@@ -216,7 +250,7 @@ GRect& GRect::setBottom(long long b)
     return *this;
 }
 
-GRect& GRect::addValues(long long dx, long long dy, long long dwidth, long long dheight)
+GRect &GRect::addValues(long long dx, long long dy, long long dwidth, long long dheight)
 {
     x += dx;
     y += dy;
@@ -225,15 +259,21 @@ GRect& GRect::addValues(long long dx, long long dy, long long dwidth, long long 
     return *this;
 }
 
-GRect& GRect::shrink(long long d) { return addValues(d, d, -2 * d, -2 * d); }
+GRect &GRect::shrink(long long d)
+{
+    return addValues(d, d, -2 * d, -2 * d);
+}
 
-void GRect::setRect2Middle(GRect& other) const
+void GRect::setRect2Middle(GRect &other) const
 {
     other.x = x + (width - other.width) / 2;
     other.y = y + (height - other.height) / 2;
 }
 
-bool GRect::containsPoint(const GPoint& p) const { return containsPoint(p.x, p.y); }
+bool GRect::containsPoint(const GPoint &p) const
+{
+    return containsPoint(p.x, p.y);
+}
 
 bool GRect::containsPoint(float px, float py) const
 {
@@ -252,28 +292,34 @@ bool GRect::containsPoint(long long px, long long py) const
     return inside(px, x, width) && inside(py, y, height);
 }
 
-bool GRect::containsPointExclude(const GPoint& p) const { return containsPointExclude(p.x, p.y); }
+bool GRect::containsPointExclude(const GPoint &p) const
+{
+    return containsPointExclude(p.x, p.y);
+}
 
 bool GRect::containsPointExclude(long long px, long long py) const
 {
     return insideExclude(px, x, width) && insideExclude(py, y, height);
 }
 
-bool GRect::containsRect(const GRect& o) const
+bool GRect::containsRect(const GRect &o) const
 {
     return containsPoint(o.x, o.y) && containsPoint(o.right(), o.bottom());
 }
 
-bool GRect::containsRectExclude(const GRect& o) const
+bool GRect::containsRectExclude(const GRect &o) const
 {
     return containsPointExclude(o.x, o.y) && containsPointExclude(o.right(), o.bottom());
 }
 
-bool GRect::containsLineHorz(long long py) const { return inside(py, y, height); }
+bool GRect::containsLineHorz(long long py) const
+{
+    return inside(py, y, height);
+}
 
 // A corner of the other rectangle inside this one, or (for rectangles of non-negative size)
 // overlapping spans, so that enclosing and crossing rectangles intersect too.
-bool GRect::intersects(const GRect& o) const
+bool GRect::intersects(const GRect &o) const
 {
     if (containsPoint(o.getTopLeft()) || containsPoint(o.getBottomRight())
         || containsPoint(o.getTopRight()) || containsPoint(o.getBottomLeft()))
@@ -283,7 +329,7 @@ bool GRect::intersects(const GRect& o) const
     return x <= o.right() && o.x <= right() && y <= o.bottom() && o.y <= bottom();
 }
 
-bool GRect::intersectsExclude(const GRect& o) const
+bool GRect::intersectsExclude(const GRect &o) const
 {
     if (containsPointExclude(o.getTopLeft()) || containsPointExclude(o.getBottomRight())
         || containsPointExclude(o.getTopRight()) || containsPointExclude(o.getBottomLeft()))
@@ -293,26 +339,41 @@ bool GRect::intersectsExclude(const GRect& o) const
     return x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
 }
 
-bool GRect::isNormal() const { return x >= 0 && y >= 0 && width >= 1 && height >= 1; }
+bool GRect::isNormal() const
+{
+    return x >= 0 && y >= 0 && width >= 1 && height >= 1;
+}
 
-bool GRect::isValid() const { return x != ND && y != ND && width != ND && height != ND; }
-bool GRect::isNotDefined() const { return !isValid(); }
-void GRect::setInvalid() { x = y = width = height = ND; }
-GRect GRect::getNotdefined() { return INVALID; }
+bool GRect::isValid() const
+{
+    return x != ND && y != ND && width != ND && height != ND;
+}
+bool GRect::isNotDefined() const
+{
+    return !isValid();
+}
+void GRect::setInvalid()
+{
+    x = y = width = height = ND;
+}
+GRect GRect::getNotdefined()
+{
+    return INVALID;
+}
 
-GRect GRect::getIntersectedRect(const GRect& a, const GRect& b)
+GRect GRect::getIntersectedRect(const GRect &a, const GRect &b)
 {
     const long long px = std::max(a.x, b.x);
     const long long py = std::max(a.y, b.y);
     return {px, py, std::min(a.right(), b.right()) - px, std::min(a.bottom(), b.bottom()) - py};
 }
 
-void GRect::getIntersectedRect(GRect& result, const GRect& a, const GRect& b)
+void GRect::getIntersectedRect(GRect &result, const GRect &a, const GRect &b)
 {
     result = getIntersectedRect(a, b);
 }
 
-GRect GRect::getUnionRect(const GRect& a, const GRect& b)
+GRect GRect::getUnionRect(const GRect &a, const GRect &b)
 {
     if (a.width < 0 || a.height < 0)
         return b;
@@ -330,7 +391,7 @@ QString GRect::toString() const
                            format1000(height));
 }
 
-GRect GRect::fromString(const char* text)
+GRect GRect::fromString(const char *text)
 {
     mathlog::checkText(text, __FILE__, __LINE__);
     const auto n = numberList(text);
@@ -341,7 +402,10 @@ GRect GRect::fromString(const char* text)
 
 const GLine GLine::INVALID(ND, ND, ND, ND);
 
-bool GLine::isValid() const { return p1.x != ND && p1.y != ND && p2.x != ND && p2.y != ND; }
+bool GLine::isValid() const
+{
+    return p1.x != ND && p1.y != ND && p2.x != ND && p2.y != ND;
+}
 
 void GLine::setInvalid()
 {
@@ -349,9 +413,12 @@ void GLine::setInvalid()
     p2.setInvalid();
 }
 
-GLine GLine::getNotdefined() { return INVALID; }
+GLine GLine::getNotdefined()
+{
+    return INVALID;
+}
 
-GLine GLine::fromString(const char* text)
+GLine GLine::fromString(const char *text)
 {
     mathlog::checkText(text, __FILE__, __LINE__);
     const auto n = numberList(text);
@@ -364,7 +431,7 @@ GThickness GThickness::thickness0(0);
 
 GThickness::~GThickness() = default;
 
-GThickness& GThickness::set(long long t, long long l, long long b, long long r)
+GThickness &GThickness::set(long long t, long long l, long long b, long long r)
 {
     top = t;
     left = l;
@@ -373,24 +440,39 @@ GThickness& GThickness::set(long long t, long long l, long long b, long long r)
     return *this;
 }
 
-GThickness& GThickness::set(long long value) { return set(value, value, value, value); }
-GThickness& GThickness::set(const GThickness& other) { return *this = other; }
-bool GThickness::isZero() const { return top == 0 && left == 0 && bottom == 0 && right == 0; }
+GThickness &GThickness::set(long long value)
+{
+    return set(value, value, value, value);
+}
+GThickness &GThickness::set(const GThickness &other)
+{
+    return *this = other;
+}
+bool GThickness::isZero() const
+{
+    return top == 0 && left == 0 && bottom == 0 && right == 0;
+}
 
 bool GThickness::isDefined() const
 {
     return top != ND && left != ND && bottom != ND && right != ND;
 }
 
-void GThickness::setNotDefined() { set(ND); }
-GThickness GThickness::getNotdefined() { return GThickness(ND); }
+void GThickness::setNotDefined()
+{
+    set(ND);
+}
+GThickness GThickness::getNotdefined()
+{
+    return GThickness(ND);
+}
 
 QString GThickness::toString() const
 {
     return mathlog::format("(top:$, left:$, bottom:$, right:$)", top, left, bottom, right);
 }
 
-GThickness GThickness::fromString(const char* text)
+GThickness GThickness::fromString(const char *text)
 {
     mathlog::checkText(text, __FILE__, __LINE__);
     const auto n = numberList(text);

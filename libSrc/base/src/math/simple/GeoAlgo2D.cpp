@@ -13,7 +13,7 @@ namespace orv {
 namespace {
 
 // Cuts towards zero; out-of-range values saturate and not-a-number gives 0.
-template <typename I>
+template<typename I>
 I cutTo(double v)
 {
     if (std::isnan(v))
@@ -30,7 +30,7 @@ struct FloatBounds
     float minX = 2147483648.0f, minY = 2147483648.0f;
     float maxX = -2147483648.0f, maxY = -2147483648.0f;
 
-    void add(const Vector2& p)
+    void add(const Vector2 &p)
     {
         minX = std::min(minX, p.getX());
         minY = std::min(minY, p.getY());
@@ -46,7 +46,7 @@ struct FloatBounds
 
 // Counts whether the edge from (xp, yp) to (xc, yc) crosses the ray from the test point
 // towards +x; P is the precision of the test point.
-template <typename P>
+template<typename P>
 bool edgeCounts(long long xp, long long yp, long long xc, long long yc, P px, P py)
 {
     if (yc == yp)
@@ -66,7 +66,7 @@ bool edgeCounts(long long xp, long long yp, long long xc, long long yc, P px, P 
 }
 
 // Vertex sources for the crossing test: index i of n, i = -1 the last one.
-template <typename P, typename Vertex>
+template<typename P, typename Vertex>
 bool crossingTest(P px, P py, int n, Vertex vertex)
 {
     long long xp, yp;
@@ -83,7 +83,7 @@ bool crossingTest(P px, P py, int n, Vertex vertex)
     return in;
 }
 
-bool insideArrays(const GPoint& p, const GPoint* polygon, int n)
+bool insideArrays(const GPoint &p, const GPoint *polygon, int n)
 {
     if (!polygon || n < 3)
         return false;
@@ -101,7 +101,8 @@ bool insideArrays(const GPoint& p, const GPoint* polygon, int n)
 
 PointIterator2::~PointIterator2() = default;
 
-PointIteratorByArray::PointIteratorByArray(std::vector<Vector2>* ar) : m_points(ar)
+PointIteratorByArray::PointIteratorByArray(std::vector<Vector2> *ar)
+    : m_points(ar)
 {
     if (!ar)
         mathlog::nullPointer(__FILE__, __LINE__, "ar == NULL");
@@ -109,7 +110,10 @@ PointIteratorByArray::PointIteratorByArray(std::vector<Vector2>* ar) : m_points(
 
 PointIteratorByArray::~PointIteratorByArray() = default;
 
-bool PointIteratorByArray::hasMorePoints() const { return m_index < m_points->size(); }
+bool PointIteratorByArray::hasMorePoints() const
+{
+    return m_index < m_points->size();
+}
 
 Vector2 PointIteratorByArray::firstPoint()
 {
@@ -138,20 +142,26 @@ Vector2 PointIteratorByArray::nextPoint()
     return (*m_points)[m_index++];
 }
 
-void PointIteratorByArray::reset() { m_index = 0; }
-int PointIteratorByArray::size() { return static_cast<int>(m_points->size()); }
+void PointIteratorByArray::reset()
+{
+    m_index = 0;
+}
+int PointIteratorByArray::size()
+{
+    return static_cast<int>(m_points->size());
+}
 
 // ---------------------------------------------------------------- GeoAlgo2D
 
-GRect GeoAlgo2D::calculateBounds(const std::vector<Vector2>& points)
+GRect GeoAlgo2D::calculateBounds(const std::vector<Vector2> &points)
 {
     FloatBounds b;
-    for (const Vector2& p : points)
+    for (const Vector2 &p : points)
         b.add(p);
     return b.rect();
 }
 
-GRect GeoAlgo2D::calculateBounds(int* xs, int* ys, int n)
+GRect GeoAlgo2D::calculateBounds(int *xs, int *ys, int n)
 {
     int32_t minX = std::numeric_limits<int32_t>::max(), minY = minX;
     int32_t maxX = std::numeric_limits<int32_t>::min(), maxY = maxX;
@@ -168,7 +178,7 @@ GRect GeoAlgo2D::calculateBounds(int* xs, int* ys, int n)
     return {minX, minY, diff32(maxX, minX), diff32(maxY, minY)};
 }
 
-GRect GeoAlgo2D::calculateBounds(PointIterator2& points)
+GRect GeoAlgo2D::calculateBounds(PointIterator2 &points)
 {
     FloatBounds b;
     while (points.hasMorePoints())
@@ -176,32 +186,32 @@ GRect GeoAlgo2D::calculateBounds(PointIterator2& points)
     return b.rect();
 }
 
-bool GeoAlgo2D::contains(const Vector2& p, const std::vector<Vector2>& polygon)
+bool GeoAlgo2D::contains(const Vector2 &p, const std::vector<Vector2> &polygon)
 {
     const int n = static_cast<int>(polygon.size());
     if (n < 3)
         return false;
     if (!calculateBounds(polygon).containsPoint(p.getX(), p.getY()))
         return false;
-    return crossingTest<float>(p.getX(), p.getY(), n, [&](int i, long long& x, long long& y) {
+    return crossingTest<float>(p.getX(), p.getY(), n, [&](int i, long long &x, long long &y) {
         x = cutTo<int32_t>(polygon[i].getX());
         y = cutTo<int32_t>(polygon[i].getY());
     });
 }
 
-bool GeoAlgo2D::contains(double x, double y, int* xs, int* ys, int n)
+bool GeoAlgo2D::contains(double x, double y, int *xs, int *ys, int n)
 {
     if (n < 3)
         return false;
     if (!calculateBounds(xs, ys, n).containsPoint(x, y))
         return false;
-    return crossingTest<double>(x, y, n, [&](int i, long long& vx, long long& vy) {
+    return crossingTest<double>(x, y, n, [&](int i, long long &vx, long long &vy) {
         vx = xs[i];
         vy = ys[i];
     });
 }
 
-bool GeoAlgo2D::contains(const Vector2& p, PointIterator2& polygon)
+bool GeoAlgo2D::contains(const Vector2 &p, PointIterator2 &polygon)
 {
     const int n = polygon.size();
     if (n < 3)
@@ -223,17 +233,17 @@ bool GeoAlgo2D::contains(const Vector2& p, PointIterator2& polygon)
     return in;
 }
 
-int GeoAlgo2D::inside(const GPoint& p, const std::vector<GPoint>& polygon)
+int GeoAlgo2D::inside(const GPoint &p, const std::vector<GPoint> &polygon)
 {
     return insideArrays(p, polygon.data(), static_cast<int>(polygon.size())) ? 1 : 0;
 }
 
-int GeoAlgo2D::inside(const GPoint& p, GPoint* polygon, int n)
+int GeoAlgo2D::inside(const GPoint &p, GPoint *polygon, int n)
 {
     return insideArrays(p, polygon, n) ? 1 : 0;
 }
 
-int GeoAlgo2D::ccw(const GPoint& p0, const GPoint& p1, const GPoint& p2)
+int GeoAlgo2D::ccw(const GPoint &p0, const GPoint &p1, const GPoint &p2)
 {
     const long long dx1 = p1.x - p0.x, dy1 = p1.y - p0.y;
     const long long dx2 = p2.x - p0.x, dy2 = p2.y - p0.y;
@@ -254,7 +264,7 @@ bool GeoAlgo2D::intersect(GLine a, GLine b)
         && ccw(b.p1, b.p2, a.p2) * ccw(b.p1, b.p2, a.p1) <= 0;
 }
 
-float GeoAlgo2D::theta(const GPoint& p1, const GPoint& p2)
+float GeoAlgo2D::theta(const GPoint &p1, const GPoint &p2)
 {
     const long long dx = p2.x - p1.x, dy = p2.y - p1.y;
     const long long sum = std::llabs(dx) + std::llabs(dy);
@@ -266,7 +276,7 @@ float GeoAlgo2D::theta(const GPoint& p1, const GPoint& p2)
     return static_cast<float>(double(t) * 90.0);
 }
 
-Vector2 GeoAlgo2D::getBasePoint(const Vector2& a, const Vector2& b, const Vector2& p,
+Vector2 GeoAlgo2D::getBasePoint(const Vector2 &a, const Vector2 &b, const Vector2 &p,
                                 bool onSegmentOnly)
 {
     Vector2 foot = Line2::getFootOfPerpendicularByPoints(a, b, p);
@@ -274,8 +284,8 @@ Vector2 GeoAlgo2D::getBasePoint(const Vector2& a, const Vector2& b, const Vector
         return foot;
     const float minX = std::min(a.getX(), b.getX()), maxX = std::max(a.getX(), b.getX());
     const float minY = std::min(a.getY(), b.getY()), maxY = std::max(a.getY(), b.getY());
-    const GRect box(cutTo<long long>(minX), cutTo<long long>(minY),
-                    cutTo<long long>(maxX - minX), cutTo<long long>(maxY - minY));
+    const GRect box(cutTo<long long>(minX), cutTo<long long>(minY), cutTo<long long>(maxX - minX),
+                    cutTo<long long>(maxY - minY));
     if (box.containsPoint(foot.getX(), foot.getY()))
         return foot;
     return foot.setNotDefined();
@@ -283,7 +293,7 @@ Vector2 GeoAlgo2D::getBasePoint(const Vector2& a, const Vector2& b, const Vector
 
 // ---------------------------------------------------------------- Triangulate
 
-float Triangulate::getArea(const std::vector<Vector2>& contour)
+float Triangulate::getArea(const std::vector<Vector2> &contour)
 {
     const int n = static_cast<int>(contour.size());
     float a = 0.0f;
@@ -301,11 +311,11 @@ bool Triangulate::isInsideTriangle(float ax, float ay, float bx, float by, float
     return aCrossBp >= 0.0f && bCrossCp >= 0.0f && cCrossAp >= 0.0f;
 }
 
-bool Triangulate::snip(const std::vector<Vector2>& contour, int u, int v, int w, int n, int* V)
+bool Triangulate::snip(const std::vector<Vector2> &contour, int u, int v, int w, int n, int *V)
 {
-    const Vector2& A = contour[V[u]];
-    const Vector2& B = contour[V[v]];
-    const Vector2& C = contour[V[w]];
+    const Vector2 &A = contour[V[u]];
+    const Vector2 &B = contour[V[v]];
+    const Vector2 &C = contour[V[w]];
     if ((B.getX() - A.getX()) * (C.getY() - A.getY())
             - (B.getY() - A.getY()) * (C.getX() - A.getX())
         < 0.0000000001f)
@@ -313,7 +323,7 @@ bool Triangulate::snip(const std::vector<Vector2>& contour, int u, int v, int w,
     for (int p = 0; p < n; ++p) {
         if (p == u || p == v || p == w)
             continue;
-        const Vector2& P = contour[V[p]];
+        const Vector2 &P = contour[V[p]];
         if (isInsideTriangle(A.getX(), A.getY(), B.getX(), B.getY(), C.getX(), C.getY(), P.getX(),
                              P.getY()))
             return false;
@@ -321,7 +331,7 @@ bool Triangulate::snip(const std::vector<Vector2>& contour, int u, int v, int w,
     return true;
 }
 
-bool Triangulate::makeMesh(const std::vector<Vector2>& contour, std::vector<Vector2>& result)
+bool Triangulate::makeMesh(const std::vector<Vector2> &contour, std::vector<Vector2> &result)
 {
     const int n = static_cast<int>(contour.size());
     if (n < 3)

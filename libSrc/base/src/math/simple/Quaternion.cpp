@@ -14,14 +14,18 @@ const Quaternion Quaternion::INVALID(GMath::MAX_FLOAT, GMath::MAX_FLOAT, GMath::
 
 // ---------------------------------------------------------------- Quaternion
 
-Quaternion::Quaternion(const Vector3& axis, float angle) : m_c{0.0f, 0.0f, 0.0f, 0.0f}
+Quaternion::Quaternion(const Vector3 &axis, float angle)
+    : m_c {0.0f, 0.0f, 0.0f, 0.0f}
 {
     set(axis, angle);
 }
 
-Quaternion& Quaternion::setIdentity() { return set(1.0f, 0.0f, 0.0f, 0.0f); }
+Quaternion &Quaternion::setIdentity()
+{
+    return set(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
-Quaternion& Quaternion::set(float w, float x, float y, float z)
+Quaternion &Quaternion::set(float w, float x, float y, float z)
 {
     m_c[0] = w;
     m_c[1] = x;
@@ -30,7 +34,7 @@ Quaternion& Quaternion::set(float w, float x, float y, float z)
     return *this;
 }
 
-Quaternion& Quaternion::set(const Vector3& axis, float angle)
+Quaternion &Quaternion::set(const Vector3 &axis, float angle)
 {
     if (axis.isZero()) {
         mathlog::error("Quaternion::set: The given axis vector is a zero vector.");
@@ -44,55 +48,63 @@ Quaternion& Quaternion::set(const Vector3& axis, float angle)
     return set(cosf(h), s * axis.getX(), s * axis.getY(), s * axis.getZ());
 }
 
-Quaternion& Quaternion::setW(float w)
+Quaternion &Quaternion::setW(float w)
 {
     m_c[0] = w;
     return *this;
 }
 
-Quaternion& Quaternion::setX(float x)
+Quaternion &Quaternion::setX(float x)
 {
     m_c[1] = x;
     return *this;
 }
 
-Quaternion& Quaternion::setY(float y)
+Quaternion &Quaternion::setY(float y)
 {
     m_c[2] = y;
     return *this;
 }
 
-Quaternion& Quaternion::setZ(float z)
+Quaternion &Quaternion::setZ(float z)
 {
     m_c[3] = z;
     return *this;
 }
 
-float Quaternion::getScalarProduct(const Quaternion& b) const
+float Quaternion::getScalarProduct(const Quaternion &b) const
 {
     return m_c[0] * b.m_c[0] + m_c[1] * b.m_c[1] + m_c[2] * b.m_c[2] + m_c[3] * b.m_c[3];
 }
 
-float Quaternion::getLength() const { return sqrtf(getScalarProduct(*this)); }
+float Quaternion::getLength() const
+{
+    return sqrtf(getScalarProduct(*this));
+}
 
-Quaternion& Quaternion::normalize()
+Quaternion &Quaternion::normalize()
 {
     const float r = 1.0f / getLength();
-    for (float& c : m_c)
+    for (float &c : m_c)
         c *= r;
     return *this;
 }
 
-bool Quaternion::isNormalized() const { return isUnitLength(getLength()); }
-bool Quaternion::isValid() const { return compareMemory(INVALID) != 0; }
+bool Quaternion::isNormalized() const
+{
+    return isUnitLength(getLength());
+}
+bool Quaternion::isValid() const
+{
+    return compareMemory(INVALID) != 0;
+}
 
-int Quaternion::compareMemory(const Quaternion& b) const
+int Quaternion::compareMemory(const Quaternion &b) const
 {
     return std::memcmp(m_c, b.m_c, sizeof m_c);
 }
 
-Quaternion& Quaternion::multiplication(Quaternion& result, const Quaternion& a,
-                                       const Quaternion& b)
+Quaternion &Quaternion::multiplication(Quaternion &result, const Quaternion &a, const Quaternion &b)
 {
     const float aw = a.m_c[0], ax = a.m_c[1], ay = a.m_c[2], az = a.m_c[3];
     const float bw = b.m_c[0], bx = b.m_c[1], by = b.m_c[2], bz = b.m_c[3];
@@ -100,17 +112,17 @@ Quaternion& Quaternion::multiplication(Quaternion& result, const Quaternion& a,
                       aw * by - ax * bz + ay * bw + az * bx, aw * bz + ax * by - ay * bx + az * bw);
 }
 
-Quaternion& Quaternion::multiplyBy(Quaternion& result, const Quaternion& other) const
+Quaternion &Quaternion::multiplyBy(Quaternion &result, const Quaternion &other) const
 {
     return multiplication(result, *this, other);
 }
 
-Quaternion& Quaternion::multiplyBy(const Quaternion& other)
+Quaternion &Quaternion::multiplyBy(const Quaternion &other)
 {
     return multiplication(*this, *this, other);
 }
 
-Quaternion& Quaternion::multiplyInverseBy(const Quaternion& other)
+Quaternion &Quaternion::multiplyInverseBy(const Quaternion &other)
 {
     return multiplication(*this, other, *this);
 }
@@ -125,11 +137,12 @@ QString Quaternion::toString() const
 
 // ---------------------------------------------------------------- Matrix3 and quaternions
 
-Matrix3& Matrix3::setRotation(const Quaternion& q)
+Matrix3 &Matrix3::setRotation(const Quaternion &q)
 {
     if (GMath::CHECK_NORMALIZING && !q.isNormalized())
-        mathlog::debugf("Matrix3::setRotation: The quaternion with length %26.24f is not normalized",
-                        double(q.getLength()));
+        mathlog::debugf(
+            "Matrix3::setRotation: The quaternion with length %26.24f is not normalized",
+            double(q.getLength()));
     const float w = q.getW(), x = q.getX(), y = q.getY(), z = q.getZ();
     return set(1.0f - (2 * z * z + 2 * y * y), 2 * x * y - 2 * w * z, 2 * w * y + 2 * x * z,
                2 * w * z + 2 * x * y, 1.0f - (2 * z * z + 2 * x * x), 2 * y * z - 2 * w * x,
@@ -138,9 +151,9 @@ Matrix3& Matrix3::setRotation(const Quaternion& q)
 
 Quaternion Matrix3::getQuaternion() const
 {
-    const float* e = m_e;
-    const float e11 = e[0], e12 = e[1], e13 = e[2], e21 = e[3], e22 = e[4], e23 = e[5],
-                e31 = e[6], e32 = e[7], e33 = e[8];
+    const float *e = m_e;
+    const float e11 = e[0], e12 = e[1], e13 = e[2], e21 = e[3], e22 = e[4], e23 = e[5], e31 = e[6],
+                e32 = e[7], e33 = e[8];
     const float t = e11 + e22 + e33;
     if (t >= 0.0f) {
         const float s = sqrtf(t + 1.0f), r = 0.5f / s;
@@ -164,18 +177,20 @@ CoordinateSystem3::CoordinateSystem3()
     : m_abscissa(Vector3::UNIT_X_POSITIVE)
     , m_ordinate(Vector3::UNIT_Y_POSITIVE)
     , m_applicate(Vector3::UNIT_Z_POSITIVE)
-{
-}
+{ }
 
-CoordinateSystem3& CoordinateSystem3::_assign(const CoordinateSystem3& other)
+CoordinateSystem3 &CoordinateSystem3::_assign(const CoordinateSystem3 &other)
 {
     return *this = other;
 }
 
-CoordinateSystem3& CoordinateSystem3::initialize() { return *this = CoordinateSystem3(); }
+CoordinateSystem3 &CoordinateSystem3::initialize()
+{
+    return *this = CoordinateSystem3();
+}
 
-CoordinateSystem3& CoordinateSystem3::set(const Vector3& abscissa, const Vector3& ordinate,
-                                          const Vector3& applicate)
+CoordinateSystem3 &CoordinateSystem3::set(const Vector3 &abscissa, const Vector3 &ordinate,
+                                          const Vector3 &applicate)
 {
     m_abscissa = abscissa;
     m_ordinate = ordinate;
@@ -184,8 +199,8 @@ CoordinateSystem3& CoordinateSystem3::set(const Vector3& abscissa, const Vector3
     return *this;
 }
 
-CoordinateSystem3& CoordinateSystem3::setAfterRightHandRule(const Vector3& abscissa,
-                                                            const Vector3& ordinate)
+CoordinateSystem3 &CoordinateSystem3::setAfterRightHandRule(const Vector3 &abscissa,
+                                                            const Vector3 &ordinate)
 {
     m_abscissa = abscissa;
     m_ordinate = ordinate;
@@ -193,7 +208,7 @@ CoordinateSystem3& CoordinateSystem3::setAfterRightHandRule(const Vector3& absci
     return *this;
 }
 
-CoordinateSystem3& CoordinateSystem3::setRotation(const Matrix3& m)
+CoordinateSystem3 &CoordinateSystem3::setRotation(const Matrix3 &m)
 {
     m_abscissa.rotate(m);
     m_ordinate.rotate(m);
@@ -204,7 +219,7 @@ CoordinateSystem3& CoordinateSystem3::setRotation(const Matrix3& m)
 
 void CoordinateSystem3::controlOrthonormality()
 {
-    for (Vector3* axis : {&m_abscissa, &m_ordinate, &m_applicate})
+    for (Vector3 *axis : {&m_abscissa, &m_ordinate, &m_applicate})
         if (!axis->isNormalized())
             axis->normalize();
     const float t = m_abscissa.getScalarTripleProduct(m_ordinate, m_applicate);
@@ -240,13 +255,15 @@ QString CoordinateSystem3::toString() const
 
 // ---------------------------------------------------------------- Pose3
 
-Pose3::Pose3(const Vector3& position, const CoordinateSystem3& orientation)
+Pose3::Pose3(const Vector3 &position, const CoordinateSystem3 &orientation)
     : m_position(position)
     , m_orientation(orientation)
-{
-}
+{ }
 
-Pose3& Pose3::set(const Pose3& other) { return *this = other; }
+Pose3 &Pose3::set(const Pose3 &other)
+{
+    return *this = other;
+}
 
 QString Pose3::toString() const
 {
