@@ -26,6 +26,7 @@
 #include <orv/Quaternion.h>
 #include <orv/Replacer.h>
 #include <orv/Res.h>
+#include <orv/StringEnum.h>
 #include <orv/StringTools.h>
 #include <orv/Tokenizer.h>
 #include <orv/Vector3.h>
@@ -35,6 +36,7 @@
 #include <orv/XEventListener.h>
 #include <orv/XLibBase.h>
 #include <orv/XMutexLocker.h>
+#include <orv/XRecord.h>
 #include <orv/XStringRef.h>
 #include <orv/XStringStream.h>
 #include <orv/XTokenizer.h>
