@@ -19,4 +19,6 @@
 #include <orv/XLibBase.h>
 #include <orv/XMutexLocker.h>
 #include <orv/XStringStream.h>
+#include <orv/XThread.h>
+#include <orv/XThreadPool.h>
 #include <orv/XWorker.h>
