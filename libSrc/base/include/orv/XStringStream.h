@@ -2,6 +2,8 @@
 
 #include <orv/base_export.h>
 
+#include <orv/QtToString.h>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QChar>
@@ -124,6 +126,8 @@ public:
             *this << v;
         } else if constexpr (std::is_same_v<T, QChar>) {
             *this << v;
+        } else if constexpr (qt::hasQtText<T>) {
+            *this << qt::toString(v); // a date-time shows its date only
         } else if constexpr (detail::HasToStringMember<T>::value) {
             *this << v.toString();
         } else if constexpr (std::is_convertible_v<const T &, QString>) {

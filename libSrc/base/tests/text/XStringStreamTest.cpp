@@ -3,26 +3,13 @@
 #include <QBuffer>
 #include <QLocale>
 
+#include "TextCases.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 
 namespace {
-
-struct Case
-{
-    const char *what;
-    QString got;
-    QString expected;
-};
-
-void checkAll(const std::vector<Case> &cases)
-{
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.got.toStdString(), c.expected.toStdString());
-    }
-}
 
 struct WithToString
 {
@@ -36,7 +23,7 @@ enum class Colour { Red = 3 };
 TEST(XprintF, DollarRuleFillsLeftToRight)
 {
     const char *nullFormat = nullptr;
-    checkAll({
+    orvtest::checkTexts({
         {"surplus $ stays", orv::xprintF("a$b$c", 1), "a1b$c"},
         {"surplus argument dropped", orv::xprintF("a$b", 1, 2), "a1b"},
         {"no escape: $$ takes two", orv::xprintF("$$", 1, 2), "12"},
@@ -56,7 +43,7 @@ TEST(XprintF, ArgumentKinds)
     const char *utf8 = "\xc3\xa4"; // ä as UTF-8
     char latin1[] = "\xe4"; // ä as one Latin-1 byte
     std::atomic<int> atomicValue {42};
-    checkAll({
+    orvtest::checkTexts({
         {"bool true", orv::xprintF("$", true), "true"},
         {"bool false", orv::xprintF("$", false), "false"},
         {"double fixed 6", orv::xprintF("$", 1.5), "1.500000"},
@@ -146,7 +133,7 @@ TEST(Prf, PrintfConversions)
     const char *nullFormat = nullptr;
     const std::string longFormat(4096, 'a');
     const std::string longText(5000, 'b');
-    checkAll({
+    orvtest::checkTexts({
         {"field width", orv::prf("%05d", 42), "00042"},
         {"null format", orv::prf(nullFormat), "<<<prf,nullpointer>>>"},
         {"UTF-8 text", orv::prf("%s", "\xc3\xa4"), QString(QChar(0xe4))},

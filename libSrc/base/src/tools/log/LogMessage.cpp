@@ -4,6 +4,8 @@
 #include <orv/Logger.h>
 #include <orv/OrvVersion.h>
 
+#include "srcPosix/OsLayer.h"
+
 #include <cstring>
 
 namespace orv {
@@ -41,7 +43,7 @@ const char *shortText(unsigned bit)
 } // namespace
 
 LogMessage::LogMessage(unsigned int flags)
-    : threadID(0)
+    : threadID(os::currentThreadId())
     , time(true)
     , mainThread(threadID == Logger::getThreadIDMain())
     , flags(flags)

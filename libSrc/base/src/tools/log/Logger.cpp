@@ -1,5 +1,7 @@
 #include <orv/Logger.h>
 
+#include "srcPosix/OsLayer.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -109,7 +111,7 @@ bool Logger::isLogLevelMatching(unsigned word) const
 
 void Logger::setThreadIDMain()
 {
-    threadIDMain.store(0);
+    threadIDMain.store(os::currentThreadId());
 }
 
 unsigned Logger::getThreadIDMain()

@@ -3,8 +3,9 @@
 #include <orv/FailureChecks.h>
 #include <orv/XStringStream.h>
 
+#include "srcPosix/OsLayer.h"
+
 #include <QDataStream>
-#include <QDateTime>
 
 #include <chrono>
 #include <cstring>
@@ -24,23 +25,13 @@ unsigned long long nowTicks()
     return static_cast<unsigned long long>(duration_cast<nanoseconds>(since).count()) / 100ULL;
 }
 
-// The local calendar time of whole seconds since 1970, as the C runtime's formatter wants it.
+// The local calendar time of whole seconds since 1970; all fields 0 when it cannot be had.
 std::tm localCalendar(unsigned long long seconds)
 {
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::LocalTime);
-    const QDate d = local.date();
-    const QTime t = local.time();
     std::tm tm;
     std::memset(&tm, 0, sizeof tm);
-    tm.tm_sec = t.second();
-    tm.tm_min = t.minute();
-    tm.tm_hour = t.hour();
-    tm.tm_mday = d.day();
-    tm.tm_mon = d.month() - 1;
-    tm.tm_year = d.year() - 1900;
-    tm.tm_wday = d.dayOfWeek() % 7;
-    tm.tm_yday = d.dayOfYear() - 1;
-    tm.tm_isdst = local.isDaylightTime() ? 1 : 0;
+    if (!os::localTime(static_cast<std::time_t>(seconds), tm))
+        std::memset(&tm, 0, sizeof tm);
     return tm;
 }
 

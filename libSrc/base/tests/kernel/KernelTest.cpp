@@ -1,0 +1,159 @@
+#include <orv/Kernel.h>
+
+#include <QCoreApplication>
+
+#include "TestArgv.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct TestKernel : orv::Kernel
+{
+    using orv::Kernel::Kernel;
+    QString toString() override { return QStringLiteral("TestKernel"); }
+};
+
+using orvtest::Argv;
+
+} // namespace
+
+TEST(Kernel, PlaceHolderBecomesTheCommand)
+{
+    Argv a({"prog", "--a", "1"});
+    int argc = a.argc();
+    TestKernel k(argc, a.argv(), nullptr, true);
+
+    EXPECT_EQ(argc, 4);
+    ASSERT_EQ(orv::Kernel::argc, 4);
+    EXPECT_STREQ(orv::Kernel::argv[0], "prog");
+    EXPECT_STREQ(orv::Kernel::argv[1], "PlaceHolder");
+    EXPECT_STREQ(orv::Kernel::argv[2], "--a");
+    EXPECT_STREQ(orv::Kernel::argv[3], "1");
+    EXPECT_EQ(orv::Kernel::argv[4], nullptr);
+    EXPECT_EQ(k.getCommand(), "PlaceHolder");
+    EXPECT_EQ(k.getString("a", ""), "1");
+    EXPECT_STREQ(a.argv()[1], "--a") << "the caller's vector is not changed";
+    EXPECT_EQ(orv::Kernel::getArgsEnv().argc, 4);
+}
+
+TEST(Kernel, WithoutPlaceHolderArgumentsStay)
+{
+    Argv a({"prog", "run", "--a", "1"});
+    int argc = a.argc();
+    TestKernel k(argc, a.argv(), nullptr, false);
+    EXPECT_EQ(argc, 4);
+    EXPECT_EQ(orv::Kernel::argv, a.argv());
+    EXPECT_EQ(k.testName(), "run");
+    EXPECT_EQ(orv::Kernel::theTestName(), "run");
+    EXPECT_EQ(k.getString("a", ""), "1");
+    EXPECT_EQ(&orv::Kernel::kernel(), &k);
+    EXPECT_EQ(&orv::CommandLine::getCMD(), &k);
+
+    const orv::StartTestParameter p = k.getStartTestParameter();
+    EXPECT_EQ(p.program, "prog");
+    EXPECT_EQ(p.command, "run");
+    ASSERT_EQ(p.items.size(), 1u);
+    EXPECT_EQ(p.items[0].key, "a");
+}
+
+TEST(Kernel, SecondKernelReplacesKernelButNotMainCommandLine)
+{
+    Argv a({"prog", "first"});
+    Argv b({"prog", "second"});
+    int argcA = a.argc();
+    int argcB = b.argc();
+    auto first = std::make_unique<TestKernel>(argcA, a.argv(), nullptr, false);
+    {
+        TestKernel second(argcB, b.argv(), nullptr, false);
+        EXPECT_EQ(&orv::Kernel::kernel(), &second);
+        EXPECT_EQ(orv::CommandLine::getCMD().getCommand(), "first");
+    }
+    EXPECT_EQ(orv::Kernel::_kernel, nullptr) << "a destroyed kernel is not reachable";
+    first.reset();
+    EXPECT_EQ(orv::CommandLine::cmdMain, nullptr);
+    EXPECT_TRUE(orv::Kernel::theTestName().isEmpty());
+}
+
+TEST(Kernel, CompanyNameAndReboot)
+{
+    EXPECT_EQ(orv::Kernel::companyName(), "orvaneEngine");
+    orv::Kernel::setCompanyName("acme");
+    Argv a({"prog"});
+    int argc = a.argc();
+    TestKernel k(argc, a.argv(), nullptr, false);
+    EXPECT_EQ(QCoreApplication::organizationName(), "acme");
+    EXPECT_FALSE(orv::Kernel::isRebootProgram());
+    orv::Kernel::setRebootProgram(true);
+    EXPECT_TRUE(orv::Kernel::isRebootProgram());
+    EXPECT_EQ(k.execute(), 0);
+}
+
+namespace {
+
+// Counts the events of one type that reach it.
+class EventCounter : public QObject
+{
+public:
+    explicit EventCounter(int type)
+        : type(type)
+    { }
+    bool event(QEvent *e) override
+    {
+        if (int(e->type()) == type)
+            ++seen;
+        return QObject::event(e);
+    }
+    int type;
+    int seen = 0;
+};
+
+} // namespace
+
+TEST(KernelTerminal, WorkFromOtherThreadsRunsInOrderInTheMainLoop)
+{
+    Argv a({"prog", "run"});
+    int argc = a.argc();
+    orv::KernelTerminal k(argc, a.argv(), nullptr, false);
+    EXPECT_EQ(k.toString(), "KernelTerminal");
+
+    std::vector<int> order;
+    const auto mainThread = std::this_thread::get_id();
+    bool allInMain = true;
+    std::thread worker([&] {
+        for (int i = 0; i < 50; ++i) {
+            orv::Kernel::runInGui(
+                [&, i] {
+                    order.push_back(i);
+                    allInMain = allInMain && std::this_thread::get_id() == mainThread;
+                },
+                500);
+        }
+        orv::Kernel::runInGui([&k] { k.quit(); }, 0);
+    });
+    EXPECT_EQ(k.execute(), 0);
+    worker.join();
+    ASSERT_EQ(order.size(), 50u);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(order[i], i);
+    EXPECT_TRUE(allInMain);
+}
+
+TEST(KernelTerminal, RunsAtOnceInTheMainThreadAndPassesForeignEvents)
+{
+    Argv a({"prog"});
+    int argc = a.argc();
+    orv::KernelTerminal k(argc, a.argv(), nullptr, false);
+    bool ran = false;
+    orv::Kernel::runInGui([&] { ran = true; }, 0);
+    EXPECT_TRUE(ran) << "wait 0 in the GUI thread runs before returning";
+
+    EventCounter receiver(9100);
+    QEvent foreign(static_cast<QEvent::Type>(9100));
+    EXPECT_TRUE(QCoreApplication::sendEvent(&receiver, &foreign));
+    EXPECT_EQ(receiver.seen, 1) << "a 9100 event that is no kernel event passes untouched";
+}

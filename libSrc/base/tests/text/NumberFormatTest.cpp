@@ -1,0 +1,98 @@
+#include <orv/NumberFormat.h>
+
+#include "TestDir.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include "TextCases.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+TEST(NumberFormat, Texts)
+{
+    orvtest::checkTexts({
+        {"1000 groups", orv::format1000(1234), "1.234"},
+        {"negative", orv::format1000(-123456), "-123.456"},
+        {"million", orv::format1000(1000000), "1.000.000"},
+        {"three digits", orv::format1000(999), "999"},
+        {"minus thousand", orv::format1000(-1000), "-1.000"},
+        {"zero", orv::format1000(0), "0"},
+        {"smallest", orv::format1000(LLONG_MIN), "-9.223.372.036.854.775.808"},
+        {"bytes 0", orv::formatBytes(0), "0.00 KB"},
+        {"bytes MB", orv::formatBytes(1500000), "1.50 MB"},
+        {"bytes GB", orv::formatBytes(2e9), "2.00 GB"},
+        {"bytes beyond 32 bits", orv::formatBytes(5e12), "5000.00 GB"},
+        {"MiB edge", orv::formatBytesMiB(1048576), "1024.00 KiB"},
+        {"GiB", orv::formatBytesMiB(3221225472.0), "3.00 GiB"},
+        {"fill zero", orv::formatFillZero(2, 5), "05"},
+        {"fill zero wider value", orv::formatFillZero(2, 123), "123"},
+        {"fill zero 64-bit", orv::formatFillZero(12, 12345678901LL), "012345678901"},
+        {"float negative", orv::formatFloat(-1.5f), "-1.50"},
+        {"float positive", orv::formatFloat(2), "+2.00"},
+        {"float zero", orv::formatFloat(0), "+0.00"},
+        {"as double", orv::formatFloatAsDouble(3.14159, 3), "3.14"},
+        {"as double large", orv::formatFloatAsDouble(1234567.0, 3), "1.23e+06"},
+        {"percent", orv::formatPercent(12.3456, 3), "12,346"},
+        {"percent zero-filled", orv::formatPercent(5.5, 2), "05,50"},
+        {"percent carries", orv::formatPercent(12.9996, 3), "13,000"},
+        {"percent no decimals", orv::formatPercent(7.6, 0), "08,"},
+        {"percent precision reduced", orv::formatPercent(1.0, 9), "01,000000"},
+        {"us as sec", orv::formatMicrosecond_as_Sec(5), "0,000.005"},
+        {"one second", orv::formatMicrosecond_as_Sec(1000000), "1,000.000"},
+        {"ms part", orv::formatMicrosecond_as_Sec(1234), "0,001.234"},
+        {"ms as sec", orv::formatMillisecond_as_Sec(500), "0,500.000"},
+        {"next number", orv::createNextNumberString(QStringLiteral("123")), "124"},
+        {"next of empty", orv::createNextNumberString(QString()), "0"},
+        {"next drops zeros", orv::createNextNumberString(QStringLiteral("file007")), "file8"},
+        {"next carries", orv::createNextNumberString(QStringLiteral("abc9")), "abc10"},
+        {"next without digits", orv::createNextNumberString(QStringLiteral("abc")), "abc0"},
+        {"next of a long run", orv::createNextNumberString(QStringLiteral("n99999999999")),
+         "n100000000000"},
+        {"pointer null", orv::pointerString(nullptr), "0x0"},
+        {"pointer", orv::pointerString(reinterpret_cast<const void *>(0xbeef)), "0xbeef"},
+    });
+    EXPECT_EQ(orv::countDigits(-120LL), 3u);
+    EXPECT_EQ(orv::countDigits(0LL), 0u);
+    EXPECT_EQ(orv::countDigits(18446744073709551615ULL), 20u);
+    EXPECT_EQ(orv::countDigits(LLONG_MIN), 19u);
+}
+
+TEST(NumberFormat, BytesNumber)
+{
+    struct Row
+    {
+        const char *text;
+        unsigned long long expected;
+    } rows[] = {
+        {"10", 10},
+        {"10.9", 10},
+        {"1 mb", 1000000},
+        {"0,5 kb", 500},
+        {"1 GB", 1000000000},
+        {"5 tb", 5000000000000ULL}, // beyond 32 bits
+        {"2pb", 2000000000000000ULL},
+        {"7 kib", 0}, // unknown unit
+        {"", 0},
+        {"mb", 0},
+        {"-5", 0}, // a negative size is no size
+        {"-5 mb", 0},
+        {"1234567890123456789012345678901", 0}, // longer than 30 characters
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(orv::get_bytes_number(QString::fromLatin1(r.text)), r.expected);
+    }
+}
+
+TEST(NumberFormat, FileTimestamps)
+{
+    orvtest::TestDir dir;
+    const QFileInfo fi(dir.createFile(QStringLiteral("t.txt"), "x"));
+    EXPECT_EQ(orv::get_timestamp_micro_sec(fi),
+              static_cast<unsigned long long>(fi.lastModified().toMSecsSinceEpoch()));
+    EXPECT_EQ(orv::get_timestamp_string(fi, QStringLiteral("yyyy")).toStdString(),
+              fi.lastModified().toString(QStringLiteral("yyyy")).toStdString());
+}
