@@ -4,6 +4,8 @@
 #include <orv/ArgsEnv.h>
 #include <orv/AtomicBits.h>
 #include <orv/CommandLine.h>
+#include <orv/ConsoleFilterQt.h>
+#include <orv/FPS.h>
 #include <orv/FailureChecks.h>
 #include <orv/GMath.h>
 #include <orv/GRect.h>
@@ -11,13 +13,16 @@
 #include <orv/GuiThread.h>
 #include <orv/Kernel.h>
 #include <orv/KernelEvents.h>
+#include <orv/LogFilter.h>
 #include <orv/Line3.h>
 #include <orv/LogMessage.h>
 #include <orv/Logger.h>
 #include <orv/Matrix4.h>
 #include <orv/MersenneTwister.h>
+#include <orv/NameAble.h>
 #include <orv/NumberFormat.h>
 #include <orv/OrvLibraries.h>
+#include <orv/OrvResource.h>
 #include <orv/OrvTime.h>
 #include <orv/OrvVersion.h>
 #include <orv/Parser.h>
@@ -34,6 +39,7 @@
 #include <orv/XAtomic.h>
 #include <orv/XError.h>
 #include <orv/XEventListener.h>
+#include <orv/XJson.h>
 #include <orv/XLibBase.h>
 #include <orv/XMutexLocker.h>
 #include <orv/XRecord.h>
