@@ -46,5 +46,7 @@
 #include <orv/XRecord.h>
 #include <orv/XStringRef.h>
 #include <orv/XStringStream.h>
+#include <orv/XThread.h>
+#include <orv/XThreadPool.h>
 #include <orv/XTokenizer.h>
 #include <orv/XWorker.h>
