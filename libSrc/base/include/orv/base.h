@@ -1,6 +1,7 @@
 // Every public header of the base library.
 #pragma once
 
+#include <orv/Appender.h>
 #include <orv/ArgsEnv.h>
 #include <orv/AtomicBits.h>
 #include <orv/CommandLine.h>
