@@ -13,10 +13,11 @@
 #include <orv/GuiThread.h>
 #include <orv/Kernel.h>
 #include <orv/KernelEvents.h>
-#include <orv/LogFilter.h>
 #include <orv/Line3.h>
+#include <orv/LogFilter.h>
 #include <orv/LogMessage.h>
 #include <orv/Logger.h>
+#include <orv/MD5.h>
 #include <orv/Matrix4.h>
 #include <orv/MersenneTwister.h>
 #include <orv/NameAble.h>
