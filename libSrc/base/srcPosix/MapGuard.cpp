@@ -17,10 +17,10 @@ constexpr int kSlots = 4096;
 
 struct Slot
 {
-    std::atomic<bool> used{false};
-    std::atomic<std::uintptr_t> begin{0}; // 0 while the slot is not readable by the handler
-    std::atomic<std::uintptr_t> end{0};
-    std::atomic<bool> faulted{false};
+    std::atomic<bool> used {false};
+    std::atomic<std::uintptr_t> begin {0}; // 0 while the slot is not readable by the handler
+    std::atomic<std::uintptr_t> end {0};
+    std::atomic<bool> faulted {false};
 };
 
 Slot g_slots[kSlots];

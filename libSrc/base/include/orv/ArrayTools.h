@@ -53,12 +53,11 @@ public:
                                       unsigned long long maxLength, unsigned groupSize,
                                       const QString &groupSeparator);
     static QString qByteArray_to_hex_string(const QByteArray &ar, unsigned long long first,
-                                            unsigned long long last,
-                                            unsigned long long maxLength);
+                                            unsigned long long last, unsigned long long maxLength);
     static void show(unsigned space, unsigned level, const QByteArray &ar, unsigned flags,
                      unsigned long long first, unsigned long long last);
-    static void show(unsigned space, const QByteArray &ar, unsigned flags,
-                     unsigned long long first, unsigned long long last);
+    static void show(unsigned space, const QByteArray &ar, unsigned flags, unsigned long long first,
+                     unsigned long long last);
     static void show(const QByteArray &ar, unsigned flags, unsigned long long first,
                      unsigned long long last);
     static void showQByteArray(unsigned space, const QByteArray &ar, unsigned long long first,
@@ -68,9 +67,8 @@ public:
                                unsigned long long last, bool ascii, bool hex, bool md5,
                                unsigned groupSize, const QString &groupSeparator);
     static void showArray(unsigned space, const void *p, unsigned long long length,
-                          unsigned long long first, unsigned long long last, bool ascii,
-                          bool hex, bool md5, unsigned groupSize,
-                          const QString &groupSeparator);
+                          unsigned long long first, unsigned long long last, bool ascii, bool hex,
+                          bool md5, unsigned groupSize, const QString &groupSeparator);
     static void showArray(const void *p, unsigned long long length, unsigned long long first,
                           unsigned long long last, bool ascii, bool hex, bool md5,
                           unsigned groupSize, const QString &groupSeparator);

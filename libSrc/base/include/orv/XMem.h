@@ -61,6 +61,9 @@ public:
     unsigned long long size() const { return used; }
     bool isEmpty() const { return used == 0; }
     explicit operator bool() const { return used != 0 && isOK(); }
+    // Without this the interface's non-const conversion to a pointer would win for
+    // non-const blocks.
+    explicit operator bool() { return used != 0 && isOK(); }
     unsigned int getCounterMemBlock() const { return counterMemBlock; }
 
     // Added bytes are zero; a fill other than -1 then sets every byte.

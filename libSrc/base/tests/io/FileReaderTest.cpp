@@ -93,14 +93,14 @@ TEST(FileReaderTest, LinesWithFlags)
     FileReader r(path);
     std::vector<QString> lines;
     EXPECT_EQ(r.readAllAsciiLines(lines, 256, 2 | 4 | 8), 3);
-    EXPECT_EQ(lines, (std::vector<QString>{"a", "d", "last"}));
+    EXPECT_EQ(lines, (std::vector<QString> {"a", "d", "last"}));
     EXPECT_TRUE(r.isEOF());
     EXPECT_EQ(r.readAllAsciiLines(lines, 256, 0), 0);
 
     FileReader raw(path);
     std::vector<QString> all;
     EXPECT_EQ(raw.readAllAsciiLines(all, 256, 0), 5);
-    EXPECT_EQ(all, (std::vector<QString>{"  a  ", "", "#comment", "d", "last"}));
+    EXPECT_EQ(all, (std::vector<QString> {"  a  ", "", "#comment", "d", "last"}));
 
     // Long lines come in pieces; limits too small to make progress are raised.
     for (unsigned maxLen : {0u, 1u, 3u, 4u, 7u}) {
@@ -150,7 +150,8 @@ TEST(FileReaderTest, TextsAndNames)
     EXPECT_TRUE(missing.toString().endsWith(QStringLiteral(", not open reading")));
     EXPECT_EQ(missing.getLenOfBlock(), -1);
 
-    const QString cyrillic = dir.createFile(QString::fromUtf8("\xD0\xB4\xD0\xB0/\xE6\x96\x87.bin"), "z");
+    const QString cyrillic =
+        dir.createFile(QString::fromUtf8("\xD0\xB4\xD0\xB0/\xE6\x96\x87.bin"), "z");
     FileReader r(cyrillic);
     ASSERT_TRUE(r.isOpen());
     EXPECT_EQ(r.readChar(), 'z');
@@ -188,7 +189,7 @@ TEST(FileWriterTest, TheOldFileStaysUntilTheNewOneIsComplete)
         EXPECT_EQ(orvtest::TestDir::readAll(path), QByteArray("old"));
     }
     EXPECT_EQ(orvtest::TestDir::readAll(path), QByteArray("new contents"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.txt"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {"keep.txt"});
 
     // Through a link the file behind it is replaced, and the link stays.
     const QString link = dir.file("link.txt");
@@ -212,7 +213,7 @@ TEST(FileWriterTest, AFailedWriteKeepsTheOldFile)
     orvtest::TestDir dir;
     const QString path = dir.createFile("full.txt", QByteArray("old"));
     signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
+    rlimit limit {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
     const rlimit saved = limit;
     limit.rlim_cur = 4096;
@@ -228,5 +229,5 @@ TEST(FileWriterTest, AFailedWriteKeepsTheOldFile)
 
     setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_EQ(orvtest::TestDir::readAll(path), QByteArray("old"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"full.txt", "small"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList {"full.txt", "small"}));
 }

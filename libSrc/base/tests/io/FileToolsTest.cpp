@@ -64,7 +64,8 @@ TEST(FileToolsTest, NamesAndFolders)
 
     const QFileInfo sub(dir.file("p"));
     EXPECT_EQ(orv::get_directory(sub, false).absolutePath(), sub.absoluteFilePath());
-    EXPECT_EQ(orv::get_directory(sub, true).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    EXPECT_EQ(orv::get_directory(sub, true).absolutePath(),
+              QFileInfo(dir.path()).absoluteFilePath());
 }
 
 TEST(FileToolsTest, TextFileTest)
@@ -127,8 +128,12 @@ TEST(FileToolsTest, DisplayFormsAndNumbers)
         unsigned digits;
         const char *next;
     } rows[] = {
-        {"name007", 3, "name008"}, {"name", 3, "name001"}, {"name9", 1, "name10"},
-        {"2024", 3, "2024"},       {"", 2, ""},            {"file0099", 2, "file100"},
+        {"name007", 3, "name008"},
+        {"name", 3, "name001"},
+        {"name9", 1, "name10"},
+        {"2024", 3, "2024"},
+        {"", 2, ""},
+        {"file0099", 2, "file100"},
         {"x5", 7, "x5"}, // no format for seven digits
         {"big99999999999999999999999", 2, "big01"}, // too long for a number: counted from 0
     };

@@ -18,7 +18,7 @@ TEST(AbstractMemoryTest, CharAtIsBoundedAndSignExtended)
     orv::AbstractMemory &m = a;
     EXPECT_EQ(m.charAt(0), 1);
     EXPECT_EQ(m.charAt(1), -1); // 0xFF, the same value as the missing-memory refusal
-    EXPECT_EQ(m.charAt(2), 0);  // out of range
+    EXPECT_EQ(m.charAt(2), 0); // out of range
     orv::XByteArray empty;
     EXPECT_EQ(empty.charAt(0), 0);
     orv::XMem none; // never reserved: no memory at all
@@ -102,7 +102,8 @@ TEST(AbstractMemoryTest, TextsOfTheKinds)
 
     // An error in the word shows instead of the bytes; the block prints without that prefix.
     a.setOrvError(140);
-    EXPECT_TRUE(a.toString(5, 5, true, true, true).startsWith(QStringLiteral("AbstractMemory, error:")));
+    EXPECT_TRUE(
+        a.toString(5, 5, true, true, true).startsWith(QStringLiteral("AbstractMemory, error:")));
     orv::XMem m(QByteArray("ab"));
     m.setOrvError(140);
     EXPECT_EQ(m.toString(5, 5, true, false, false), QStringLiteral("[2] = {ab} "));

@@ -85,8 +85,8 @@ TEST(ArrayToolsTest, RoundTripStaysWithinTheEncodingBound)
 TEST(ArrayToolsTest, UnframingDropsEveryZeroByte)
 {
     const QByteArray data = bytes({1, 0, 2});
-    const QByteArray padded = QByteArray(3, '\0') + ArrayTools::frameQByteArray(data)
-        + QByteArray(2, '\0');
+    const QByteArray padded =
+        QByteArray(3, '\0') + ArrayTools::frameQByteArray(data) + QByteArray(2, '\0');
     EXPECT_EQ(ArrayTools::unFrameQByteArray(padded), data);
     EXPECT_TRUE(ArrayTools::unFrameQByteArray(QByteArray(5, '\0')).isEmpty());
     EXPECT_TRUE(ArrayTools::unFrameQByteArray(QByteArray()).isEmpty());
@@ -141,9 +141,9 @@ TEST(ArrayToolsTest, RemovalChecksItsRange)
     } rows[] = {
         {1, 2, true, "bc", "ade"},
         {0, 5, true, "abcde", ""},
-        {0, 0, false, "", "abcde"},     // nothing to remove
-        {5, 1, false, "", "abcde"},     // position at the end
-        {3, 5, false, "", "abcde"},     // runs past the end: the array stays whole
+        {0, 0, false, "", "abcde"}, // nothing to remove
+        {5, 1, false, "", "abcde"}, // position at the end
+        {3, 5, false, "", "abcde"}, // runs past the end: the array stays whole
         {4, 0xFFFFFFFFu, false, "", "abcde"}, // pos + len would wrap in 32 bits
     };
     for (const auto &row : rows) {
@@ -185,7 +185,8 @@ TEST(ArrayToolsTest, DumpShowsHeadMarkerAndTail)
         ArrayTools::qByteArrayToString(ten, 10, 10, false, true, false, 6, 3, "|");
     EXPECT_EQ(limited, QStringLiteral("[6] = HEX{61 62 63|64 65 66} "));
 
-    const QString withSum = ArrayTools::qByteArrayToString("abc", 5, 5, false, false, true, 0, 0, ",");
+    const QString withSum =
+        ArrayTools::qByteArrayToString("abc", 5, 5, false, false, true, 0, 0, ",");
     EXPECT_EQ(withSum, QStringLiteral("[3] = MD5{900150983CD24FB0D6963F7D28E17F72} "));
 
     EXPECT_EQ(ArrayTools::qByteArray_to_hex_string(bytes({0, 0x1F, 0xFF}), 5, 5, 0),

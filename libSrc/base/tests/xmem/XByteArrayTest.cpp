@@ -76,18 +76,22 @@ TEST(XByteArrayTest, SearchesStopAtTheFirstZero)
 
 TEST(XByteArrayTest, SplitsAndLines)
 {
-    const std::vector<XByteArray> parts = XByteArray(QByteArray("a,,b")).splitX(QStringLiteral(","));
+    const std::vector<XByteArray> parts =
+        XByteArray(QByteArray("a,,b")).splitX(QStringLiteral(","));
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_EQ(parts[0], XByteArray(QByteArray("a")));
     EXPECT_EQ(parts[1], XByteArray(QByteArray("b")));
     // Bytes above 127 are read as Latin-1 and come back as UTF-8.
-    const std::vector<XByteArray> high = XByteArray(QByteArray("\xE4;x")).splitX(QStringLiteral(";"));
+    const std::vector<XByteArray> high =
+        XByteArray(QByteArray("\xE4;x")).splitX(QStringLiteral(";"));
     ASSERT_EQ(high.size(), 2u);
     EXPECT_EQ(QByteArray(high[0]), QByteArray("\xC3\xA4"));
 
-    EXPECT_EQ(QByteArray(XByteArray::fromStringLines({QStringLiteral("x"), QStringLiteral("y")}, true)),
-              QByteArray("x\r\ny\r\n"));
-    EXPECT_EQ(QByteArray(XByteArray::fromStringLines({QStringLiteral("x")}, false)), QByteArray("x\n"));
+    EXPECT_EQ(
+        QByteArray(XByteArray::fromStringLines({QStringLiteral("x"), QStringLiteral("y")}, true)),
+        QByteArray("x\r\ny\r\n"));
+    EXPECT_EQ(QByteArray(XByteArray::fromStringLines({QStringLiteral("x")}, false)),
+              QByteArray("x\n"));
     EXPECT_TRUE(XByteArray::fromStringLines({}, true).isEmpty());
 }
 

@@ -171,7 +171,8 @@ TEST(XMemTest, DamagedStringArraysStayInsideTheBlock)
         {"negative count", int64Bytes(-5), {}},
         {"count far beyond the strings", int64Bytes(1LL << 60) + int64Bytes(1) + "x", {"x"}},
         {"length past the end", int64Bytes(1) + int64Bytes(100) + "abc", {}},
-        {"negative length", int64Bytes(2) + int64Bytes(1) + "a" + int64Bytes(-8) + "zzzzzzzz",
+        {"negative length",
+         int64Bytes(2) + int64Bytes(1) + "a" + int64Bytes(-8) + "zzzzzzzz",
          {"a"}},
         {"huge length", int64Bytes(1) + int64Bytes(0x7FFFFFFFFFFFFFFFLL) + "abc", {}},
         {"cut inside a length", good.left(good.size() - 5), {"abc"}},
@@ -229,8 +230,8 @@ TEST(XMemTest, LoadingFiles)
 TEST(XMemTest, LoadingNamesOutsideLatin1)
 {
     orvtest::TestDir dir;
-    const QString path = dir.createFile(QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8/\xE4\xB8\xAD.bin"),
-                                        QByteArray("ok"));
+    const QString path = dir.createFile(
+        QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8/\xE4\xB8\xAD.bin"), QByteArray("ok"));
     ASSERT_FALSE(path.isEmpty());
     orv::XMem m;
     EXPECT_TRUE(m.loadMem(path));

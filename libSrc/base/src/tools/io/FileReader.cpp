@@ -152,8 +152,8 @@ uint64_t FileReader::readBlockLocked(char *buffer, uint64_t count)
     if (feof(stream))
         Logger::logFormatted<DEBUG>("::readTheArray, within file '$' EOF, close file now!", name);
     else
-        Logger::logFormatted<DEBUG>("::readTheArray, r:$, within file '$', errno:$, try to close file",
-                                    got, name, err);
+        Logger::logFormatted<DEBUG>(
+            "::readTheArray, r:$, within file '$', errno:$, try to close file", got, name, err);
     fclose(stream);
     stream = nullptr;
     return 0;
@@ -171,7 +171,7 @@ template<typename T>
 T FileReader::readValue()
 {
     // A short read gives 0, never the bytes of an uninitialised value.
-    T value{};
+    T value {};
     char bytes[sizeof(T)];
     if (readBytes(bytes, sizeof(T)) == sizeof(T))
         memcpy(&value, bytes, sizeof(T));
@@ -394,8 +394,9 @@ XByteArray FileReader::readXByteArrayFromFile(const QString &fileName, int64_t m
     }
     reader.close();
     if (got != uint64_t(length)) {
-        Logger::logFormatted<DEBUG>("FileReader::readXByteArrayFromFile, '$' short read, got:$ of $",
-                                    fileName, got, length);
+        Logger::logFormatted<DEBUG>(
+            "FileReader::readXByteArrayFromFile, '$' short read, got:$ of $", fileName, got,
+            length);
         return XByteArray();
     }
     return result;

@@ -22,10 +22,9 @@ namespace {
 const std::unordered_set<QString, QHashString> &imageTable()
 {
     static const std::unordered_set<QString, QHashString> table = {
-        QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-        QStringLiteral("gif"), QStringLiteral("svg"),  QStringLiteral("bmp"),
-        QStringLiteral("pgm"), QStringLiteral("ppm"),  QStringLiteral("xbm"),
-        QStringLiteral("xpm"), QStringLiteral("ico")};
+        QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("gif"),
+        QStringLiteral("svg"), QStringLiteral("bmp"),  QStringLiteral("pgm"), QStringLiteral("ppm"),
+        QStringLiteral("xbm"), QStringLiteral("xpm"),  QStringLiteral("ico")};
     return table;
 }
 
@@ -407,9 +406,8 @@ void show_QFileInfo(unsigned space, const QFileInfo &fi)
 void show_debug_locations()
 {
     using SP = QStandardPaths;
-    Logger::logFormatted<DEBUG>(
-        0u, "home                 '$'",
-        SP::locate(SP::HomeLocation, QString(), SP::LocateDirectory));
+    Logger::logFormatted<DEBUG>(0u, "home                 '$'",
+                                SP::locate(SP::HomeLocation, QString(), SP::LocateDirectory));
     Logger::logFormatted<DEBUG>(0u, "DataLocation         '$'",
                                 SP::writableLocation(SP::DataLocation));
     Logger::logFormatted<DEBUG>(0u, "AppDataLocation      '$'",

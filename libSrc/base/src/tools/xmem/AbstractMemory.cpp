@@ -11,7 +11,7 @@
 
 namespace orv {
 
-std::atomic<bool> AbstractMemory::atomicFlagDebug{false};
+std::atomic<bool> AbstractMemory::atomicFlagDebug {false};
 
 AbstractMemory::~AbstractMemory() = default;
 
@@ -55,8 +55,7 @@ void AbstractMemory::fill(char value)
         memset(p, value, size_t(n));
 }
 
-void AbstractMemory::fillPatternOver(char *bytes, unsigned long long count,
-                                     const QString &pattern)
+void AbstractMemory::fillPatternOver(char *bytes, unsigned long long count, const QString &pattern)
 {
     // An empty pattern leaves the bytes as they are.
     if (!bytes || pattern.isEmpty())

@@ -342,8 +342,7 @@ QString ArrayTools::qByteArrayToString(const QByteArray &ar, unsigned long long 
 }
 
 QString ArrayTools::qByteArray_to_hex_string(const QByteArray &ar, unsigned long long first,
-                                             unsigned long long last,
-                                             unsigned long long maxLength)
+                                             unsigned long long last, unsigned long long maxLength)
 {
     return hexPart(ar, Cut(unsigned(ar.size()), first, last, maxLength), 0, QString());
 }
@@ -418,8 +417,8 @@ void ArrayTools::showQByteArray(const QByteArray &ar, unsigned long long first,
 }
 
 void ArrayTools::showArray(unsigned space, const void *p, unsigned long long length,
-                           unsigned long long first, unsigned long long last, bool ascii,
-                           bool hex, bool md5, unsigned groupSize, const QString &groupSeparator)
+                           unsigned long long first, unsigned long long last, bool ascii, bool hex,
+                           bool md5, unsigned groupSize, const QString &groupSeparator)
 {
     showQByteArray(space, rawView(p, length), first, last, ascii, hex, md5, groupSize,
                    groupSeparator);
@@ -436,8 +435,8 @@ void ArrayTools::show_array(unsigned space, const void *p, unsigned long long le
                             unsigned long long first, unsigned long long last, unsigned flags,
                             unsigned groupSize, const QString &groupSeparator)
 {
-    showArray(space, p, length, first, last, flags & ASCII, flags & HEX, flags & MD5SUM,
-              groupSize, groupSeparator);
+    showArray(space, p, length, first, last, flags & ASCII, flags & HEX, flags & MD5SUM, groupSize,
+              groupSeparator);
 }
 
 void ArrayTools::show_array(const void *p, unsigned long long length, unsigned long long first,

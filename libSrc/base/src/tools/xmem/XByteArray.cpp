@@ -25,16 +25,22 @@ constexpr int kDigestLength = 16;
 
 } // namespace
 
-XByteArray::XByteArray(const QByteArray &bytes) : QByteArray(bytes) { }
+XByteArray::XByteArray(const QByteArray &bytes)
+    : QByteArray(bytes)
+{ }
 
-XByteArray::XByteArray(int count, char byte) : QByteArray(count, byte) { }
+XByteArray::XByteArray(int count, char byte)
+    : QByteArray(count, byte)
+{ }
 
-XByteArray::XByteArray(const char *data, int count) : QByteArray(data, count) { }
+XByteArray::XByteArray(const char *data, int count)
+    : QByteArray(data, count)
+{ }
 
 XByteArray::XByteArray(XByteArray &&other) noexcept
-    : QByteArray(std::move(static_cast<QByteArray &>(other))), AbstractMemory(other)
-{
-}
+    : QByteArray(std::move(static_cast<QByteArray &>(other)))
+    , AbstractMemory(other)
+{ }
 
 XByteArray &XByteArray::operator=(const XByteArray &other)
 {
@@ -367,8 +373,9 @@ bool XByteArray::saveToFile(const QString &path, unsigned long long count)
         return false;
     }
     if (static_cast<unsigned long long>(written) != count) {
-        Logger::logFormatted<ERROR>("XByteArray::saveToFile, problems saving '$', ret:$, szToWrite:$",
-                                    path, written, count);
+        Logger::logFormatted<ERROR>(
+            "XByteArray::saveToFile, problems saving '$', ret:$, szToWrite:$", path, written,
+            count);
         file.cancelWriting();
         return false;
     }

@@ -9,7 +9,8 @@
 
 namespace orv {
 
-XFileMapper::XFileMapper() : file(new QFile())
+XFileMapper::XFileMapper()
+    : file(new QFile())
 {
     if (isDebug())
         Logger::logFormatted<DEBUG>("XFileMapper::XFileMapper");
@@ -131,8 +132,7 @@ bool XFileMapper::mapReadWrite()
 
 bool XFileMapper::resize(unsigned long long size)
 {
-    return file && size <= static_cast<unsigned long long>(LLONG_MAX)
-        && file->resize(qint64(size));
+    return file && size <= static_cast<unsigned long long>(LLONG_MAX) && file->resize(qint64(size));
 }
 
 bool XFileMapper::unMap()

@@ -22,7 +22,7 @@ namespace orv {
 
 namespace {
 
-std::atomic<unsigned int> g_serialCounter{0};
+std::atomic<unsigned int> g_serialCounter {0};
 
 constexpr unsigned long long kTextWarnSize = 8ull << 30;
 
@@ -60,12 +60,14 @@ unsigned int XMem::nextSerial()
     return g_serialCounter.fetch_add(1);
 }
 
-XMem::XMem() : counterMemBlock(nextSerial())
+XMem::XMem()
+    : counterMemBlock(nextSerial())
 {
     trace("XMem::XMem");
 }
 
-XMem::XMem(unsigned long long count, int fill) : counterMemBlock(nextSerial())
+XMem::XMem(unsigned long long count, int fill)
+    : counterMemBlock(nextSerial())
 {
     traceSize("XMem::XMem ( sz:$ )", count);
     if (count == 0)
@@ -75,31 +77,37 @@ XMem::XMem(unsigned long long count, int fill) : counterMemBlock(nextSerial())
         memset(block, fill & 0xFF, size_t(used));
 }
 
-XMem::XMem(const std::string &text) : counterMemBlock(nextSerial())
+XMem::XMem(const std::string &text)
+    : counterMemBlock(nextSerial())
 {
     trace("XMem::XMem ( std::string )");
     XMem::setString(text.c_str());
 }
 
-XMem::XMem(const char *text) : counterMemBlock(nextSerial())
+XMem::XMem(const char *text)
+    : counterMemBlock(nextSerial())
 {
     trace("XMem::XMem ( const char *pStr )");
     XMem::setString(text);
 }
 
-XMem::XMem(const QString &text) : counterMemBlock(nextSerial())
+XMem::XMem(const QString &text)
+    : counterMemBlock(nextSerial())
 {
     trace("XMem::XMem ( QString )");
     XMem::setString(text.toUtf8().constData());
 }
 
-XMem::XMem(const QByteArray &bytes) : counterMemBlock(nextSerial())
+XMem::XMem(const QByteArray &bytes)
+    : counterMemBlock(nextSerial())
 {
     trace("XMem::XMem ( const QByteArray & ar )");
     XMem::set_raw_data(bytes.constData(), static_cast<unsigned long long>(bytes.size()));
 }
 
-XMem::XMem(const XMem &other) : AbstractMemory(), counterMemBlock(nextSerial())
+XMem::XMem(const XMem &other)
+    : AbstractMemory()
+    , counterMemBlock(nextSerial())
 {
     trace("XMem::XMem ( const XMem & mem )");
     copyBytesFrom(other);
@@ -362,8 +370,7 @@ bool XMem::loadWithQFile(const QString &path, unsigned long long maxCount, const
         return false;
     }
     const unsigned long long fileSize = static_cast<unsigned long long>(file.size());
-    const unsigned long long count =
-        maxCount == 0 || maxCount > fileSize ? fileSize : maxCount;
+    const unsigned long long count = maxCount == 0 || maxCount > fileSize ? fileSize : maxCount;
     reAlloc(count, -1);
     if (used != count)
         return false;

@@ -11,7 +11,8 @@
 
 namespace orv {
 
-XNullDevice::XNullDevice(bool withDigest) : withDigest(withDigest)
+XNullDevice::XNullDevice(bool withDigest)
+    : withDigest(withDigest)
 {
     if (!open(QIODevice::ReadWrite))
         Logger::logFormatted<ERROR>("XNullDevice::XNullDevice, cannot open, err:$", errorString());
@@ -106,9 +107,8 @@ QString XRamInfo::toString(bool withTime) const
     else
         text = xprintF("size:$ bytes", format1000(size));
     if (withTime) {
-        const double perSecond = microseconds == 0
-            ? std::numeric_limits<double>::infinity()
-            : 1000000.0 / double(microseconds);
+        const double perSecond = microseconds == 0 ? std::numeric_limits<double>::infinity()
+                                                   : 1000000.0 / double(microseconds);
         QString rate;
         QTextStream(&rate) << perSecond;
         text += xprintF(", delta t:$ sec", formatMicrosecond_as_Sec(microseconds));
