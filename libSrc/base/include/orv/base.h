@@ -13,8 +13,8 @@
 #include <orv/GuiThread.h>
 #include <orv/Kernel.h>
 #include <orv/KernelEvents.h>
-#include <orv/LogFilter.h>
 #include <orv/Line3.h>
+#include <orv/LogFilter.h>
 #include <orv/LogMessage.h>
 #include <orv/Logger.h>
 #include <orv/Matrix4.h>
@@ -43,9 +43,11 @@
 #include <orv/XLibBase.h>
 #include <orv/XMutexLocker.h>
 #include <orv/XRecord.h>
+#include <orv/XScheduler.h>
 #include <orv/XStringRef.h>
 #include <orv/XStringStream.h>
 #include <orv/XThread.h>
 #include <orv/XThreadPool.h>
+#include <orv/XTimer.h>
 #include <orv/XTokenizer.h>
 #include <orv/XWorker.h>
