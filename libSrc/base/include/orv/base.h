@@ -17,6 +17,7 @@
 #include <orv/LogFilter.h>
 #include <orv/LogMessage.h>
 #include <orv/Logger.h>
+#include <orv/MD5.h>
 #include <orv/Matrix4.h>
 #include <orv/MersenneTwister.h>
 #include <orv/NameAble.h>
