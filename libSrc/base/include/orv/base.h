@@ -53,9 +53,11 @@
 #include <orv/XMutexLocker.h>
 #include <orv/XNullDevice.h>
 #include <orv/XRecord.h>
+#include <orv/XScheduler.h>
 #include <orv/XStringRef.h>
 #include <orv/XStringStream.h>
 #include <orv/XThread.h>
 #include <orv/XThreadPool.h>
+#include <orv/XTimer.h>
 #include <orv/XTokenizer.h>
 #include <orv/XWorker.h>
