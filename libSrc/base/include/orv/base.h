@@ -1,12 +1,17 @@
 // Every public header of the base library.
 #pragma once
 
+#include <orv/AbstractMemory.h>
+#include <orv/AbstractReader.h>
 #include <orv/ArgsEnv.h>
+#include <orv/ArrayTools.h>
 #include <orv/AtomicBits.h>
 #include <orv/CommandLine.h>
 #include <orv/ConsoleFilterQt.h>
 #include <orv/FPS.h>
 #include <orv/FailureChecks.h>
+#include <orv/FileReader.h>
+#include <orv/FileTools.h>
 #include <orv/GMath.h>
 #include <orv/GRect.h>
 #include <orv/GeoAlgo2D.h>
@@ -17,6 +22,7 @@
 #include <orv/LogFilter.h>
 #include <orv/LogMessage.h>
 #include <orv/Logger.h>
+#include <orv/MD5.h>
 #include <orv/Matrix4.h>
 #include <orv/MersenneTwister.h>
 #include <orv/NameAble.h>
@@ -37,14 +43,22 @@
 #include <orv/Vector3.h>
 #include <orv/WildCard.h>
 #include <orv/XAtomic.h>
+#include <orv/XByteArray.h>
 #include <orv/XError.h>
 #include <orv/XEventListener.h>
+#include <orv/XFileMapper.h>
 #include <orv/XJson.h>
 #include <orv/XLibBase.h>
+#include <orv/XMem.h>
 #include <orv/XMutexLocker.h>
+#include <orv/XNullDevice.h>
 #include <orv/XRecord.h>
 #include <orv/XRunGuard.h>
+#include <orv/XScheduler.h>
 #include <orv/XStringRef.h>
 #include <orv/XStringStream.h>
+#include <orv/XThread.h>
+#include <orv/XThreadPool.h>
+#include <orv/XTimer.h>
 #include <orv/XTokenizer.h>
 #include <orv/XWorker.h>
