@@ -1,9 +1,9 @@
 // Every public header of the base library.
 #pragma once
 
-#include <orv/Appender.h>
 #include <orv/AbstractMemory.h>
 #include <orv/AbstractReader.h>
+#include <orv/Appender.h>
 #include <orv/ArgsEnv.h>
 #include <orv/ArrayTools.h>
 #include <orv/AtomicBits.h>
