@@ -1,12 +1,18 @@
 // Every public header of the base library.
 #pragma once
 
+#include <orv/AbstractMemory.h>
+#include <orv/AbstractReader.h>
+#include <orv/Appender.h>
 #include <orv/ArgsEnv.h>
+#include <orv/ArrayTools.h>
 #include <orv/AtomicBits.h>
 #include <orv/CommandLine.h>
 #include <orv/ConsoleFilterQt.h>
 #include <orv/FPS.h>
 #include <orv/FailureChecks.h>
+#include <orv/FileReader.h>
+#include <orv/FileTools.h>
 #include <orv/GMath.h>
 #include <orv/GRect.h>
 #include <orv/GeoAlgo2D.h>
@@ -38,12 +44,17 @@
 #include <orv/Vector3.h>
 #include <orv/WildCard.h>
 #include <orv/XAtomic.h>
+#include <orv/XByteArray.h>
 #include <orv/XError.h>
 #include <orv/XEventListener.h>
+#include <orv/XFileMapper.h>
 #include <orv/XJson.h>
 #include <orv/XLibBase.h>
+#include <orv/XMem.h>
 #include <orv/XMutexLocker.h>
+#include <orv/XNullDevice.h>
 #include <orv/XRecord.h>
+#include <orv/XRunGuard.h>
 #include <orv/XScheduler.h>
 #include <orv/XStopwatch.h>
 #include <orv/XStringRef.h>
