@@ -15,14 +15,6 @@ QString ms(unsigned long long us)
     return orv::format1000(static_cast<long long>(us / 1000));
 }
 
-// Runs until the clock has moved on, so an interval is never empty.
-void tick()
-{
-    const unsigned long long t = orv::getMicroseconds();
-    while (orv::getMicroseconds() == t)
-        orv::xSleep(1);
-}
-
 } // namespace
 
 TEST(XStopwatchTest, NewStopwatchIsReset)
@@ -47,15 +39,15 @@ TEST(XStopwatchTest, TwoRunsAddUp)
     w.start();
     const unsigned long long first = w.getTimeFirst();
     EXPECT_EQ(first, w.getTimeStart());
-    tick();
+    orvtest::waitForClockTick();
     w.stop();
     const unsigned long long one = w.elapsed_time_microSeconds();
     EXPECT_GT(one, 0u);
     EXPECT_EQ(one, w.getTimeStop() - w.getTimeStart());
 
-    tick();
+    orvtest::waitForClockTick();
     w.start();
-    tick();
+    orvtest::waitForClockTick();
     w.stop();
     const unsigned long long two = w.elapsed_time_microSeconds();
     EXPECT_EQ(w.getTimeFirst(), first);
@@ -81,10 +73,10 @@ TEST(XStopwatchTest, NewStartKeepsTheLastInterval)
 {
     XStopwatch w;
     w.start();
-    tick();
+    orvtest::waitForClockTick();
     w.stop();
     const unsigned long long one = w.elapsed_time_microSeconds();
-    tick();
+    orvtest::waitForClockTick();
     w.start();
     ASSERT_GT(w.getTimeStart(), w.getTimeStop());
     EXPECT_EQ(w.elapsed_time_microSeconds(), one);

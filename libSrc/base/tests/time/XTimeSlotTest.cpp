@@ -4,6 +4,8 @@
 #include <orv/XThreadPool.h>
 #include <orv/XTimeSlot.h>
 
+#include "../thread/ThreadTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,17 +15,6 @@ using orv::XTimeSlot_Impl;
 using orv::XTimeStats;
 using Slot = XTimeSlot_Impl::SLOT;
 using Sort = XTimeStats::SORT;
-
-namespace {
-
-void tick()
-{
-    const unsigned long long t = orv::getMicroseconds();
-    while (orv::getMicroseconds() == t)
-        orv::xSleep(1);
-}
-
-} // namespace
 
 TEST(XTimeSlotTest, TypeAndSortNames)
 {
@@ -102,10 +93,10 @@ TEST(XTimeSlotTest, StopsOnceKeepsTheFirstStop)
 {
     XTimeStats stats(8);
     XTimeSlot s = stats.startSlot(QStringLiteral("s"));
-    tick();
+    orvtest::waitForClockTick();
     s->stop();
     const unsigned long long stopTime = s->getStopwatch().getTimeStop();
-    tick();
+    orvtest::waitForClockTick();
     s->stop(); // logs "already stopped"
     EXPECT_EQ(s->getStopwatch().getTimeStop(), stopTime);
     EXPECT_TRUE(s->isValid());
@@ -150,9 +141,9 @@ TEST(XTimeSlotTest, SortedCopiesAndListing)
     XTimeSlot longer = stats.startSlot(QStringLiteral("long"));
     XTimeSlot shorter = stats.startSlot(QStringLiteral("short"));
     shorter->setType_READ();
-    tick();
+    orvtest::waitForClockTick();
     shorter->stop();
-    tick();
+    orvtest::waitForClockTick();
     longer->stop();
     XTimeSlot running = stats.startSlot(QString());
 
