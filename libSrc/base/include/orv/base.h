@@ -20,6 +20,7 @@
 #include <orv/QtToString.h>
 #include <orv/Replacer.h>
 #include <orv/Res.h>
+#include <orv/SaxParser.h>
 #include <orv/StringEnum.h>
 #include <orv/StringTools.h>
 #include <orv/Tokenizer.h>
@@ -29,6 +30,8 @@
 #include <orv/XEventListener.h>
 #include <orv/XLibBase.h>
 #include <orv/XMutexLocker.h>
+#include <orv/XNode.h>
+#include <orv/XOrvaneTypes.h>
 #include <orv/XRecord.h>
 #include <orv/XStringRef.h>
 #include <orv/XStringStream.h>
