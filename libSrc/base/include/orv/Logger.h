@@ -55,8 +55,8 @@ public:
     template<unsigned LEVEL, typename I, typename... Args,
              typename = std::enable_if_t<std::is_integral_v<I>>>
     static void logFormatted(I indent, const char *format, const Args &...args);
-    template<unsigned LEVEL>
-    static void logFormatted(unsigned indent, const QString &text);
+    template<unsigned LEVEL, typename I, typename = std::enable_if_t<std::is_integral_v<I>>>
+    static void logFormatted(I indent, const QString &text);
     template<typename... Args>
     static void logFormatted(unsigned level, unsigned indent, const char *format,
                              const Args &...args);

@@ -1,6 +1,6 @@
 #include <orv/Logger.h>
 
-#include "srcPosix/OsLayer.h"
+#include <orv/XWorker.h>
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -111,7 +111,7 @@ bool Logger::isLogLevelMatching(unsigned word) const
 
 void Logger::setThreadIDMain()
 {
-    threadIDMain.store(os::currentThreadId());
+    threadIDMain.store(getCurrentThreadID());
 }
 
 unsigned Logger::getThreadIDMain()
