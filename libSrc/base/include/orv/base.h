@@ -53,8 +53,8 @@
 #include <orv/XMem.h>
 #include <orv/XMutexLocker.h>
 #include <orv/XNode.h>
-#include <orv/XOrvaneTypes.h>
 #include <orv/XNullDevice.h>
+#include <orv/XOrvaneTypes.h>
 #include <orv/XRecord.h>
 #include <orv/XScheduler.h>
 #include <orv/XStringRef.h>

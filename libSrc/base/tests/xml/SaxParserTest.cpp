@@ -184,7 +184,7 @@ TEST(SaxParser, DeepNestingUsesNoStack)
         text += "</d>";
     bool ok = false;
     int deepest = 0;
-    orvtest::runWithSmallStack([&] {
+    ASSERT_TRUE(orvtest::runWithSmallStack([&] {
         class Depth : public orv::SaxParser
         {
         public:
@@ -200,7 +200,7 @@ TEST(SaxParser, DeepNestingUsesNoStack)
         p.setBuffer(text);
         XNode_Parse_Control control;
         ok = p.parse(control);
-    });
+    }));
     EXPECT_TRUE(ok);
     EXPECT_EQ(deepest, depth);
 }

@@ -322,10 +322,10 @@ TEST(XNodeParse, HundredThousandLevels)
     for (int i = 0; i < depth; ++i)
         text += "</d>";
     Tree t;
-    orvtest::runWithSmallStack([&] {
+    ASSERT_TRUE(orvtest::runWithSmallStack([&] {
         t.reset(XNode::parseString(text, nullptr));
         ASSERT_TRUE(t);
         EXPECT_EQ(t->sizeRecursive(true), static_cast<unsigned int>(depth));
         t.reset();
-    });
+    }));
 }

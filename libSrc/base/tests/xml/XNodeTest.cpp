@@ -1,3 +1,4 @@
+#include <orv/MD5.h>
 #include <orv/XNode.h>
 
 #include "QtPrinters.h"
@@ -353,7 +354,7 @@ TEST(XNode, PrintForms)
 TEST(XNode, HundredThousandLevelsCopyAndDestroy)
 {
     std::unique_ptr<XNode> root = deepChain(100000);
-    orvtest::runWithSmallStack([&] {
+    ASSERT_TRUE(orvtest::runWithSmallStack([&] {
         EXPECT_EQ(root->sizeRecursive(false), 100000u);
         std::unique_ptr<XNode> copy(root->deepCopy(nullptr));
         EXPECT_EQ(copy->sizeRecursive(false), 100000u);
@@ -364,7 +365,33 @@ TEST(XNode, HundredThousandLevelsCopyAndDestroy)
             return true;
         });
         EXPECT_EQ(deepest, 99999u);
+        EXPECT_EQ(copy->getMD5(true), root->getMD5(true));
         copy.reset();
         root.reset();
-    });
+    }));
+}
+
+TEST(XNode, FingerprintOverTextsKeysAndValues)
+{
+    auto make = [](const QString &childType, const QString &value) {
+        auto root = std::make_unique<XNode>();
+        root->setString("k", "v");
+        XNode *c = root->createNode(childType, QString(), nullptr);
+        c->setString("a", value);
+        c->setText("t");
+        return root;
+    };
+    const auto base = make("A", "1");
+    EXPECT_TRUE(base->getMD5(true).isValid());
+    EXPECT_EQ(base->getMD5(true), make("Renamed", "1")->getMD5(true)); // types are not fed in
+    EXPECT_NE(base->getMD5(true), make("A", "2")->getMD5(true));
+    EXPECT_EQ(base->getMD5(false), make("A", "2")->getMD5(false));
+    // The first child before the second: order matters.
+    XNode x;
+    x.createNode("c", QString(), nullptr)->setText("a");
+    x.createNode("c", QString(), nullptr)->setText("b");
+    XNode y;
+    y.createNode("c", QString(), nullptr)->setText("b");
+    y.createNode("c", QString(), nullptr)->setText("a");
+    EXPECT_NE(x.getMD5(true), y.getMD5(true));
 }

@@ -1,3 +1,4 @@
+#include <orv/XMem.h>
 #include <orv/XNode.h>
 
 #include "QtPrinters.h"
@@ -223,11 +224,28 @@ TEST(XNodeWriter, DeepTreesDoNotUseTheStack)
     XNode root;
     root.setType("d");
     XNode *n = &root;
-    const int depth = 1500;
+    const int depth = 2000;
     for (int i = 0; i < depth; ++i)
         n = n->createNode("d", QString(), nullptr);
     QByteArray bytes;
-    orvtest::runWithSmallStack([&] { XNode::saveNodeToQByteArray(root, bytes); });
+    ASSERT_TRUE(orvtest::runWithSmallStack([&] { XNode::saveNodeToQByteArray(root, bytes); }));
     EXPECT_TRUE(bytes.endsWith("</d>\n"));
     EXPECT_EQ(bytes.count('\n'), 2 * depth + 1);
+}
+
+TEST(XNodeWriter, MemoryBlocks)
+{
+    XNode n;
+    n.setType("T");
+    orv::XMem mem;
+    XNode::saveNodeToXMem(n, mem, 0);
+    EXPECT_EQ(QByteArray(mem.mem(), static_cast<int>(mem.length())), QByteArray("<T/>\n\0", 6));
+    XNode::saveNodeToXMem(n, mem, 64);
+    ASSERT_EQ(mem.length(), 64u);
+    EXPECT_EQ(QByteArray(mem.mem(), 5), "<T/>\n");
+    EXPECT_EQ(QByteArray(mem.mem() + 5, 59), QByteArray(59, '\0'));
+    std::unique_ptr<XNode> back(XNode::parseXMem(mem, nullptr));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->getType(), "T");
+    EXPECT_EQ(XNode::parseXMem(orv::XMem(), nullptr), nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include <orv/FailureChecks.h>
 #include <orv/Logger.h>
+#include <orv/MD5.h>
 #include <orv/OrvTime.h>
 #include <orv/StringTools.h>
 #include <orv/Tokenizer.h>
@@ -723,6 +724,31 @@ bool XNode::initializeContents()
 {
     // Nothing of its own to initialise; the walk only has to reach every node.
     return true;
+}
+
+void XNode::_getMD5(MD5 &md5, bool recursive) const
+{
+    std::vector<const XNode *> pending {this};
+    while (!pending.empty()) {
+        const XNode *n = pending.back();
+        pending.pop_back();
+        if (!n->strText.isEmpty())
+            md5.updateString(n->strText);
+        for (const auto &kv : n->getAttributes()) {
+            md5.updateString(kv.first);
+            md5.updateString(kv.second);
+        }
+        if (recursive)
+            pending.insert(pending.end(), n->nodes.rbegin(), n->nodes.rend());
+    }
+}
+
+MD5 XNode::getMD5(bool recursive) const
+{
+    MD5 md5;
+    _getMD5(md5, recursive);
+    md5.finalize();
+    return md5;
 }
 
 QString XNode::contentLine(const KeyValueFormatter *format) const

@@ -3,6 +3,7 @@
 
 #include <orv/XNode.h>
 
+#include <orv/FileTools.h>
 #include <orv/Logger.h>
 #include <orv/OrvTime.h>
 #include <orv/QtToString.h>
@@ -119,7 +120,7 @@ bool OrvSaxParser::include(const std::map<QString, QString> &attributes)
     const auto fileAttr = attributes.find(QStringLiteral("file"));
     const QString value = replaceEnv(fileAttr == attributes.end() ? QString() : fileAttr->second);
     const QString path = xml::resolveIncludePath(nCurrent->root()->getFile(), value);
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    if (!fileExists(path)) {
         Logger::logFormatted<DEBUG>("XNode::inspectTypeAttribs, file '$' does not exist", path);
         return true;
     }
@@ -182,7 +183,7 @@ XNode *XNode::parseFile(const QString &path, const XmlNodeCreator *creator,
         return nullptr;
     }
     if (!textRead) {
-        if (QFileInfo(filePath).isFile())
+        if (fileExists(filePath))
             xml::readUtf8File(filePath, text);
         if (text.isEmpty()) {
             Logger::logFormatted<ERROR>("XNode::parseFile,  file '$' does not exist", filePath);

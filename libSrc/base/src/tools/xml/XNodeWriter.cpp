@@ -3,6 +3,7 @@
 
 #include <orv/XNode.h>
 
+#include <orv/FileTools.h>
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
 #include <orv/XStringStream.h>
@@ -203,7 +204,7 @@ QString XNode::pathResource(const QString &key, const QString &defaultValue) con
     if (value.isEmpty())
         return defaultValue;
     const QString path = getDir().absoluteFilePath(value);
-    if (QFileInfo(path).isFile() || defaultValue.isEmpty())
+    if (fileExists(path) || defaultValue.isEmpty())
         return path;
     return defaultValue;
 }
