@@ -3,6 +3,7 @@
 
 #include <orv/AbstractMemory.h>
 #include <orv/AbstractReader.h>
+#include <orv/Appender.h>
 #include <orv/ArgsEnv.h>
 #include <orv/ArrayTools.h>
 #include <orv/AtomicBits.h>
@@ -56,6 +57,7 @@
 #include <orv/XNullDevice.h>
 #include <orv/XOrvaneTypes.h>
 #include <orv/XRecord.h>
+#include <orv/XRunGuard.h>
 #include <orv/XScheduler.h>
 #include <orv/XStringRef.h>
 #include <orv/XStringStream.h>
