@@ -52,6 +52,9 @@
 #include <orv/XJson.h>
 #include <orv/XLibBase.h>
 #include <orv/XMem.h>
+#include <orv/XMemFile.h>
+#include <orv/XMemoryWrapper.h>
+#include <orv/XMimeType.h>
 #include <orv/XMutexLocker.h>
 #include <orv/XNode.h>
 #include <orv/XNullDevice.h>
@@ -59,10 +62,12 @@
 #include <orv/XRecord.h>
 #include <orv/XRunGuard.h>
 #include <orv/XScheduler.h>
+#include <orv/XStopwatch.h>
 #include <orv/XStringRef.h>
 #include <orv/XStringStream.h>
 #include <orv/XThread.h>
 #include <orv/XThreadPool.h>
+#include <orv/XTimeSlot.h>
 #include <orv/XTimer.h>
 #include <orv/XTokenizer.h>
 #include <orv/XWorker.h>
