@@ -59,10 +59,12 @@
 #include <orv/XRecord.h>
 #include <orv/XRunGuard.h>
 #include <orv/XScheduler.h>
+#include <orv/XStopwatch.h>
 #include <orv/XStringRef.h>
 #include <orv/XStringStream.h>
 #include <orv/XThread.h>
 #include <orv/XThreadPool.h>
+#include <orv/XTimeSlot.h>
 #include <orv/XTimer.h>
 #include <orv/XTokenizer.h>
 #include <orv/XWorker.h>
