@@ -3,6 +3,7 @@
 
 #include <orv/AbstractMemory.h>
 #include <orv/AbstractReader.h>
+#include <orv/Appender.h>
 #include <orv/ArgsEnv.h>
 #include <orv/ArrayTools.h>
 #include <orv/AtomicBits.h>
