@@ -51,6 +51,9 @@
 #include <orv/XJson.h>
 #include <orv/XLibBase.h>
 #include <orv/XMem.h>
+#include <orv/XMemFile.h>
+#include <orv/XMemoryWrapper.h>
+#include <orv/XMimeType.h>
 #include <orv/XMutexLocker.h>
 #include <orv/XNullDevice.h>
 #include <orv/XRecord.h>
