@@ -60,10 +60,12 @@
 #include <orv/XRunGuard.h>
 #include <orv/XScheduler.h>
 #include <orv/XSharedMemory.h>
+#include <orv/XStopwatch.h>
 #include <orv/XStringRef.h>
 #include <orv/XStringStream.h>
 #include <orv/XThread.h>
 #include <orv/XThreadPool.h>
+#include <orv/XTimeSlot.h>
 #include <orv/XTimer.h>
 #include <orv/XTokenizer.h>
 #include <orv/XWorker.h>
