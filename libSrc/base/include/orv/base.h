@@ -38,6 +38,7 @@
 #include <orv/Quaternion.h>
 #include <orv/Replacer.h>
 #include <orv/Res.h>
+#include <orv/SaxParser.h>
 #include <orv/StringEnum.h>
 #include <orv/StringTools.h>
 #include <orv/Tokenizer.h>
@@ -55,7 +56,9 @@
 #include <orv/XMemoryWrapper.h>
 #include <orv/XMimeType.h>
 #include <orv/XMutexLocker.h>
+#include <orv/XNode.h>
 #include <orv/XNullDevice.h>
+#include <orv/XOrvaneTypes.h>
 #include <orv/XRecord.h>
 #include <orv/XRunGuard.h>
 #include <orv/XScheduler.h>
