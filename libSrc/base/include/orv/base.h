@@ -62,6 +62,7 @@
 #include <orv/XRecord.h>
 #include <orv/XRunGuard.h>
 #include <orv/XScheduler.h>
+#include <orv/XSharedMemory.h>
 #include <orv/XStopwatch.h>
 #include <orv/XStringRef.h>
 #include <orv/XStringStream.h>
