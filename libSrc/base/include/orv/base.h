@@ -3,6 +3,7 @@
 
 #include <orv/AbstractMemory.h>
 #include <orv/AbstractReader.h>
+#include <orv/Appender.h>
 #include <orv/ArgsEnv.h>
 #include <orv/ArrayTools.h>
 #include <orv/ArrayView.h>
@@ -39,6 +40,7 @@
 #include <orv/Quaternion.h>
 #include <orv/Replacer.h>
 #include <orv/Res.h>
+#include <orv/SaxParser.h>
 #include <orv/StringEnum.h>
 #include <orv/StringTools.h>
 #include <orv/Tokenizer.h>
@@ -61,16 +63,24 @@
 #include <orv/XLineReader.h>
 #include <orv/XLineReaderDA.h>
 #include <orv/XMem.h>
+#include <orv/XMemFile.h>
+#include <orv/XMemoryWrapper.h>
+#include <orv/XMimeType.h>
 #include <orv/XMutexLocker.h>
+#include <orv/XNode.h>
 #include <orv/XNullDevice.h>
 #include <orv/XRamLayer.h>
+#include <orv/XOrvaneTypes.h>
 #include <orv/XRecord.h>
 #include <orv/XRunGuard.h>
 #include <orv/XScheduler.h>
+#include <orv/XSharedMemory.h>
+#include <orv/XStopwatch.h>
 #include <orv/XStringRef.h>
 #include <orv/XStringStream.h>
 #include <orv/XThread.h>
 #include <orv/XThreadPool.h>
+#include <orv/XTimeSlot.h>
 #include <orv/XTimer.h>
 #include <orv/XTokenizer.h>
 #include <orv/XUTF8_Detector.h>
