@@ -69,8 +69,8 @@
 #include <orv/XMutexLocker.h>
 #include <orv/XNode.h>
 #include <orv/XNullDevice.h>
-#include <orv/XRamLayer.h>
 #include <orv/XOrvaneTypes.h>
+#include <orv/XRamLayer.h>
 #include <orv/XRecord.h>
 #include <orv/XRunGuard.h>
 #include <orv/XScheduler.h>
