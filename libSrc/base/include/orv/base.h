@@ -55,6 +55,7 @@
 #include <orv/XError.h>
 #include <orv/XEventListener.h>
 #include <orv/XFileFilter.h>
+#include <orv/XFile.h>
 #include <orv/XFileMapper.h>
 #include <orv/XFilter.h>
 #include <orv/XJson.h>
