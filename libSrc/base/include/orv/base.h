@@ -54,8 +54,8 @@
 #include <orv/XDirectLineAccess.h>
 #include <orv/XError.h>
 #include <orv/XEventListener.h>
-#include <orv/XFileFilter.h>
 #include <orv/XFile.h>
+#include <orv/XFileFilter.h>
 #include <orv/XFileMapper.h>
 #include <orv/XFilter.h>
 #include <orv/XJson.h>
