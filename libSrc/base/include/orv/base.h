@@ -49,6 +49,7 @@
 #include <orv/XByteArray.h>
 #include <orv/XError.h>
 #include <orv/XEventListener.h>
+#include <orv/XFile.h>
 #include <orv/XFileMapper.h>
 #include <orv/XJson.h>
 #include <orv/XLibBase.h>
