@@ -6,7 +6,9 @@
 #include <orv/Appender.h>
 #include <orv/ArgsEnv.h>
 #include <orv/ArrayTools.h>
+#include <orv/ArrayView.h>
 #include <orv/AtomicBits.h>
+#include <orv/CheckSum.h>
 #include <orv/CommandLine.h>
 #include <orv/ConsoleFilterQt.h>
 #include <orv/FPS.h>
@@ -47,12 +49,21 @@
 #include <orv/WildCard.h>
 #include <orv/XAtomic.h>
 #include <orv/XByteArray.h>
+#include <orv/XCacheDirInfo.h>
+#include <orv/XContentFilter.h>
+#include <orv/XDirInfo.h>
+#include <orv/XDirectLineAccess.h>
 #include <orv/XError.h>
 #include <orv/XEventListener.h>
 #include <orv/XFile.h>
+#include <orv/XFileFilter.h>
 #include <orv/XFileMapper.h>
+#include <orv/XFilter.h>
 #include <orv/XJson.h>
 #include <orv/XLibBase.h>
+#include <orv/XLineInfo.h>
+#include <orv/XLineReader.h>
+#include <orv/XLineReaderDA.h>
 #include <orv/XMem.h>
 #include <orv/XMemFile.h>
 #include <orv/XMemoryWrapper.h>
@@ -61,6 +72,7 @@
 #include <orv/XNode.h>
 #include <orv/XNullDevice.h>
 #include <orv/XOrvaneTypes.h>
+#include <orv/XRamLayer.h>
 #include <orv/XRecord.h>
 #include <orv/XRunGuard.h>
 #include <orv/XScheduler.h>
@@ -73,4 +85,5 @@
 #include <orv/XTimeSlot.h>
 #include <orv/XTimer.h>
 #include <orv/XTokenizer.h>
+#include <orv/XUTF8_Detector.h>
 #include <orv/XWorker.h>
