@@ -23,6 +23,7 @@
 #include <orv/Kernel.h>
 #include <orv/KernelEvents.h>
 #include <orv/Line3.h>
+#include <orv/LogAttachment.h>
 #include <orv/LogFilter.h>
 #include <orv/LogMessage.h>
 #include <orv/Logger.h>
