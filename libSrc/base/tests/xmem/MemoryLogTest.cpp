@@ -1,6 +1,6 @@
 // The log lines of refused and damaged input. One case: a logger runs once per process.
 
-#include "../log/LogRecorder.h"
+#include "LogRecorder.h"
 #include "TestDir.h"
 
 #include <orv/ArrayTools.h>
