@@ -3,6 +3,7 @@
 
 #include <orv/AbstractMemory.h>
 #include <orv/AbstractReader.h>
+#include <orv/Abstract_ORV_Program.h>
 #include <orv/Appender.h>
 #include <orv/ArgsEnv.h>
 #include <orv/ArrayTools.h>
@@ -22,6 +23,7 @@
 #include <orv/Kernel.h>
 #include <orv/KernelEvents.h>
 #include <orv/Line3.h>
+#include <orv/LogAttachment.h>
 #include <orv/LogFilter.h>
 #include <orv/LogMessage.h>
 #include <orv/Logger.h>
@@ -46,6 +48,7 @@
 #include <orv/Tokenizer.h>
 #include <orv/Vector3.h>
 #include <orv/WildCard.h>
+#include <orv/XArgs.h>
 #include <orv/XAtomic.h>
 #include <orv/XByteArray.h>
 #include <orv/XCacheDirInfo.h>
@@ -60,6 +63,7 @@
 #include <orv/XFilter.h>
 #include <orv/XJson.h>
 #include <orv/XLibBase.h>
+#include <orv/XLineGenerator.h>
 #include <orv/XLineInfo.h>
 #include <orv/XLineReader.h>
 #include <orv/XLineReaderDA.h>
@@ -71,6 +75,7 @@
 #include <orv/XNode.h>
 #include <orv/XNullDevice.h>
 #include <orv/XOrvaneTypes.h>
+#include <orv/XProcess.h>
 #include <orv/XRamLayer.h>
 #include <orv/XRecord.h>
 #include <orv/XRunGuard.h>
