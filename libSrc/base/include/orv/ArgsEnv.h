@@ -5,6 +5,7 @@
 namespace orv {
 
 class CommandLine;
+class XRecord;
 
 // The process's arguments and environment as owned, null-terminated C-string arrays. It can
 // replace the running process with a new start of the program.
@@ -23,6 +24,8 @@ struct ORV_BASE_EXPORT ArgsEnv
 
     void fromMain(int argc, char **argv, char **envp);
     void fromCommandLine(const CommandLine &cmd, bool withEnvironment);
+    // Replaces the environment with the record's attributes; the arguments stay.
+    void fromRecord(const XRecord &record);
 
     // Starts the program anew in place of this process; returns only when that failed.
     void restartProgram();

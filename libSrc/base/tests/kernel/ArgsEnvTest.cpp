@@ -1,5 +1,6 @@
 #include <orv/ArgsEnv.h>
 #include <orv/CommandLine.h>
+#include <orv/XRecord.h>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,23 @@ TEST(ArgsEnv, FromMainCopiesDeeplyAndCopiesMove)
     noEnv.fromMain(2, argv, nullptr);
     ASSERT_NE(noEnv.env, nullptr);
     EXPECT_EQ(noEnv.env[0], nullptr);
+}
+
+TEST(ArgsEnv, FromRecordReplacesOnlyTheEnvironment)
+{
+    QByteArray a0("prog"), e0("OLD=1");
+    char *argv[] = {a0.data(), nullptr};
+    char *envp[] = {e0.data(), nullptr};
+    orv::ArgsEnv a;
+    a.fromMain(1, argv, envp);
+    orv::XRecord rec;
+    rec.setString("B", "two words");
+    rec.setString("A", "");
+    a.fromRecord(rec);
+    ASSERT_EQ(envCount(a), 2u);
+    EXPECT_STREQ(a.env[0], "A=");
+    EXPECT_STREQ(a.env[1], "B=two words");
+    EXPECT_EQ(argsOf(a), std::vector<QByteArray> {"prog"});
 }
 
 TEST(ArgsEnv, DefaultIsEmpty)

@@ -148,6 +148,7 @@ TEST(Logger, NotRunningFreesEveryMessage)
     orv::Logger::logFormatted<orv::WARNING>(4u, QStringLiteral("ready text"));
     orv::Logger::logFormatted(orv::TEST, 1, "X::y, run-time level $", nullText);
     orv::Logger::logFormatted<orv::TEST>();
+    orv::Logger::logFormatted<orv::DEBUG>(0, QString());
     orv::loggerQuit();
     EXPECT_FALSE(orv::Logger::isRunning());
 }

@@ -284,11 +284,7 @@ TEST(AtomicBitsWatcherTest, WaitsReturnWhenDueOrStopped)
     watcher.wait_until_bit_is_set(0x4); // already set: at once
     EXPECT_TRUE(watcher.is_running());
 
-    std::unique_ptr<QThread> stopper(QThread::create([&] {
-        QThread::msleep(10);
-        watcher.stop();
-    }));
-    stopper->start();
+    auto stopper = orvtest::startDelayed([&] { watcher.stop(); });
     watcher.wait_until_bit_is_set(0x1);
     stopper->wait();
     EXPECT_FALSE(watcher.is_running());
@@ -303,21 +299,13 @@ TEST(AtomicBitsWatcherTest, WaitsReturnWhenDueOrStopped)
 TEST(AtomicBitsWatcherTest, ChangesWakeTheWaiter)
 {
     AtomicBitsWatcher watcher;
-    std::unique_ptr<QThread> changer(QThread::create([&] {
-        QThread::msleep(10);
-        watcher.set_bit_number(3, true);
-    }));
-    changer->start();
+    auto changer = orvtest::startDelayed([&] { watcher.set_bit_number(3, true); });
     watcher.wait_stateChange();
     changer->wait();
     EXPECT_TRUE(watcher.is_flag(0x8));
     EXPECT_EQ(watcher.toString(), AtomicBits(0x8).toString());
 
-    std::unique_ptr<QThread> setter(QThread::create([&] {
-        QThread::msleep(10);
-        watcher.set_flags(0x1);
-    }));
-    setter->start();
+    auto setter = orvtest::startDelayed([&] { watcher.set_flags(0x1); });
     watcher.wait_until_bit_is_set(0x1);
     setter->wait();
     EXPECT_EQ(watcher.get_flags(), 0x1u);
@@ -336,9 +324,7 @@ TEST(AtomicBitsGuiTest, GuiListenersRunInTheGuiThread)
         guiThread = QThread::currentThread();
         EXPECT_EQ(&b, &bits);
     });
-    std::unique_ptr<QThread> worker(QThread::create([&] { bits.set_flags(1, true); }));
-    worker->start();
-    worker->wait();
+    orvtest::runInThread([&] { bits.set_flags(1, true); });
     EXPECT_EQ(calls, 0);
     ASSERT_TRUE(orvtest::processEventsUntil([&] { return calls == 1; }));
     EXPECT_EQ(guiThread, app.thread());
@@ -354,16 +340,8 @@ TEST(AtomicBitsGuiTest, QueuedCallOfADestroyedWordDoesNothing)
     int calls = 0;
     auto bits = std::make_unique<AtomicBits>();
     bits->guiThreadListeners.add([&](AtomicBits &) { ++calls; });
-    std::unique_ptr<QThread> worker(QThread::create([&] { bits->set_flags(1, true); }));
-    worker->start();
-    worker->wait();
+    orvtest::runInThread([&] { bits->set_flags(1, true); });
     bits.reset();
-    // A marker queued behind the call tells when the queue has been worked off.
-    bool marker = false;
-    std::unique_ptr<QThread> poster(
-        QThread::create([&] { orv::qt::run_in_Gui_Thread([&] { marker = true; }, 0); }));
-    poster->start();
-    poster->wait();
-    ASSERT_TRUE(orvtest::processEventsUntil([&] { return marker; }));
+    ASSERT_TRUE(orvtest::drainGuiQueue());
     EXPECT_EQ(calls, 0);
 }

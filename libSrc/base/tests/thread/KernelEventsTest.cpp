@@ -16,23 +16,12 @@ using orv::KernelEvents;
 using orv::OrvKernelEvent;
 using orv::XLambda_GUI_Event;
 
-namespace {
-
-void runOn(const std::function<void()> &fn)
-{
-    std::unique_ptr<QThread> t(QThread::create(fn));
-    t->start();
-    t->wait();
-}
-
-} // namespace
-
 TEST(GuiThreadTest, WithoutApplicationEveryThreadIsTheGuiThread)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     bool gui = false;
     QThread *ranIn = nullptr;
-    runOn([&] {
+    orvtest::runInThread([&] {
         gui = orv::qt::is_Gui_Thread();
         orv::qt::run_in_Gui_Thread([&] { ranIn = QThread::currentThread(); }, 0);
     });
@@ -56,7 +45,7 @@ TEST(GuiThreadTest, OtherThreadsQueueTheGuiThreadRunsAtOnce)
     std::vector<int> order;
     std::vector<QThread *> threads;
     bool workerIsGui = true;
-    runOn([&] {
+    orvtest::runInThread([&] {
         workerIsGui = orv::qt::is_Gui_Thread();
         for (int i = 0; i < 3; ++i)
             orv::qt::run_in_Gui_Thread(
@@ -127,7 +116,7 @@ TEST(KernelEventsTest, DataMovesIntoItsConsumer)
     int *raw = owned.get();
     std::unique_ptr<int> received;
     QThread *ranIn = nullptr;
-    runOn([&] {
+    orvtest::runInThread([&] {
         KernelEvents::post(new OrvKernelEvent<std::unique_ptr<int>>(
             std::move(owned), [&](std::unique_ptr<int> &&p) {
                 received = std::move(p);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <orv/GuiThread.h>
 #include <orv/KernelEvents.h>
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QThread>
 
 #include <functional>
+#include <memory>
 
 namespace orvtest {
 
@@ -53,6 +55,34 @@ inline bool waitUntil(const std::function<bool()> &pred)
         QThread::msleep(1);
     }
     return true;
+}
+
+// Runs fn in a thread of its own and waits for it.
+inline void runInThread(const std::function<void()> &fn)
+{
+    std::unique_ptr<QThread> t(QThread::create(fn));
+    t->start();
+    t->wait();
+}
+
+// Starts fn in a thread of its own after a short pause; the caller waits for the thread.
+inline std::unique_ptr<QThread> startDelayed(const std::function<void()> &fn)
+{
+    std::unique_ptr<QThread> t(QThread::create([fn] {
+        QThread::msleep(10);
+        fn();
+    }));
+    t->start();
+    return t;
+}
+
+// Processes the GUI thread's events until a call queued now from another thread has run, so
+// that everything queued before it has been handled.
+inline bool drainGuiQueue()
+{
+    bool marker = false;
+    runInThread([&] { orv::qt::run_in_Gui_Thread([&] { marker = true; }, 0); });
+    return processEventsUntil([&] { return marker; });
 }
 
 } // namespace orvtest

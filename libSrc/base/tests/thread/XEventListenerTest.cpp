@@ -1,6 +1,8 @@
 #include <orv/XEventListener.h>
 #include <orv/XMutexLocker.h>
 
+#include "ThreadTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QMutex>
@@ -21,13 +23,11 @@ using IntList = XEventListener<std::function<void(int)>>;
 bool heldElsewhere(QMutex &mutex)
 {
     bool locked = false;
-    std::unique_ptr<QThread> t(QThread::create([&] {
+    orvtest::runInThread([&] {
         locked = !mutex.tryLock();
         if (!locked)
             mutex.unlock();
-    }));
-    t->start();
-    t->wait();
+    });
     return locked;
 }
 

@@ -34,10 +34,10 @@ void Logger::logFormatted(I indent, const char *format, const Args &...args)
     handOver(new (std::nothrow) LogMessageString(format, args...), LEVEL, unsigned(indent));
 }
 
-template<unsigned LEVEL>
-void Logger::logFormatted(unsigned indent, const QString &text)
+template<unsigned LEVEL, typename I, typename>
+void Logger::logFormatted(I indent, const QString &text)
 {
-    handOver(new (std::nothrow) LogMessageString(text), LEVEL, indent);
+    handOver(new (std::nothrow) LogMessageString(text), LEVEL, unsigned(indent));
 }
 
 template<typename... Args>

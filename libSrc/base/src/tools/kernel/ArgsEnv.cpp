@@ -5,6 +5,7 @@
 #include <orv/Logger.h>
 #include <orv/Platform.h>
 #include <orv/Replacer.h>
+#include <orv/XRecord.h>
 
 #include "srcPosix/OsLayer.h"
 
@@ -175,6 +176,15 @@ void ArgsEnv::fromCommandLine(const CommandLine &cmd, bool withEnvironment)
         freeList(env);
         env = listFrom(vars);
     }
+}
+
+void ArgsEnv::fromRecord(const XRecord &record)
+{
+    std::vector<QByteArray> vars;
+    for (const QString &name : record.keys())
+        vars.push_back(encoded(name + '=' + record.getString(name, QString())));
+    freeList(env);
+    env = listFrom(vars);
 }
 
 void ArgsEnv::restartProgram()

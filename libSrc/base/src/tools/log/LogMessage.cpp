@@ -4,7 +4,7 @@
 #include <orv/Logger.h>
 #include <orv/OrvVersion.h>
 
-#include "srcPosix/OsLayer.h"
+#include <orv/XWorker.h>
 
 #include <cstring>
 
@@ -43,7 +43,7 @@ const char *shortText(unsigned bit)
 } // namespace
 
 LogMessage::LogMessage(unsigned int flags)
-    : threadID(os::currentThreadId())
+    : threadID(getCurrentThreadID())
     , time(true)
     , mainThread(threadID == Logger::getThreadIDMain())
     , flags(flags)

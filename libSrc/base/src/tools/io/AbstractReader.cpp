@@ -1,0 +1,9 @@
+#include <orv/AbstractReader.h>
+
+namespace orv {
+
+AbstractReader::~AbstractReader() = default;
+
+AbstractWriter::~AbstractWriter() = default;
+
+} // namespace orv

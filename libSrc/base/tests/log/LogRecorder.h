@@ -1,0 +1,62 @@
+#pragma once
+
+#include <orv/Appender.h>
+#include <orv/LogMessage.h>
+
+#include <QString>
+
+#include <atomic>
+#include <vector>
+
+namespace orvtest {
+
+// An output that remembers what reached it. It runs on the logger's consumer thread; read it
+// after Logger::quit, which returns once everything queued has been handed out.
+class LogRecorder : public orv::Appender
+{
+public:
+    struct Line
+    {
+        unsigned number;
+        unsigned word;
+        unsigned thread;
+        unsigned space;
+        QString text;
+    };
+
+    void append(orv::LogMessage *msg) override
+    {
+        lines.push_back({msg->getNumber(), msg->getLogLevel(), msg->getThreadID(), msg->getSpace(),
+                         msg->toString()});
+    }
+
+    // The lines whose text begins with prefix, in arrival order.
+    std::vector<Line> withPrefix(const QString &prefix) const
+    {
+        std::vector<Line> out;
+        for (const Line &l : lines) {
+            if (l.text.startsWith(prefix))
+                out.push_back(l);
+        }
+        return out;
+    }
+
+    std::vector<Line> lines;
+};
+
+// A message that counts its destruction, to see when the logger frees it.
+class CountedMessage : public orv::LogMessageString
+{
+public:
+    explicit CountedMessage(const QString &text)
+        : orv::LogMessageString(text)
+    { }
+    ~CountedMessage() override { ++destroyed(); }
+    static std::atomic<int> &destroyed()
+    {
+        static std::atomic<int> n {0};
+        return n;
+    }
+};
+
+} // namespace orvtest

@@ -1,0 +1,350 @@
+// Each case needs a fresh process: a logger runs once per process and stays stopped after quit
+// (CTest runs every case on its own).
+
+#include "LogRecorder.h"
+#include "TestDir.h"
+
+#include <orv/Appender.h>
+#include <orv/CommandLine.h>
+#include <orv/Logger.h>
+
+#include <QFile>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <thread>
+#include <vector>
+
+using orvtest::CountedMessage;
+using orvtest::LogRecorder;
+
+namespace {
+
+// Starts the logger with the recorder as its only output.
+LogRecorder *startWithRecorder(unsigned mask = 0x1FFE, const orv::CommandLine &cmd = {})
+{
+    auto *recorder = new LogRecorder;
+    QList<orv::Appender *> list {recorder};
+    EXPECT_TRUE(orv::Logger::ini(cmd, &list, mask));
+    return recorder;
+}
+
+} // namespace
+
+TEST(Logger, MessagesOfManyThreadsAllArriveInOrderPerThread)
+{
+    LogRecorder *rec = startWithRecorder();
+    constexpr int threads = 8;
+    constexpr int perThread = 3000;
+    std::vector<std::thread> producers;
+    for (int t = 0; t < threads; ++t) {
+        producers.emplace_back([t] {
+            for (int i = 0; i < perThread; ++i)
+                orv::Logger::logFormatted<orv::INFO>("m $ $", t, i);
+        });
+    }
+    for (std::thread &p : producers)
+        p.join();
+    orv::Logger::quit();
+
+    const auto lines = rec->withPrefix("m ");
+    ASSERT_EQ(lines.size(), size_t(threads * perThread));
+    std::map<int, int> next;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const QStringList parts = lines[k].text.split(' ');
+        const int t = parts[1].toInt();
+        const int i = parts[2].toInt();
+        ASSERT_EQ(i, next[t]) << "thread " << t << " out of order";
+        next[t] = i + 1;
+        if (k > 0) {
+            ASSERT_EQ(lines[k].number, lines[k - 1].number + 1) << "numbers follow queue order";
+        }
+    }
+}
+
+TEST(Logger, HeaderComesFirstWithTheRunningQtVersion)
+{
+    LogRecorder *rec = startWithRecorder();
+    orv::Logger::logFormatted<orv::ERROR>("first");
+    orv::Logger::quit();
+
+    ASSERT_GE(rec->lines.size(), 4u);
+    EXPECT_TRUE(rec->lines[0].text.startsWith("PID:"));
+    EXPECT_EQ(rec->lines[0].number, 0u);
+    EXPECT_EQ(rec->lines[0].word, 0x640010u);
+    EXPECT_EQ(rec->withPrefix("lib:Qt ").at(0).text, QStringLiteral("lib:Qt ") + qVersion());
+    EXPECT_EQ(rec->withPrefix("CPU, threads:").size(), 1u);
+    EXPECT_EQ(rec->lines.back().text, "first");
+    EXPECT_EQ(rec->lines.back().number, rec->lines.size() - 1);
+    EXPECT_EQ(rec->lines.back().word, 0x640004u);
+}
+
+TEST(Logger, RegressionFlagRestartsNumberingAfterHeader)
+{
+    orv::Logger::prepareForRegressionTests(true);
+    LogRecorder *rec = startWithRecorder();
+    orv::Logger::logFormatted<orv::ERROR>("first");
+    orv::Logger::quit();
+    EXPECT_EQ(rec->withPrefix("first").at(0).number, 0u);
+}
+
+TEST(Logger, MaskFiltersBeforeNumbering)
+{
+    LogRecorder *rec = startWithRecorder(0x1B86);
+    orv::Logger::logFormatted<orv::ERROR>("e1");
+    orv::Logger::logFormatted<orv::INFO>("info is filtered");
+    orv::Logger::logFormatted<orv::ERROR>("e2");
+    orv::Logger::logFormatted<orv::DEBUG>(4u, "debug with indent");
+    {
+        orv::RESOURCE_LOGGER_DEBUG open("scope");
+        orv::Logger::logFormatted<orv::DEBUG>(4u, "debug in scope");
+    }
+    EXPECT_EQ(orv::Logger::getLogLevel(), 0x1B86u);
+    {
+        orv::RESOURCE_LOGGER_DEBUG silent;
+        EXPECT_EQ(orv::Logger::getLogLevel(), 0x1FFEu);
+    }
+    orv::Logger::logFormatted<orv::DEBUG>("debug after scope");
+    orv::Logger::quit();
+
+    const auto e1 = rec->withPrefix("e1");
+    const auto e2 = rec->withPrefix("e2");
+    ASSERT_EQ(e1.size(), 1u);
+    ASSERT_EQ(e2.size(), 1u);
+    EXPECT_EQ(e2[0].number, e1[0].number + 1);
+    EXPECT_TRUE(rec->withPrefix("info").empty());
+    EXPECT_TRUE(rec->withPrefix("debug with").empty());
+    EXPECT_TRUE(rec->withPrefix("debug after").empty());
+    ASSERT_EQ(rec->withPrefix("debug in scope").size(), 1u);
+    EXPECT_EQ(rec->withPrefix("debug in scope")[0].space, 4u);
+    EXPECT_EQ(rec->withPrefix("DEBUG-CONTEXT: <<< scope >>>").size(), 1u);
+    EXPECT_EQ(rec->withPrefix("DEBUG-CONTEXT: <<< ~scope >>>").size(), 1u);
+    EXPECT_EQ(rec->withPrefix("DEBUG-CONTEXT").size(), 2u) << "an empty text logs nothing";
+}
+
+TEST(Logger, QuitDrainsTheQueueAndFreesLaterMessagesAtOnce)
+{
+    LogRecorder *rec = startWithRecorder();
+    for (int i = 0; i < 1000; ++i)
+        orv::Logger::logFormatted<orv::INFO>("q $", i);
+    orv::Logger::quit();
+    EXPECT_EQ(rec->withPrefix("q ").size(), 1000u);
+
+    const int before = CountedMessage::destroyed().load();
+    orv::Logger::log(new CountedMessage("late"), orv::INFO, 0);
+    EXPECT_EQ(CountedMessage::destroyed().load(), before + 1) << "freed at once";
+    orv::Logger::logFormatted<orv::INFO>("late too");
+    orv::Logger::quit();
+    EXPECT_TRUE(rec->withPrefix("late").empty());
+    EXPECT_TRUE(orv::Logger::isRunning()) << "the running flag stays set";
+}
+
+TEST(Logger, FirstDispatchedMessagesStayAllocated)
+{
+    LogRecorder *rec = startWithRecorder();
+    constexpr int count = 700;
+    for (int i = 0; i < count; ++i)
+        orv::Logger::log(new CountedMessage(QStringLiteral("c %1").arg(i)), orv::INFO, 0);
+    orv::Logger::quit();
+    const int header = int(rec->lines.size()) - count;
+    ASSERT_GT(header, 0);
+    EXPECT_EQ(CountedMessage::destroyed().load(), count - (501 - header));
+    EXPECT_TRUE(orv::Logger::atomicFlagDeleteMessage.load());
+}
+
+TEST(Logger, DeleteFlagSetEarlyFreesEveryMessage)
+{
+    LogRecorder *rec = startWithRecorder();
+    orv::Logger::atomicFlagDeleteMessage.store(true);
+    for (int i = 0; i < 10; ++i)
+        orv::Logger::log(new CountedMessage("d"), orv::INFO, 0);
+    orv::Logger::quit();
+    EXPECT_EQ(rec->withPrefix("d").size(), 10u);
+    EXPECT_EQ(CountedMessage::destroyed().load(), 10);
+}
+
+TEST(Logger, PausedMessagesComeOutInOrderAfterwards)
+{
+    LogRecorder *rec = startWithRecorder();
+    orv::Logger::atomicPause.store(true);
+    for (int i = 0; i < 20; ++i)
+        orv::Logger::logFormatted<orv::INFO>("p $", i);
+    orv::Logger::atomicPause.store(false);
+    orv::Logger::quit();
+    const auto lines = rec->withPrefix("p ");
+    ASSERT_EQ(lines.size(), 20u);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(lines[size_t(i)].text, QStringLiteral("p %1").arg(i));
+}
+
+TEST(Logger, MemoryOutputAnswersAfterTheQueueDrained)
+{
+    auto *memory = new orv::AppenderLimitMemory(10, 1000, 0);
+    QList<orv::Appender *> list {memory};
+    ASSERT_TRUE(orv::Logger::ini(orv::CommandLine(), &list, 0x1FFE));
+    for (int i = 0; i < 200; ++i)
+        orv::Logger::logFormatted<orv::INFO>("x $", i);
+    orv::AppenderLimitMemory *found = orv::Logger::getLogger().getAppenderLimitMemory();
+    ASSERT_EQ(found, memory);
+    ASSERT_FALSE(found->getLogMessages().isEmpty());
+    EXPECT_EQ(found->getLogMessages().back()->toString(), "x 199");
+    orv::Logger::quit();
+}
+
+TEST(Logger, IniAddsTheConsoleByDefault)
+{
+    ASSERT_TRUE(orv::Logger::ini(orv::CommandLine(), nullptr, 0x1FFE));
+    EXPECT_TRUE(orv::Logger::getLogger().hasAppenderConsole());
+    EXPECT_TRUE(orv::Logger::getLogger().IsConsoleAppenderEnabled());
+    EXPECT_TRUE(orv::Logger::isIncludeTraillerConsole());
+    EXPECT_FALSE(orv::Logger::getLogger().hasAppenderFile());
+    EXPECT_TRUE(orv::Logger::isReady());
+    orv::Logger::quit();
+}
+
+TEST(Logger, IniWithoutConsoleOrTrailer)
+{
+    orv::CommandLine cmd;
+    cmd.setString("logConsole", "false");
+    ASSERT_TRUE(orv::Logger::ini(cmd, nullptr, 0x1FFE));
+    EXPECT_FALSE(orv::Logger::getLogger().hasAppenderConsole());
+    orv::Logger::quit();
+}
+
+TEST(Logger, IniWithOwnOutputsIgnoresConsoleKey)
+{
+    orv::CommandLine cmd;
+    cmd.setString("logConsole", "true");
+    cmd.setString("logTrailler", "false");
+    auto *console = new orv::AppenderConsole(true);
+    QList<orv::Appender *> list {console};
+    ASSERT_TRUE(orv::Logger::ini(cmd, &list, 0x1FFE));
+    orv::Logger &logger = orv::Logger::getLogger();
+    EXPECT_TRUE(logger.hasAppenderConsole());
+    EXPECT_FALSE(console->isIncludeTrailler()) << "logTrailler applies to the first console";
+    EXPECT_TRUE(logger.removeAppender(console));
+    EXPECT_FALSE(logger.removeAppender(console));
+    EXPECT_FALSE(logger.hasAppenderConsole()) << "only one console: logConsole was not read";
+    orv::Logger::quit();
+    delete console;
+}
+
+TEST(Logger, SecondIniOnlyComplains)
+{
+    LogRecorder *rec = startWithRecorder();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(orv::Logger::ini(orv::CommandLine(), nullptr, 0x1FFE));
+    orv::Logger::getLogger().startLogger();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Logger::ini, already called"), std::string::npos);
+    EXPECT_NE(out.find("Logger::startLogger, already running !"), std::string::npos);
+    EXPECT_FALSE(orv::Logger::getLogger().hasAppenderConsole());
+    orv::Logger::quit();
+    EXPECT_FALSE(rec->lines.empty());
+}
+
+TEST(Logger, FileOutputAndItsHeaderLine)
+{
+    orvtest::TestDir dir;
+    orv::CommandLine cmd;
+    cmd.setString("logDir", dir.file("logs/sub"));
+    cmd.setString("logFile", "run.txt");
+    cmd.setString("logConsole", "false");
+    ASSERT_TRUE(orv::Logger::ini(cmd, nullptr, 0x1FFE));
+    EXPECT_TRUE(orv::Logger::getLogger().hasAppenderFile());
+    orv::Logger::logFormatted<orv::WARNING>("to the file: Ünï 文");
+    orv::Logger::quit();
+
+    const QByteArray text = orvtest::TestDir::readAll(dir.file("logs/sub/run.txt"));
+    EXPECT_TRUE(text.contains("Logger::iniFileAppender => '" + dir.file("logs/sub/run.txt").toUtf8()
+                              + "'"));
+    EXPECT_TRUE(text.contains("[WARN#] ["));
+    EXPECT_TRUE(text.contains("to the file: \xDCn\xEF ?\n"))
+        << "Latin-1, characters outside it become '?'";
+}
+
+TEST(Logger, FileThatCannotBeMadeLeavesTheOtherOutputsWorking)
+{
+    orvtest::TestDir dir;
+    struct Row
+    {
+        QString logDir;
+        QString logFile;
+        const char *why;
+    };
+    const QString blocker = dir.createFile("blocker", "x");
+    dir.createDir("folder");
+    const Row rows[] = {
+        {blocker + "/sub", "log.txt", "folder below a plain file"},
+        {dir.path(), "folder", "log file name is a folder"},
+    };
+    // One logger per process: the first row is logged, the second only checked for its result.
+    const Row &r = rows[0];
+    orv::CommandLine cmd;
+    cmd.setString("logDir", r.logDir);
+    cmd.setString("logFile", r.logFile);
+    auto *rec = new LogRecorder;
+    QList<orv::Appender *> list {rec};
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(orv::Logger::ini(cmd, &list, 0x1FFE));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("PROBLEM creating directory"), std::string::npos) << out;
+    EXPECT_FALSE(orv::Logger::getLogger().hasAppenderFile());
+    orv::Logger::logFormatted<orv::INFO>("still logging");
+    orv::Logger::quit();
+    EXPECT_EQ(rec->withPrefix("still logging").size(), 1u);
+
+    EXPECT_EQ(orv::AppenderFile::createAppenderFile(rows[1].logDir, rows[1].logFile, 0), nullptr);
+}
+
+TEST(Logger, FileKeyAloneMakesNoFile)
+{
+    orvtest::TestDir dir;
+    orv::CommandLine cmd;
+    cmd.setString("logFile", dir.file("alone.txt"));
+    ASSERT_TRUE(orv::Logger::ini(cmd, nullptr, 0x1FFE));
+    EXPECT_FALSE(orv::Logger::getLogger().hasAppenderFile());
+    orv::Logger::quit();
+    EXPECT_FALSE(QFile::exists(dir.file("alone.txt")));
+}
+
+TEST(Logger, DirectConsoleLines)
+{
+    testing::internal::CaptureStdout();
+    orv::Logger::showLogLevel();
+    orv::Logger::printToCout(static_cast<const char *>(nullptr));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Logger::llogLevel: | FATAL | XERROR | WARNING | INFO | DEBUG | TEST | "
+                       "COMMAND | XSEND | XRECEIVE | XEVENT | XSTATE | DESTRUCT\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("> ppCout(nullptr)\n"), std::string::npos);
+    EXPECT_EQ(out.rfind("<", 0), 0u) << "every direct line begins with the simple trailer";
+}
+
+TEST(Logger, PrintfStyleDebugLines)
+{
+    LogRecorder *rec = startWithRecorder();
+    orv::Logger::debug("dbg %d %s", 7, "x");
+    orv::Logger::debug(3, "dbg %d", 42);
+    orv::Logger::setLogLevelSimple(orv::SIMPLE_LOG_1);
+    orv::Logger::debug("dbg filtered");
+    orv::Logger::quit();
+    const auto lines = rec->withPrefix("dbg");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "dbg 7 x");
+    EXPECT_EQ(rec->withPrefix("   dbg 42").size(), 1u);
+    EXPECT_EQ(lines[0].word, 0x640020u);
+}
+
+TEST(Logger, SavedMaskComesBack)
+{
+    orv::Logger::setLogLevel(0x386);
+    orv::Logger::saveLogLevel();
+    orv::Logger::setLogLevelSimple(orv::SIMPLE_LOG_4);
+    EXPECT_EQ(orv::Logger::getLogLevel(), 0x1FDEu);
+    orv::Logger::restoreLogLevel();
+    EXPECT_EQ(orv::Logger::getLogLevel(), 0x386u);
+}
