@@ -27,31 +27,31 @@ public:
     // Nesting of trees a reader accepts, so damaged data cannot exhaust the stack.
     static constexpr unsigned int MAX_DEPTH = 256;
 
-    explicit XDataStream(const XTypeSupporter& registry = XTypeSupporter::basicTypes());
-    XDataStream(const QByteArray& bytes,
-                const XTypeSupporter& registry = XTypeSupporter::basicTypes());
-    XDataStream(QByteArray* bytes, const QIODevice::OpenMode& mode,
-                const XTypeSupporter& registry = XTypeSupporter::basicTypes());
-    XDataStream(QIODevice* device, const XTypeSupporter& registry = XTypeSupporter::basicTypes());
+    explicit XDataStream(const XTypeSupporter &registry = XTypeSupporter::basicTypes());
+    XDataStream(const QByteArray &bytes,
+                const XTypeSupporter &registry = XTypeSupporter::basicTypes());
+    XDataStream(QByteArray *bytes, const QIODevice::OpenMode &mode,
+                const XTypeSupporter &registry = XTypeSupporter::basicTypes());
+    XDataStream(QIODevice *device, const XTypeSupporter &registry = XTypeSupporter::basicTypes());
     ~XDataStream();
 
-    const XTypeSupporter& registry() const { return types; }
+    const XTypeSupporter &registry() const { return types; }
 
-    bool writeVal(const XVal& value);
-    bool readVal(XVal& value);
+    bool writeVal(const XVal &value);
+    bool readVal(XVal &value);
 
-    void write_UTF8_String(const QString& text);
+    void write_UTF8_String(const QString &text);
     QString readString();
-    void write_short_UTF8_String(const QString& text);
+    void write_short_UTF8_String(const QString &text);
     QString readShortString();
     // Qt's own string form (a 32-bit byte length, then UTF-16 big-endian), length checked.
     QString readQtString();
     void writeCount(unsigned long long count);
     unsigned long long readCount();
 
-    long long writeBigData(const void* data, unsigned long long count);
-    long long writeBigData(const XMem& block);
-    long long readBigData(void* buffer, unsigned long long count);
+    long long writeBigData(const void *data, unsigned long long count);
+    long long writeBigData(const XMem &block);
+    long long readBigData(void *buffer, unsigned long long count);
     XMem readBigData(unsigned long long count);
     long long skipBigData(unsigned long long count);
 
@@ -59,26 +59,26 @@ public:
     unsigned long long bytesLeft() const;
     // True when count items of at least itemSize bytes each can still be read; otherwise the
     // stream is marked failed with a line naming the caller.
-    bool canRead(unsigned long long count, unsigned long long itemSize, const char* caller);
+    bool canRead(unsigned long long count, unsigned long long itemSize, const char *caller);
     bool isOK() const { return status() == QDataStream::Ok; }
     // Marks the stream failed with one line.
-    void fail(const QString& text);
+    void fail(const QString &text);
 
     // Nesting of the tree being read.
     bool enterTree();
     void leaveTree() { --depth; }
 
 protected:
-    long long read_void(void* buffer, unsigned long long count);
-    long long write_void(const void* data, unsigned long long count);
+    long long read_void(void *buffer, unsigned long long count);
+    long long write_void(const void *data, unsigned long long count);
 
 private:
-    int readRawData(char* s, int len);
-    int writeRawData(const char* s, int len);
+    int readRawData(char *s, int len);
+    int writeRawData(const char *s, int len);
     int skipRawData(int len);
     void applySettings();
 
-    const XTypeSupporter& types;
+    const XTypeSupporter &types;
     unsigned int depth = 0;
 };
 

@@ -45,6 +45,7 @@
 #include <orv/WildCard.h>
 #include <orv/XAtomic.h>
 #include <orv/XByteArray.h>
+#include <orv/XDataStream.h>
 #include <orv/XError.h>
 #include <orv/XEventListener.h>
 #include <orv/XFileMapper.h>
@@ -62,4 +63,6 @@
 #include <orv/XThreadPool.h>
 #include <orv/XTimer.h>
 #include <orv/XTokenizer.h>
+#include <orv/XTree.h>
+#include <orv/XTypeSupporter.h>
 #include <orv/XWorker.h>

@@ -14,24 +14,28 @@ namespace orv {
 XAtomic<bool> XDataStream::atomicConsiderByteOrder(false);
 XAtomic<bool> XDataStream::atomicFlagDebug(false);
 
-XDataStream::XDataStream(const XTypeSupporter& registry) : types(registry) { applySettings(); }
+XDataStream::XDataStream(const XTypeSupporter &registry)
+    : types(registry)
+{
+    applySettings();
+}
 
-XDataStream::XDataStream(const QByteArray& bytes, const XTypeSupporter& registry)
+XDataStream::XDataStream(const QByteArray &bytes, const XTypeSupporter &registry)
     : QDataStream(bytes)
     , types(registry)
 {
     applySettings();
 }
 
-XDataStream::XDataStream(QByteArray* bytes, const QIODevice::OpenMode& mode,
-                         const XTypeSupporter& registry)
+XDataStream::XDataStream(QByteArray *bytes, const QIODevice::OpenMode &mode,
+                         const XTypeSupporter &registry)
     : QDataStream(bytes, mode)
     , types(registry)
 {
     applySettings();
 }
 
-XDataStream::XDataStream(QIODevice* device, const XTypeSupporter& registry)
+XDataStream::XDataStream(QIODevice *device, const XTypeSupporter &registry)
     : QDataStream(device)
     , types(registry)
 {
@@ -49,14 +53,14 @@ void XDataStream::applySettings()
 
 unsigned long long XDataStream::bytesLeft() const
 {
-    const QIODevice* d = device();
+    const QIODevice *d = device();
     if (!d)
         return 0;
     const qint64 n = d->bytesAvailable();
     return n > 0 ? static_cast<unsigned long long>(n) : 0;
 }
 
-void XDataStream::fail(const QString& text)
+void XDataStream::fail(const QString &text)
 {
     if (status() != QDataStream::Ok)
         return;
@@ -64,16 +68,15 @@ void XDataStream::fail(const QString& text)
     setStatus(QDataStream::ReadCorruptData);
 }
 
-bool XDataStream::canRead(unsigned long long count, unsigned long long itemSize,
-                          const char* caller)
+bool XDataStream::canRead(unsigned long long count, unsigned long long itemSize, const char *caller)
 {
     if (!isOK())
         return false;
     const unsigned long long left = bytesLeft();
     if (itemSize == 0 || count <= left / itemSize)
         return true;
-    fail(xprintF("$, $ items of $ bytes announced, but only $ bytes left", caller, count,
-                 itemSize, left));
+    fail(xprintF("$, $ items of $ bytes announced, but only $ bytes left", caller, count, itemSize,
+                 left));
     return false;
 }
 
@@ -89,14 +92,14 @@ bool XDataStream::enterTree()
 
 // ---------------------------------------------------------------- values
 
-bool XDataStream::writeVal(const XVal& value)
+bool XDataStream::writeVal(const XVal &value)
 {
     *this << quint8(value.getCategory());
     write_short_UTF8_String(value.getType());
     return types.writeVal(*this, value);
 }
 
-bool XDataStream::readVal(XVal& value)
+bool XDataStream::readVal(XVal &value)
 {
     quint8 category = 0;
     *this >> category;
@@ -117,11 +120,12 @@ bool XDataStream::readVal(XVal& value)
 
 // ---------------------------------------------------------------- strings
 
-void XDataStream::write_UTF8_String(const QString& text)
+void XDataStream::write_UTF8_String(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     *this << qint64(bytes.size());
-    const long long n = writeBigData(bytes.constData(), static_cast<unsigned long long>(bytes.size()));
+    const long long n =
+        writeBigData(bytes.constData(), static_cast<unsigned long long>(bytes.size()));
     if (n != bytes.size()) {
         Logger::logFormatted<ERROR>("XDataStream::write_UTF8_String, device took $ of $ bytes", n,
                                     bytes.size());
@@ -131,10 +135,10 @@ void XDataStream::write_UTF8_String(const QString& text)
 
 namespace {
 // The text up to its first zero byte.
-QString utf8UpToZero(const QByteArray& bytes)
+QString utf8UpToZero(const QByteArray &bytes)
 {
-    return QString::fromUtf8(bytes.constData(), static_cast<int>(qstrnlen(bytes.constData(),
-                                                                           uint(bytes.size()))));
+    return QString::fromUtf8(bytes.constData(),
+                             static_cast<int>(qstrnlen(bytes.constData(), uint(bytes.size()))));
 }
 } // namespace
 
@@ -154,7 +158,7 @@ QString XDataStream::readString()
     return utf8UpToZero(bytes);
 }
 
-void XDataStream::write_short_UTF8_String(const QString& text)
+void XDataStream::write_short_UTF8_String(const QString &text)
 {
     QByteArray bytes = text.toUtf8();
     if (bytes.size() > MAX_SHORT_STRING) {
@@ -164,7 +168,8 @@ void XDataStream::write_short_UTF8_String(const QString& text)
         bytes.truncate(MAX_SHORT_STRING);
     }
     *this << quint8(bytes.size());
-    const long long n = writeBigData(bytes.constData(), static_cast<unsigned long long>(bytes.size()));
+    const long long n =
+        writeBigData(bytes.constData(), static_cast<unsigned long long>(bytes.size()));
     if (n != bytes.size()) {
         Logger::logFormatted<ERROR>(
             "XDataStream::write_short_UTF8_String, device took $ of $ bytes", n, bytes.size());
@@ -208,7 +213,10 @@ QString XDataStream::readQtString()
     return text;
 }
 
-void XDataStream::writeCount(unsigned long long count) { *this << qint64(count); }
+void XDataStream::writeCount(unsigned long long count)
+{
+    *this << qint64(count);
+}
 
 unsigned long long XDataStream::readCount()
 {
@@ -223,9 +231,9 @@ namespace {
 enum class Piecewise { Read, Write, Skip };
 
 // Moves count bytes in pieces; the texts name the operation in the log lines.
-template <typename Step>
-long long inPieces(unsigned long long count, unsigned long long piece, const char* failed,
-                   const char* restFailed, const char* shortText, Step step)
+template<typename Step>
+long long inPieces(unsigned long long count, unsigned long long piece, const char *failed,
+                   const char *restFailed, const char *shortText, Step step)
 {
     unsigned long long done = 0;
     const unsigned long long whole = count / piece;
@@ -254,53 +262,49 @@ long long inPieces(unsigned long long count, unsigned long long piece, const cha
 }
 } // namespace
 
-long long XDataStream::write_void(const void* data, unsigned long long count)
+long long XDataStream::write_void(const void *data, unsigned long long count)
 {
     if (!count)
         return 0;
     if (!data)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pData == NULL"));
-    const char* p = static_cast<const char*>(data);
-    const long long n = inPieces(count, PIECE, "XDataStream::writeBigData failed",
-                                 "XDataStream::writeBigData,REST failed",
-                                 "XDataStream::writeBigData, bytesWritten:$, len:$",
-                                 [&](unsigned long long at, int len) {
-                                     return QDataStream::writeRawData(p + at, len);
-                                 });
+    const char *p = static_cast<const char *>(data);
+    const long long n = inPieces(
+        count, PIECE, "XDataStream::writeBigData failed", "XDataStream::writeBigData,REST failed",
+        "XDataStream::writeBigData, bytesWritten:$, len:$",
+        [&](unsigned long long at, int len) { return QDataStream::writeRawData(p + at, len); });
     if (n != static_cast<long long>(count))
         setStatus(QDataStream::WriteFailed);
     return n;
 }
 
-long long XDataStream::read_void(void* buffer, unsigned long long count)
+long long XDataStream::read_void(void *buffer, unsigned long long count)
 {
     if (!count)
         return 0;
     if (!buffer)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pData == NULL"));
-    char* p = static_cast<char*>(buffer);
-    const long long n = inPieces(count, PIECE, "XDataStream::readBigData failed",
-                                 "XDataStream::readBigData,REST failed",
-                                 "XDataStream::readBigData, bytesRead:$, len:$",
-                                 [&](unsigned long long at, int len) {
-                                     return QDataStream::readRawData(p + at, len);
-                                 });
+    char *p = static_cast<char *>(buffer);
+    const long long n = inPieces(
+        count, PIECE, "XDataStream::readBigData failed", "XDataStream::readBigData,REST failed",
+        "XDataStream::readBigData, bytesRead:$, len:$",
+        [&](unsigned long long at, int len) { return QDataStream::readRawData(p + at, len); });
     if (n != static_cast<long long>(count))
         setStatus(QDataStream::ReadPastEnd);
     return n;
 }
 
-long long XDataStream::writeBigData(const void* data, unsigned long long count)
+long long XDataStream::writeBigData(const void *data, unsigned long long count)
 {
     return write_void(data, count);
 }
 
-long long XDataStream::writeBigData(const XMem& block)
+long long XDataStream::writeBigData(const XMem &block)
 {
     return write_void(block.mem(), block.size());
 }
 
-long long XDataStream::readBigData(void* buffer, unsigned long long count)
+long long XDataStream::readBigData(void *buffer, unsigned long long count)
 {
     return read_void(buffer, count);
 }
@@ -316,24 +320,22 @@ XMem XDataStream::readBigData(unsigned long long count)
 
 long long XDataStream::skipBigData(unsigned long long count)
 {
-    const long long n = inPieces(count, SKIP_PIECE, "XDataStream::skipBigData failed",
-                                 "XDataStream::skipBigData,REST failed",
-                                 "XDataStream::skipBigData, bytesSkipped:$, len:$",
-                                 [&](unsigned long long, int len) {
-                                     return QDataStream::skipRawData(len);
-                                 });
+    const long long n = inPieces(
+        count, SKIP_PIECE, "XDataStream::skipBigData failed",
+        "XDataStream::skipBigData,REST failed", "XDataStream::skipBigData, bytesSkipped:$, len:$",
+        [&](unsigned long long, int len) { return QDataStream::skipRawData(len); });
     if (n != static_cast<long long>(count))
         setStatus(QDataStream::ReadPastEnd);
     return n;
 }
 
-int XDataStream::readRawData(char* s, int len)
+int XDataStream::readRawData(char *s, int len)
 {
     Logger::logFormatted<ERROR>("XDataStream::readRawData, should NOT be here, len:$", len);
     return QDataStream::readRawData(s, len);
 }
 
-int XDataStream::writeRawData(const char* s, int len)
+int XDataStream::writeRawData(const char *s, int len)
 {
     Logger::logFormatted<ERROR>("XDataStream::writeRawData, should NOT be here, len:$", len);
     return QDataStream::writeRawData(s, len);

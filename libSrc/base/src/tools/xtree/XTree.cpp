@@ -53,7 +53,10 @@ bool XVal::flagDebug = false;
 bool XDestructor::flagDebug = false;
 
 namespace {
-bool debugOn() { return XObject::atomicFlagDebug.load(); }
+bool debugOn()
+{
+    return XObject::atomicFlagDebug.load();
+}
 } // namespace
 
 // ---------------------------------------------------------------- XDestructor
@@ -84,29 +87,29 @@ void XDestructor::kill()
 
 XTypeSet::XTypeSet()
 {
-    for (const QString* name :
-         {&str_bool, &str_int8, &str_uint8, &str_int16, &str_uint16, &str_int32, &str_uint32,
-          &str_int64, &str_uint64, &str_float, &str_double, &str_Vector2, &str_Vector3,
-          &str_Vector4, &str_Matrix2, &str_Matrix3, &str_Matrix4, &str_QPoint, &str_QPointF,
-          &str_QRect, &str_QRectF, &str_QSize, &str_QSizeF, &str_QMargins, &str_QMarginsF,
-          &str_QString})
+    for (const QString *name :
+         {&str_bool,      &str_int8,    &str_uint8,   &str_int16,   &str_uint16,  &str_int32,
+          &str_uint32,    &str_int64,   &str_uint64,  &str_float,   &str_double,  &str_Vector2,
+          &str_Vector3,   &str_Vector4, &str_Matrix2, &str_Matrix3, &str_Matrix4, &str_QPoint,
+          &str_QPointF,   &str_QRect,   &str_QRectF,  &str_QSize,   &str_QSizeF,  &str_QMargins,
+          &str_QMarginsF, &str_QString})
         _addType(*name, 0);
     _addType(str_XTree, 1);
     _addType(str_XTreeArray, 2);
 }
 
-bool XTypeSet::contains(const QString& name) const
+bool XTypeSet::contains(const QString &name) const
 {
     return isTypeSimple(name) || isTypeTree(name) || isTypeArray(name);
 }
 
-bool XTypeSet::_addType(const QString& name, unsigned int categoryIndex)
+bool XTypeSet::_addType(const QString &name, unsigned int categoryIndex)
 {
     if (categoryIndex > 2)
         return false;
     if (!sets[categoryIndex].insert(name).second) {
-        const QString text
-            = xprintF("TypeSet::_addType,category:$, already contains '$'", categoryIndex, name);
+        const QString text =
+            xprintF("TypeSet::_addType,category:$, already contains '$'", categoryIndex, name);
         Logger::printToCout(text);
         Logger::printToCout(QLatin1Char(' ') + text);
         Logger::printToCout(QStringLiteral("  ") + text);
@@ -117,13 +120,13 @@ bool XTypeSet::_addType(const QString& name, unsigned int categoryIndex)
 
 void XTypeSet::showTypes(unsigned int indent) const
 {
-    static const char* const headings[3] = {"SIMPLE $ types", "TREE $ types", "ARRAY $ types"};
+    static const char *const headings[3] = {"SIMPLE $ types", "TREE $ types", "ARRAY $ types"};
     Logger::logFormatted<DEBUG>(indent, QStringLiteral("TypeSet"));
     for (int i = 0; i < 3; ++i) {
         if (i)
             Logger::logFormatted<DEBUG>();
         Logger::logFormatted<DEBUG>(indent + 4, headings[i], sets[i].size());
-        for (const QString& name : sets[i])
+        for (const QString &name : sets[i])
             Logger::logFormatted<DEBUG>(indent + 8, name);
     }
     Logger::logFormatted<DEBUG>(indent, QStringLiteral("~TypeSet"));
@@ -131,9 +134,12 @@ void XTypeSet::showTypes(unsigned int indent) const
 
 // ---------------------------------------------------------------- XObject
 
-XObject::XObject(const XObject& other) : flags(other.flags.flags()), pParent(other.pParent) {}
+XObject::XObject(const XObject &other)
+    : flags(other.flags.flags())
+    , pParent(other.pParent)
+{ }
 
-XObject& XObject::operator=(const XObject& other)
+XObject &XObject::operator=(const XObject &other)
 {
     flags.assignFlags(other.flags.flags());
     pParent = other.pParent;
@@ -142,20 +148,35 @@ XObject& XObject::operator=(const XObject& other)
 
 XObject::~XObject() = default;
 
-QString XObject::toString(const XTypeSupporter&) const { return str_XObject; }
-unsigned char XObject::category() const { return SIMPLE; }
-XTree* XObject::getTree(const QString&) { return nullptr; }
-XObject* XObject::objectByKey(const QString&) { return nullptr; }
-QString XObject::keyOf(const XObject*) const { return QString(); }
+QString XObject::toString(const XTypeSupporter &) const
+{
+    return str_XObject;
+}
+unsigned char XObject::category() const
+{
+    return SIMPLE;
+}
+XTree *XObject::getTree(const QString &)
+{
+    return nullptr;
+}
+XObject *XObject::objectByKey(const QString &)
+{
+    return nullptr;
+}
+QString XObject::keyOf(const XObject *) const
+{
+    return QString();
+}
 
-void XObject::setParent(XObject* parent)
+void XObject::setParent(XObject *parent)
 {
     if (!parent)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("parent == NULL"));
     pParent = parent;
 }
 
-void XObject::_swapObject(XObject&& other)
+void XObject::_swapObject(XObject &&other)
 {
     const unsigned int mine = flags.flags();
     flags.assignFlags(other.flags.flags());
@@ -163,25 +184,28 @@ void XObject::_swapObject(XObject&& other)
     std::swap(pParent, other.pParent);
 }
 
-XObject* XObject::rootObject()
+XObject *XObject::rootObject()
 {
-    XObject* o = this;
+    XObject *o = this;
     while (o->pParent)
         o = o->pParent;
     return o;
 }
 
-const XObject* XObject::rootObject() const { return const_cast<XObject*>(this)->rootObject(); }
+const XObject *XObject::rootObject() const
+{
+    return const_cast<XObject *>(this)->rootObject();
+}
 
 unsigned int XObject::level() const
 {
     unsigned int n = 0;
-    for (const XObject* o = pParent; o; o = o->pParent)
+    for (const XObject *o = pParent; o; o = o->pParent)
         ++n;
     return n;
 }
 
-bool XObject::hasSameRoot(XObject* other) const
+bool XObject::hasSameRoot(XObject *other) const
 {
     if (!other)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pOther == NULL"));
@@ -195,10 +219,10 @@ bool XObject::hasSameRoot(XObject* other) const
 QString XObject::path() const
 {
     QStringList keys;
-    for (const XObject* o = this; o->pParent; o = o->pParent)
+    for (const XObject *o = this; o->pParent; o = o->pParent)
         keys.prepend(o->pParent->keyOf(o));
     QString p;
-    for (const QString& k : keys)
+    for (const QString &k : keys)
         p += QLatin1Char('/') + k;
     return p;
 }
@@ -211,7 +235,7 @@ XVal::XVal()
         Logger::logFormatted<TEST>("XVal::XVal");
 }
 
-XVal::XVal(XVal&& other) noexcept
+XVal::XVal(XVal &&other) noexcept
     : type(std::move(other.type))
     , pVal(other.pVal)
     , cat(other.cat)
@@ -224,13 +248,13 @@ XVal::XVal(XVal&& other) noexcept
     other.owner = nullptr;
 }
 
-XVal& XVal::operator=(XVal&& other) noexcept
+XVal &XVal::operator=(XVal &&other) noexcept
 {
     if (this == &other)
         return *this;
     if (flagDebug)
         Logger::logFormatted<TEST>("XVal::operator= MOVE");
-    void* payload = other.pVal;
+    void *payload = other.pVal;
     cat = other.cat;
     std::swap(type, other.type);
     if (owner) {
@@ -278,31 +302,31 @@ QString XVal::categoryToString(unsigned char category)
     }
 }
 
-bool XVal::isSamePointer(const void* p) const
+bool XVal::isSamePointer(const void *p) const
 {
     if (!p)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pMem == NULL"));
     return p == pVal;
 }
 
-XTree* XVal::treePayload() const
+XTree *XVal::treePayload() const
 {
-    return pVal && cat == TREE && type == XTree::str_XTree ? static_cast<XTree*>(pVal) : nullptr;
+    return pVal && cat == TREE && type == XTree::str_XTree ? static_cast<XTree *>(pVal) : nullptr;
 }
 
-XTreeArray* XVal::arrayPayload() const
+XTreeArray *XVal::arrayPayload() const
 {
     return pVal && cat == ARRAY && type == XTreeArray::str_XTreeArray
-        ? static_cast<XTreeArray*>(pVal)
+        ? static_cast<XTreeArray *>(pVal)
         : nullptr;
 }
 
-XLink* XVal::linkPayload() const
+XLink *XVal::linkPayload() const
 {
-    return pVal && type == XLink::str_XLink ? static_cast<XLink*>(pVal) : nullptr;
+    return pVal && type == XLink::str_XLink ? static_cast<XLink *>(pVal) : nullptr;
 }
 
-void XVal::release(const char* caller)
+void XVal::release(const char *caller)
 {
     if (!owner)
         return;
@@ -315,28 +339,36 @@ void XVal::release(const char* caller)
     pVal = nullptr;
 }
 
-void XVal::take(void* payload, XDestructor* destroyer, const QString& typeName)
+void XVal::take(void *payload, XDestructor *destroyer, const QString &typeName)
 {
     pVal = payload;
     owner = destroyer;
     type = typeName;
 }
 
-QString XVal::toString() const { return toStringExtended(XTypeSupporter::basicTypes()); }
+QString XVal::toString() const
+{
+    return toStringExtended(XTypeSupporter::basicTypes());
+}
 
 // ---------------------------------------------------------------- XLink
 
-XLink::XLink(const QString& url) : m_url(url) {}
-XLink::XLink(XObject* object) : pObject(object) {}
+XLink::XLink(const QString &url)
+    : m_url(url)
+{ }
+XLink::XLink(XObject *object)
+    : pObject(object)
+{ }
 
-XLink::XLink(XLink&& other) noexcept : XObject()
+XLink::XLink(XLink &&other) noexcept
+    : XObject()
 {
     _swapObject(std::move(other));
     std::swap(pObject, other.pObject);
     std::swap(m_url, other.m_url);
 }
 
-XLink& XLink::operator=(XLink&& other) noexcept
+XLink &XLink::operator=(XLink &&other) noexcept
 {
     _swapObject(std::move(other));
     std::swap(pObject, other.pObject);
@@ -346,38 +378,41 @@ XLink& XLink::operator=(XLink&& other) noexcept
 
 XLink::~XLink() = default;
 
-QString XLink::toString(const XTypeSupporter&) const { return str_XLink; }
+QString XLink::toString(const XTypeSupporter &) const
+{
+    return str_XLink;
+}
 
 namespace {
 // Every tree of the tree below root, root included.
-void collectTrees(const XTree* tree, std::unordered_set<const XObject*>& out)
+void collectTrees(const XTree *tree, std::unordered_set<const XObject *> &out)
 {
     out.insert(tree);
-    for (const auto& entry : tree->getMap()) {
-        if (const XTree* sub = entry.second.treePayload())
+    for (const auto &entry : tree->getMap()) {
+        if (const XTree *sub = entry.second.treePayload())
             collectTrees(sub, out);
-        else if (const XTreeArray* a = entry.second.arrayPayload(); a && a->isCategoryTree())
-            for (const XTree* t : a->tree_pointers())
+        else if (const XTreeArray *a = entry.second.arrayPayload(); a && a->isCategoryTree())
+            for (const XTree *t : a->tree_pointers())
                 collectTrees(t, out);
     }
 }
 } // namespace
 
-XObject* XLink::liveObject() const
+XObject *XLink::liveObject() const
 {
     if (!pObject)
         return nullptr;
     // The target is only trusted while it is a tree of the link's own tree: a target that was
     // erased or moved away since is not dereferenced.
-    const XTree* root = dynamic_cast<const XTree*>(rootObject());
+    const XTree *root = dynamic_cast<const XTree *>(rootObject());
     if (!root)
         return nullptr;
-    std::unordered_set<const XObject*> live;
+    std::unordered_set<const XObject *> live;
     collectTrees(root, live);
     return live.count(pObject) ? pObject : nullptr;
 }
 
-bool XLink::URL_to_pointer(XTree* owner)
+bool XLink::URL_to_pointer(XTree *owner)
 {
     if (!owner)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pTreeSomeOwner == NULL"));
@@ -385,7 +420,7 @@ bool XLink::URL_to_pointer(XTree* owner)
         Logger::logFormatted<WARNING>("XLink::URL_to_pointer, url == \"\" ");
         return false;
     }
-    XTree* target = owner->pointerFromPath<XTree>(m_url);
+    XTree *target = owner->pointerFromPath<XTree>(m_url);
     if (!target) {
         Logger::logFormatted<WARNING>("XLink::URL_to_pointer, url '$' not found", m_url);
         return false;
@@ -396,7 +431,7 @@ bool XLink::URL_to_pointer(XTree* owner)
 
 bool XLink::pointer_to_URL()
 {
-    XObject* target = liveObject();
+    XObject *target = liveObject();
     if (!target) {
         Logger::logFormatted<DEBUG>("XLink::pointer_to_URL, pObject == nullptr");
         return false;
@@ -413,7 +448,7 @@ XTreeArray::XTreeArray()
         Logger::logFormatted<TEST>("XTreeArray::XTreeArray");
 }
 
-void XTreeArray::takeStorage(XTreeArray& other)
+void XTreeArray::takeStorage(XTreeArray &other)
 {
     _swapObject(std::move(other));
     std::swap(elementType, other.elementType);
@@ -427,14 +462,15 @@ void XTreeArray::takeStorage(XTreeArray& other)
     setParentToChildren();
 }
 
-XTreeArray::XTreeArray(XTreeArray&& other) noexcept : XObject()
+XTreeArray::XTreeArray(XTreeArray &&other) noexcept
+    : XObject()
 {
     if (debugOn())
         Logger::logFormatted<TEST>("XTreeArray::XTreeArray, MOVE");
     takeStorage(other);
 }
 
-XTreeArray& XTreeArray::operator=(XTreeArray&& other) noexcept
+XTreeArray &XTreeArray::operator=(XTreeArray &&other) noexcept
 {
     if (this == &other)
         return *this;
@@ -445,7 +481,10 @@ XTreeArray& XTreeArray::operator=(XTreeArray&& other) noexcept
     return *this;
 }
 
-XTreeArray::~XTreeArray() { _deleteContents(); }
+XTreeArray::~XTreeArray()
+{
+    _deleteContents();
+}
 
 void XTreeArray::_deleteContents()
 {
@@ -470,7 +509,7 @@ void XTreeArray::_deleteContents()
     count = 0;
 }
 
-void XTreeArray::adopt(void* block, XDestructor* destroyer, const QString& typeName,
+void XTreeArray::adopt(void *block, XDestructor *destroyer, const QString &typeName,
                        unsigned long long n)
 {
     _deleteContents();
@@ -480,40 +519,40 @@ void XTreeArray::adopt(void* block, XDestructor* destroyer, const QString& typeN
     count = n;
 }
 
-XObject* XTreeArray::nodeAt(unsigned long long i) const
+XObject *XTreeArray::nodeAt(unsigned long long i) const
 {
     if (!ar || i >= count)
         return nullptr;
     if (elementCategory == TREE && elementType == XTree::str_XTree)
-        return static_cast<XTree*>(ar) + i;
+        return static_cast<XTree *>(ar) + i;
     if (elementCategory == LINK && elementType == XLink::str_XLink)
-        return static_cast<XLink*>(ar) + i;
+        return static_cast<XLink *>(ar) + i;
     return nullptr;
 }
 
 void XTreeArray::setParentToChildren()
 {
     for (unsigned long long i = 0; i < count; ++i) {
-        XObject* node = nodeAt(i);
+        XObject *node = nodeAt(i);
         if (!node)
             return;
         node->setParent(this);
         if (elementCategory == TREE)
-            static_cast<XTree*>(node)->set_parent_recursive();
+            static_cast<XTree *>(node)->set_parent_recursive();
     }
 }
 
-std::vector<XTree*> XTreeArray::tree_pointers() const
+std::vector<XTree *> XTreeArray::tree_pointers() const
 {
-    std::vector<XTree*> out;
+    std::vector<XTree *> out;
     if (!ar || elementType != XTree::str_XTree)
         return out;
     for (unsigned long long i = 0; i < count; ++i)
-        out.push_back(static_cast<XTree*>(ar) + i);
+        out.push_back(static_cast<XTree *>(ar) + i);
     return out;
 }
 
-QString XTreeArray::keyOf(const XObject* child) const
+QString XTreeArray::keyOf(const XObject *child) const
 {
     if (!child)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pChild == NULL"));
@@ -523,7 +562,7 @@ QString XTreeArray::keyOf(const XObject* child) const
     return QString();
 }
 
-XObject* XTreeArray::objectByKey(const QString& key)
+XObject *XTreeArray::objectByKey(const QString &key)
 {
     if (key.isEmpty())
         return nullptr;
@@ -543,7 +582,7 @@ XObject* XTreeArray::objectByKey(const QString& key)
     return nodeAt(index);
 }
 
-XTree* XTreeArray::getTree(const QString&)
+XTree *XTreeArray::getTree(const QString &)
 {
     for (int i = 0; i < 3; ++i)
         Logger::logFormatted<DEBUG>("XTreeArray::getTree, AHA");
@@ -558,7 +597,8 @@ XTree::XTree()
         Logger::logFormatted<DEBUG>("XTree::XTree");
 }
 
-XTree::XTree(XTree&& other) noexcept : XObject()
+XTree::XTree(XTree &&other) noexcept
+    : XObject()
 {
     if (debugOn())
         Logger::logFormatted<DEBUG>("XTree::XTree()  MOVE");
@@ -566,7 +606,7 @@ XTree::XTree(XTree&& other) noexcept : XObject()
     set_parent_recursive();
 }
 
-XTree& XTree::operator=(XTree&& other) noexcept
+XTree &XTree::operator=(XTree &&other) noexcept
 {
     if (this == &other)
         return *this;
@@ -583,23 +623,29 @@ XTree::~XTree()
         Logger::logFormatted<DEBUG>("XTree::~XTree");
 }
 
-QString XTree::getTypeAsString() const { return QStringLiteral("XTree"); }
-QString XTree::getType() const { return XTypeSet::str_XTree; }
+QString XTree::getTypeAsString() const
+{
+    return QStringLiteral("XTree");
+}
+QString XTree::getType() const
+{
+    return XTypeSet::str_XTree;
+}
 
-void XTree::_move(XTree& other)
+void XTree::_move(XTree &other)
 {
     map.clear();
     map.swap(other.map);
 }
 
-void XTree::_swap(XTree&& other)
+void XTree::_swap(XTree &&other)
 {
     map.swap(other.map);
     std::swap(fileName, other.fileName);
     _swapObject(std::move(other));
 }
 
-const XVal& XTree::getVal(const QString& key, bool* found) const
+const XVal &XTree::getVal(const QString &key, bool *found) const
 {
     static const XVal empty;
     const auto it = map.find(key);
@@ -612,7 +658,7 @@ const XVal& XTree::getVal(const QString& key, bool* found) const
     return empty;
 }
 
-XVal& XTree::getVal(const QString& key, bool* found)
+XVal &XTree::getVal(const QString &key, bool *found)
 {
     const auto it = map.find(key);
     if (it != map.end()) {
@@ -632,7 +678,7 @@ XVal& XTree::getVal(const QString& key, bool* found)
     return map[key];
 }
 
-bool XTree::erase(const QString& key)
+bool XTree::erase(const QString &key)
 {
     if (map.erase(key))
         return true;
@@ -647,25 +693,25 @@ void XTree::clear()
     map.clear();
 }
 
-void XTree::setString(const QString& key, const QString& value)
+void XTree::setString(const QString &key, const QString &value)
 {
     XVal v;
     v.setValMove(QString(value));
     map[key] = std::move(v);
 }
 
-template <>
-QString XTree::get<QString>(const QString& key, const QString& defaultValue) const
+template<>
+QString XTree::get<QString>(const QString &key, const QString &defaultValue) const
 {
     const auto it = map.find(key);
     if (it == map.end()) {
         if (debugOn())
             Logger::logFormatted<DEBUG>(
-                "XTree::get<QString> - specialized, '$' not found, return default object:'$'",
-                key, defaultValue);
+                "XTree::get<QString> - specialized, '$' not found, return default object:'$'", key,
+                defaultValue);
         return defaultValue;
     }
-    const XVal& v = it->second;
+    const XVal &v = it->second;
     if (v.isArray()) {
         if (debugOn())
             Logger::logFormatted<WARNING>(
@@ -678,15 +724,15 @@ QString XTree::get<QString>(const QString& key, const QString& defaultValue) con
                 "XTree::get<QString> - specialized,, object is Tree, return tDefault");
         return defaultValue;
     }
-    if (const QString* s = v.payloadAs<QString>())
+    if (const QString *s = v.payloadAs<QString>())
         return *s;
     Logger::logFormatted<WARNING>("XTree::get<QString> - specialized, but type is <$>",
                                   v.getType());
     return defaultValue;
 }
 
-template <>
-bool XTree::get<bool>(const QString& key, const bool& defaultValue) const
+template<>
+bool XTree::get<bool>(const QString &key, const bool &defaultValue) const
 {
     const auto it = map.find(key);
     if (it == map.end()) {
@@ -696,7 +742,7 @@ bool XTree::get<bool>(const QString& key, const bool& defaultValue) const
                 defaultValue);
         return defaultValue;
     }
-    const XVal& v = it->second;
+    const XVal &v = it->second;
     if (v.isArray()) {
         if (debugOn())
             Logger::logFormatted<WARNING>(
@@ -709,7 +755,7 @@ bool XTree::get<bool>(const QString& key, const bool& defaultValue) const
                 "XTree::get<bool> - specialized, object is Tree, return tDefault");
         return defaultValue;
     }
-    if (const bool* b = v.payloadAs<bool>())
+    if (const bool *b = v.payloadAs<bool>())
         return *b;
     if (debugOn())
         Logger::logFormatted<WARNING>("XTree::get<bool> - specialized, but type is <$>",
@@ -717,7 +763,7 @@ bool XTree::get<bool>(const QString& key, const bool& defaultValue) const
     return defaultValue;
 }
 
-bool XTree::isFlag(const QString& key, bool defaultValue) const
+bool XTree::isFlag(const QString &key, bool defaultValue) const
 {
     const auto it = map.find(key);
     if (it == map.end()) {
@@ -725,40 +771,40 @@ bool XTree::isFlag(const QString& key, bool defaultValue) const
             Logger::logFormatted<DEBUG>("XTree::isFlag, key:'$' does not exist !", key);
         return defaultValue;
     }
-    if (const bool* b = it->second.payloadAs<bool>())
+    if (const bool *b = it->second.payloadAs<bool>())
         return *b;
     Logger::logFormatted<DEBUG>("XTree::isFlag, key:'$', wrong type:'$'", key,
                                 it->second.getType());
     return defaultValue;
 }
 
-XTree* XTree::moveTree(const QString& key, XTree&& tree)
+XTree *XTree::moveTree(const QString &key, XTree &&tree)
 {
     if (debugOn())
         Logger::logFormatted<DEBUG>("XTree::moveTree, type: <$>", str_XTree);
     XVal v;
     v.setValMove(std::move(tree));
     v.setCategory(TREE);
-    XVal& stored = map[key];
+    XVal &stored = map[key];
     stored = std::move(v);
     set_parent_recursive();
     return stored.treePayload();
 }
 
-void XTree::setArray(const QString& key, XTreeArray&& array)
+void XTree::setArray(const QString &key, XTreeArray &&array)
 {
     XVal v;
     v.setValMove(std::move(array));
     v.setCategory(ARRAY);
-    XVal& stored = map[key];
+    XVal &stored = map[key];
     stored = std::move(v);
-    if (XTreeArray* a = stored.arrayPayload()) {
+    if (XTreeArray *a = stored.arrayPayload()) {
         a->setParent(this);
         a->setParentToChildren();
     }
 }
 
-void XTree::set_XByteArray(const QString& key, const XByteArray& bytes)
+void XTree::set_XByteArray(const QString &key, const XByteArray &bytes)
 {
     XTreeArray a;
     a.createArray<char>(static_cast<unsigned long long>(bytes.size()));
@@ -767,7 +813,7 @@ void XTree::set_XByteArray(const QString& key, const XByteArray& bytes)
     setArray(key, std::move(a));
 }
 
-const XTreeArray& XTree::get_tree_array(const QString& key) const
+const XTreeArray &XTree::get_tree_array(const QString &key) const
 {
     static const XTreeArray empty;
     const auto it = map.find(key);
@@ -775,7 +821,7 @@ const XTreeArray& XTree::get_tree_array(const QString& key) const
         Logger::logFormatted<ERROR>("XTree::get_tree_array, <$> not found !", key);
         return empty;
     }
-    const XTreeArray* a = it->second.arrayPayload();
+    const XTreeArray *a = it->second.arrayPayload();
     if (!a) {
         Logger::logFormatted<ERROR>(
             "XTree::get_tree_array, <$> found, but not a XTreeArray !, type is <<$>>", key,
@@ -785,24 +831,24 @@ const XTreeArray& XTree::get_tree_array(const QString& key) const
     return *a;
 }
 
-XByteArray XTree::get_XByteArray(const QString& key) const
+XByteArray XTree::get_XByteArray(const QString &key) const
 {
-    const XTreeArray& a = get_tree_array(key);
+    const XTreeArray &a = get_tree_array(key);
     if (!a.getArray() || !a.size())
         return XByteArray();
-    return XByteArray(static_cast<const char*>(a.getArray()), static_cast<int>(a.size()));
+    return XByteArray(static_cast<const char *>(a.getArray()), static_cast<int>(a.size()));
 }
 
 void XTree::set_parent_recursive()
 {
-    for (auto& entry : map) {
-        XVal& v = entry.second;
-        if (XTree* sub = v.treePayload()) {
+    for (auto &entry : map) {
+        XVal &v = entry.second;
+        if (XTree *sub = v.treePayload()) {
             sub->setParent(this);
             sub->set_parent_recursive();
-        } else if (XLink* link = v.linkPayload()) {
+        } else if (XLink *link = v.linkPayload()) {
             link->setParent(this);
-        } else if (XTreeArray* a = v.arrayPayload()) {
+        } else if (XTreeArray *a = v.arrayPayload()) {
             if (a->size() == 0)
                 continue;
             a->setParent(this);
@@ -820,21 +866,21 @@ bool XTree::isBoundToFile(bool checkExists) const
 
 // ---------------------------------------------------------------- keys, paths, links
 
-QString XTree::keyOf(const XObject* child) const
+QString XTree::keyOf(const XObject *child) const
 {
     if (!child)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pChild == NULL"));
-    for (const auto& entry : map)
+    for (const auto &entry : map)
         if (!entry.second.isSimpleType() && entry.second.pointer() == child)
             return entry.first;
     // A link stored with category SIMPLE is still a child of the tree.
-    for (const auto& entry : map)
+    for (const auto &entry : map)
         if (entry.second.linkPayload() == child)
             return entry.first;
     return QString();
 }
 
-XObject* XTree::objectByKey(const QString& key)
+XObject *XTree::objectByKey(const QString &key)
 {
     const auto it = map.find(key);
     if (it == map.end()) {
@@ -842,23 +888,26 @@ XObject* XTree::objectByKey(const QString& key)
             Logger::logFormatted<DEBUG>("XTree::objectByKey, key:'$',not found !", key);
         return nullptr;
     }
-    const XVal& v = it->second;
-    if (XTree* t = v.treePayload())
+    const XVal &v = it->second;
+    if (XTree *t = v.treePayload())
         return t;
-    if (XTreeArray* a = v.arrayPayload())
+    if (XTreeArray *a = v.arrayPayload())
         return a;
-    if (XLink* l = v.linkPayload())
+    if (XLink *l = v.linkPayload())
         return l;
     Logger::logFormatted<DEBUG>("XTree::objectByKey, key:'$', unexpected type<$>", key,
                                 v.getType());
     return nullptr;
 }
 
-XTree* XTree::getTree(const QString& key) { return getPointer<XTree>(key); }
+XTree *XTree::getTree(const QString &key)
+{
+    return getPointer<XTree>(key);
+}
 
 namespace detail {
 
-XObject* walkPath(XTree* start, const QString& path, QString& lastToken, bool& done)
+XObject *walkPath(XTree *start, const QString &path, QString &lastToken, bool &done)
 {
     done = false;
     Tokenizer tok;
@@ -868,10 +917,10 @@ XObject* walkPath(XTree* start, const QString& path, QString& lastToken, bool& d
         tokens.push_back(tok.nextToken());
     if (tokens.empty())
         return nullptr;
-    XObject* node = start;
+    XObject *node = start;
     const size_t n = tokens.size();
     for (size_t i = 0; i < n && node; ++i) {
-        const QString& t = tokens[i];
+        const QString &t = tokens[i];
         const bool last = i + 1 == n;
         if (i == 0 && t == QLatin1String("/")) {
             node = start->rootObject();
@@ -903,14 +952,14 @@ XObject* walkPath(XTree* start, const QString& path, QString& lastToken, bool& d
     return node;
 }
 
-bool arrayIndexFromToken(const XTreeArray& array, const QString& token, unsigned long long& index)
+bool arrayIndexFromToken(const XTreeArray &array, const QString &token, unsigned long long &index)
 {
     bool ok = false;
     index = token.toULongLong(&ok, 10);
     const long long top = static_cast<long long>(array.size()) - 1;
     if (!ok) {
-        Logger::logFormatted<ERROR>("XTreeArray::getPointer, index:'$' must be a number 0...$",
-                                    0, top);
+        Logger::logFormatted<ERROR>("XTreeArray::getPointer, index:'$' must be a number 0...$", 0,
+                                    top);
         return false;
     }
     if (index >= array.size()) {
@@ -923,9 +972,9 @@ bool arrayIndexFromToken(const XTreeArray& array, const QString& token, unsigned
 
 } // namespace detail
 
-void XTree::setLink(const QString& key, const QString& path)
+void XTree::setLink(const QString &key, const QString &path)
 {
-    XTree* target = pointerFromPath<XTree>(path);
+    XTree *target = pointerFromPath<XTree>(path);
     if (!target) {
         Logger::logFormatted<ERROR>("XTree::setLink, path '$' not found", path);
         return;
@@ -935,12 +984,12 @@ void XTree::setLink(const QString& key, const QString& path)
     XVal v;
     v.setValMove(std::move(link));
     v.setCategory(LINK);
-    XVal& stored = map[key];
+    XVal &stored = map[key];
     stored = std::move(v);
     stored.linkPayload()->setParent(this);
 }
 
-void XTree::setLink(const QString& key, XTree* target)
+void XTree::setLink(const QString &key, XTree *target)
 {
     if (!target)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pTree == NULL"));
@@ -949,20 +998,20 @@ void XTree::setLink(const QString& key, XTree* target)
     XVal v;
     v.setValMove(std::move(link));
     v.setCategory(LINK);
-    XVal& stored = map[key];
+    XVal &stored = map[key];
     stored = std::move(v);
     stored.linkPayload()->setParent(this);
 }
 
 void XTree::URL_to_pointer()
 {
-    for (XLink* link : get_by_type<XLink>(true, true))
+    for (XLink *link : get_by_type<XLink>(true, true))
         link->URL_to_pointer(this);
 }
 
 void XTree::pointer_to_URL()
 {
-    for (XLink* link : get_by_type<XLink>(true, true))
+    for (XLink *link : get_by_type<XLink>(true, true))
         link->pointer_to_URL();
 }
 

@@ -7,11 +7,11 @@
 
 namespace orv {
 
-bool XTree::writeToStream(XDataStream& stream) const
+bool XTree::writeToStream(XDataStream &stream) const
 {
-    const XTypeSupporter& types = stream.registry();
+    const XTypeSupporter &types = stream.registry();
     qint32 n = 0;
-    for (const auto& entry : map) {
+    for (const auto &entry : map) {
         if (types.canWrite(entry.second))
             ++n;
         else
@@ -21,7 +21,7 @@ bool XTree::writeToStream(XDataStream& stream) const
                 entry.second.getType());
     }
     stream << n;
-    for (const auto& entry : map) {
+    for (const auto &entry : map) {
         if (!types.canWrite(entry.second))
             continue;
         stream.write_UTF8_String(entry.first);
@@ -30,7 +30,7 @@ bool XTree::writeToStream(XDataStream& stream) const
     return stream.status() == QDataStream::Ok;
 }
 
-bool XTree::readFromStream(XDataStream& stream)
+bool XTree::readFromStream(XDataStream &stream)
 {
     if (!stream.enterTree())
         return false;
@@ -39,7 +39,7 @@ bool XTree::readFromStream(XDataStream& stream)
     return ok;
 }
 
-bool XTree::readFromStreamChecked(XDataStream& stream)
+bool XTree::readFromStreamChecked(XDataStream &stream)
 {
     quint32 n = 0;
     stream >> n;
@@ -56,22 +56,22 @@ bool XTree::readFromStreamChecked(XDataStream& stream)
     return true;
 }
 
-bool XTree::writeToDevice(QIODevice& device, const XTypeSupporter& types) const
+bool XTree::writeToDevice(QIODevice &device, const XTypeSupporter &types) const
 {
     XDataStream stream(&device, types);
     stream.write_UTF8_String(getTypeAsString());
     return writeToStream(stream);
 }
 
-bool XTree::readFromDevice(QIODevice& device, const XTypeSupporter& types)
+bool XTree::readFromDevice(QIODevice &device, const XTypeSupporter &types)
 {
     clear();
     XDataStream stream(&device, types);
     const QString name = stream.readString();
     if (name != getTypeAsString()) {
         Logger::logFormatted<ERROR>(
-            "XTree::readFromDevice, TYPE warning, we are <$> but should be <$>",
-            getTypeAsString(), name);
+            "XTree::readFromDevice, TYPE warning, we are <$> but should be <$>", getTypeAsString(),
+            name);
         return false;
     }
     if (!readFromStream(stream)) {
@@ -84,13 +84,13 @@ bool XTree::readFromDevice(QIODevice& device, const XTypeSupporter& types)
     return true;
 }
 
-QDataStream& operator<<(XDataStream& stream, const XTree& tree)
+QDataStream &operator<<(XDataStream &stream, const XTree &tree)
 {
     tree.writeToStream(stream);
     return stream;
 }
 
-QDataStream& operator>>(XDataStream& stream, XTree& tree)
+QDataStream &operator>>(XDataStream &stream, XTree &tree)
 {
     tree.readFromStream(stream);
     return stream;

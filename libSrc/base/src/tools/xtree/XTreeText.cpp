@@ -10,39 +10,42 @@ namespace orv {
 
 namespace {
 
-QString blanks(unsigned int n) { return QString(int(n), QLatin1Char(' ')); }
+QString blanks(unsigned int n)
+{
+    return QString(int(n), QLatin1Char(' '));
+}
 
 // The trees being shown on this thread, so that links back into them end the descent.
-std::vector<const XObject*>& showing()
+std::vector<const XObject *> &showing()
 {
-    thread_local std::vector<const XObject*> stack;
+    thread_local std::vector<const XObject *> stack;
     return stack;
 }
 
 struct ShowScope
 {
-    explicit ShowScope(const XObject* o) { showing().push_back(o); }
+    explicit ShowScope(const XObject *o) { showing().push_back(o); }
     ~ShowScope() { showing().pop_back(); }
 };
 
-bool beingShown(const XObject* o)
+bool beingShown(const XObject *o)
 {
-    const auto& s = showing();
+    const auto &s = showing();
     return std::find(s.begin(), s.end(), o) != s.end();
 }
 
-void showTarget(const XLink& link, const XTypeSupporter& types, unsigned int indent,
-                const QString& name, long long index)
+void showTarget(const XLink &link, const XTypeSupporter &types, unsigned int indent,
+                const QString &name, long long index)
 {
-    const XObject* target = link.liveObject();
+    const XObject *target = link.liveObject();
     if (target && !beingShown(target))
         target->show(types, indent, name, true, index);
 }
 
-QString valuesText(const XTree_View& view, const XTypeSupporter& types)
+QString valuesText(const XTree_View &view, const XTypeSupporter &types)
 {
     QString s;
-    for (const auto& [key, value] : view.values) {
+    for (const auto &[key, value] : view.values) {
         if (!s.isEmpty())
             s += QStringLiteral(", ");
         s += QLatin1Char('{') + *key + QLatin1Char(':') + value->toStringExtended(types)
@@ -55,14 +58,14 @@ QString valuesText(const XTree_View& view, const XTypeSupporter& types)
 
 // ---------------------------------------------------------------- XObject
 
-void XObject::show(const XTypeSupporter&, unsigned int indent, const QString&, bool,
+void XObject::show(const XTypeSupporter &, unsigned int indent, const QString &, bool,
                    long long) const
 {
     Logger::logFormatted<DEBUG>(indent, str_XObject);
 }
 
-void XObject::toStream(XStringStream& out, const XTypeSupporter&, unsigned int indent,
-                       const QString&, bool, long long) const
+void XObject::toStream(XStringStream &out, const XTypeSupporter &, unsigned int indent,
+                       const QString &, bool, long long) const
 {
     out << blanks(indent) << str_XObject << '\n';
 }
@@ -72,7 +75,7 @@ void XObject::toStream(XStringStream& out, const XTypeSupporter&, unsigned int i
 XTree_View XTree::treeView() const
 {
     XTree_View view;
-    for (const auto& [key, value] : map) {
+    for (const auto &[key, value] : map) {
         const XTree_View::Entry e(&key, &value);
         if (value.isTree())
             view.trees.push_back(e);
@@ -86,7 +89,7 @@ XTree_View XTree::treeView() const
     return view;
 }
 
-QString XTree::heading(const XTypeSupporter& types, const QString& name, bool asLink,
+QString XTree::heading(const XTypeSupporter &types, const QString &name, bool asLink,
                        long long index) const
 {
     QString s;
@@ -101,20 +104,20 @@ QString XTree::heading(const XTypeSupporter& types, const QString& name, bool as
     return s + valuesText(treeView(), types);
 }
 
-void XTree::show(const XTypeSupporter& types, unsigned int indent, const QString& name,
-                 bool asLink, long long index) const
+void XTree::show(const XTypeSupporter &types, unsigned int indent, const QString &name, bool asLink,
+                 long long index) const
 {
     ShowScope scope(this);
     Logger::logFormatted<DEBUG>(indent, heading(types, name, asLink, index));
     const XTree_View view = treeView();
-    for (const auto& [key, value] : view.trees)
-        if (const XTree* sub = value->treePayload())
+    for (const auto &[key, value] : view.trees)
+        if (const XTree *sub = value->treePayload())
             sub->show(types, indent + 4, *key, false, -1);
-    for (const auto& [key, value] : view.links)
-        if (const XLink* link = value->linkPayload())
+    for (const auto &[key, value] : view.links)
+        if (const XLink *link = value->linkPayload())
             showTarget(*link, types, indent + 4, *key, -1);
-    for (const auto& [key, value] : view.arrays) {
-        const XTreeArray* a = value->arrayPayload();
+    for (const auto &[key, value] : view.arrays) {
+        const XTreeArray *a = value->arrayPayload();
         if (!a)
             continue;
         if (types.isTreeType(a->type())) {
@@ -124,22 +127,22 @@ void XTree::show(const XTypeSupporter& types, unsigned int indent, const QString
         } else {
             Logger::logFormatted<DEBUG>(indent + 4, "$ [$] XLinks =>>>", *key, a->size());
             for (unsigned long long i = 0; i < a->size(); ++i)
-                if (const XLink* link = a->getPointerAt<XLink>(i))
+                if (const XLink *link = a->getPointerAt<XLink>(i))
                     showTarget(*link, types, indent + 8, *key, static_cast<long long>(i));
         }
     }
 }
 
-void XTree::toStream(XStringStream& out, const XTypeSupporter& types, unsigned int indent,
-                     const QString& name, bool asLink, long long index) const
+void XTree::toStream(XStringStream &out, const XTypeSupporter &types, unsigned int indent,
+                     const QString &name, bool asLink, long long index) const
 {
     out << blanks(indent) << heading(types, name, asLink, index) << '\n';
     const XTree_View view = treeView();
-    for (const auto& [key, value] : view.trees)
-        if (const XTree* sub = value->treePayload())
+    for (const auto &[key, value] : view.trees)
+        if (const XTree *sub = value->treePayload())
             sub->toStream(out, types, indent + 4, *key, false, -1);
-    for (const auto& [key, value] : view.arrays) {
-        const XTreeArray* a = value->arrayPayload();
+    for (const auto &[key, value] : view.arrays) {
+        const XTreeArray *a = value->arrayPayload();
         if (!a)
             continue;
         if (types.isTreeType(a->type()))
@@ -151,7 +154,7 @@ void XTree::toStream(XStringStream& out, const XTypeSupporter& types, unsigned i
     }
 }
 
-QString XTree::toString(const XTypeSupporter& types) const
+QString XTree::toString(const XTypeSupporter &types) const
 {
     QString s = getTypeAsString();
     if (s != str_XTree)
@@ -164,13 +167,13 @@ QString XTree::toString(const XTypeSupporter& types) const
     return s;
 }
 
-QString XTree::toStringExtended(const XTypeSupporter& types) const
+QString XTree::toStringExtended(const XTypeSupporter &types) const
 {
     QString s;
-    for (const auto& [key, value] : map) {
-        const XTree* sub = types.isTreeType(value.getType()) ? value.treePayload() : nullptr;
-        const QString text = sub ? sub->toString(XTypeSupporter::basicTypes())
-                                 : value.toStringExtended(types);
+    for (const auto &[key, value] : map) {
+        const XTree *sub = types.isTreeType(value.getType()) ? value.treePayload() : nullptr;
+        const QString text =
+            sub ? sub->toString(XTypeSupporter::basicTypes()) : value.toStringExtended(types);
         s += QLatin1Char('{') + key + QStringLiteral(": '") + text + QStringLiteral("'} ");
     }
     return s;
@@ -180,13 +183,13 @@ void XTree::showLinks(unsigned int indent) const
 {
     Logger::logFormatted<DEBUG>("XTree::get_by_type <$> recursive:$, includeArrayElements:$",
                                 XLink::str_XLink, true, true);
-    const std::vector<XLink*> links = get_by_type<XLink>(true, true);
+    const std::vector<XLink *> links = get_by_type<XLink>(true, true);
     Logger::logFormatted<DEBUG>(
-        "XTree::get_by_type <$> recursive:$, includeArrayElements:$, Objects:$",
-        XLink::str_XLink, true, true, links.size());
+        "XTree::get_by_type <$> recursive:$, includeArrayElements:$, Objects:$", XLink::str_XLink,
+        true, true, links.size());
     Logger::logFormatted<DEBUG>(indent, "XTree::showLinks, link's:$", links.size());
     for (size_t i = 0; i < links.size(); ++i) {
-        const XObject* target = links[i]->liveObject();
+        const XObject *target = links[i]->liveObject();
         if (!target)
             Logger::logFormatted<DEBUG>(indent + 4, "XTree::showLinks, ln[$], object() == nullptr!",
                                         i);
@@ -198,76 +201,78 @@ void XTree::showLinks(unsigned int indent) const
 
 // ---------------------------------------------------------------- XTreeArray
 
-void XTreeArray::show(const XTypeSupporter&, unsigned int, const QString&, bool, long long) const
+void XTreeArray::show(const XTypeSupporter &, unsigned int, const QString &, bool, long long) const
 {
     Logger::logFormatted<DEBUG>("XTreeArray, type:<$>, size:$", elementType, count);
 }
 
-void XTreeArray::showExtended(unsigned int indent, const QString& name,
-                              const XTypeSupporter& types) const
+void XTreeArray::showExtended(unsigned int indent, const QString &name,
+                              const XTypeSupporter &types) const
 {
-    Logger::logFormatted<DEBUG>(indent, xprintF("$: $ [$], ", name, elementType,
-                                                format1000(static_cast<long long>(count)))
-                                            + types.toString(*this));
+    Logger::logFormatted<DEBUG>(
+        indent,
+        xprintF("$: $ [$], ", name, elementType, format1000(static_cast<long long>(count)))
+            + types.toString(*this));
 }
 
-void XTreeArray::showExtended(unsigned int indent, const XTypeSupporter& types) const
+void XTreeArray::showExtended(unsigned int indent, const XTypeSupporter &types) const
 {
-    Logger::logFormatted<DEBUG>(indent, xprintF("$ [$], ", elementType,
-                                                format1000(static_cast<long long>(count)))
-                                            + types.toString(*this));
+    Logger::logFormatted<DEBUG>(
+        indent,
+        xprintF("$ [$], ", elementType, format1000(static_cast<long long>(count)))
+            + types.toString(*this));
 }
 
-void XTreeArray::showTrees(unsigned int indent, const QString& name, unsigned long long n,
-                           const XTypeSupporter& types) const
+void XTreeArray::showTrees(unsigned int indent, const QString &name, unsigned long long n,
+                           const XTypeSupporter &types) const
 {
     Logger::logFormatted<DEBUG>(indent, "$: array of $ [$]", name, elementType,
                                 format1000(static_cast<long long>(count)));
-    const std::vector<XTree*> trees = tree_pointers();
+    const std::vector<XTree *> trees = tree_pointers();
     for (unsigned long long i = 0; i < n && i < trees.size(); ++i)
         trees[i]->show(types, indent + 4, QString(), false, static_cast<long long>(i));
 }
 
-void XTreeArray::toStreamTrees(XStringStream& out, unsigned int indent, const QString& name,
-                               unsigned long long n, const XTypeSupporter& types) const
+void XTreeArray::toStreamTrees(XStringStream &out, unsigned int indent, const QString &name,
+                               unsigned long long n, const XTypeSupporter &types) const
 {
     out << blanks(indent)
         << xprintF("$: array of $ [$]\n", name, elementType,
                    format1000(static_cast<long long>(count)));
-    const std::vector<XTree*> trees = tree_pointers();
+    const std::vector<XTree *> trees = tree_pointers();
     for (unsigned long long i = 0; i < n && i < trees.size(); ++i)
         trees[i]->toStream(out, types, indent + 4, QString(), false, static_cast<long long>(i));
 }
 
-void XTreeArray::toStream_Extended(XStringStream& out, unsigned int indent, const QString& name,
-                                   const XTypeSupporter& types) const
+void XTreeArray::toStream_Extended(XStringStream &out, unsigned int indent, const QString &name,
+                                   const XTypeSupporter &types) const
 {
     out << blanks(indent)
         << xprintF("$: $ [$], ", name, elementType, format1000(static_cast<long long>(count)))
         << types.toString(*this) << '\n';
 }
 
-QString XTreeArray::toString(const XTypeSupporter&) const
+QString XTreeArray::toString(const XTypeSupporter &) const
 {
     return xprintF("XTreeArray<$>, category:$, elements:$", elementType,
                    XVal::categoryToString(elementCategory), count);
 }
 
-QString XTreeArray::toStringExtended(const XTypeSupporter&) const
+QString XTreeArray::toStringExtended(const XTypeSupporter &) const
 {
     return xprintF("$ [$]", elementType, count);
 }
 
 // ---------------------------------------------------------------- XVal
 
-QString XVal::toStringExtended(const XTypeSupporter& types) const
+QString XVal::toStringExtended(const XTypeSupporter &types) const
 {
     if (!pVal)
         return QStringLiteral("pVal == nullptr");
     QString s = type + QStringLiteral(", ");
     switch (cat) {
     case ARRAY:
-        if (const XTreeArray* a = arrayPayload())
+        if (const XTreeArray *a = arrayPayload())
             s += types.arrayAsString(*a);
         break;
     case TREE:
@@ -287,11 +292,11 @@ QString XVal::toStringExtended(const XTypeSupporter& types) const
     return s;
 }
 
-void XVal::showExtended(unsigned int indent, const XTypeSupporter& types) const
+void XVal::showExtended(unsigned int indent, const XTypeSupporter &types) const
 {
-    if (const XTree* t = treePayload())
+    if (const XTree *t = treePayload())
         t->show(types, indent, QString(), false, -1);
-    else if (const XTreeArray* a = arrayPayload())
+    else if (const XTreeArray *a = arrayPayload())
         a->showExtended(indent + 4, types);
 }
 

@@ -28,47 +28,47 @@ static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the raw array form is the little
 namespace orv::xhandlers {
 
 // Float components of the vector and matrix types, travelling as doubles one by one.
-template <typename T>
+template<typename T>
 struct Components
 {
     static constexpr int count = 0;
 };
-template <>
+template<>
 struct Components<Vector2>
 {
     static constexpr int count = 2;
 };
-template <>
+template<>
 struct Components<Vector3>
 {
     static constexpr int count = 3;
 };
-template <>
+template<>
 struct Components<Vector4>
 {
     static constexpr int count = 4;
 };
-template <>
+template<>
 struct Components<Matrix2>
 {
     static constexpr int count = 4;
 };
-template <>
+template<>
 struct Components<Matrix3>
 {
     static constexpr int count = 9;
 };
-template <>
+template<>
 struct Components<Matrix4>
 {
     static constexpr int count = 16;
 };
 
-template <typename T>
+template<typename T>
 inline constexpr bool IsFloatTuple = Components<T>::count > 0;
 
 // Bytes of one value in its single form (QString: the smallest form).
-template <typename T>
+template<typename T>
 constexpr unsigned long long singleSize()
 {
     if constexpr (IsFloatTuple<T>)
@@ -85,8 +85,8 @@ constexpr unsigned long long singleSize()
         return sizeof(T);
 }
 
-template <typename T>
-void writeSingle(XDataStream& s, const T& v)
+template<typename T>
+void writeSingle(XDataStream &s, const T &v)
 {
     if constexpr (IsFloatTuple<T>) {
         for (int i = 0; i < Components<T>::count; ++i)
@@ -104,12 +104,12 @@ void writeSingle(XDataStream& s, const T& v)
     }
 }
 
-template <typename T>
-T readSingle(XDataStream& s)
+template<typename T>
+T readSingle(XDataStream &s)
 {
     if constexpr (IsFloatTuple<T>) {
         float c[Components<T>::count];
-        for (float& f : c) {
+        for (float &f : c) {
             double d = 0;
             s >> d;
             f = float(d);
@@ -144,20 +144,20 @@ T readSingle(XDataStream& s)
         s >> v;
         return v;
     } else {
-        T v{};
+        T v {};
         s >> v;
         return v;
     }
 }
 
-template <typename T>
-void xWrite(XDataStream& s, const XVal& value)
+template<typename T>
+void xWrite(XDataStream &s, const XVal &value)
 {
-    writeSingle<T>(s, *static_cast<const T*>(value.pointer()));
+    writeSingle<T>(s, *static_cast<const T *>(value.pointer()));
 }
 
-template <typename T>
-void xRead(XDataStream& s, XVal& value)
+template<typename T>
+void xRead(XDataStream &s, XVal &value)
 {
     if (!s.canRead(1, std::is_same_v<T, QString> ? 8 : singleSize<T>(), "xRead"))
         return;
@@ -168,14 +168,14 @@ void xRead(XDataStream& s, XVal& value)
 
 // Array element data: the raw little-endian block unless the byte-order switch is on; texts
 // always element by element in Qt's own string form.
-template <typename T>
-bool writeXArray(XDataStream& s, const XTreeArray& a)
+template<typename T>
+bool writeXArray(XDataStream &s, const XTreeArray &a)
 {
-    const T* block = static_cast<const T*>(a.getArray());
+    const T *block = static_cast<const T *>(a.getArray());
     if (XDataStream::atomicConsiderByteOrder.load() || std::is_same_v<T, QString>) {
         for (unsigned long long i = 0; i < a.size(); ++i) {
             if constexpr (std::is_same_v<T, QString>)
-                static_cast<QDataStream&>(s) << block[i];
+                static_cast<QDataStream &>(s) << block[i];
             else
                 writeSingle<T>(s, block[i]);
         }
@@ -190,17 +190,17 @@ bool writeXArray(XDataStream& s, const XTreeArray& a)
     return true;
 }
 
-template <typename T>
-bool readTheElements(XDataStream& s, XVal& value, unsigned long long count)
+template<typename T>
+bool readTheElements(XDataStream &s, XVal &value, unsigned long long count)
 {
-    const QString& name = xTypeName<T>();
-    const bool byElement = XDataStream::atomicConsiderByteOrder.load()
-        || std::is_same_v<T, QString>;
-    const unsigned long long minSize
-        = std::is_same_v<T, QString> ? 4 : (byElement ? singleSize<T>() : sizeof(T));
+    const QString &name = xTypeName<T>();
+    const bool byElement =
+        XDataStream::atomicConsiderByteOrder.load() || std::is_same_v<T, QString>;
+    const unsigned long long minSize =
+        std::is_same_v<T, QString> ? 4 : (byElement ? singleSize<T>() : sizeof(T));
     if (!s.canRead(count, minSize, "readTheElements"))
         return false;
-    T* block = new (std::nothrow) T[count ? count : 1]();
+    T *block = new (std::nothrow) T[count ? count : 1]();
     if (!block) {
         s.fail(xprintF("readTheElements<$>, no memory for $ elements", name, count));
         return false;
@@ -233,8 +233,8 @@ bool readTheElements(XDataStream& s, XVal& value, unsigned long long count)
             return false;
         }
         if (static_cast<unsigned long long>(r) != n) {
-            Logger::logFormatted<ERROR>("readTheElements<$>, r != sz, $ != $", name,
-                                        format1000(r), format1000(static_cast<long long>(n)));
+            Logger::logFormatted<ERROR>("readTheElements<$>, r != sz, $ != $", name, format1000(r),
+                                        format1000(static_cast<long long>(n)));
             return false;
         }
     }
@@ -242,8 +242,8 @@ bool readTheElements(XDataStream& s, XVal& value, unsigned long long count)
     return true;
 }
 
-template <typename T>
-QString textOf(const T& v)
+template<typename T>
+QString textOf(const T &v)
 {
     if constexpr (std::is_same_v<T, bool>)
         return v ? QStringLiteral("true") : QStringLiteral("false");
@@ -265,10 +265,10 @@ QString textOf(const T& v)
         return qt::toString(v);
 }
 
-template <typename T>
-QString xToString(const XVal& value)
+template<typename T>
+QString xToString(const XVal &value)
 {
-    return textOf<T>(*static_cast<const T*>(value.pointer()));
+    return textOf<T>(*static_cast<const T *>(value.pointer()));
 }
 
 } // namespace orv::xhandlers
@@ -278,17 +278,17 @@ namespace orv {
 // The five handler tables, keyed by the registered type name.
 struct XFunctionMapper
 {
-    using WriteVal = std::function<void(XDataStream&, const XVal&)>;
-    using ReadVal = std::function<void(XDataStream&, XVal&)>;
-    using WriteArray = std::function<bool(XDataStream&, const XTreeArray&)>;
-    using ReadArray = std::function<bool(XDataStream&, XVal&, unsigned long long)>;
-    using ToString = std::function<QString(const XVal&)>;
+    using WriteVal = std::function<void(XDataStream &, const XVal &)>;
+    using ReadVal = std::function<void(XDataStream &, XVal &)>;
+    using WriteArray = std::function<bool(XDataStream &, const XTreeArray &)>;
+    using ReadArray = std::function<bool(XDataStream &, XVal &, unsigned long long)>;
+    using ToString = std::function<QString(const XVal &)>;
 
-    QHash<QString, WriteVal*> mapWriteVal;
-    QHash<QString, ReadVal*> mapReadVal;
-    QHash<QString, WriteArray*> mapWriteArray;
-    QHash<QString, ReadArray*> mapReadArray;
-    QHash<QString, ToString*> mapToString;
+    QHash<QString, WriteVal *> mapWriteVal;
+    QHash<QString, ReadVal *> mapReadVal;
+    QHash<QString, WriteArray *> mapWriteArray;
+    QHash<QString, ReadArray *> mapReadArray;
+    QHash<QString, ToString *> mapToString;
 
     virtual ~XFunctionMapper()
     {
@@ -299,13 +299,13 @@ struct XFunctionMapper
         qDeleteAll(mapToString);
     }
 
-    template <typename T>
+    template<typename T>
     void addFunction()
     {
-        const QString& name = xTypeName<T>();
+        const QString &name = xTypeName<T>();
         if (mapWriteVal.contains(name)) {
-            Logger::logFormatted<ERROR>("XFunctionMapper::addFunction, function <$> already present",
-                                        name);
+            Logger::logFormatted<ERROR>(
+                "XFunctionMapper::addFunction, function <$> already present", name);
             return;
         }
         mapWriteVal.insert(name, new WriteVal(&xhandlers::xWrite<T>));

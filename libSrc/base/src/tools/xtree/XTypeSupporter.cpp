@@ -12,7 +12,7 @@ namespace orv {
 
 namespace {
 
-XFunctionMapper& functionMapper()
+XFunctionMapper &functionMapper()
 {
     static XFunctionMapper mapper;
     return mapper;
@@ -22,7 +22,7 @@ void registerTypes()
 {
     static std::once_flag functionsAdded;
     std::call_once(functionsAdded, [] {
-        XFunctionMapper& m = functionMapper();
+        XFunctionMapper &m = functionMapper();
         m.addFunction<bool>();
         m.addFunction<char>();
         m.addFunction<unsigned char>();
@@ -53,10 +53,10 @@ void registerTypes()
 }
 
 // Joins element texts: all of up to 10 elements, else the first and last five around "...".
-template <typename T>
-QString joinElements(const XTreeArray& a)
+template<typename T>
+QString joinElements(const XTreeArray &a)
 {
-    const T* e = static_cast<const T*>(a.getArray());
+    const T *e = static_cast<const T *>(a.getArray());
     const unsigned long long n = a.size();
     QString s;
     const auto add = [&](unsigned long long i) {
@@ -77,11 +77,11 @@ QString joinElements(const XTreeArray& a)
 }
 
 // The element list of the types that have one; forShow selects the set that showArray lists.
-bool elementText(const XTreeArray& a, bool forShow, QString& out)
+bool elementText(const XTreeArray &a, bool forShow, QString &out)
 {
     if (!a.getArray())
         return false;
-    const QString& t = a.type();
+    const QString &t = a.type();
     if (t == XTypeSet::str_bool)
         out = joinElements<bool>(a);
     else if (t == XTypeSet::str_int16)
@@ -118,33 +118,37 @@ bool elementText(const XTreeArray& a, bool forShow, QString& out)
     return true;
 }
 
-QByteArray arrayBytes(const XTreeArray& a)
+QByteArray arrayBytes(const XTreeArray &a)
 {
     if (!a.getArray())
         return QByteArray();
-    return QByteArray(static_cast<const char*>(a.getArray()), static_cast<int>(a.size()));
+    return QByteArray(static_cast<const char *>(a.getArray()), static_cast<int>(a.size()));
 }
 
 } // namespace
 
-const XTypeSupporter& XTypeSupporter::basicTypes()
+const XTypeSupporter &XTypeSupporter::basicTypes()
 {
     static const XTypeSupporter instance;
     return instance;
 }
 
-XTypeSupporter::XTypeSupporter() : NameAble(QStringLiteral("Standard")) { registerTypes(); }
+XTypeSupporter::XTypeSupporter()
+    : NameAble(QStringLiteral("Standard"))
+{
+    registerTypes();
+}
 
-XTypeSupporter::XTypeSupporter(const XTypeSupporter& other) = default;
-XTypeSupporter& XTypeSupporter::operator=(const XTypeSupporter& other) = default;
+XTypeSupporter::XTypeSupporter(const XTypeSupporter &other) = default;
+XTypeSupporter &XTypeSupporter::operator=(const XTypeSupporter &other) = default;
 XTypeSupporter::~XTypeSupporter() = default;
 
-bool XTypeSupporter::isRegistered(const QString& type) const
+bool XTypeSupporter::isRegistered(const QString &type) const
 {
     return functionMapper().mapWriteVal.contains(type);
 }
 
-bool XTypeSupporter::canWrite(const XVal& value) const
+bool XTypeSupporter::canWrite(const XVal &value) const
 {
     if (!value.hasPayload())
         return false;
@@ -152,7 +156,7 @@ bool XTypeSupporter::canWrite(const XVal& value) const
         return true;
     if (value.isTree())
         return value.treePayload() != nullptr;
-    const XTreeArray* a = value.arrayPayload();
+    const XTreeArray *a = value.arrayPayload();
     if (!a)
         return false;
     if (isRegistered(a->type()))
@@ -162,14 +166,17 @@ bool XTypeSupporter::canWrite(const XVal& value) const
     return a->isType(XLink::str_XLink) && (a->isCategoryLink() || a->size() == 0);
 }
 
-void XTypeSupporter::showKnownTypes(unsigned int indent) const { types.showTypes(indent); }
+void XTypeSupporter::showKnownTypes(unsigned int indent) const
+{
+    types.showTypes(indent);
+}
 
 // ---------------------------------------------------------------- writing and reading
 
-bool XTypeSupporter::writeVal(XDataStream& stream, const XVal& value) const
+bool XTypeSupporter::writeVal(XDataStream &stream, const XVal &value) const
 {
-    const XFunctionMapper& m = functionMapper();
-    if (const auto* write = m.mapWriteVal.value(value.getType())) {
+    const XFunctionMapper &m = functionMapper();
+    if (const auto *write = m.mapWriteVal.value(value.getType())) {
         if (!value.hasPayload())
             return false;
         (*write)(stream, value);
@@ -177,7 +184,7 @@ bool XTypeSupporter::writeVal(XDataStream& stream, const XVal& value) const
     }
     if (value.isTree())
         return writeTree(stream, value);
-    if (XLink* link = value.linkPayload()) {
+    if (XLink *link = value.linkPayload()) {
         if (link->liveObject()) {
             link->pointer_to_URL();
         } else {
@@ -186,18 +193,18 @@ bool XTypeSupporter::writeVal(XDataStream& stream, const XVal& value) const
         stream.write_UTF8_String(link->url());
         return true;
     }
-    if (const XTreeArray* a = value.arrayPayload()) {
-        static_cast<QDataStream&>(stream) << a->type();
+    if (const XTreeArray *a = value.arrayPayload()) {
+        static_cast<QDataStream &>(stream) << a->type();
         stream.writeCount(a->size());
         return writeArray(stream, *a);
     }
     return false;
 }
 
-bool XTypeSupporter::readVal(XDataStream& stream, const QString& type, XVal& value) const
+bool XTypeSupporter::readVal(XDataStream &stream, const QString &type, XVal &value) const
 {
-    const XFunctionMapper& m = functionMapper();
-    if (const auto* read = m.mapReadVal.value(type)) {
+    const XFunctionMapper &m = functionMapper();
+    if (const auto *read = m.mapReadVal.value(type)) {
         (*read)(stream, value);
         return stream.isOK() && value.hasPayload();
     }
@@ -220,15 +227,15 @@ bool XTypeSupporter::readVal(XDataStream& stream, const QString& type, XVal& val
     return false;
 }
 
-bool XTypeSupporter::writeTree(XDataStream& stream, const XVal& value) const
+bool XTypeSupporter::writeTree(XDataStream &stream, const XVal &value) const
 {
-    const XTree* tree = value.treePayload();
+    const XTree *tree = value.treePayload();
     if (!tree || !value.isType(XTree::str_XTree))
         return false;
     return tree->writeToStream(stream);
 }
 
-bool XTypeSupporter::readTree(XDataStream& stream, XVal& value, const QString& type) const
+bool XTypeSupporter::readTree(XDataStream &stream, XVal &value, const QString &type) const
 {
     if (type != XTree::str_XTree)
         return false;
@@ -239,10 +246,10 @@ bool XTypeSupporter::readTree(XDataStream& stream, XVal& value, const QString& t
     return true;
 }
 
-bool XTypeSupporter::writeArray(XDataStream& stream, const XTreeArray& a) const
+bool XTypeSupporter::writeArray(XDataStream &stream, const XTreeArray &a) const
 {
-    const XFunctionMapper& m = functionMapper();
-    if (const auto* write = m.mapWriteArray.value(a.type())) {
+    const XFunctionMapper &m = functionMapper();
+    if (const auto *write = m.mapWriteArray.value(a.type())) {
         if (a.getArray() && (*write)(stream, a))
             return true;
     }
@@ -251,12 +258,12 @@ bool XTypeSupporter::writeArray(XDataStream& stream, const XTreeArray& a) const
         return true;
     }
     if (isTreeType(a.type())) {
-        for (XTree* t : a.tree_pointers())
+        for (XTree *t : a.tree_pointers())
             t->writeToStream(stream);
         return true;
     }
     if (a.isCategoryLink() && a.isType(XLink::str_XLink)) {
-        const XLink* links = static_cast<const XLink*>(a.getArray());
+        const XLink *links = static_cast<const XLink *>(a.getArray());
         for (unsigned long long i = 0; i < a.size(); ++i)
             stream.write_UTF8_String(links[i].url());
         return true;
@@ -264,18 +271,18 @@ bool XTypeSupporter::writeArray(XDataStream& stream, const XTreeArray& a) const
     return false;
 }
 
-bool XTypeSupporter::readArray(XDataStream& stream, const QString& elementType,
-                               unsigned long long count, XVal& value) const
+bool XTypeSupporter::readArray(XDataStream &stream, const QString &elementType,
+                               unsigned long long count, XVal &value) const
 {
-    const XFunctionMapper& m = functionMapper();
-    if (const auto* read = m.mapReadArray.value(elementType))
+    const XFunctionMapper &m = functionMapper();
+    if (const auto *read = m.mapReadArray.value(elementType))
         return (*read)(stream, value, count);
     if (isLink(elementType)) {
         if (!stream.canRead(count, 8, "XTypeSupporter::readArray"))
             return false;
         XTreeArray a;
         a.createArray<XLink>(count);
-        XLink* links = static_cast<XLink*>(a.getArray());
+        XLink *links = static_cast<XLink *>(a.getArray());
         for (unsigned long long i = 0; i < count; ++i) {
             links[i].setURL(stream.readString());
             if (!stream.isOK())
@@ -289,7 +296,7 @@ bool XTypeSupporter::readArray(XDataStream& stream, const QString& elementType,
     return false;
 }
 
-bool XTypeSupporter::readTreeArray(XDataStream& stream, const QString& elementType, XVal& value,
+bool XTypeSupporter::readTreeArray(XDataStream &stream, const QString &elementType, XVal &value,
                                    unsigned long long count) const
 {
     if (elementType != XTypeSet::str_XTree)
@@ -299,7 +306,7 @@ bool XTypeSupporter::readTreeArray(XDataStream& stream, const QString& elementTy
         return false;
     XTreeArray a;
     a.createArray<XTree>(count);
-    for (XTree* t : a.tree_pointers())
+    for (XTree *t : a.tree_pointers())
         if (!t->readFromStream(stream))
             return false;
     value.setValMove(std::move(a));
@@ -308,7 +315,7 @@ bool XTypeSupporter::readTreeArray(XDataStream& stream, const QString& elementTy
 
 // ---------------------------------------------------------------- texts
 
-QString XTypeSupporter::val_simpleType_as_String(const XVal& value) const
+QString XTypeSupporter::val_simpleType_as_String(const XVal &value) const
 {
     if (value.isArray() || value.isTree()) {
         Logger::logFormatted<ERROR>(
@@ -316,13 +323,13 @@ QString XTypeSupporter::val_simpleType_as_String(const XVal& value) const
             XVal::categoryToString(value.getCategory()));
         return QString();
     }
-    const auto* text = functionMapper().mapToString.value(value.getType());
+    const auto *text = functionMapper().mapToString.value(value.getType());
     if (!text || !value.hasPayload())
         return QString();
     return (*text)(value);
 }
 
-QString XTypeSupporter::arrayAsString(const XTreeArray& a) const
+QString XTypeSupporter::arrayAsString(const XTreeArray &a) const
 {
     if (!hasType(a.type()))
         return QString();
@@ -330,13 +337,12 @@ QString XTypeSupporter::arrayAsString(const XTreeArray& a) const
         + QLatin1Char('}');
 }
 
-bool XTypeSupporter::showArray(const XTreeArray& a, unsigned int indent) const
+bool XTypeSupporter::showArray(const XTreeArray &a, unsigned int indent) const
 {
     Logger::logFormatted<DEBUG>(indent, "XTypeSupporter::showArray, ar.type() '$'", a.type());
-    static const QStringList byteNames = {QStringLiteral("int8"),  QStringLiteral("uint8"),
-                                          QStringLiteral("char"),  QStringLiteral("uchar"),
-                                          QStringLiteral("signed char"),
-                                          QStringLiteral("unsigned char")};
+    static const QStringList byteNames = {
+        QStringLiteral("int8"),  QStringLiteral("uint8"),       QStringLiteral("char"),
+        QStringLiteral("uchar"), QStringLiteral("signed char"), QStringLiteral("unsigned char")};
     if (byteNames.contains(a.type())) {
         ArrayTools::show(indent, arrayBytes(a), 10, 40, 10);
         return true;
@@ -348,11 +354,10 @@ bool XTypeSupporter::showArray(const XTreeArray& a, unsigned int indent) const
     return true;
 }
 
-QString XTypeSupporter::toString(const XTreeArray& a) const
+QString XTypeSupporter::toString(const XTreeArray &a) const
 {
     if (a.isType(XTypeSet::str_int8))
-        return ArrayTools::qByteArrayToString(arrayBytes(a), 5, 5, false, true, false, 0, 0,
-                                              ",");
+        return ArrayTools::qByteArrayToString(arrayBytes(a), 5, 5, false, true, false, 0, 0, ",");
     QString text;
     return elementText(a, false, text) ? text : QString();
 }
