@@ -1,5 +1,6 @@
 #pragma once
 
+#include <orv/XScheduler.h>
 #include <orv/base_export.h>
 
 #include <QFile>
@@ -12,6 +13,7 @@
 namespace orv {
 
 class LogMessage;
+class Logger;
 
 // One output of the logger. append runs on the logger's consumer thread only.
 class ORV_BASE_EXPORT Appender
@@ -121,6 +123,29 @@ private:
     unsigned third;
     QList<LogMessage *> messages;
     QList<LogMessage *> errors;
+};
+
+// Rotation: at each new unit the logger's file output is replaced by a new, time-stamped file
+// "<dir>/<file>_<UTC stamp>.txt". Runs on the scheduler's thread; the swap itself happens on the
+// logger's consumer thread.
+class ORV_BASE_EXPORT SchedulerFileSystemAction : public XSchedulerAction
+{
+public:
+    SchedulerFileSystemAction(Logger *logger, AppenderFile *current, const QString &dir,
+                              const QString &file, unsigned long long maxLen);
+    SchedulerFileSystemAction(const SchedulerFileSystemAction &) = default;
+    ~SchedulerFileSystemAction() override;
+
+    static AppenderFile *createAppenderFile(SCHEDULE unit, const QString &dir, const QString &file,
+                                            unsigned long long maxLen);
+    void schedule(SCHEDULE unit, const XCalendarUTC &now) override;
+
+private:
+    Logger *logger;
+    AppenderFile *current;
+    QString dir;
+    QString file;
+    unsigned long long maxLen;
 };
 
 } // namespace orv

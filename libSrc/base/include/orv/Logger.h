@@ -17,6 +17,7 @@ class Appender;
 class AppenderLimitMemory;
 class CommandLine;
 class SchedulerFileSystemAction;
+class XScheduler;
 
 // The simple log levels 1 to 4 (see mapToLogLevelFlags); any other value lets all levels through.
 enum SIMPLE_LOG_LEVEL : unsigned {
@@ -156,14 +157,18 @@ protected:
     void messageLoop();
     void _logHeaderMessages();
     // Swaps a file output on the consumer thread, so no write races the swap; frees the old one.
+    // Either may be null.
     void replaceAppender(Appender *oldAppender, Appender *newAppender);
 
 private:
     friend class SchedulerFileSystemAction;
     static void handOver(LogMessageString *msg, unsigned word, unsigned space);
+    // After quit: nothing reaches the outputs any more.
+    static bool isStopped();
 
     std::atomic<unsigned> levelMask;
     LogHeaderInfos header;
+    XScheduler *scheduler = nullptr;
     SchedulerFileSystemAction *rotation = nullptr;
     std::atomic<bool> headerLogged {false};
 };

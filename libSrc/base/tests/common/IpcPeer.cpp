@@ -4,8 +4,13 @@
 //
 //   guard-hold KEY    claims the key; prints "claimed" or "refused"; waits; releases
 //   guard-crash KEY   claims the key, prints "claimed" and ends without releasing it
+//   shm-read KEY      attaches the segment, prints "attached", then reads it whole until it
+//                     holds only 'Z'; prints "reads:N torn:T" and ends with 0 when no read
+//                     mixed two writes
 
+#include <orv/XMem.h>
 #include <orv/XRunGuard.h>
+#include <orv/XSharedMemory.h>
 
 #include <QString>
 
@@ -40,6 +45,41 @@ int guard(const QString &key, bool crash)
     return 0;
 }
 
+// Every write of the other side fills the segment with one letter, so a read that holds two
+// letters saw half of one write.
+int readShared(const QString &key)
+{
+    orv::XSharedMemory shared(key);
+    if (!shared.attach(QSharedMemory::ReadOnly)) {
+        say("not attached");
+        return 2;
+    }
+    say("attached");
+    orv::XMem copy;
+    long reads = 0;
+    long torn = 0;
+    for (;;) {
+        if (!shared.readMem(copy) || copy.length() == 0) {
+            say("read failed");
+            return 2;
+        }
+        ++reads;
+        const char *p = copy.mem();
+        const char first = p[0];
+        for (unsigned long long i = 1; i < copy.length(); ++i) {
+            if (p[i] != first) {
+                ++torn;
+                break;
+            }
+        }
+        if (first == 'Z' && p[copy.length() - 1] == 'Z')
+            break;
+    }
+    std::printf("reads:%ld torn:%ld\n", reads, torn);
+    std::fflush(stdout);
+    return torn == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -54,6 +94,8 @@ int main(int argc, char **argv)
         return guard(key, false);
     if (command == "guard-crash")
         return guard(key, true);
+    if (command == "shm-read")
+        return readShared(key);
     std::fprintf(stderr, "unknown command %s\n", argv[1]);
     return 2;
 }

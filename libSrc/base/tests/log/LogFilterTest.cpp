@@ -1,6 +1,8 @@
 #include <orv/LogFilter.h>
 #include <orv/LogMessage.h>
 
+#include "LogRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -90,4 +92,20 @@ TEST(LogFilterList, IsTheConjunctionOfItsFilters)
 TEST(LogFilterListDeathTest, NullFilterEndsTheProgram)
 {
     EXPECT_EXIT(LogFilterList().addFilter(nullptr), testing::ExitedWithCode(1), "");
+}
+
+TEST(LogFilterList, ShowListsEveryFilter)
+{
+    orvtest::LogCapture capture;
+    LogFilterList list;
+    list.addFilter(std::make_shared<LogFilterString>(QStringLiteral("warn"), true, false));
+    list.addFilter(std::make_shared<LogFilterString>(QStringLiteral("x"), false, true));
+    list.show(2);
+    EXPECT_EQ(capture.stop(QStringLiteral("LogFilterList")),
+              std::vector<std::string>({"LogFilterList: 2 filter"}));
+    const auto filters = capture.recorder->withPrefix(QStringLiteral("filter["));
+    ASSERT_EQ(filters.size(), 2u);
+    EXPECT_EQ(filters[0].text.toStdString(), "filter[0]: 'isIgnoreCase:true, filter 'warn''");
+    EXPECT_EQ(filters[1].text.toStdString(), "filter[1]: 'isIgnoreCase:false, filter 'x''");
+    EXPECT_EQ(filters[1].space, 6u);
 }

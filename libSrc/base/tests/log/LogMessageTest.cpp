@@ -1,7 +1,10 @@
 #include <orv/Logger.h>
 
+#include "LogRecorder.h"
+
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 using orv::LogMessage;
@@ -160,4 +163,42 @@ TEST(Logger, SingletonAndMask)
     EXPECT_EQ(orv::Logger::getLogLevel(), 0x1FFEu);
     orv::Logger::setLogLevel(0x1B86);
     EXPECT_EQ(logger.getLogLevelMask(), 0x1B86u);
+}
+
+TEST(Logger, FrontEndsStampLevelIndentAndText)
+{
+    orvtest::LogCapture capture;
+    ASSERT_TRUE(capture.started);
+    const char *nullText = nullptr;
+    orv::Logger::logFormatted<orv::ERROR>("F:a$b", nullText);
+    orv::Logger::logFormatted<orv::WARNING>(3, "F:n=$ ok=$", 7, false);
+    orv::Logger::logFormatted<orv::INFO>(0, QStringLiteral("F:ready"));
+    orv::Logger::logFormatted(orv::TEST, 5u, "F:run-time $", 1.5);
+    orv::Logger::logFormatted<orv::DEBUG>("F:plain $ stays");
+    orv::Logger::log(new LogMessageString(QStringLiteral("F:handed")), orv::STATE, 1);
+    orv::XStringStream().showStatus(2);
+    orv::Logger::quit();
+
+    struct Row
+    {
+        unsigned word;
+        unsigned space;
+        const char *text;
+    } rows[] = {
+        {0x640004, 0, "F:anullptrb"},     {0x640008, 3, "F:n=7 ok=false"},
+        {0x640010, 0, "F:ready"},         {0x640040, 5, "F:run-time 1.500000"},
+        {0x640020, 0, "F:plain $ stays"}, {0x640800, 1, "F:handed"},
+    };
+    const auto lines = capture.recorder->withPrefix(QStringLiteral("F:"));
+    ASSERT_EQ(lines.size(), std::size(rows));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(rows[i].text);
+        EXPECT_EQ(lines[i].word, rows[i].word);
+        EXPECT_EQ(lines[i].space, rows[i].space);
+        EXPECT_EQ(lines[i].text.toStdString(), rows[i].text);
+    }
+    const auto status = capture.recorder->withPrefix(QStringLiteral("XStringStream, Status:"));
+    ASSERT_EQ(status.size(), 1u);
+    EXPECT_EQ(status[0].text.toStdString(), "XStringStream, Status:Ok");
+    EXPECT_EQ(status[0].space, 2u);
 }

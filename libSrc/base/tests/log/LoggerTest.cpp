@@ -7,6 +7,7 @@
 #include <orv/Appender.h>
 #include <orv/CommandLine.h>
 #include <orv/Logger.h>
+#include <orv/XScheduler.h>
 
 #include <QFile>
 #include <QtGlobal>
@@ -347,4 +348,93 @@ TEST(Logger, SavedMaskComesBack)
     EXPECT_EQ(orv::Logger::getLogLevel(), 0x1FDEu);
     orv::Logger::restoreLogLevel();
     EXPECT_EQ(orv::Logger::getLogLevel(), 0x386u);
+}
+
+TEST(Logger, RotationWithAnUnknownUnitStartsNothing)
+{
+    orvtest::TestDir dir;
+    orv::CommandLine cmd;
+    cmd.setString("logDir", dir.path());
+    cmd.setString("logFile", "app");
+    cmd.setString("logRotate", "week");
+    EXPECT_FALSE(orv::Logger::ini(cmd, nullptr, 0x1FFE));
+    EXPECT_FALSE(orv::Logger::isRunning());
+    EXPECT_FALSE(orv::Logger::isReady());
+}
+
+TEST(Logger, RotationStartsWithAStampedFile)
+{
+    orvtest::TestDir dir;
+    orv::CommandLine cmd;
+    cmd.setString("logDir", dir.file("rot"));
+    cmd.setString("logFile", "app");
+    cmd.setString("logRotate", "year");
+    cmd.setString("logConsole", "false");
+    ASSERT_TRUE(orv::Logger::ini(cmd, nullptr, 0x1FFE));
+    EXPECT_TRUE(orv::Logger::getLogger().hasAppenderFile());
+    orv::Logger::logFormatted<orv::INFO>("into the year file");
+    orv::Logger::quit();
+    orv::XCalendarUTC now;
+    now.fromNow();
+    const QString path = dir.file("rot/app_") + now.asString(orv::SCHEDULE_YEAR) + ".txt";
+    EXPECT_TRUE(orvtest::TestDir::readAll(path).contains("into the year file"))
+        << path.toStdString();
+}
+
+TEST(Logger, RotationSwapsTheFileBetweenTwoMessages)
+{
+    orvtest::TestDir dir;
+    auto *rec = new LogRecorder;
+    orv::AppenderFile *first = orv::AppenderFile::createAppenderFile(dir.path(), "first.txt", 0);
+    ASSERT_NE(first, nullptr);
+    QList<orv::Appender *> list {rec, first};
+    ASSERT_TRUE(orv::Logger::ini(orv::CommandLine(), &list, 0x1FFE));
+    orv::SchedulerFileSystemAction rotation(&orv::Logger::getLogger(), first, dir.path(), "next",
+                                            0);
+    orv::Logger::logFormatted<orv::INFO>("before rotation");
+    orv::XCalendarUTC now;
+    now.fromNow();
+    rotation.schedule(orv::SCHEDULE_YEAR, now);
+    orv::Logger::logFormatted<orv::INFO>("after rotation");
+    orv::Logger::quit();
+
+    const QByteArray old = orvtest::TestDir::readAll(dir.file("first.txt"));
+    const QByteArray next =
+        orvtest::TestDir::readAll(dir.file("next_") + now.asString(orv::SCHEDULE_YEAR) + ".txt");
+    EXPECT_TRUE(old.contains("before rotation"));
+    EXPECT_FALSE(old.contains("after rotation"));
+    EXPECT_TRUE(next.contains("after rotation"));
+    EXPECT_FALSE(next.contains("before rotation"));
+    EXPECT_EQ(rec->withPrefix("SchedulerFileSystemAction::schedule, *** schedule:1").size(), 1u);
+}
+
+TEST(Logger, RotationsWhileManyThreadsLog)
+{
+    orvtest::TestDir dir;
+    orv::AppenderFile *first = orv::AppenderFile::createAppenderFile(dir.path(), "first.txt", 0);
+    ASSERT_NE(first, nullptr);
+    auto *rec = new LogRecorder;
+    QList<orv::Appender *> list {first, rec};
+    ASSERT_TRUE(orv::Logger::ini(orv::CommandLine(), &list, 0x1FFE));
+    orv::SchedulerFileSystemAction rotation(&orv::Logger::getLogger(), first, dir.path(), "next",
+                                            0);
+    std::atomic<bool> done {false};
+    std::vector<std::thread> producers;
+    for (int t = 0; t < 4; ++t) {
+        producers.emplace_back([&done, t] {
+            int i = 0;
+            while (!done.load() || i < 500)
+                orv::Logger::logFormatted<orv::INFO>("r $ $", t, i++);
+        });
+    }
+    orv::XCalendarUTC now;
+    now.fromNow();
+    for (int i = 0; i < 200; ++i)
+        rotation.schedule(orv::SCHEDULE_SECOND, now);
+    done.store(true);
+    for (std::thread &p : producers)
+        p.join();
+    orv::Logger::quit();
+    EXPECT_TRUE(orv::Logger::getLogger().hasAppenderFile());
+    EXPECT_GE(rec->withPrefix("r ").size(), 2000u) << "every message reached the other output";
 }

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include "LogRecorder.h"
 #include "TextCases.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,6 @@ TEST(NumberFormat, Texts)
         {"percent zero-filled", orv::formatPercent(5.5, 2), "05,50"},
         {"percent carries", orv::formatPercent(12.9996, 3), "13,000"},
         {"percent no decimals", orv::formatPercent(7.6, 0), "08,"},
-        {"percent precision reduced", orv::formatPercent(1.0, 9), "01,000000"},
         {"us as sec", orv::formatMicrosecond_as_Sec(5), "0,000.005"},
         {"one second", orv::formatMicrosecond_as_Sec(1000000), "1,000.000"},
         {"ms part", orv::formatMicrosecond_as_Sec(1234), "0,001.234"},
@@ -62,29 +62,46 @@ TEST(NumberFormat, Texts)
 
 TEST(NumberFormat, BytesNumber)
 {
+    orvtest::LogCapture capture;
     struct Row
     {
         const char *text;
         unsigned long long expected;
+        const char *logLine; // the one line it logs, if any
     } rows[] = {
-        {"10", 10},
-        {"10.9", 10},
-        {"1 mb", 1000000},
-        {"0,5 kb", 500},
-        {"1 GB", 1000000000},
-        {"5 tb", 5000000000000ULL}, // beyond 32 bits
-        {"2pb", 2000000000000000ULL},
-        {"7 kib", 0}, // unknown unit
-        {"", 0},
-        {"mb", 0},
-        {"-5", 0}, // a negative size is no size
-        {"-5 mb", 0},
-        {"1234567890123456789012345678901", 0}, // longer than 30 characters
+        {"10", 10, nullptr},
+        {"10.9", 10, nullptr},
+        {"1 mb", 1000000, nullptr},
+        {"0,5 kb", 500, nullptr},
+        {"1 GB", 1000000000, nullptr}, // units compare in lower case
+        {"5 tb", 5000000000000ULL, nullptr}, // beyond 32 bits
+        {"2pb", 2000000000000000ULL, nullptr},
+        {"7 kib", 0, "orv::get_bytes_number,  unknown symbol <<<kib>>>"},
+        {"", 0, "orv::get_bytes_number, '' is not a valid bytes size_range number"},
+        {"mb", 0, "orv::get_bytes_number, 'mb' is not a valid bytes size_range number"},
+        // A negative size is no size.
+        {"-5", 0, "orv::get_bytes_number, '-5' is not a valid bytes size_range number"},
+        {"-5 mb", 0, "orv::get_bytes_number, '-5 mb' is not a valid bytes size_range number"},
+        {"1234567890123456789012345678901", 0,
+         "orv::get_bytes_number, sNum.length > 30, 31 > 30, "},
     };
+    std::vector<std::string> expectedLines;
     for (const Row &r : rows) {
         SCOPED_TRACE(r.text);
         EXPECT_EQ(orv::get_bytes_number(QString::fromLatin1(r.text)), r.expected);
+        if (r.logLine)
+            expectedLines.push_back(r.logLine);
     }
+    EXPECT_EQ(capture.stop(QStringLiteral("orv::get_bytes_number")), expectedLines);
+}
+
+TEST(NumberFormat, PercentPrecisionAboveSixWarns)
+{
+    orvtest::LogCapture capture;
+    EXPECT_EQ(orv::formatPercent(1.0, 9).toStdString(), "01,000000");
+    orv::formatPercent(1.0, 6);
+    EXPECT_EQ(capture.stop(QStringLiteral("::formatPercent")),
+              std::vector<std::string>({"::formatPercent, precision > 6, reduced to 6!"}));
 }
 
 TEST(NumberFormat, FileTimestamps)

@@ -2,6 +2,7 @@
 #include <orv/QtToString.h>
 #include <orv/XStringStream.h>
 
+#include "LogRecorder.h"
 #include "TestDir.h"
 
 #include <QLineF>
@@ -66,6 +67,7 @@ TEST(QtToString, FileInfo)
 
 TEST(QtToString, Variants)
 {
+    orvtest::LogCapture capture;
     orvtest::checkTexts({
         {"null", qt::toString(QVariant()), "{nullptr}"},
         {"bool", qt::toString(QVariant(true)), "true"},
@@ -91,6 +93,10 @@ TEST(QtToString, Variants)
         {"type unknown", qt::variantTypeAsString(QVariant(QStringList())),
          QStringLiteral("unknown type:%1").arg(int(QVariant::StringList))},
     });
+    // Only the unsupported type writes a line.
+    const std::vector<std::string> expected {
+        "::variantToString, type 'QStringList' actually not supported !"};
+    EXPECT_EQ(capture.stop(QStringLiteral("::")), expected);
 }
 
 TEST(QtToString, ByteListsRoundTrip)

@@ -2,6 +2,7 @@
 
 #include <orv/GuiThread.h>
 #include <orv/KernelEvents.h>
+#include <orv/OrvTime.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -83,6 +84,15 @@ inline bool drainGuiQueue()
     bool marker = false;
     runInThread([&] { orv::qt::run_in_Gui_Thread([&] { marker = true; }, 0); });
     return processEventsUntil([&] { return marker; });
+}
+
+// Returns once the microsecond clock has moved on, so that an interval timed around it is never
+// empty.
+inline void waitForClockTick()
+{
+    const unsigned long long t = orv::getMicroseconds();
+    while (orv::getMicroseconds() == t)
+        orv::xSleep(1);
 }
 
 } // namespace orvtest

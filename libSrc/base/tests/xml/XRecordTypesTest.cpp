@@ -1,6 +1,9 @@
+#include <orv/Res.h>
+#include <orv/XMem.h>
 #include <orv/XRecord.h>
 
 #include "QtPrinters.h"
+#include "TestDir.h"
 
 #include <gtest/gtest.h>
 
@@ -168,4 +171,52 @@ TEST(XRecordTypes, EmptyKeyStoresNothing)
     r.setBool("", true);
     r.setQRect("", QRect(1, 1, 1, 1));
     EXPECT_TRUE(r.isEmpty());
+}
+
+TEST(XRecordTypes, EncodedData)
+{
+    XRecord r;
+    r.setQByteArray("bytes", QByteArray("\x41\xff", 2));
+    EXPECT_EQ(r.getString("bytes", ""), "NjUsIDI1NQ=="); // base64 of "65, 255"
+    EXPECT_EQ(r.getQByteArray("bytes"), QByteArray("\x41\xff", 2));
+    EXPECT_TRUE(r.getQByteArray("absent").isEmpty());
+
+    r.setBase64String("text", QStringLiteral("Grüße"));
+    EXPECT_EQ(r.getString("text", ""),
+              QString::fromLatin1(QStringLiteral("Grüße").toUtf8().toBase64()));
+    EXPECT_EQ(r.getBase64String("text", "d"), QStringLiteral("Grüße"));
+    EXPECT_EQ(r.getBase64String("absent", "d"), "d");
+
+    const QByteArray raw("\0\x01\x02zz", 5);
+    r.set_mem("mem", orv::XMem(raw));
+    EXPECT_EQ(r.getString("mem", ""), QString::fromLatin1(raw.toBase64()));
+    const orv::XMem back = r.get_mem("mem");
+    EXPECT_EQ(QByteArray(back.mem(), static_cast<int>(back.length())), raw);
+    EXPECT_EQ(r.get_mem("absent").length(), 0u);
+
+    const std::vector<QString> strings {"a", "", QStringLiteral("ü b")};
+    r.set_string_array("list", strings);
+    EXPECT_EQ(r.get_string_array("list"), strings);
+    EXPECT_TRUE(r.get_string_array("absent").empty());
+    EXPECT_TRUE(withValue("").get_string_array("k").empty());
+
+    r.setRes("res", orv::Res(1920, 1080));
+    EXPECT_EQ(r.getString("res", ""), "1920,1080");
+    EXPECT_EQ(r.getRes("res"), orv::Res(1920, 1080));
+    EXPECT_EQ(withValue("-1,x").getRes("k"), orv::Res(0, 0));
+    EXPECT_EQ(withValue("1").getRes("k", orv::Res(3, 4)), orv::Res(3, 4));
+}
+
+TEST(XRecordTypes, ExistingFile)
+{
+    orvtest::TestDir dir;
+    const QString file = dir.createFile("f.txt", "x");
+    XRecord r;
+    r.setString("file", file);
+    r.setString("folder", dir.path());
+    r.setString("missing", dir.file("nope"));
+    EXPECT_EQ(r.getExistingFile("file", "d"), file);
+    EXPECT_EQ(r.getExistingFile("folder", "d"), "d");
+    EXPECT_EQ(r.getExistingFile("missing", "d"), "d");
+    EXPECT_EQ(r.getExistingFile("absent", "d"), "d");
 }

@@ -286,4 +286,46 @@ void AppenderLimitMemory::getLogErrorMessagesAsStrings(QStringList &out) const
     }
 }
 
+// ---- SchedulerFileSystemAction
+
+SchedulerFileSystemAction::SchedulerFileSystemAction(Logger *owner, AppenderFile *appender,
+                                                     const QString &folder, const QString &name,
+                                                     unsigned long long limit)
+    : logger(owner)
+    , current(appender)
+    , dir(folder)
+    , file(name)
+    , maxLen(limit)
+{ }
+
+SchedulerFileSystemAction::~SchedulerFileSystemAction() = default;
+
+AppenderFile *SchedulerFileSystemAction::createAppenderFile(SCHEDULE unit, const QString &dir,
+                                                            const QString &file,
+                                                            unsigned long long maxLen)
+{
+    if (!QDir().mkpath(dir)) {
+        qDebug() << "SchedulerFileSystemAction::createAppenderFile, mkdir failed, NIX";
+        return nullptr;
+    }
+    XCalendarUTC now;
+    now.fromNow();
+    const QString path = dir + QLatin1Char('/') + file + QLatin1Char('_') + now.asString(unit)
+        + QLatin1String(".txt");
+    return AppenderFile::open(path, maxLen,
+                              "SchedulerFileSystemAction::createAppenderFile, cannot log to file:");
+}
+
+void SchedulerFileSystemAction::schedule(SCHEDULE unit, const XCalendarUTC &now)
+{
+    Logger::logFormatted<DEBUG>("SchedulerFileSystemAction::schedule, *** schedule:$", int(unit));
+    Logger::logFormatted<DEBUG>("SchedulerFileSystemAction::schedule, *** cal:$", now.toString());
+    if (!logger || Logger::isStopped())
+        return;
+    // A failed file leaves the logger without one until the next rotation tries again.
+    AppenderFile *fresh = createAppenderFile(unit, dir, file, maxLen);
+    logger->replaceAppender(current, fresh);
+    current = fresh;
+}
+
 } // namespace orv

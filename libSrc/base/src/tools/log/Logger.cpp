@@ -6,6 +6,7 @@
 #include <orv/Platform.h>
 #include <orv/Replacer.h>
 #include <orv/StringTools.h>
+#include <orv/XScheduler.h>
 #include <orv/XThreadPool.h>
 #include <orv/XWorker.h>
 
@@ -252,6 +253,9 @@ Logger::Logger(unsigned mask)
 
 Logger::~Logger()
 {
+    // The scheduler's thread ends first: it calls the rotation action.
+    delete scheduler;
+    delete rotation;
     if (!headerLogged.load())
         qDeleteAll(header.begin(), header.end());
     if (theLogger == this)
@@ -309,16 +313,42 @@ bool Logger::iniFileAppender(const CommandLine &cmd)
     const QString path = QDir::toNativeSeparators(dir + QLatin1Char('/') + file);
     const unsigned long long maxLen = cmd.getULong(QStringLiteral("logFileLen"), 0);
     Logger &logger = getLogger();
-    if (AppenderFile *appender = AppenderFile::createAppenderFile(dir, file, maxLen)) {
+    if (!cmd.hasKey(QStringLiteral("logRotate"))) {
+        if (AppenderFile *appender = AppenderFile::createAppenderFile(dir, file, maxLen)) {
+            logger.addAppender(appender);
+            addHeaderString(xprintF("Logger::iniFileAppender => '$'", path));
+        }
+        return true;
+    }
+    const SCHEDULE unit =
+        XScheduler::fromString(cmd.getString(QStringLiteral("logRotate"), QString()));
+    if (unit == SCHEDULE_NONE) {
+        logFormatted<DEBUG>("logRotate can be: second, minute, hour, day, month or year");
+        return false;
+    }
+    if (AppenderFile *appender =
+            SchedulerFileSystemAction::createAppenderFile(unit, dir, file, maxLen)) {
         logger.addAppender(appender);
-        addHeaderString(xprintF("Logger::iniFileAppender => '$'", path));
+        delete logger.scheduler;
+        delete logger.rotation;
+        logger.scheduler = new XScheduler;
+        logger.scheduler->setUnit(unit);
+        logger.rotation = new SchedulerFileSystemAction(&logger, appender, dir, file, maxLen);
+        logger.scheduler->setSchedAction(logger.rotation);
+        logger.scheduler->start();
     }
     return true;
 }
 
 void Logger::startLogger()
 {
-    if (running.exchange(true)) {
+    bool wasRunning;
+    {
+        // Under the list mutex, so a file swap sees either no consumer or a running one.
+        QMutexLocker lock(&listMutex());
+        wasRunning = running.exchange(true);
+    }
+    if (wasRunning) {
         writeConsole((AppenderConsole::trailerSimple()
                       + QLatin1String("Logger::startLogger, already running !\n"))
                          .toLocal8Bit());
@@ -342,6 +372,11 @@ bool Logger::isInitialized()
     return initialized.load();
 }
 
+bool Logger::isStopped()
+{
+    return stopped.load();
+}
+
 void Logger::quit()
 {
     auto *msg = new LogMessageQuit();
@@ -355,6 +390,9 @@ void Logger::quit()
     // The consumer ends at the marker, after every message queued before it.
     if (consumerThread.load() != std::this_thread::get_id())
         pool().waitForDone();
+    // Nothing is written any more: no more files to rotate to.
+    if (theLogger && theLogger->scheduler)
+        theLogger->scheduler->stop();
 }
 
 void Logger::logMessage(LogMessage *msg)
@@ -431,19 +469,33 @@ void Logger::messageLoop()
 
 void Logger::replaceAppender(Appender *oldAppender, Appender *newAppender)
 {
-    auto swap = [this, oldAppender, newAppender] {
-        removeAppender(oldAppender);
+    auto swapInList = [oldAppender, newAppender] {
+        auto &list = appenders();
+        list.erase(std::remove(list.begin(), list.end(), oldAppender), list.end());
         if (newAppender)
-            addAppender(newAppender);
-        delete oldAppender;
+            list.push_back(newAppender);
     };
     QMutexLocker lock(&listMutex());
-    if (consumerLives()) {
-        queue().push({nullptr, swap});
+    if (stopped.load()) {
+        lock.unlock();
+        delete newAppender;
         return;
     }
+    if (running.load()) {
+        // Between two messages on the consumer thread: no write can race the swap.
+        queue().push({nullptr, [swapInList, oldAppender] {
+                          {
+                              QMutexLocker inner(&listMutex());
+                              swapInList();
+                          }
+                          delete oldAppender;
+                      }});
+        return;
+    }
+    // No consumer has run yet, so no one else holds the old output.
+    swapInList();
     lock.unlock();
-    swap();
+    delete oldAppender;
 }
 
 // ---- outputs

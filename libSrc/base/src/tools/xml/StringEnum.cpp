@@ -1,9 +1,8 @@
 #include <orv/StringEnum.h>
 
 #include <orv/Logger.h>
+#include <orv/StringTools.h>
 #include <orv/Tokenizer.h>
-
-#include "XmlEscape.h"
 
 namespace orv {
 
@@ -108,12 +107,12 @@ String64 &String64::operator=(QString plain)
 
 void String64::fromString(const QString &plain)
 {
-    encoded = xml::encodeBase64(plain);
+    encoded = base64_encode(plain);
 }
 
 QString String64::toString() const
 {
-    return xml::decodeBase64(encoded);
+    return base64_decode(encoded);
 }
 
 } // namespace orv

@@ -2,10 +2,9 @@
 
 #include <orv/FailureChecks.h>
 #include <orv/Logger.h>
+#include <orv/StringTools.h>
 #include <orv/Tokenizer.h>
 #include <orv/XStringStream.h>
-
-#include "XmlEscape.h"
 
 #include <QProcessEnvironment>
 
@@ -61,7 +60,7 @@ void XRecord::showContents(unsigned int indent, unsigned int level, KeyValueForm
     Logger::logFormatted(level, indent, "$, $ attributes", realTypeAsString(), countAttributes());
     for (const auto &kv : attributes) {
         const QString shown =
-            kv.first.endsWith(QLatin1String("64")) ? xml::decodeBase64(kv.second) : kv.second;
+            kv.first.endsWith(QLatin1String("64")) ? base64_decode(kv.second) : kv.second;
         Logger::logFormatted(level, indent + 4, "$: '$'", kv.first, shown);
     }
 }

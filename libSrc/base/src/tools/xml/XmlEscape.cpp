@@ -141,16 +141,4 @@ QString decodeEntities(const QString &text)
     return out;
 }
 
-QString encodeBase64(const QString &plain)
-{
-    return QString::fromLatin1(plain.toUtf8().toBase64());
-}
-
-QString decodeBase64(const QString &encoded)
-{
-    const QByteArray bytes = QByteArray::fromBase64(encoded.toUtf8());
-    const int zero = bytes.indexOf('\0');
-    return QString::fromUtf8(zero < 0 ? bytes : bytes.left(zero));
-}
-
 } // namespace orv::xml

@@ -14,8 +14,4 @@ QString escapeText(const QString &text);
 // characters; anything else (an unknown name, a broken reference) stays as it stands.
 QString decodeEntities(const QString &text);
 
-// Base64 of the text's UTF-8 bytes, and back (decoding stops at the first zero byte).
-QString encodeBase64(const QString &plain);
-QString decodeBase64(const QString &encoded);
-
 } // namespace orv::xml

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <orv/Appender.h>
+#include <orv/CommandLine.h>
 #include <orv/LogMessage.h>
+#include <orv/Logger.h>
 
 #include <QString>
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 namespace orvtest {
@@ -42,6 +45,30 @@ public:
     }
 
     std::vector<Line> lines;
+};
+
+// Starts the logger with a recorder as its only output; stop() ends the logger and gives the
+// texts that reached it under a prefix, in order.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        QList<orv::Appender *> list {recorder};
+        started = orv::Logger::ini(orv::CommandLine(), &list, 0x1FFE);
+    }
+
+    std::vector<std::string> stop(const QString &prefix = QString())
+    {
+        orv::Logger::quit();
+        std::vector<std::string> texts;
+        for (const LogRecorder::Line &l : recorder->withPrefix(prefix))
+            texts.push_back(l.text.toStdString());
+        return texts;
+    }
+
+    LogRecorder *recorder = new LogRecorder; // the logger keeps its outputs for the process
+    bool started = false;
 };
 
 // A message that counts its destruction, to see when the logger frees it.
