@@ -3,6 +3,7 @@
 
 #include <orv/AbstractMemory.h>
 #include <orv/AbstractReader.h>
+#include <orv/Abstract_ORV_Program.h>
 #include <orv/Appender.h>
 #include <orv/ArgsEnv.h>
 #include <orv/ArrayTools.h>
@@ -47,6 +48,7 @@
 #include <orv/Tokenizer.h>
 #include <orv/Vector3.h>
 #include <orv/WildCard.h>
+#include <orv/XArgs.h>
 #include <orv/XAtomic.h>
 #include <orv/XByteArray.h>
 #include <orv/XDataStream.h>
@@ -73,6 +75,7 @@
 #include <orv/XNode.h>
 #include <orv/XNullDevice.h>
 #include <orv/XOrvaneTypes.h>
+#include <orv/XProcess.h>
 #include <orv/XRamLayer.h>
 #include <orv/XRecord.h>
 #include <orv/XRunGuard.h>
