@@ -64,6 +64,7 @@
 #include <orv/XFilter.h>
 #include <orv/XJson.h>
 #include <orv/XLibBase.h>
+#include <orv/XLineGenerator.h>
 #include <orv/XLineInfo.h>
 #include <orv/XLineReader.h>
 #include <orv/XLineReaderDA.h>
