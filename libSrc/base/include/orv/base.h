@@ -51,6 +51,7 @@
 #include <orv/XArgs.h>
 #include <orv/XAtomic.h>
 #include <orv/XByteArray.h>
+#include <orv/XDataStream.h>
 #include <orv/XCacheDirInfo.h>
 #include <orv/XContentFilter.h>
 #include <orv/XDirInfo.h>
@@ -89,5 +90,7 @@
 #include <orv/XTimeSlot.h>
 #include <orv/XTimer.h>
 #include <orv/XTokenizer.h>
+#include <orv/XTree.h>
+#include <orv/XTypeSupporter.h>
 #include <orv/XUTF8_Detector.h>
 #include <orv/XWorker.h>
