@@ -51,9 +51,9 @@
 #include <orv/XArgs.h>
 #include <orv/XAtomic.h>
 #include <orv/XByteArray.h>
-#include <orv/XDataStream.h>
 #include <orv/XCacheDirInfo.h>
 #include <orv/XContentFilter.h>
+#include <orv/XDataStream.h>
 #include <orv/XDirInfo.h>
 #include <orv/XDirectLineAccess.h>
 #include <orv/XError.h>
