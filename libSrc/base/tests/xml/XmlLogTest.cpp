@@ -1,6 +1,6 @@
 // The log lines of misuse and bad input. One case: a logger runs once per process.
 
-#include "../log/LogRecorder.h"
+#include "LogRecorder.h"
 #include "TestDir.h"
 
 #include <orv/CommandLine.h>
