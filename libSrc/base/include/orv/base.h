@@ -56,6 +56,7 @@
 #include <orv/XByteArray.h>
 #include <orv/XCacheDirInfo.h>
 #include <orv/XContentFilter.h>
+#include <orv/XDataStream.h>
 #include <orv/XDirInfo.h>
 #include <orv/XDirectLineAccess.h>
 #include <orv/XError.h>
@@ -66,6 +67,7 @@
 #include <orv/XFilter.h>
 #include <orv/XJson.h>
 #include <orv/XLibBase.h>
+#include <orv/XLineGenerator.h>
 #include <orv/XLineInfo.h>
 #include <orv/XLineReader.h>
 #include <orv/XLineReaderDA.h>
@@ -91,5 +93,7 @@
 #include <orv/XTimeSlot.h>
 #include <orv/XTimer.h>
 #include <orv/XTokenizer.h>
+#include <orv/XTree.h>
+#include <orv/XTypeSupporter.h>
 #include <orv/XUTF8_Detector.h>
 #include <orv/XWorker.h>
