@@ -3,10 +3,13 @@
 
 #include <orv/AbstractMemory.h>
 #include <orv/AbstractReader.h>
+#include <orv/Abstract_ORV_Program.h>
 #include <orv/Appender.h>
 #include <orv/ArgsEnv.h>
 #include <orv/ArrayTools.h>
+#include <orv/ArrayView.h>
 #include <orv/AtomicBits.h>
+#include <orv/CheckSum.h>
 #include <orv/CommandLine.h>
 #include <orv/ConsoleFilterQt.h>
 #include <orv/FPS.h>
@@ -20,6 +23,7 @@
 #include <orv/Kernel.h>
 #include <orv/KernelEvents.h>
 #include <orv/Line3.h>
+#include <orv/LogAttachment.h>
 #include <orv/LogFilter.h>
 #include <orv/LogMessage.h>
 #include <orv/Logger.h>
@@ -44,14 +48,26 @@
 #include <orv/Tokenizer.h>
 #include <orv/Vector3.h>
 #include <orv/WildCard.h>
+#include <orv/XArgs.h>
 #include <orv/XAtomic.h>
 #include <orv/XByteArray.h>
+#include <orv/XCacheDirInfo.h>
+#include <orv/XContentFilter.h>
+#include <orv/XDataStream.h>
+#include <orv/XDirInfo.h>
+#include <orv/XDirectLineAccess.h>
 #include <orv/XError.h>
 #include <orv/XEventListener.h>
 #include <orv/XFile.h>
+#include <orv/XFileFilter.h>
 #include <orv/XFileMapper.h>
+#include <orv/XFilter.h>
 #include <orv/XJson.h>
 #include <orv/XLibBase.h>
+#include <orv/XLineGenerator.h>
+#include <orv/XLineInfo.h>
+#include <orv/XLineReader.h>
+#include <orv/XLineReaderDA.h>
 #include <orv/XMem.h>
 #include <orv/XMemFile.h>
 #include <orv/XMemoryWrapper.h>
@@ -61,6 +77,8 @@
 #include <orv/XNodeDir.h>
 #include <orv/XNullDevice.h>
 #include <orv/XOrvaneTypes.h>
+#include <orv/XProcess.h>
+#include <orv/XRamLayer.h>
 #include <orv/XRecord.h>
 #include <orv/XRunGuard.h>
 #include <orv/XScheduler.h>
@@ -73,4 +91,7 @@
 #include <orv/XTimeSlot.h>
 #include <orv/XTimer.h>
 #include <orv/XTokenizer.h>
+#include <orv/XTree.h>
+#include <orv/XTypeSupporter.h>
+#include <orv/XUTF8_Detector.h>
 #include <orv/XWorker.h>

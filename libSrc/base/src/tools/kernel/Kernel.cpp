@@ -3,6 +3,7 @@
 #include <orv/GuiThread.h>
 #include <orv/KernelEvents.h>
 #include <orv/Logger.h>
+#include <orv/XMem.h>
 #include <orv/XWorker.h>
 
 #include <QCoreApplication>
@@ -167,6 +168,26 @@ void Kernel::set_debug_kernel_events(bool on)
 void Kernel::runInGui(std::function<void()> fu, unsigned long long msWait)
 {
     KernelEvents::runInGui(std::move(fu), msWait);
+}
+
+void Kernel::move_mem_to_main_thread(XMem &&mem, std::function<void(XMem &&)> fu)
+{
+    Logger::logFormatted<DEBUG>("Kernel::move_mem_to_main_thread**************+");
+    Logger::logFormatted<DEBUG>("Kernel::move_mem_to_main_thread**************+*");
+    Logger::logFormatted<DEBUG>("Kernel::move_mem_to_main_thread**************+**");
+    if (qt::is_Gui_Thread()) {
+        if (KernelEvents::isDebug())
+            Logger::logFormatted<DEBUG>("Kernel::move_mem_to_main_thread - GUI thread");
+        // Taken over here as on the queued road, so the caller's block is empty either way.
+        XMem taken(std::move(mem));
+        if (fu)
+            fu(std::move(taken));
+        return;
+    }
+    if (KernelEvents::isDebug())
+        Logger::logFormatted<DEBUG>("Kernel::move_mem_to_main_thread - OTHER thread:$",
+                                    getCurrentThreadID());
+    KernelEvents::post(new OrvKernelEvent<XMem>(std::move(mem), std::move(fu)));
 }
 
 bool Kernel::filterOrvEvents(QObject *receiver, QEvent *event)
