@@ -77,6 +77,7 @@
 #include <orv/XMimeType.h>
 #include <orv/XMutexLocker.h>
 #include <orv/XNode.h>
+#include <orv/XNodeDir.h>
 #include <orv/XNullDevice.h>
 #include <orv/XOrvaneTypes.h>
 #include <orv/XProcess.h>
