@@ -3,6 +3,7 @@
 
 #include <orv/AbstractMemory.h>
 #include <orv/AbstractReader.h>
+#include <orv/AbstractTask.h>
 #include <orv/Abstract_ORV_Program.h>
 #include <orv/Appender.h>
 #include <orv/ArgsEnv.h>
@@ -51,9 +52,9 @@
 #include <orv/XArgs.h>
 #include <orv/XAtomic.h>
 #include <orv/XByteArray.h>
-#include <orv/XDataStream.h>
 #include <orv/XCacheDirInfo.h>
 #include <orv/XContentFilter.h>
+#include <orv/XDataStream.h>
 #include <orv/XDirInfo.h>
 #include <orv/XDirectLineAccess.h>
 #include <orv/XError.h>
