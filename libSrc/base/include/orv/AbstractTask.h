@@ -80,6 +80,8 @@ protected:
 private:
     struct Guard;
     bool readyWithin(unsigned long long us) const;
+    // Runs call in the GUI thread while the task still exists.
+    void postToGui(std::function<void(AbstractTask &)> call);
 
     XAtomic<unsigned> errorCode {0};
     XAtomic<unsigned long long> timeoutMs {0};

@@ -106,28 +106,26 @@ bool AbstractTask::isOK() const
     return readyWithin(3) && error() == 0;
 }
 
-void AbstractTask::fireProgress(unsigned int value)
+void AbstractTask::postToGui(std::function<void(AbstractTask &)> call)
 {
     std::shared_ptr<Guard> g = guard;
     qt::run_in_Gui_Thread(
-        [g, value]() {
+        [g, call]() {
             QMutexLocker lock(&g->mutex);
             if (g->task)
-                g->task->listenerProgress.fire(value);
+                call(*g->task);
         },
         0);
 }
 
+void AbstractTask::fireProgress(unsigned int value)
+{
+    postToGui([value](AbstractTask &t) { t.listenerProgress.fire(value); });
+}
+
 void AbstractTask::fireProgressString(QString text)
 {
-    std::shared_ptr<Guard> g = guard;
-    qt::run_in_Gui_Thread(
-        [g, text]() {
-            QMutexLocker lock(&g->mutex);
-            if (g->task)
-                g->task->listenerProgressString.fire(text);
-        },
-        0);
+    postToGui([text](AbstractTask &t) { t.listenerProgressString.fire(text); });
 }
 
 QString AbstractTask::toString() const
