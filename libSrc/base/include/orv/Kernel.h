@@ -16,6 +16,11 @@ class QEvent;
 class QObject;
 
 namespace orv {
+class XMem;
+class XTree;
+} // namespace orv
+
+namespace orv {
 
 // Program, command and keys of a kernel's command line as a value.
 struct ORV_BASE_EXPORT StartTestParameter
@@ -66,6 +71,9 @@ public:
     // Runs fu in the GUI thread: queued from other threads, at once (wait 0) or from a timer in
     // the GUI thread itself.
     static void runInGui(std::function<void()> fu, unsigned long long msWait);
+    // Hands the block to fu in the GUI thread; the block is moved, never copied.
+    static void move_mem_to_main_thread(XMem &&mem, std::function<void(XMem &&)> fu);
+    static void move_tree_to_main_thread(XTree &&tree, std::function<void(XTree &&)> fu);
 
     StartTestParameter getStartTestParameter() const;
     void show(unsigned indent) const;

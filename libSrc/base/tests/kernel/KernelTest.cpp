@@ -1,4 +1,7 @@
+#include <orv/Abstract_ORV_Program.h>
 #include <orv/Kernel.h>
+#include <orv/XMem.h>
+#include <orv/XTree.h>
 
 #include <QCoreApplication>
 
@@ -156,4 +159,106 @@ TEST(KernelTerminal, RunsAtOnceInTheMainThreadAndPassesForeignEvents)
     QEvent foreign(static_cast<QEvent::Type>(9100));
     EXPECT_TRUE(QCoreApplication::sendEvent(&receiver, &foreign));
     EXPECT_EQ(receiver.seen, 1) << "a 9100 event that is no kernel event passes untouched";
+}
+
+TEST(KernelTerminal, MemoryBlocksMoveIntoTheMainThread)
+{
+    orv::XMem direct("direct");
+    QString seen;
+    orv::Kernel::move_mem_to_main_thread(std::move(direct), [&seen](orv::XMem &&m) {
+        seen = QString::fromUtf8(m.mem(), int(m.length()));
+    });
+    EXPECT_TRUE(seen.startsWith("direct")) << "no application: the caller's thread runs it";
+    EXPECT_EQ(direct.length(), 0u) << "moved, not copied";
+
+    Argv a({"prog"});
+    int argc = a.argc();
+    orv::KernelTerminal k(argc, a.argv(), nullptr, false);
+    const auto mainThread = std::this_thread::get_id();
+    bool inMain = false;
+    QString received;
+    std::thread worker([&] {
+        orv::XMem block("from worker");
+        orv::Kernel::move_mem_to_main_thread(std::move(block), [&](orv::XMem &&m) {
+            inMain = std::this_thread::get_id() == mainThread;
+            received = QString::fromUtf8(m.mem(), int(m.length()));
+            k.quit();
+        });
+    });
+    EXPECT_EQ(k.execute(), 0);
+    worker.join();
+    EXPECT_TRUE(inMain);
+    EXPECT_TRUE(received.startsWith("from worker"));
+}
+
+TEST(KernelTerminal, ValueTreesMoveIntoTheMainThread)
+{
+    orv::XTree direct;
+    direct.setString("k", "v");
+    unsigned seen = 0;
+    orv::Kernel::move_tree_to_main_thread(std::move(direct),
+                                          [&seen](orv::XTree &&t) { seen = t.countChildren(); });
+    EXPECT_EQ(seen, 1u);
+    EXPECT_TRUE(direct.isEmpty()) << "moved, not copied";
+
+    Argv a({"prog"});
+    int argc = a.argc();
+    orv::KernelTerminal k(argc, a.argv(), nullptr, false);
+    const auto mainThread = std::this_thread::get_id();
+    bool inMain = false;
+    QString value;
+    std::thread worker([&] {
+        orv::XTree tree;
+        tree.setString("from", "worker");
+        orv::Kernel::move_tree_to_main_thread(std::move(tree), [&](orv::XTree &&t) {
+            inMain = std::this_thread::get_id() == mainThread;
+            value = t.get<QString>("from", QString());
+            k.quit();
+        });
+    });
+    EXPECT_EQ(k.execute(), 0);
+    worker.join();
+    EXPECT_TRUE(inMain);
+    EXPECT_EQ(value, "worker");
+}
+
+namespace {
+
+struct TestProgram : orv::Abstract_ORV_Program
+{
+    int mainMethod(int, char **, char **) override { return 0; }
+};
+
+} // namespace
+
+TEST(Abstract_ORV_Program, HelpSwitchInAnyCaseAnywhere)
+{
+    struct Row
+    {
+        std::initializer_list<const char *> args;
+        bool help;
+    };
+    const Row rows[] = {
+        {{"prog", "--help"}, true}, {{"prog", "run", "--HeLp"}, true}, {{"--HELP"}, true},
+        {{"prog", "-help"}, false}, {{"prog", "help"}, false},         {{"prog"}, false},
+    };
+    for (const Row &r : rows) {
+        Argv a(r.args);
+        EXPECT_EQ(orv::Abstract_ORV_Program::checkHelp(a.argc(), a.argv()), r.help);
+    }
+}
+
+TEST(Abstract_ORV_Program, HelpTextGoesToStandardOutput)
+{
+    TestProgram program;
+    Argv a({"prog", "--help"});
+    EXPECT_TRUE(program.init(a.argc(), a.argv(), nullptr));
+    testing::internal::CaptureStdout();
+    program.showProgramHelp(a.argc(), a.argv(), nullptr, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    testing::internal::CaptureStdout();
+    program.showProgramHelp(a.argc(), a.argv(), nullptr, "usage: prog run");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("usage: prog run\n"), std::string::npos);
+    EXPECT_EQ(QCoreApplication::instance(), nullptr) << "the kernel for the help text is gone";
 }

@@ -1,3 +1,4 @@
+#include <orv/LogAttachment.h>
 #include <orv/Logger.h>
 
 #include "LogRecorder.h"
@@ -109,9 +110,40 @@ TEST(LogMessage, TextsFollowTheDollarRule)
     EXPECT_EQ(LogMessageString("50$").toString().toStdString(), "50$");
 }
 
-TEST(LogMessage, SizeCountsTheText)
+TEST(LogMessage, SizeCountsTextAndAttachment)
 {
-    EXPECT_EQ(LogMessageString(QStringLiteral("0123456789")).getSize(), 62u);
+    LogMessageString m(QStringLiteral("0123456789"));
+    EXPECT_EQ(m.getSize(), 62u);
+    m.attach(new orv::LogAttachment(orv::XMemFile(QByteArray(100, 'a'))));
+    EXPECT_EQ(m.getSize(), 162u);
+    EXPECT_EQ(m.getAttachment()->getSize(), 100);
+}
+
+TEST(LogMessage, AttachmentGoesWithTheFirstCopyOnly)
+{
+    LogMessageString m(QStringLiteral("with memory"));
+    orv::XMemFile source(QByteArray("abc"));
+    m.attach(new orv::LogAttachment(std::move(source)));
+    EXPECT_EQ(source.length(), 0u); // taken over
+    ASSERT_TRUE(m.hasAttachment());
+
+    std::unique_ptr<LogMessage> first(m.createCopy());
+    EXPECT_TRUE(first->hasAttachment());
+    EXPECT_FALSE(m.hasAttachment());
+    EXPECT_EQ(first->getAttachment()->getSize(), 3);
+    std::unique_ptr<LogMessage> second(m.createCopy());
+    EXPECT_FALSE(second->hasAttachment());
+
+    // A detached attachment belongs to the caller; the message frees what it still holds.
+    std::unique_ptr<orv::LogAttachment> taken(first->detach());
+    EXPECT_FALSE(first->hasAttachment());
+    EXPECT_EQ(taken->getSize(), 3);
+    first->attach(new orv::LogAttachment(*taken));
+    EXPECT_EQ(first->getSize(), 32u + 10u + 2u * 11u + 3u);
+
+    // A plain copy takes no attachment.
+    const LogMessageString plain(*static_cast<LogMessageString *>(first.get()));
+    EXPECT_FALSE(plain.hasAttachment());
 }
 
 TEST(LogMessage, CreateCopyKeepsFields)

@@ -1,6 +1,7 @@
 #include <orv/LogMessage.h>
 
 #include <orv/FailureChecks.h>
+#include <orv/LogAttachment.h>
 #include <orv/Logger.h>
 #include <orv/OrvVersion.h>
 
@@ -78,8 +79,7 @@ LogMessage::~LogMessage()
 
 unsigned long long LogMessage::getSize() const
 {
-    // An attachment adds its byte count once its memory type is linked in.
-    return 32;
+    return 32 + (attachment ? static_cast<unsigned long long>(attachment->length()) : 0);
 }
 
 bool LogMessage::isQuitMessage() const
@@ -119,7 +119,7 @@ void LogMessage::assign(const LogMessage *other)
 
 void LogMessage::freeAttachment()
 {
-    // No attachment type can be built yet, so a message never holds one.
+    delete attachment;
     attachment = nullptr;
 }
 

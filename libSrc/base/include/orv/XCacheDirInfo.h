@@ -1,0 +1,39 @@
+#pragma once
+
+#include <orv/base_export.h>
+
+#include <QFileInfo>
+#include <QMutex>
+#include <QString>
+
+#include <map>
+#include <vector>
+
+namespace orv {
+
+// The flat listings of the directory trees scanned so far, by key; one mutex serialises every
+// operation, so any thread may use it.
+class ORV_BASE_EXPORT XCacheDirInfo
+{
+public:
+    XCacheDirInfo() = default;
+    ~XCacheDirInfo();
+    XCacheDirInfo(const XCacheDirInfo &) = delete;
+    XCacheDirInfo &operator=(const XCacheDirInfo &) = delete;
+
+    void put(const QString &key, const std::vector<QFileInfo> &list);
+    // Only when the key is absent: the new entry takes over the list.
+    void move(const QString &key, std::vector<QFileInfo> &&list);
+    std::vector<QFileInfo> get(const QString &key) const;
+    bool containsKey(const QString &key) const;
+    quint64 countEntries() const;
+    void deleteEntry(const QString &key);
+    void clear();
+    void show(unsigned space) const;
+
+private:
+    std::map<QString, std::vector<QFileInfo>> mapDirInfo;
+    mutable QMutex mutex;
+};
+
+} // namespace orv

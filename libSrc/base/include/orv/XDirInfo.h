@@ -1,0 +1,106 @@
+#pragma once
+
+#include <orv/ArrayView.h>
+#include <orv/XAtomic.h>
+#include <orv/XCacheDirInfo.h>
+#include <orv/XFileFilter.h>
+#include <orv/base_export.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+#include <unordered_set>
+#include <vector>
+
+namespace orv {
+
+// The counters of one search; the search threads add to lines and hits while others read.
+struct ORV_BASE_EXPORT XFindStats
+{
+    XFindStats() = default;
+    XFindStats(const XFindStats &o);
+    XFindStats &operator=(const XFindStats &o);
+    XFindStats(XFindStats &&o) noexcept;
+    XFindStats &operator=(XFindStats &&o) noexcept;
+
+    void reset();
+    QString toString() const;
+
+    XAtomic<quint64> filesTotal;
+    XAtomic<quint64> lines;
+    XAtomic<quint64> bytes;
+    XAtomic<quint64> hits;
+    XAtomic<quint64> filesMatched;
+};
+
+// One directory tree as a flat list of file entries, with a filtered view and a text-file view
+// that point into the list. Finished listings are kept in a process-wide cache.
+class ORV_BASE_EXPORT XDirInfo
+{
+public:
+    enum SORT_BY : quint32 {
+        SORT_NONE = 0,
+        SORT_NAME = 1,
+        SORT_SIZE = 2,
+        SORT_DATE = 3,
+    };
+    enum SORT_DIRECTION : quint32 {
+        SORT_ASCENDING = 0,
+        SORT_DESCENDING = 1,
+    };
+
+    XDirInfo() = default;
+    XDirInfo(const XDirInfo &o);
+    XDirInfo &operator=(const XDirInfo &o);
+    ~XDirInfo();
+
+    void scan_dir(const QString &path);
+    XFindStats setup_filtered_files(const XFileFilter &filter, bool shuffle);
+    void shuffle_filtered_files();
+    ArrayView<const QFileInfo *> get_view_filtered_files() const;
+    void setupTextFiles();
+    std::vector<QString> get_text_extensions() const;
+    bool isTextFile(const QString &path) const;
+    bool isHiddenFiles() const { return flagHiddenFiles; }
+    void setHiddenFiles(bool on) { flagHiddenFiles = on; }
+    QString toString() const;
+    void show_files(unsigned space) const;
+    void show_filtered_files(unsigned space) const;
+    void showTextFiles(unsigned space) const;
+
+    static std::vector<QFileInfo> get_files_only(const QDir &dir, SORT_BY by,
+                                                 SORT_DIRECTION direction);
+    static std::vector<QFileInfo> get_files_only(const QString &path, SORT_BY by,
+                                                 SORT_DIRECTION direction);
+    static std::vector<QFileInfo> get_flat_directory_info(const QString &path);
+    static qint64 count_bytes(const QDir &dir, bool recursive);
+    static qint64 count_bytes(const QString &path, bool recursive);
+
+    QString path;
+    XAtomic<quint32> countFiles;
+    XAtomic<quint32> countTextFiles;
+    XAtomic<quint32> countDirs;
+    XAtomic<quint64> countBytes;
+    XAtomic<quint64> countTextBytes;
+    XAtomic<bool> atomicRefresh;
+    std::vector<QFileInfo> files;
+    std::vector<const QFileInfo *> filteredFiles;
+    std::vector<const QFileInfo *> textFiles;
+    std::unordered_set<QString> textExtensions;
+    XAtomic<bool> atomicStop;
+    bool flagHiddenFiles = false;
+
+    // The process-wide listing cache.
+    static XCacheDirInfo &cacheDir;
+
+protected:
+    // The walk of scan_dir: depth first, each real folder entered once.
+    void recursiveDirLoop(const QDir &dir, bool recursive);
+
+private:
+    void copyFrom(const XDirInfo &o);
+    bool walkComplete = true;
+};
+
+} // namespace orv

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <orv/XAtomic.h>
+#include <orv/XDirectLineAccess.h>
+#include <orv/XFileMapper.h>
+#include <orv/XLineInfo.h>
+#include <orv/XLineReader.h>
+#include <orv/XUTF8_Detector.h>
+#include <orv/base_export.h>
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QString>
+
+#include <vector>
+
+namespace orv {
+
+class AbstractMemory;
+
+namespace find {
+struct ReaderAccess;
+}
+
+// The lines of a file (or of a caller's memory block) as records, cut at a
+// maximum line length, decoded only when asked for. A reader opens one file in
+// its life.
+class ORV_BASE_EXPORT XLineReaderDA : public XDirectLineAccess
+{
+public:
+    XLineReaderDA();
+    XLineReaderDA(const AbstractMemory &mem, quint64 maxLineLength, bool createLines);
+    virtual ~XLineReaderDA();
+    XLineReaderDA(const XLineReaderDA &) = delete;
+    XLineReaderDA &operator=(const XLineReaderDA &) = delete;
+
+    bool openFile(const QString &path, quint64 maxLineLength, bool createLines);
+    bool openFile(const QFileInfo &file, quint64 maxLineLength, bool createLines);
+    void setMemory(const AbstractMemory &mem, quint64 maxLineLength);
+    void re_load(quint64 maxLineLength);
+    void closeFile();
+    void seekHome();
+
+    std::vector<XLineInfo> createLineInfos(bool wrap);
+    quint32 create_internal_line_infos();
+    const std::vector<XLineInfo> &lineInfos() const { return arLines; }
+    std::vector<XLineInfo>::const_iterator begin() const { return arLines.begin(); }
+    std::vector<XLineInfo>::const_iterator end() const { return arLines.end(); }
+    // Out of range: a shared invalid record.
+    const XLineInfo &lineInfoAt(uint index) const;
+    int file_to_screen(uint index) const;
+
+    QString lineAt(uint index) const override;
+    QString lineAt(const XLineInfo &li) const override;
+    QString paragraphAt(uint index) const override;
+    QString lineAtRamPos(int pos) const override;
+    XLineInfo lineInfoAtRamPos(int pos) const override;
+    quint64 countLines() const override { return arLines.size(); }
+    quint64 longestLine() const override;
+    quint64 countAllBytes() const override;
+    QString toString(bool details) const override;
+    QString midString(uint posStart, uint posEnd) const override;
+
+    const char *cStringAt(const XLineInfo &li) const;
+    const char *getMemory() const;
+    quint64 getMemorySize() const { return lineReader.getMemorySize(); }
+    QString getFile() const { return file; }
+    bool isOpen() const;
+    bool is_binary_file() const { return flagBinaryFile; }
+    bool isWrappedUTF8Extended() const { return flagWrappedUTF8Extended; }
+    XUTF8_Detector detect_UTF8(quint64 maxBytes) const { return lineReader.detect_UTF8(maxBytes); }
+
+    // Files below this size are read into a buffer of the reader's own instead of
+    // being mapped.
+    static quint64 bufferedReadLimit();
+    static void setBufferedReadLimit(quint64 bytes);
+
+private:
+    friend struct find::ReaderAccess;
+    bool nextRecord(bool wrap, XLineInfo &li);
+    void check_if_binary_file();
+    bool checkRecord(const XLineInfo &li, const char *where, bool fromRecord) const;
+    int recordIndexAtPos(qint64 pos) const;
+
+    QString file;
+    XFileMapper fileMapper;
+    XLineReader lineReader;
+    std::vector<XLineInfo> arLines;
+    mutable XAtomic<quint64> longestLineCache;
+    XAtomic<bool> flagFileMode;
+    XAtomic<bool> flagBinaryFile;
+    quint32 lineNrNext = 0;
+    quint32 subLineNext = 0;
+    bool flagWrappedUTF8Extended = false;
+    // The file's bytes when it was read instead of mapped.
+    QByteArray buffer;
+    bool buffered = false;
+};
+
+} // namespace orv

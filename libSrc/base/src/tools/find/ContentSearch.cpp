@@ -1,0 +1,776 @@
+#include "ContentSearch.h"
+
+#include "FindTables.h"
+#include "Utf8Text.h"
+
+#include <orv/Logger.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace orv {
+namespace find {
+
+namespace {
+
+inline const unsigned char *U(const char *p)
+{
+    return reinterpret_cast<const unsigned char *>(p);
+}
+
+inline unsigned char lowerAscii(unsigned char b)
+{
+    return (b >= 'A' && b <= 'Z') ? b + 32 : b;
+}
+
+// How common a byte is in ordinary text and source code; the finder looks for the rarest.
+int byteRank(unsigned char b)
+{
+    static const char common[] = "etaoinsrhldcumfpgwybvkxjqz";
+    if (b == ' ')
+        return 100;
+    if (b == '\n' || b == '\t' || b == '\r')
+        return 90;
+    if (b >= 'a' && b <= 'z') {
+        const char *at = std::strchr(common, char(b));
+        return at ? 70 - int(at - common) : 40;
+    }
+    if (std::strchr("_;(),.=*-/\"'{}", char(b)) && b != 0)
+        return 45;
+    if (b >= '0' && b <= '9')
+        return 35;
+    if (b >= 'A' && b <= 'Z')
+        return 25;
+    if (b >= 0x80)
+        return 20;
+    return 10;
+}
+
+// The UTF-16 unit a well-formed sequence starts with (a high surrogate for four bytes).
+inline ushort firstUnitAt(const unsigned char *p)
+{
+    const unsigned char b = p[0];
+    if (b < 0x80)
+        return b;
+    if (b < 0xE0)
+        return ushort(((b & 0x1F) << 6) | (p[1] & 0x3F));
+    if (b < 0xF0)
+        return ushort(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+    const uint cp = (uint(b & 0x07) << 18) | (uint(p[1] & 0x3F) << 12) | (uint(p[2] & 0x3F) << 6)
+        | uint(p[3] & 0x3F);
+    return QChar::highSurrogate(cp);
+}
+
+// The UTF-16 unit that ends the well-formed text just before p (a low surrogate for four bytes).
+inline ushort lastUnitBefore(const unsigned char *p)
+{
+    const unsigned char *q = p - 1;
+    int back = 0;
+    while (back < 3 && utf8::isContinuation(*q)) {
+        --q;
+        ++back;
+    }
+    if (back == 3) {
+        const uint cp = (uint(q[0] & 0x07) << 18) | (uint(q[1] & 0x3F) << 12)
+            | (uint(q[2] & 0x3F) << 6) | uint(q[3] & 0x3F);
+        return QChar::lowSurrogate(cp);
+    }
+    return firstUnitAt(q);
+}
+
+// The whole-word test on well-formed bytes: the text runs from ts to te, the match from a to b.
+bool rawIsWord(const char *base, qint64 ts, qint64 te, qint64 a, qint64 b)
+{
+    const FindTables &t = FindTables::get();
+    const unsigned char *p = U(base);
+    if (t.isWordDelimiter(firstUnitAt(p + a)) || t.isWordDelimiter(lastUnitBefore(p + b)))
+        return false;
+    if (a > ts && !t.isWordDelimiter(lastUnitBefore(p + a)))
+        return false;
+    if (b < te && !t.isWordDelimiter(firstUnitAt(p + b)))
+        return false;
+    return true;
+}
+
+// The same test on decoded text, as XDelimiter::isWord does it with the full delimiter set.
+bool textIsWord(const QString &s, int first, int last)
+{
+    const FindTables &t = FindTables::get();
+    if (first < 0 || first >= s.size() || last < 0 || last >= s.size())
+        return false;
+    if (t.isWordDelimiter(s[first].unicode()) || t.isWordDelimiter(s[last].unicode()))
+        return false;
+    if (first > 0 && !t.isWordDelimiter(s[first - 1].unicode()))
+        return false;
+    if (last + 1 < s.size() && !t.isWordDelimiter(s[last + 1].unicode()))
+        return false;
+    return true;
+}
+
+bool hasBom(const char *p, qint64 n)
+{
+    return n >= 3 && U(p)[0] == 0xEF && U(p)[1] == 0xBB && U(p)[2] == 0xBF;
+}
+
+bool containsBytes(const char *hay, qint64 n, const char *needle, size_t m)
+{
+    return n >= qint64(m) && memmem(hay, size_t(n), needle, m) != nullptr;
+}
+
+// U+017F and U+212A fold to 's' and 'k'; they are the only characters outside ASCII that do.
+bool hasFoldSpecialBytes(const char *p, qint64 n)
+{
+    return containsBytes(p, n, "\xC5\xBF", 2) || containsBytes(p, n, "\xE2\x84\xAA", 3);
+}
+
+} // namespace
+
+int ReaderAccess::recordAt(const XLineReaderDA &r, qint64 pos)
+{
+    const std::vector<XLineInfo> &lines = r.lineInfos();
+    auto it = std::upper_bound(lines.begin(), lines.end(), quint64(pos),
+                               [](quint64 p, const XLineInfo &li) { return p < li.posMemory; });
+    if (it == lines.begin())
+        return -1;
+    return int(it - lines.begin()) - 1;
+}
+
+ByteFinder::ByteFinder(const QByteArray &n, bool ci)
+    : needle(n)
+    , ignoreCase(ci)
+{
+    if (ignoreCase)
+        for (int i = 0; i < needle.size(); ++i)
+            needle[i] = char(lowerAscii(uchar(needle[i])));
+    int best = 1000;
+    for (int i = 0; i < needle.size(); ++i) {
+        const int rank = byteRank(uchar(needle[i]));
+        if (rank < best) {
+            best = rank;
+            rareIndex = i;
+        }
+    }
+    if (!needle.isEmpty()) {
+        rareLower = uchar(needle[rareIndex]);
+        rareUpper =
+            (ignoreCase && rareLower >= 'a' && rareLower <= 'z') ? rareLower - 32 : rareLower;
+    }
+}
+
+qint64 ByteFinder::find(const char *hay, qint64 n, qint64 from) const
+{
+    const qint64 m = needle.size();
+    if (m == 0 || from < 0 || n - from < m)
+        return -1;
+    const char *nd = needle.constData();
+    // Candidates for the rare byte lie between from + rareIndex and n - m + rareIndex.
+    qint64 at = from + rareIndex;
+    const qint64 lastAt = n - m + rareIndex;
+    qint64 nextLower = -2;
+    qint64 nextUpper = rareUpper == rareLower ? -1 : -2;
+    while (at <= lastAt) {
+        if (nextLower != -1 && nextLower < at) {
+            const void *f = std::memchr(hay + at, rareLower, size_t(lastAt - at + 1));
+            nextLower = f ? qint64(static_cast<const char *>(f) - hay) : -1;
+        }
+        if (nextUpper != -1 && nextUpper < at) {
+            const void *f = std::memchr(hay + at, rareUpper, size_t(lastAt - at + 1));
+            nextUpper = f ? qint64(static_cast<const char *>(f) - hay) : -1;
+        }
+        qint64 c;
+        if (nextLower < 0)
+            c = nextUpper;
+        else if (nextUpper < 0)
+            c = nextLower;
+        else
+            c = qMin(nextLower, nextUpper);
+        if (c < 0)
+            return -1;
+        const qint64 start = c - rareIndex;
+        const char *h = hay + start;
+        bool same;
+        if (!ignoreCase) {
+            same = std::memcmp(h, nd, size_t(m)) == 0;
+        } else {
+            same = true;
+            for (qint64 i = 0; i < m && same; ++i)
+                same = lowerAscii(uchar(h[i])) == uchar(nd[i]);
+        }
+        if (same)
+            return start;
+        at = c + 1;
+    }
+    return -1;
+}
+
+TermMatcher::TermMatcher(const XSymbol &s)
+    : symbol(&s)
+    , text(s.text)
+    , utf8(s.text.toUtf8())
+    , ignoreCase(s.flagIgnoreCase)
+    , wholeWord(s.flagWholeWord)
+    , minimum(s.countMinimum)
+    , matcher(s.text, s.flagIgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive)
+{
+    bool lossless =
+        QString::fromUtf8(utf8) == text && !text.contains(QChar(QChar::ReplacementCharacter));
+    bool ascii = utf8::isAscii(utf8.constData(), size_t(utf8.size()));
+    raw = !text.isEmpty() && (ignoreCase ? ascii : lossless);
+    const QString lower = text.toLower();
+    foldRisk = ignoreCase && (lower.contains(QLatin1Char('s')) || lower.contains(QLatin1Char('k')));
+    if (raw)
+        finder = ByteFinder(utf8, ignoreCase);
+}
+
+bool UnitView::valid()
+{
+    if (validState < 0)
+        validState = utf8::isValid(unit.bytes, size_t(unit.n)) ? 1 : 0;
+    return validState == 1;
+}
+
+bool UnitView::hasFoldSpecials()
+{
+    if (foldState < 0)
+        foldState = hasFoldSpecialBytes(unit.bytes, unit.n) ? 1 : 0;
+    return foldState == 1;
+}
+
+const QString &UnitView::text()
+{
+    if (!decoded) {
+        utf8::decode(unit.bytes, int(unit.n), decodedText, offs);
+        decoded = true;
+    }
+    return decodedText;
+}
+
+qint64 UnitView::textStart() const
+{
+    return hasBom(unit.bytes, unit.n) ? 3 : 0;
+}
+
+void searchInUnit(UnitView &view, const TermMatcher &term, size_t limit, std::vector<XRam> &out)
+{
+    const Unit &u = view.unit;
+    if (u.n == 0 || term.text.isEmpty() || out.size() >= limit)
+        return;
+    const bool rawRoad =
+        term.raw && view.valid() && !(term.ignoreCase && term.foldRisk && view.hasFoldSpecials());
+    if (rawRoad) {
+        const qint64 ts = view.textStart();
+        const qint64 m = term.finder.size();
+        qint64 from = ts;
+        while (out.size() < limit) {
+            const qint64 q = term.finder.find(u.bytes, u.n, from);
+            if (q < 0)
+                break;
+            from = q + 1;
+            if (term.wholeWord && !rawIsWord(u.bytes, ts, u.n, q, q + m))
+                continue;
+            out.emplace_back(qint32(u.pos + q), qint32(u.pos + q + m));
+        }
+        return;
+    }
+    const QString &text = view.text();
+    const std::vector<int> &offs = view.offsets();
+    const int len = term.text.size();
+    int from = 0;
+    while (out.size() < limit) {
+        const int p = term.matcher.indexIn(text, from);
+        if (p < 0)
+            break;
+        from = p + 1;
+        if (term.wholeWord && !textIsWord(text, p, p + len - 1))
+            continue;
+        // The mark covers the bytes of the matched characters.
+        out.emplace_back(qint32(u.pos + offs[size_t(p)]), qint32(u.pos + offs[size_t(p + len)]));
+    }
+}
+
+std::vector<Unit> cutSentences(UnitView &view)
+{
+    std::vector<Unit> out;
+    const Unit &u = view.unit;
+    if (u.n == 0)
+        return out;
+    const FindTables &t = FindTables::get();
+    auto push = [&](qint64 a, qint64 b) {
+        Unit s;
+        s.bytes = u.bytes + a;
+        s.n = b - a;
+        s.pos = u.pos + a;
+        s.notLen = s.n;
+        out.push_back(s);
+    };
+    qint64 start = 0;
+    bool pending = false; // characters after the last mark
+    if (view.valid()) {
+        const unsigned char *p = U(u.bytes);
+        const unsigned char *end = p + u.n;
+        qint64 i = view.textStart();
+        while (i < u.n) {
+            const unsigned char b = p[i];
+            int len = 1;
+            ushort c = b;
+            if (b >= 0x80) {
+                len = utf8::sequenceLength(p + i, end);
+                c = len == 4 ? 0 : firstUnitAt(p + i);
+            }
+            i += len;
+            if (t.isSentenceMark(c)) {
+                push(start, i);
+                start = i;
+                pending = false;
+            } else {
+                pending = true;
+            }
+        }
+    } else {
+        const QString &text = view.text();
+        const std::vector<int> &offs = view.offsets();
+        for (int k = 0; k < text.size(); ++k) {
+            if (t.isSentenceMark(text[k].unicode())) {
+                const qint64 end = offs[size_t(k + 1)];
+                push(start, end);
+                start = end;
+                pending = false;
+            } else {
+                pending = true;
+            }
+        }
+    }
+    if (pending && start < u.n)
+        push(start, u.n);
+    return out;
+}
+
+FileSearch::FileSearch(XContentFilter &f, const XLineReaderDA &r)
+    : filter(f)
+    , reader(r)
+    , mem(ReaderAccess::bytes(r))
+    , size(qint64(ReaderAccess::size(r)))
+{
+    terms.resize(filter.arSymbol.size());
+    nextHit.assign(filter.arSymbol.size(), -2);
+}
+
+bool FileSearch::tooLarge() const
+{
+    return size > qint64(INT32_MAX);
+}
+
+const TermMatcher &FileSearch::termAt(int k)
+{
+    std::unique_ptr<TermMatcher> &slot = terms[size_t(k)];
+    if (!slot)
+        slot.reset(new TermMatcher(filter.arSymbol[size_t(k)]));
+    return *slot;
+}
+
+bool FileSearch::termRawInFile(const TermMatcher &t)
+{
+    if (!t.raw)
+        return false;
+    if (t.ignoreCase && t.foldRisk) {
+        if (foldSpecials < 0)
+            foldSpecials = hasFoldSpecialBytes(mem, size) ? 1 : 0;
+        if (foldSpecials == 1)
+            return false;
+    }
+    return true;
+}
+
+bool FileSearch::addToResult(const XRamLayer &unitLayer, XRamLayer &result)
+{
+    const size_t cap = XContentFilter::maxMarksPerFile;
+    const size_t room = cap - qMin(cap, result.arMarkRam.size());
+    const size_t take = qMin(room, unitLayer.arMarkRam.size());
+    result.arMarkRam.insert(result.arMarkRam.end(), unitLayer.arMarkRam.begin(),
+                            unitLayer.arMarkRam.begin() + qint64(take));
+    if (take < unitLayer.arMarkRam.size() || result.arMarkRam.size() >= cap) {
+        if (!capLogged) {
+            capLogged = true;
+            Logger::logFormatted<WARNING>("XContentFilter::find, <<<$>>> has more than $ marks, "
+                                          "the rest is not kept",
+                                          reader.getFile(), quint64(cap));
+        }
+        return false;
+    }
+    return true;
+}
+
+qint64 FileSearch::nextCandidate(qint64 from)
+{
+    qint64 best = -1;
+    for (size_t k = 0; k < filter.arSymbol.size(); ++k) {
+        if (!filter.arSymbol[k].isFind())
+            continue;
+        qint64 &next = nextHit[k];
+        if (next != -1 && next < from)
+            next = termAt(int(k)).finder.find(mem, size, from);
+        if (next >= 0 && (best < 0 || next < best))
+            best = next;
+    }
+    return best;
+}
+
+XRamLayer FileSearch::walkUnit(UnitView &view)
+{
+    return walk(&view);
+}
+
+XRamLayer FileSearch::walkFile()
+{
+    return walk(nullptr);
+}
+
+// The walk over the symbols of one group, strictly left to right. Without a view the unit is the
+// whole file: terms are searched over all records and negated terms add no marks.
+XRamLayer FileSearch::walk(UnitView *view)
+{
+    XRamLayer r;
+    if (!view)
+        r.binaryFile = reader.is_binary_file();
+    bool andPending = false;
+    bool notPending = false;
+    while (filter.has_more_symbols()) {
+        const int k = filter.indexSymbol++;
+        const XSymbol &s = filter.arSymbol[size_t(k)];
+        XRamLayer h;
+        switch (s.type) {
+        case XSymbol::BRACKET_OPEN:
+            h = walk(view);
+            break;
+        case XSymbol::BRACKET_CLOSE:
+            return r;
+        case XSymbol::FIND:
+            if (!view) {
+                h = symbolInFile(termAt(k), 0);
+            } else if (!absentWalk) {
+                const TermMatcher &term = termAt(k);
+                const size_t limit = qMax<size_t>(XContentFilter::maxMarksPerFile, term.minimum);
+                searchInUnit(*view, term, limit, h.arMarkRam);
+                if (term.minimum > 0 && h.arMarkRam.size() < term.minimum)
+                    h.clear();
+            }
+            break;
+        case XSymbol::OP_OR:
+            andPending = false;
+            if (r.isValid()) {
+                filter.eat_symbols_to_close_bracket();
+                return r;
+            }
+            continue;
+        case XSymbol::OP_AND:
+            andPending = true;
+            if (!r.isValid()) {
+                filter.eat_symbols_to_close_bracket();
+                return r;
+            }
+            continue;
+        case XSymbol::OP_NOT:
+            notPending = true;
+            continue;
+        default:
+            continue;
+        }
+        // A term or a group gives the operand h.
+        const bool fails = notPending ? h.isValid() && andPending : !h.isValid() && andPending;
+        if (fails) {
+            r.clear();
+            filter.eat_symbols_to_close_bracket();
+            return r;
+        }
+        if (!notPending && h.isValid()) {
+            r.merge_ramLayer(h);
+        } else if (notPending && !h.isValid() && view) {
+            const Unit &u = view->unit;
+            r.add_mark(XRam(qint32(u.pos), qint32(u.pos + u.notLen), 11));
+        }
+        andPending = notPending = false;
+    }
+    return r;
+}
+
+XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit)
+{
+    XRamLayer h;
+    if (limit == 0)
+        limit = term.minimum > 0 ? term.minimum : XContentFilter::maxMarksPerFile;
+    std::vector<XRam> &out = h.arMarkRam;
+    const std::vector<XLineInfo> &lines = reader.lineInfos();
+    auto unitOf = [&](const XLineInfo &li) {
+        Unit u;
+        u.bytes = mem + li.posMemory;
+        u.n = li.length;
+        u.pos = qint64(li.posMemory);
+        u.notLen = li.length;
+        return u;
+    };
+    if (mem && !term.text.isEmpty()) {
+        if (termRawInFile(term)) {
+            // One scan over the whole memory; each occurrence must lie in the text of one record.
+            std::vector<signed char> validity(lines.size(), -1);
+            const qint64 m = term.finder.size();
+            qint64 from = 0;
+            while (out.size() < limit) {
+                const qint64 q = term.finder.find(mem, size, from);
+                if (q < 0)
+                    break;
+                from = q + 1;
+                const int r = ReaderAccess::recordAt(reader, q);
+                if (r < 0)
+                    continue;
+                const XLineInfo &li = lines[size_t(r)];
+                const qint64 ps = qint64(li.posMemory);
+                const qint64 te = ps + li.length;
+                if (q >= te)
+                    continue;
+                signed char &valid = validity[size_t(r)];
+                if (valid < 0)
+                    valid = utf8::isValid(mem + ps, size_t(li.length)) ? 1 : 0;
+                if (valid == 0) {
+                    UnitView view(unitOf(li));
+                    searchInUnit(view, term, limit, out);
+                    from = ps + qMax<qint64>(1, li.lengthTotal);
+                    continue;
+                }
+                const qint64 ts = ps + (hasBom(mem + ps, li.length) ? 3 : 0);
+                if (q < ts || q + m > te)
+                    continue;
+                if (term.wholeWord && !rawIsWord(mem, ts, te, q, q + m))
+                    continue;
+                out.emplace_back(qint32(q), qint32(q + m));
+            }
+        } else {
+            for (const XLineInfo &li : lines) {
+                if (out.size() >= limit)
+                    break;
+                if (li.length == 0)
+                    continue;
+                UnitView view(unitOf(li));
+                searchInUnit(view, term, limit, out);
+            }
+        }
+    }
+    if (term.minimum > 0 && out.size() < term.minimum)
+        h.clear();
+    return h;
+}
+
+std::vector<Unit> FileSearch::unitsOfParagraph(const XLineInfo &p)
+{
+    std::vector<Unit> units;
+    if (p.length <= XContentFilter::maxParagraphBytes) {
+        Unit u;
+        u.bytes = mem + p.posMemory;
+        u.n = p.length;
+        u.pos = qint64(p.posMemory);
+        u.notLen = p.length;
+        units.push_back(u);
+        return units;
+    }
+    Logger::logFormatted<WARNING>(
+        "XContentFilter::find, <<<$>>> paragraph at $ has $ bytes, it is searched piece by piece",
+        reader.getFile(), p.posMemory, p.length);
+    const std::vector<XLineInfo> &lines = reader.lineInfos();
+    int r = ReaderAccess::recordAt(reader, qint64(p.posMemory));
+    for (; r >= 0 && size_t(r) < lines.size(); ++r) {
+        const XLineInfo &li = lines[size_t(r)];
+        if (li.posMemory >= p.posMemory + p.length)
+            break;
+        if (li.length == 0)
+            continue;
+        Unit u;
+        u.bytes = mem + li.posMemory;
+        u.n = qMin<qint64>(li.length, qint64(p.posMemory + p.length - li.posMemory));
+        u.pos = qint64(li.posMemory);
+        u.notLen = u.n;
+        units.push_back(u);
+    }
+    return units;
+}
+
+void FileSearch::evaluateUnit(UnitView &view, bool candidateMode, XRamLayer &result)
+{
+    const Unit &u = view.unit;
+    if (candidateMode) {
+        const qint64 c = nextCandidate(u.pos);
+        if (c < 0 || c >= u.pos + u.n) {
+            // No term occurs here: the unit gives what the query gives with every term absent.
+            XRamLayer absent;
+            for (int i = 0; i < absentMarks; ++i)
+                absent.add_mark(XRam(qint32(u.pos), qint32(u.pos + u.notLen), 11));
+            if (absent.isValid())
+                addToResult(absent, result);
+            return;
+        }
+    }
+    filter.indexSymbol = 0;
+    XRamLayer r = walkUnit(view);
+    filter.indexSymbol = 0;
+    if (r.isValid())
+        addToResult(r, result);
+}
+
+XRamLayer FileSearch::paragraphs()
+{
+    XRamLayer result;
+    result.pLineAccess = &reader;
+    const std::vector<XLineInfo> &lines = reader.lineInfos();
+    const quint64 count = lines.size();
+    if (count == 0 || !mem)
+        return result;
+
+    bool hasNot = false;
+    bool candidates = true;
+    for (size_t k = 0; k < filter.arSymbol.size(); ++k) {
+        const XSymbol &s = filter.arSymbol[k];
+        if (s.is_op_NOT())
+            hasNot = true;
+        if (s.isFind() && !termRawInFile(termAt(int(k))))
+            candidates = false;
+    }
+    if (candidates && hasNot) {
+        absentWalk = true;
+        filter.indexSymbol = 0;
+        Unit none;
+        UnitView view(none);
+        absentMarks = int(walkUnit(view).size());
+        filter.indexSymbol = 0;
+        absentWalk = false;
+    }
+    const bool skipping = candidates && !hasNot;
+
+    unsigned i = 0;
+    while (i < count) {
+        if (result.arMarkRam.size() >= XContentFilter::maxMarksPerFile)
+            break;
+        if (skipping) {
+            const qint64 c = nextCandidate(qint64(lines[i].posMemory));
+            if (c < 0)
+                break;
+            int r = ReaderAccess::recordAt(reader, c);
+            if (r > int(i)) {
+                while (r > int(i) && lines[size_t(r - 1)].lineNr == lines[size_t(r)].lineNr)
+                    --r;
+                i = unsigned(r);
+            }
+        }
+        XLineInfo p;
+        const int last = XContentFilter::accumulate_line_info(reader, i, p);
+        i = unsigned(last) + 1;
+        if (p.length == 0)
+            continue;
+        for (const Unit &u : unitsOfParagraph(p)) {
+            UnitView view(u);
+            if (filter.scope == XContentFilter::Paragraph) {
+                evaluateUnit(view, candidates, result);
+            } else {
+                for (const Unit &s : cutSentences(view)) {
+                    UnitView sentence(s);
+                    evaluateUnit(sentence, candidates, result);
+                }
+            }
+        }
+    }
+    return result;
+}
+
+XRamLayer FileSearch::find()
+{
+    if (filter.flagRegEx)
+        return regexFind();
+    filter.indexSymbol = 0;
+    XRamLayer result;
+    if (filter.scope == XContentFilter::File) {
+        result.binaryFile = reader.is_binary_file();
+        if (tooLarge())
+            return result;
+        return findInFile();
+    }
+    result.pLineAccess = &reader;
+    if (tooLarge()
+        || (filter.scope != XContentFilter::Paragraph
+            && filter.scope != XContentFilter::Sentence)) {
+        result.binaryFile = reader.is_binary_file();
+        return result;
+    }
+    result = paragraphs();
+    result.binaryFile = reader.is_binary_file();
+    return result;
+}
+
+XRamLayer FileSearch::findInFile()
+{
+    XRamLayer r = walkFile();
+    if (r.arMarkRam.size() > XContentFilter::maxMarksPerFile) {
+        r.arMarkRam.resize(XContentFilter::maxMarksPerFile);
+        Logger::logFormatted<WARNING>(
+            "XContentFilter::find, <<<$>>> has more than $ marks, the rest is not kept",
+            reader.getFile(), quint64(XContentFilter::maxMarksPerFile));
+    }
+    return r;
+}
+
+void regexInUnit(UnitView &view, const QRegularExpression &rx, size_t limit, std::vector<XRam> &out)
+{
+    const QString &text = view.text();
+    if (text.isEmpty() && view.unit.n == 0)
+        return;
+    const std::vector<int> &offs = view.offsets();
+    QRegularExpressionMatchIterator it = rx.globalMatch(text);
+    while (it.hasNext() && out.size() < limit) {
+        const QRegularExpressionMatch m = it.next();
+        const int s = m.capturedStart();
+        const int e = m.capturedEnd();
+        // A match of the empty string marks nothing.
+        if (s < 0 || e <= s)
+            continue;
+        out.emplace_back(qint32(view.unit.pos + offs[size_t(s)]),
+                         qint32(view.unit.pos + offs[size_t(e)]));
+    }
+}
+
+XRamLayer FileSearch::regexFind()
+{
+    XRamLayer result;
+    result.pLineAccess = &reader;
+    result.binaryFile = reader.is_binary_file();
+    const XContentFilter::Scope scope = filter.scope;
+    if (tooLarge() || !mem || !filter.regEx.isValid()
+        || (scope != XContentFilter::File && scope != XContentFilter::Paragraph
+            && scope != XContentFilter::Sentence))
+        return result;
+    const quint64 count = reader.countLines();
+    unsigned i = 0;
+    XRamLayer unitLayer;
+    while (i < count) {
+        XLineInfo p;
+        const int last = XContentFilter::accumulate_line_info(reader, i, p);
+        i = unsigned(last) + 1;
+        if (p.length == 0)
+            continue;
+        for (const Unit &u : unitsOfParagraph(p)) {
+            UnitView view(u);
+            std::vector<Unit> units;
+            if (scope == XContentFilter::Sentence)
+                units = cutSentences(view);
+            else
+                units.push_back(u);
+            for (const Unit &s : units) {
+                UnitView unit(s);
+                unitLayer.clear();
+                regexInUnit(unit, filter.regEx, XContentFilter::maxMarksPerFile,
+                            unitLayer.arMarkRam);
+                if (unitLayer.isValid() && !addToResult(unitLayer, result))
+                    return result;
+            }
+        }
+    }
+    return result;
+}
+
+} // namespace find
+} // namespace orv

@@ -1,0 +1,154 @@
+#pragma once
+
+// The matcher side of the content search: how one term is found in one unit of text (a paragraph,
+// a sentence or a reader record), and the evaluation of a compiled query over the units of a file.
+// Hits are taken from the raw bytes wherever the bytes are well-formed UTF-8 and the term allows
+// it; everything else is decoded exactly as QString::fromUtf8 does, with the byte offset of every
+// character kept, so both roads give the same marks in the same order.
+
+#include <orv/XContentFilter.h>
+#include <orv/XLineReaderDA.h>
+
+#include <QByteArray>
+#include <QStringMatcher>
+
+#include <memory>
+#include <vector>
+
+namespace orv {
+namespace find {
+
+// What the engine reads of a reader besides its public interface.
+struct ReaderAccess
+{
+    static const char *bytes(const XLineReaderDA &r) { return r.lineReader.getMemory(); }
+    static quint64 size(const XLineReaderDA &r) { return r.lineReader.getMemorySize(); }
+    static int recordAt(const XLineReaderDA &r, qint64 pos);
+};
+
+// Finds a byte string: memchr on its rarest byte, then a compare. With ignoreCase the needle is
+// ASCII and matched ASCII-case-insensitively.
+class ByteFinder
+{
+public:
+    ByteFinder() = default;
+    ByteFinder(const QByteArray &needle, bool ignoreCase);
+    // Offset of the first occurrence at or after from, or -1.
+    qint64 find(const char *hay, qint64 n, qint64 from) const;
+    int size() const { return int(needle.size()); }
+
+private:
+    QByteArray needle; // lower case when ignoreCase
+    bool ignoreCase = false;
+    int rareIndex = 0;
+    unsigned char rareLower = 0;
+    unsigned char rareUpper = 0;
+};
+
+// One compiled term of a query.
+struct TermMatcher
+{
+    explicit TermMatcher(const XSymbol &s);
+
+    const XSymbol *symbol;
+    QString text;
+    QByteArray utf8;
+    bool ignoreCase;
+    bool wholeWord;
+    quint32 minimum;
+    // The raw bytes may be searched: a case-sensitive term that encodes losslessly, or an
+    // ASCII-only term that ignores case.
+    bool raw;
+    // Case-insensitive and holding 's' or 'k', which U+017F and U+212A fold to.
+    bool foldRisk;
+    ByteFinder finder;
+    QStringMatcher matcher;
+};
+
+// A run of bytes searched as one text.
+struct Unit
+{
+    const char *bytes = nullptr; // first byte of the unit
+    qint64 n = 0; // its byte count
+    qint64 pos = 0; // file offset of bytes[0]
+    qint64 notLen = 0; // length of the mark over the whole unit
+};
+
+// Per-unit lazy state: validity and the decoded text with its byte offsets.
+class UnitView
+{
+public:
+    explicit UnitView(const Unit &u)
+        : unit(u)
+    { }
+    bool valid();
+    bool hasFoldSpecials();
+    const QString &text();
+    const std::vector<int> &offsets()
+    {
+        text();
+        return offs;
+    }
+    // Offset of the first byte the decoded text starts with (after a leading byte order mark).
+    qint64 textStart() const;
+
+    Unit unit;
+
+private:
+    int validState = -1;
+    int foldState = -1;
+    bool decoded = false;
+    QString decodedText;
+    std::vector<int> offs;
+};
+
+// Appends to out the hits of the term in the unit, at most until out holds limit marks.
+void searchInUnit(UnitView &view, const TermMatcher &term, size_t limit, std::vector<XRam> &out);
+
+// The sentences of a paragraph unit, each ending after one sentence mark.
+std::vector<Unit> cutSentences(UnitView &paragraph);
+
+// Appends the non-empty matches of the expression in the unit's text.
+void regexInUnit(UnitView &view, const QRegularExpression &rx, size_t limit,
+                 std::vector<XRam> &out);
+
+// One evaluation of a filter over one reader.
+class FileSearch
+{
+public:
+    FileSearch(XContentFilter &filter, const XLineReaderDA &reader);
+
+    XRamLayer find();
+    XRamLayer findInFile();
+    XRamLayer symbolInFile(const TermMatcher &term, size_t limit);
+    XRamLayer regexFind();
+    // Evaluates the query from the cursor over one unit (the paragraph and sentence walk).
+    XRamLayer walkUnit(UnitView &view);
+    // A file too large for int offsets gets no marks.
+    bool tooLarge() const;
+
+private:
+    XRamLayer paragraphs();
+    XRamLayer walkFile();
+    XRamLayer walk(UnitView *view);
+    const TermMatcher &termAt(int symbolIndex);
+    bool termRawInFile(const TermMatcher &t);
+    void evaluateUnit(UnitView &view, bool candidate, XRamLayer &result);
+    qint64 nextCandidate(qint64 from);
+    bool addToResult(const XRamLayer &unitLayer, XRamLayer &result);
+    std::vector<Unit> unitsOfParagraph(const XLineInfo &p);
+
+    XContentFilter &filter;
+    const XLineReaderDA &reader;
+    const char *mem;
+    qint64 size;
+    std::vector<std::unique_ptr<TermMatcher>> terms; // by symbol index
+    std::vector<qint64> nextHit; // per symbol index: next raw occurrence
+    bool capLogged = false;
+    bool absentWalk = false; // evaluate as if no term occurred
+    int foldSpecials = -1;
+    int absentMarks = 0;
+};
+
+} // namespace find
+} // namespace orv

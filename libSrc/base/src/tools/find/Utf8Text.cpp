@@ -1,0 +1,101 @@
+#include "Utf8Text.h"
+
+#include <cstring>
+
+namespace orv {
+namespace utf8 {
+
+namespace {
+
+inline bool wordIsAscii(const char *p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return (w & 0x8080808080808080ull) == 0;
+}
+
+} // namespace
+
+bool isAscii(const char *data, std::size_t n)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (!wordIsAscii(data + i))
+            return false;
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(data[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+bool isValid(const char *data, std::size_t n)
+{
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(data);
+    const unsigned char *end = p + n;
+    while (p < end) {
+        if (end - p >= 8 && wordIsAscii(reinterpret_cast<const char *>(p))) {
+            p += 8;
+            continue;
+        }
+        const int len = sequenceLength(p, end);
+        if (len == 0)
+            return false;
+        p += len;
+    }
+    return true;
+}
+
+void decode(const char *data, int n, QString &text, std::vector<int> &offsets)
+{
+    text.resize(n);
+    offsets.resize(size_t(n) + 1);
+    QChar *out = text.data();
+    int count = 0;
+    const unsigned char *base = reinterpret_cast<const unsigned char *>(data);
+    const unsigned char *p = base;
+    const unsigned char *end = base + n;
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        p += 3;
+    while (p < end) {
+        const int at = int(p - base);
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            out[count] = QChar(b);
+            offsets[size_t(count++)] = at;
+            ++p;
+            continue;
+        }
+        const int len = sequenceLength(p, end);
+        switch (len) {
+        case 2:
+            out[count] = QChar(ushort(((b & 0x1F) << 6) | (p[1] & 0x3F)));
+            offsets[size_t(count++)] = at;
+            break;
+        case 3:
+            out[count] = QChar(ushort(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)));
+            offsets[size_t(count++)] = at;
+            break;
+        case 4: {
+            const uint cp = (uint(b & 0x07) << 18) | (uint(p[1] & 0x3F) << 12)
+                | (uint(p[2] & 0x3F) << 6) | uint(p[3] & 0x3F);
+            out[count] = QChar(QChar::highSurrogate(cp));
+            offsets[size_t(count++)] = at;
+            out[count] = QChar(QChar::lowSurrogate(cp));
+            offsets[size_t(count++)] = at;
+            break;
+        }
+        default:
+            out[count] = QChar(QChar::ReplacementCharacter);
+            offsets[size_t(count++)] = at;
+            p += 1;
+            continue;
+        }
+        p += len;
+    }
+    text.resize(count);
+    offsets[size_t(count)] = n;
+    offsets.resize(size_t(count) + 1);
+}
+
+} // namespace utf8
+} // namespace orv

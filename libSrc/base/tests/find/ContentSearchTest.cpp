@@ -1,0 +1,488 @@
+#include <orv/XByteArray.h>
+#include <orv/XContentFilter.h>
+#include <orv/XLineReaderDA.h>
+#include <orv/XTokenizer.h>
+
+#include "TestDir.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using orv::XByteArray;
+using orv::XLineInfo;
+using orv::XLineReaderDA;
+using orv::find::XContentFilter;
+using orv::find::XRam;
+using orv::find::XRamLayer;
+using orv::find::XSymbol;
+
+namespace {
+
+// Marks as text: "start-end" per mark, "!" before a mark of a unit that matched a negated term.
+QString marksOf(const XRamLayer &layer)
+{
+    QStringList parts;
+    for (const XRam &m : layer.arMarkRam)
+        parts << QStringLiteral("%1%2-%3").arg(m.id == 11 ? "!" : "").arg(m.start).arg(m.end);
+    return parts.join(QLatin1Char(' '));
+}
+
+struct Search
+{
+    XRamLayer layer;
+    bool compiled = false;
+};
+
+Search search(const QByteArray &content, const QString &query, XContentFilter::Scope scope,
+              bool regEx = false, quint64 maxLine = 0x10000)
+{
+    const XByteArray memory(content);
+    XLineReaderDA reader(memory, maxLine, true);
+    XContentFilter filter;
+    Search s;
+    s.compiled = filter.createSymbols(query, regEx);
+    filter.scope = scope;
+    filter.seekHome();
+    s.layer = filter.find(0, reader);
+    filter.seekHome();
+    return s;
+}
+
+const XContentFilter::Scope P = XContentFilter::Paragraph;
+const XContentFilter::Scope S = XContentFilter::Sentence;
+const XContentFilter::Scope F = XContentFilter::File;
+
+struct QueryCase
+{
+    const char *what;
+    QByteArray text;
+    const char *query;
+    XContentFilter::Scope scope;
+    const char *marks;
+    quint64 maxLine = 0x10000;
+};
+
+} // namespace
+
+TEST(ContentSearch, QueriesOverSmallTexts)
+{
+    const QueryCase cases[] = {
+        {"and-not, line without pear", "apple pie\napple pear\n", "apple & ~pear", P, "0-5 !0-9"},
+        {"negation alone marks lines", "a\npear\nb\n", "~pear", P, "!0-1 !7-8"},
+        {"negation alone in file scope", "a\npear\nb\n", "~pear", F, ""},
+        {"group or", "a c", "(a & b) | c", P, "2-3"},
+        {"no precedence: c never searched", "a c", "a & b | c", P, ""},
+        {"first true alternative only", "a b", "a | b", P, "0-1"},
+        {"or after a false and-chain", "b c", "a & b | c", P, ""},
+        {"minimum not reached", "apple", "apple{2}", P, ""},
+        {"minimum reached", "apple apple apple", "apple{2}", P, "0-5 6-11 12-17"},
+        {"file scope stops at the minimum", "apple apple\napple\napple apple", "apple{2}", F,
+         "0-5 6-11"},
+        {"file scope minimum not reached", "apple\nbanana", "apple{2}", F, ""},
+        {"whole word", "pineapple apple", "apple{w}", P, "10-15"},
+        {"whole word beside punctuation", "apple. (apple)", "apple{w}", P, "0-5 8-13"},
+        {"whole word keeps case", "Applesauce apple Apple", "Apple{w}", P, "17-22"},
+        {"ignore case", "APPLE and Apple", "apple{i}", P, "0-5 10-15"},
+        {"overlapping hits", "aaaa", "aa", P, "0-2 1-3 2-4"},
+        {"non-ASCII term", "gr\xC3\xBCn \xC3\xBC", "\xC3\xBC", P, "2-4 6-8"},
+        {"sentences keep their leading blank", "One. Two three? Four", "Two & three", S,
+         "5-8 9-14"},
+        {"terms in two sentences", "One. Two three? Four", "Two & Four", S, ""},
+        {"every mark ends a sentence", "Stop!! x", "x & ~Stop", S, "7-8 !6-8"},
+        {"CJK marks cut sentences",
+         "a\xE9\xAB\x98"
+         "b\xEF\xBC\x8C"
+         "c",
+         "b & ~a", S, "4-5 !4-8"},
+        {"cut line is one paragraph", "hello world foo", "\"o w\"", P, "4-7", 10},
+        {"file scope keeps the cut", "hello world foo", "\"o w\"", F, "", 10},
+        {"pieces in file scope", "hello world foo", "o", F, "4-5 7-8 13-14 14-15", 10},
+        {"CR is no part of a paragraph", "apple\r\nx apple\r\n", "apple{w}", P, "0-5 9-14"},
+        {"empty CR LF line is skipped", "a\r\n\r\nb\r\n", "~x", P, "!0-1 !5-6"},
+        {"CR LF in file scope", "apple\r\n", "apple{w}", F, "0-5"},
+        {"empty query", "abc", "", P, ""},
+        {"leading and", "abc", "& abc", P, ""},
+        {"negation marks are appended", "c", "~a & ~b", P, "!0-1 !0-1"},
+        {"a present negated term fails a pending and", "a b", "a & ~b", P, ""},
+        {"operand after a group", "a b", "(a) b", P, "0-1 2-3"},
+        {"absent operand after a group", "a", "(a) b", P, "0-1"},
+        {"file scope merges across lines", "a\nb\na", "a & b", F, "0-1 4-5 2-3"},
+        {"file scope negation fails and", "a\nb", "a & ~b", F, ""},
+        {"file scope negation absent", "a\nc", "a & ~b", F, "0-1"},
+        {"empty lines are skipped", "\n\nx\n", "~y", P, "!2-3"},
+        {"nested groups", "a b c d", "((a & x) | (b & c)) & d", P, "2-3 4-5 6-7"},
+        {"brackets around negation", "a", "~(b)", P, "!0-1"},
+        {"term with a quote", "say \"hi\" now", "\"hi\"", P, "5-7"},
+        {"NUL bytes are text", QByteArray("a\0b", 3), "b", P, "2-3"},
+        {"lone CR does not end a line", "a\rb\nb", "b", P, "2-3 4-5"},
+    };
+    for (const QueryCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Search s = search(c.text, QString::fromUtf8(c.query), c.scope, false, c.maxLine);
+        EXPECT_EQ(marksOf(s.layer), QString::fromUtf8(c.marks));
+        for (const XRam &m : s.layer.arMarkRam) {
+            EXPECT_EQ(m.color, XRam::COLOR_BG_DEFAULT);
+            EXPECT_FALSE(m.active);
+        }
+    }
+}
+
+TEST(ContentSearch, OffsetsComeFromTheRawBytes)
+{
+    const QueryCase cases[] = {
+        // Every bad byte is one byte of the file, not the three of a replacement character.
+        {"invalid bytes before a hit", "\xE4\xE4\xE4\xE4 x", "x", P, "5-6"},
+        {"invalid bytes in file scope", "\xE4\xE4\xE4\xE4 x", "x", F, "5-6"},
+        {"invalid bytes before a sentence", "\xE4. x y", "x & y", S, "3-4 5-6"},
+        {"negation mark over an invalid line", "\xE4\xE4", "~x", P, "!0-2"},
+        {"byte order mark", "\xEF\xBB\xBFhello", "hello{w}", P, "3-8"},
+        {"byte order mark in file scope", "\xEF\xBB\xBFhello", "hello{w}", F, "3-8"},
+        {"truncated sequence", "\xE4\xB8 ab", "ab", P, "3-5"},
+        {"ignore case over invalid text", "\xC3 ABC", "abc{i}", P, "2-5"},
+        // U+212A folds to 'k': the mark covers its three bytes.
+        {"case folding to ASCII",
+         "\xE2\x84\xAA"
+         "ey",
+         "key{i}", P, "0-5"},
+        {"case folding in file scope",
+         "x\n\xE2\x84\xAA"
+         "ey",
+         "key{i}", F, "2-7"},
+    };
+    for (const QueryCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Search s = search(c.text, QString::fromUtf8(c.query), c.scope);
+        EXPECT_EQ(marksOf(s.layer), QString::fromUtf8(c.marks));
+        for (const XRam &m : s.layer.arMarkRam)
+            EXPECT_LE(m.end, c.text.size());
+    }
+}
+
+TEST(ContentSearch, RegularExpressions)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray text;
+        const char *rx;
+        XContentFilter::Scope scope;
+        const char *marks;
+    };
+    const Case cases[] = {
+        {"per paragraph", "ab\nxab", "a.", P, "0-2 4-6"},
+        {"never across lines", "a\nb", "a\\nb", F, ""},
+        {"empty matches mark nothing", "baa", "a*", P, "1-3"},
+        {"per sentence", "ab. ab", "^ ?ab", S, "0-2 3-6"},
+        {"offsets in bytes", "\xC3\xA4x", "x", P, "2-3"},
+        {"alternation", "cat dog", "dog|cat", F, "0-3 4-7"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Search s = search(c.text, QString::fromUtf8(c.rx), c.scope, true);
+        EXPECT_TRUE(s.compiled);
+        EXPECT_EQ(marksOf(s.layer), QString::fromUtf8(c.marks));
+    }
+    EXPECT_FALSE(search("abc", QStringLiteral("("), P, true).compiled);
+    EXPECT_EQ(marksOf(search("abc", QStringLiteral("("), P, true).layer), QString());
+}
+
+TEST(ContentSearch, ResultLayer)
+{
+    const XByteArray memory(QByteArray("apple\n\x01"));
+    XLineReaderDA reader(memory, 0x10000, true);
+    XContentFilter filter;
+    ASSERT_TRUE(filter.createSymbols(QStringLiteral("apple"), false));
+    XRamLayer layer = filter.find(0, reader);
+    EXPECT_EQ(layer.pLineAccess, &reader);
+    EXPECT_EQ(layer.id_layer(), 0u);
+    EXPECT_TRUE(layer.is_binary_file());
+    EXPECT_TRUE(layer.is_enabled());
+
+    filter.scope = XContentFilter::File;
+    filter.seekHome();
+    layer = filter.find(0, reader);
+    EXPECT_EQ(layer.pLineAccess, nullptr);
+    EXPECT_EQ(layer.size(), 1u);
+
+    filter.scope = XContentFilter::Scope(7);
+    filter.seekHome();
+    EXPECT_FALSE(filter.find(0, reader).isValid());
+}
+
+TEST(ContentSearch, MarksPerFileAreCapped)
+{
+    const QByteArray many(300000, 'a');
+    const Search s = search(many, QStringLiteral("a"), P);
+    EXPECT_EQ(s.layer.size(), quint64(XContentFilter::maxMarksPerFile));
+    EXPECT_EQ(s.layer.arMarkRam.back().start, int(XContentFilter::maxMarksPerFile) - 1);
+    const Search f = search(many, QStringLiteral("a"), F);
+    EXPECT_EQ(f.layer.size(), quint64(XContentFilter::maxMarksPerFile));
+}
+
+TEST(ContentSearch, UnitHelpers)
+{
+    const XByteArray memory(QByteArray("ab\r\ncd\nlast"));
+    XLineReaderDA reader(memory, 3, true); // "cd" fits, "last" is cut
+    XLineInfo p;
+    EXPECT_EQ(XContentFilter::accumulate_line_info(reader, 0, p), 0); // "ab\r" fits in 3 bytes
+    EXPECT_EQ(p.posMemory, 0u);
+    EXPECT_EQ(p.length, 2u); // without CR and LF
+    EXPECT_EQ(p.lengthTotal, 4u);
+    const int last = XContentFilter::accumulate_line_info(reader, 2, p); // "las" and "t"
+    EXPECT_EQ(last, int(reader.countLines()) - 1);
+    EXPECT_EQ(p.posMemory, 7u);
+    EXPECT_EQ(p.length, 4u);
+
+    XLineInfo para;
+    para.posMemory = 100;
+    para.setLengths(11, 12);
+    const auto sentences =
+        XContentFilter::create_sentences_from_paragraph(para, QStringLiteral("Stop!! \u00e4b."));
+    ASSERT_EQ(sentences.size(), 3u);
+    EXPECT_EQ(sentences[0].posMemory, 100u);
+    EXPECT_EQ(sentences[0].length, 5u);
+    EXPECT_EQ(sentences[1].length, 1u);
+    EXPECT_EQ(sentences[2].posMemory, 106u);
+    EXPECT_EQ(sentences[2].length, 5u); // " äb." in bytes
+    EXPECT_TRUE(XContentFilter::create_sentences_from_paragraph(para, QString()).empty());
+
+    XContentFilter filter;
+    ASSERT_TRUE(filter.createSymbols(QStringLiteral("b & ~z"), false));
+    XLineInfo unit;
+    unit.posMemory = 10;
+    unit.setLengths(3, 3);
+    EXPECT_EQ(marksOf(filter.find_in_paragraph(0, unit, QStringLiteral("\u00e4b"))),
+              "12-13 !10-13");
+    filter.seekHome();
+    EXPECT_EQ(marksOf(filter.find_symbol_in_file(0, reader, XSymbol(XSymbol::FIND, "d"))), "5-6");
+    EXPECT_FALSE(filter.rx_find_in_file(0, reader).isValid());
+    ASSERT_TRUE(filter.createSymbols(QStringLiteral("b."), true));
+    EXPECT_EQ(marksOf(filter.rx_find_in_paragraph(0, unit, QStringLiteral("\u00e4bc"))), "12-14");
+}
+
+// The evaluation as the rules describe it, over decoded text: the road the engine must match.
+namespace reference {
+
+struct Unit
+{
+    qint64 pos;
+    QString text;
+    qint64 notLen;
+};
+
+struct Eval
+{
+    const std::vector<XSymbol> &sym;
+    size_t cur = 0;
+    bool fileScope = false;
+    const std::vector<Unit> *records = nullptr;
+
+    void eat()
+    {
+        int n = 0;
+        while (cur < sym.size()) {
+            const XSymbol &s = sym[cur++];
+            if (s.isBracketOpen())
+                ++n;
+            else if (s.isBracketClose() && n-- == 0)
+                break;
+        }
+    }
+
+    static void hits(const Unit &u, const XSymbol &t, std::vector<XRam> &out, size_t limit)
+    {
+        const Qt::CaseSensitivity cs = t.flagIgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        for (int from = 0; out.size() < limit;) {
+            const int p = u.text.indexOf(t.text, from, cs);
+            if (p < 0)
+                break;
+            from = p + 1;
+            if (t.flagWholeWord
+                && !orv::XDelimiter::isWord(u.text, p, p + t.text.size() - 1,
+                                            orv::XDelimiter::sDelimAll))
+                continue;
+            const qint64 s = u.pos + u.text.left(p).toUtf8().size();
+            out.emplace_back(int(s), int(s + u.text.mid(p, t.text.size()).toUtf8().size()));
+        }
+    }
+
+    XRamLayer term(const Unit &u, const XSymbol &t)
+    {
+        XRamLayer h;
+        if (!fileScope) {
+            hits(u, t, h.arMarkRam, 1u << 30);
+        } else {
+            const size_t limit = t.countMinimum > 0 ? t.countMinimum : (1u << 30);
+            for (const Unit &r : *records)
+                hits(r, t, h.arMarkRam, limit);
+        }
+        if (t.countMinimum > 0 && h.size() < t.countMinimum)
+            h.clear();
+        return h;
+    }
+
+    XRamLayer walk(const Unit &u)
+    {
+        XRamLayer r;
+        bool andP = false, notP = false;
+        while (cur < sym.size()) {
+            const XSymbol &s = sym[cur++];
+            XRamLayer h;
+            if (s.isBracketOpen())
+                h = walk(u);
+            else if (s.isBracketClose())
+                return r;
+            else if (s.isFind())
+                h = term(u, s);
+            else {
+                if (s.is_op_OR()) {
+                    andP = false;
+                    if (r.isValid()) {
+                        eat();
+                        return r;
+                    }
+                } else if (s.is_op_AND()) {
+                    andP = true;
+                    if (!r.isValid()) {
+                        eat();
+                        return r;
+                    }
+                } else if (s.is_op_NOT()) {
+                    notP = true;
+                }
+                continue;
+            }
+            if (!notP) {
+                if (h.isValid())
+                    r.merge_ramLayer(h);
+                else if (andP) {
+                    r.clear();
+                    eat();
+                    return r;
+                }
+            } else if (!h.isValid()) {
+                if (!fileScope)
+                    r.add_mark(XRam(int(u.pos), int(u.pos + u.notLen), 11));
+            } else if (andP) {
+                r.clear();
+                eat();
+                return r;
+            }
+            andP = notP = false;
+        }
+        return r;
+    }
+};
+
+XRamLayer find(const QByteArray &bytes, const XLineReaderDA &reader, const XContentFilter &f)
+{
+    const std::vector<XLineInfo> &lines = reader.lineInfos();
+    XRamLayer result;
+    if (f.scope == XContentFilter::File) {
+        std::vector<Unit> records;
+        for (const XLineInfo &li : lines)
+            if (li.length > 0)
+                records.push_back(
+                    {qint64(li.posMemory),
+                     QString::fromUtf8(bytes.constData() + li.posMemory, int(li.length)),
+                     li.length});
+        Eval e {f.arSymbol};
+        e.fileScope = true;
+        e.records = &records;
+        return e.walk(Unit {0, QString(), 0});
+    }
+    for (size_t i = 0; i < lines.size();) {
+        size_t n = i + 1;
+        while (n < lines.size() && lines[n].lineNr == lines[i].lineNr)
+            ++n;
+        const qint64 pos = qint64(lines[i].posMemory);
+        qint64 len = n < lines.size()
+            ? qint64(lines[n].posMemory) - pos - 1
+            : qint64(lines[n - 1].posMemory + lines[n - 1].lengthTotal) - pos - 1;
+        if (len > 0 && bytes[int(pos + len - 1)] == '\r')
+            --len;
+        i = n;
+        if (len == 0)
+            continue;
+        const QString text = QString::fromUtf8(bytes.constData() + pos, int(len));
+        std::vector<Unit> units;
+        if (f.scope == XContentFilter::Paragraph) {
+            units.push_back({pos, text, len});
+        } else {
+            qint64 at = pos;
+            int start = 0;
+            for (int k = 0; k <= text.size(); ++k) {
+                if (k < text.size() && !orv::XDelimiter::sDelimAll_Sentence.contains(text[k]))
+                    continue;
+                if (k == text.size() && start == k)
+                    break;
+                const int end = k < text.size() ? k + 1 : k;
+                const QString s = text.mid(start, end - start);
+                const qint64 b = s.toUtf8().size();
+                units.push_back({at, s, b});
+                at += b;
+                start = end;
+            }
+        }
+        for (const Unit &u : units) {
+            Eval e {f.arSymbol};
+            result.add_ram_layer(e.walk(u));
+        }
+    }
+    return result;
+}
+
+} // namespace reference
+
+TEST(ContentSearch, MatchesTheReferenceEvaluation)
+{
+    // Small alphabets make hits, whole words, case and overlaps frequent.
+    const QStringList pieces = {"a",      "b",      "A", "ab", " ",  ".", "\n",     "\r\n",
+                                "\u00e4", "\u4e2d", "!", "(",  "ba", "B", "\u3002", "aa"};
+    const QStringList terms = {"a",  "b",      "ab",     "A",  "\"a b\"",
+                               "aa", "\u00e4", "\u4e2d", "b.", "a\u00e4"};
+    const QStringList options = {"", "{i}", "{w}", "{2}", "{i,w}", "{w,2}"};
+    const QStringList ops = {" & ", " | ", " & ~", " | ~"};
+    std::mt19937 rng(12345);
+    auto pick = [&](const QStringList &l) {
+        return l[int(rng() % unsigned(l.size()))];
+    };
+    int compared = 0;
+    for (int round = 0; round < 600; ++round) {
+        QString text;
+        const int n = 1 + int(rng() % 40);
+        for (int i = 0; i < n; ++i)
+            text += pick(pieces);
+        QString query =
+            (rng() % 4 == 0 ? QStringLiteral("~") : QString()) + pick(terms) + pick(options);
+        const int more = int(rng() % 3);
+        for (int i = 0; i < more; ++i) {
+            QString operand = pick(terms) + pick(options);
+            if (rng() % 3 == 0)
+                operand =
+                    QStringLiteral("(") + operand + pick(ops) + pick(terms) + QStringLiteral(")");
+            query += pick(ops) + operand;
+        }
+        const QByteArray bytes = text.toUtf8();
+        const XByteArray memory(bytes);
+        const quint64 maxLine = rng() % 2 ? 0x10000 : 4 + rng() % 8;
+        XLineReaderDA reader(memory, maxLine, true);
+        for (XContentFilter::Scope scope : {P, S, F}) {
+            XContentFilter filter;
+            ASSERT_TRUE(filter.createSymbols(query, false)) << query.toStdString();
+            filter.scope = scope;
+            filter.seekHome();
+            const XRamLayer engine = filter.find(0, reader);
+            filter.seekHome();
+            const XRamLayer expected = reference::find(bytes, reader, filter);
+            ASSERT_EQ(marksOf(engine), marksOf(expected))
+                << "query '" << query.toStdString() << "' scope " << int(scope) << " max "
+                << maxLine << " text '" << text.toStdString() << "'";
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 1800);
+}

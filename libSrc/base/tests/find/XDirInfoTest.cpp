@@ -1,0 +1,392 @@
+#include <orv/XCacheDirInfo.h>
+#include <orv/XDirInfo.h>
+#include <orv/XFileFilter.h>
+#include <orv/XFilter.h>
+
+#include "QtPrinters.h"
+#include "TestDir.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using orv::XCacheDirInfo;
+using orv::XDirInfo;
+using orv::XFileFilter;
+
+namespace {
+
+QStringList namesOf(const std::vector<QFileInfo> &files)
+{
+    QStringList names;
+    for (const QFileInfo &fi : files)
+        names << fi.fileName();
+    names.sort();
+    return names;
+}
+
+QStringList namesOf(const std::vector<const QFileInfo *> &files)
+{
+    QStringList names;
+    for (const QFileInfo *fi : files)
+        names << fi->fileName();
+    names.sort();
+    return names;
+}
+
+void setModified(const QString &path, const QDateTime &when)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+TEST(XFileFilter, SizeTimeAndTextTests)
+{
+    orvtest::TestDir dir;
+    const QFileInfo hundred(dir.createFile("h.bin", QByteArray(100, 'x')));
+    const QFileInfo readme(dir.createFile("README", "x"));
+    const QFileInfo notes(dir.createFile("Notes.TXT", "x"));
+
+    XFileFilter pass;
+    EXPECT_TRUE(pass.match(hundred));
+    EXPECT_TRUE(pass.match(QFileInfo(dir.createFile("empty"))));
+
+    struct SizeCase
+    {
+        XFileFilter::Area area;
+        quint64 a, b;
+        bool passes;
+    };
+    const SizeCase sizes[] = {
+        {XFileFilter::BEFORE, 100, 0, false}, {XFileFilter::BEFORE, 101, 0, true},
+        {XFileFilter::AFTER, 100, 0, false},  {XFileFilter::AFTER, 99, 0, true},
+        {XFileFilter::EQUAL, 100, 0, true},   {XFileFilter::BETWEEN, 100, 100, true},
+        {XFileFilter::BETWEEN, 0, 99, false}, {XFileFilter::MARK, 1, 2, true},
+        {XFileFilter::Area(42), 1, 2, true},
+    };
+    for (const SizeCase &c : sizes) {
+        SCOPED_TRACE(XFileFilter::area_to_String(c.area).toStdString());
+        XFileFilter f;
+        f.sizeArea = c.area;
+        f.size1 = c.a;
+        f.size2 = c.b;
+        EXPECT_EQ(f.match(hundred), c.passes);
+    }
+
+    const QDateTime when(QDate(2020, 6, 1), QTime(12, 0));
+    setModified(hundred.absoluteFilePath(), when);
+    const QFileInfo dated(hundred.absoluteFilePath());
+    const quint64 t = quint64(when.toMSecsSinceEpoch());
+    struct TimeCase
+    {
+        XFileFilter::Area area;
+        quint64 a, b;
+        bool passes;
+    };
+    const TimeCase times[] = {
+        {XFileFilter::BEFORE, t, 0, true},
+        {XFileFilter::AFTER, t, 0, true},
+        {XFileFilter::AFTER, t + 1, 0, false},
+        {XFileFilter::BEFORE, t - 1, 0, false},
+        {XFileFilter::EQUAL, t, 0, true},
+        {XFileFilter::BETWEEN, t - 5, t + 5, true},
+        {XFileFilter::BETWEEN, t + 1, t + 5, false},
+    };
+    for (const TimeCase &c : times) {
+        SCOPED_TRACE(XFileFilter::area_to_String(c.area).toStdString());
+        XFileFilter f;
+        f.timeArea = c.area;
+        f.time1 = c.a;
+        f.time2 = c.b;
+        EXPECT_EQ(f.match(dated), c.passes);
+    }
+
+    // A file from before 1970 is older than any later bound.
+    const QString old = dir.createFile("old.txt", "x");
+    setModified(old, QDateTime(QDate(1960, 1, 1), QTime(0, 0), Qt::UTC));
+    XFileFilter after1965;
+    after1965.timeArea = XFileFilter::AFTER;
+    after1965.time1 =
+        quint64(QDateTime(QDate(1965, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch());
+    EXPECT_FALSE(after1965.match(QFileInfo(old)));
+    after1965.timeArea = XFileFilter::BEFORE;
+    EXPECT_TRUE(after1965.match(QFileInfo(old)));
+
+    XFileFilter text;
+    text.textExtensions = {QStringLiteral("txt")};
+    EXPECT_FALSE(text.match(readme));
+    EXPECT_TRUE(text.match(notes));
+    EXPECT_TRUE(text.isTextFile(notes));
+}
+
+TEST(XFileFilter, Patterns)
+{
+    XFileFilter f;
+    f.setPattern(QStringLiteral(" *.cpp, *.h ;;*.txt "), false);
+    EXPECT_EQ(f.patterns, (std::vector<QString> {"*.cpp", "*.h", "*.txt"}));
+    f.setPattern(QStringLiteral("*.md"), false);
+    EXPECT_EQ(f.pattern(false), QStringLiteral("*.cpp,*.h,*.txt,*.md"));
+    f.setPattern(QString(), true);
+    EXPECT_FALSE(f.has_not_Pattern());
+
+    struct Case
+    {
+        const char *include;
+        const char *exclude;
+        const char *path;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"*.cpp", "*moc_*", "/src/a.cpp", true},
+        {"*.cpp", "*moc_*", "/src/moc_a.cpp", false},
+        {"", "*.o", "/src/a.c", true},
+        {"", "*.o", "/src/a.o", false},
+        {"report*", "", "/home/u/report.doc", true}, // names, not paths
+        {"*test*", "", "/home/test/a.c", false}, // a folder name does not count
+        {"*.txt", "", "/a/x.txt.d/n.txt", true}, // the last piece is a suffix
+        {"txt", "", "/a/notes.ptxt", true},
+        {"*.TXT", "", "/a/b.txt", true}, // case is ignored
+        {"*/src/*.c", "", "/p/src/a.c", true}, // a pattern with '/' sees the whole path
+        {"*/src/*.c", "", "/p/lib/a.c", false},
+        {"*.c *.h", "", "/p/x.h", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.include << " ~" << c.exclude << " " << c.path);
+        XFileFilter p;
+        p.setPattern(QString::fromUtf8(c.include), false);
+        p.setPattern(QString::fromUtf8(c.exclude), true);
+        EXPECT_EQ(p.match(QFileInfo(QString::fromUtf8(c.path))), c.passes);
+    }
+}
+
+TEST(XFileFilter, Texts)
+{
+    XFileFilter f;
+    EXPECT_EQ(f.toString(), QString());
+    f.setPattern(QStringLiteral("*.txt,*.md"), false);
+    f.sizeArea = XFileFilter::AFTER;
+    f.size1 = 1000;
+    f.timeArea = XFileFilter::BETWEEN;
+    f.time1 = quint64(QDateTime(QDate(2020, 1, 1), QTime(12, 0)).toMSecsSinceEpoch());
+    f.time2 = quint64(QDateTime(QDate(2020, 12, 31), QTime(12, 0)).toMSecsSinceEpoch());
+    EXPECT_EQ(f.toString(),
+              QStringLiteral("{*.txt*.md}SIZE:{> 1.000}TIME:{>= 2020/01/01  <= 2020/12/31}"));
+    f.notPatterns = {QStringLiteral("a"), QStringLiteral("b")};
+    f.sizeArea = XFileFilter::BETWEEN;
+    f.size2 = 2000000;
+    f.timeArea = XFileFilter::NO_AREA;
+    EXPECT_EQ(f.toString(), QStringLiteral("{*.txt*.md}~{ab}SIZE:{>= 1.000 & <=2.000.000}"));
+
+    EXPECT_EQ(XFileFilter::area_to_String_operator(XFileFilter::MARK), QStringLiteral("<.>"));
+    EXPECT_EQ(XFileFilter::area_to_String(XFileFilter::Area(9)), QStringLiteral("UNKNOWN"));
+    EXPECT_EQ(XFileFilter::area_to_String_operator(XFileFilter::Area(9)),
+              QStringLiteral("UNKNOWN"));
+
+    orv::find::XFilter search;
+    EXPECT_EQ(search.toString(), QString());
+    EXPECT_TRUE(search.isValid());
+    search.fileFilter.setPattern(QStringLiteral("*.txt"), false);
+    EXPECT_EQ(search.toString(), QStringLiteral("file: \"{*.txt}\""));
+    EXPECT_FALSE(search.has_content_filter());
+    ASSERT_TRUE(search.contentFilter.createSymbols(QStringLiteral("a & b"), false));
+    EXPECT_TRUE(search.has_content_filter());
+    EXPECT_EQ(search.toString(),
+              QStringLiteral("file: \"{*.txt}\", content: \"scope:Paragraph, pattern 'a & b'\""));
+}
+
+TEST(XCacheDirInfo, Entries)
+{
+    XCacheDirInfo cache;
+    EXPECT_EQ(cache.countEntries(), 0u);
+    EXPECT_FALSE(cache.containsKey(QStringLiteral("x")));
+    EXPECT_TRUE(cache.get(QStringLiteral("x")).empty());
+    cache.put(QStringLiteral("k"), {QFileInfo(QStringLiteral("/a"))});
+    cache.put(QStringLiteral("k"),
+              {QFileInfo(QStringLiteral("/b")), QFileInfo(QStringLiteral("/c"))});
+    EXPECT_EQ(cache.countEntries(), 1u);
+    EXPECT_EQ(cache.get(QStringLiteral("k")).size(), 2u);
+    cache.put(QStringLiteral("empty"), {});
+    EXPECT_TRUE(cache.containsKey(QStringLiteral("empty")));
+    EXPECT_FALSE(cache.containsKey(QStringLiteral("K"))); // no normalisation
+
+    std::vector<QFileInfo> list {QFileInfo(QStringLiteral("/d"))};
+    cache.move(QStringLiteral("k"), std::move(list)); // present: nothing changes
+    EXPECT_EQ(cache.get(QStringLiteral("k")).size(), 2u);
+    std::vector<QFileInfo> other {QFileInfo(QStringLiteral("/e"))};
+    cache.move(QStringLiteral("m"), std::move(other));
+    EXPECT_TRUE(other.empty());
+    EXPECT_EQ(cache.get(QStringLiteral("m")).size(), 1u);
+
+    cache.deleteEntry(QStringLiteral("absent"));
+    cache.deleteEntry(QString());
+    EXPECT_EQ(cache.countEntries(), 3u);
+    cache.deleteEntry(QStringLiteral("m"));
+    EXPECT_EQ(cache.countEntries(), 2u);
+    cache.clear();
+    EXPECT_EQ(cache.countEntries(), 0u);
+}
+
+TEST(XDirInfo, ScanCountsAndCache)
+{
+    orvtest::TestDir dir;
+    dir.createFile("a.txt", "12345");
+    dir.createFile("sub/b.cpp", "123");
+    dir.createFile("sub/deeper/c.txt", "1");
+    dir.createFile(".hidden.txt", "12");
+    dir.createDir("emptyDir");
+
+    XDirInfo info;
+    info.path = dir.path();
+    info.scan_dir(info.path);
+    EXPECT_EQ(namesOf(info.files), (QStringList {"a.txt", "b.cpp", "c.txt"}));
+    EXPECT_EQ(info.countFiles.load(), 3u);
+    EXPECT_EQ(info.countDirs.load(), 3u);
+    EXPECT_GE(info.countBytes.load(), 9u);
+
+    // The same path text again: from the cache, with the counters at 0.
+    info.scan_dir(info.path);
+    EXPECT_EQ(info.files.size(), 3u);
+    EXPECT_EQ(info.countFiles.load(), 0u);
+    EXPECT_TRUE(XDirInfo::cacheDir.containsKey(info.path));
+
+    // Hidden files make another listing, never the cached one without them.
+    info.setHiddenFiles(true);
+    info.scan_dir(info.path);
+    EXPECT_EQ(namesOf(info.files), (QStringList {".hidden.txt", "a.txt", "b.cpp", "c.txt"}));
+    info.setHiddenFiles(false);
+    dir.createFile("new.txt", "x");
+    info.scan_dir(info.path);
+    EXPECT_EQ(info.files.size(), 3u);
+    info.atomicRefresh = true;
+    info.scan_dir(info.path);
+    EXPECT_EQ(info.files.size(), 4u);
+    EXPECT_FALSE(info.atomicRefresh.load());
+
+    // A path that does not exist is not kept.
+    const QString gone = dir.file("gone");
+    info.scan_dir(gone);
+    EXPECT_TRUE(info.files.empty());
+    EXPECT_FALSE(XDirInfo::cacheDir.containsKey(gone));
+
+    XDirInfo empty;
+    empty.scan_dir(dir.file("emptyDir"));
+    EXPECT_TRUE(empty.files.empty());
+    EXPECT_EQ(empty.countDirs.load(), 0u);
+    EXPECT_TRUE(XDirInfo::cacheDir.containsKey(dir.file("emptyDir")));
+}
+
+TEST(XDirInfo, LinksAndUnreadableFolders)
+{
+    orvtest::TestDir dir;
+    dir.createFile("root.txt", "x");
+    dir.createFile("sub/inner.txt", "x");
+    dir.createFile("data/f.txt", "x");
+    ASSERT_TRUE(QFile::link(dir.path(), dir.file("sub/back"))); // a loop to the root
+    ASSERT_TRUE(QFile::link(dir.file("data"), dir.file("toData"))); // a second way to a folder
+    ASSERT_TRUE(QFile::link(dir.file("root.txt"), dir.file("fileLink.txt")));
+    ASSERT_TRUE(QFile::link(dir.file("nowhere"), dir.file("broken.txt")));
+
+    XDirInfo info;
+    info.scan_dir(dir.path());
+    // Every real folder is listed once; links to files count as files; broken links are not listed.
+    EXPECT_EQ(namesOf(info.files),
+              (QStringList {"f.txt", "fileLink.txt", "inner.txt", "root.txt"}));
+
+    const QString locked = dir.createDir("locked");
+    dir.createFile("locked/secret.txt", "x");
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    if (QFileInfo(locked).isReadable()) {
+        QFile::setPermissions(
+            locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        GTEST_SKIP() << "folders stay readable for this user";
+    }
+    XDirInfo withLocked;
+    withLocked.scan_dir(dir.path() + QStringLiteral("/"));
+    QFile::setPermissions(locked,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(withLocked.files.size(), 4u);
+    EXPECT_FALSE(XDirInfo::cacheDir.containsKey(dir.path() + QStringLiteral("/")));
+}
+
+TEST(XDirInfo, FilteringViewsAndCopies)
+{
+    orvtest::TestDir dir;
+    dir.createFile("a.txt", "12345");
+    dir.createFile("b.cpp", "123");
+    dir.createFile("c.TXT", "1");
+    XDirInfo info;
+    info.scan_dir(dir.path());
+
+    const orv::XFindStats all = info.setup_filtered_files(XFileFilter(), true);
+    EXPECT_EQ(all.filesTotal.load(), 3u);
+    EXPECT_EQ(all.filesMatched.load(), 3u);
+    EXPECT_EQ(all.bytes.load(), 9u);
+
+    XFileFilter none;
+    none.sizeArea = XFileFilter::AFTER;
+    none.size1 = 1000;
+    const orv::XFindStats rejected = info.setup_filtered_files(none, false);
+    EXPECT_EQ(rejected.filesMatched.load(), 0u);
+    EXPECT_EQ(rejected.bytes.load(), 9u);
+
+    XFileFilter txt;
+    txt.setPattern(QStringLiteral("*.txt"), false);
+    info.setup_filtered_files(txt, true);
+    EXPECT_EQ(namesOf(info.filteredFiles), (QStringList {"a.txt", "c.TXT"}));
+    const orv::ArrayView<const QFileInfo *> view = info.get_view_filtered_files();
+    EXPECT_EQ(view.size(), 2u);
+
+    info.textExtensions = {QStringLiteral("txt")};
+    info.setupTextFiles();
+    info.setupTextFiles();
+    EXPECT_EQ(info.countTextFiles.load(), 2u);
+    EXPECT_EQ(info.countTextBytes.load(), 6u);
+    EXPECT_TRUE(info.isTextFile(QStringLiteral("/x/y.TXT")));
+    EXPECT_FALSE(info.isTextFile(QStringLiteral("/x/y")));
+
+    XDirInfo *source = new XDirInfo(info);
+    XDirInfo copy(*source);
+    delete source;
+    EXPECT_EQ(namesOf(copy.filteredFiles), (QStringList {"a.txt", "c.TXT"}));
+    for (const QFileInfo *fi : copy.filteredFiles)
+        EXPECT_TRUE(fi >= copy.files.data() && fi < copy.files.data() + copy.files.size());
+    EXPECT_EQ(copy.countTextFiles.load(), 2u);
+
+    orv::XFindStats stats;
+    EXPECT_EQ(stats.toString(),
+              QStringLiteral("files total:0, files :0, lines :0, bytes :0.00 KB, hits :0"));
+}
+
+TEST(XDirInfo, StaticListings)
+{
+    orvtest::TestDir dir;
+    dir.createFile("b.txt", "1");
+    dir.createFile("A.txt", "123");
+    dir.createFile("c.txt", "12");
+    dir.createFile("sub/inner", "12345");
+    const auto names = [](const std::vector<QFileInfo> &files) {
+        QStringList out;
+        for (const QFileInfo &fi : files)
+            out << fi.fileName();
+        return out;
+    };
+    EXPECT_EQ(
+        names(XDirInfo::get_files_only(dir.path(), XDirInfo::SORT_NAME, XDirInfo::SORT_ASCENDING)),
+        (QStringList {"A.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(
+        names(XDirInfo::get_files_only(dir.path(), XDirInfo::SORT_SIZE, XDirInfo::SORT_DESCENDING)),
+        (QStringList {"A.txt", "c.txt", "b.txt"}));
+    EXPECT_EQ(names(XDirInfo::get_flat_directory_info(dir.path())).first(), QStringLiteral("sub"));
+    EXPECT_EQ(XDirInfo::count_bytes(dir.path(), false), 6);
+    EXPECT_EQ(XDirInfo::count_bytes(dir.path(), true), 11);
+    EXPECT_EQ(XDirInfo::count_bytes(dir.file("missing"), true), -1);
+    EXPECT_EQ(XDirInfo::count_bytes(dir.createDir("none"), true), 0);
+    ASSERT_TRUE(QFile::link(dir.path(), dir.file("sub/loop")));
+    EXPECT_EQ(XDirInfo::count_bytes(dir.path(), true), 11); // a loop is counted once
+}
