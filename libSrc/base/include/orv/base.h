@@ -13,6 +13,7 @@
 #include <orv/CheckSum.h>
 #include <orv/CommandLine.h>
 #include <orv/ConsoleFilterQt.h>
+#include <orv/ExitCodes.h>
 #include <orv/FPS.h>
 #include <orv/FailureChecks.h>
 #include <orv/FileReader.h>
@@ -35,6 +36,7 @@
 #include <orv/NumberFormat.h>
 #include <orv/OrvLibraries.h>
 #include <orv/OrvResource.h>
+#include <orv/OrvTestFramework.h>
 #include <orv/OrvTime.h>
 #include <orv/OrvVersion.h>
 #include <orv/Parser.h>
@@ -46,6 +48,7 @@
 #include <orv/SaxParser.h>
 #include <orv/StringEnum.h>
 #include <orv/StringTools.h>
+#include <orv/TestContext.h>
 #include <orv/Tokenizer.h>
 #include <orv/Vector3.h>
 #include <orv/WildCard.h>
@@ -75,9 +78,11 @@
 #include <orv/XMimeType.h>
 #include <orv/XMutexLocker.h>
 #include <orv/XNode.h>
+#include <orv/XNodeDir.h>
 #include <orv/XNullDevice.h>
 #include <orv/XOrvaneTypes.h>
 #include <orv/XProcess.h>
+#include <orv/XProgramConsole.h>
 #include <orv/XRamLayer.h>
 #include <orv/XRecord.h>
 #include <orv/XRunGuard.h>
