@@ -82,6 +82,7 @@
 #include <orv/XOrvaneTypes.h>
 #include <orv/XProcess.h>
 #include <orv/XProgramConsole.h>
+#include <orv/XProgramStraight.h>
 #include <orv/XRamLayer.h>
 #include <orv/XRecord.h>
 #include <orv/XRunGuard.h>
