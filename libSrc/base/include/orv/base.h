@@ -12,6 +12,7 @@
 #include <orv/CheckSum.h>
 #include <orv/CommandLine.h>
 #include <orv/ConsoleFilterQt.h>
+#include <orv/ExitCodes.h>
 #include <orv/FPS.h>
 #include <orv/FailureChecks.h>
 #include <orv/FileReader.h>
@@ -34,6 +35,7 @@
 #include <orv/NumberFormat.h>
 #include <orv/OrvLibraries.h>
 #include <orv/OrvResource.h>
+#include <orv/OrvTestFramework.h>
 #include <orv/OrvTime.h>
 #include <orv/OrvVersion.h>
 #include <orv/Parser.h>
@@ -45,6 +47,7 @@
 #include <orv/SaxParser.h>
 #include <orv/StringEnum.h>
 #include <orv/StringTools.h>
+#include <orv/TestContext.h>
 #include <orv/Tokenizer.h>
 #include <orv/Vector3.h>
 #include <orv/WildCard.h>
@@ -78,6 +81,8 @@
 #include <orv/XNullDevice.h>
 #include <orv/XOrvaneTypes.h>
 #include <orv/XProcess.h>
+#include <orv/XProgramConsole.h>
+#include <orv/XProgramStraight.h>
 #include <orv/XRamLayer.h>
 #include <orv/XRecord.h>
 #include <orv/XRunGuard.h>
