@@ -3,6 +3,7 @@
 
 #include <orv/AbstractMemory.h>
 #include <orv/AbstractReader.h>
+#include <orv/AbstractTask.h>
 #include <orv/Abstract_ORV_Program.h>
 #include <orv/Appender.h>
 #include <orv/ArgsEnv.h>
