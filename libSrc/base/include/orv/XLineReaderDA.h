@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace orv {
@@ -109,7 +110,9 @@ private:
     quint32 subLineNext = 0;
     bool flagWrappedUTF8Extended = false;
     // The file's bytes when it was read instead of mapped.
-    QByteArray buffer;
+    void releaseBuffer();
+    std::unique_ptr<char[]> buffer;
+    size_t bufferCapacity = 0;
     bool buffered = false;
     bool linesPending = false;
 };

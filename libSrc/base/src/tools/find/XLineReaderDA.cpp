@@ -30,6 +30,18 @@ std::atomic<quint64> &readLimit()
     return limit;
 }
 
+struct SpareBuffer
+{
+    std::unique_ptr<char[]> data;
+    size_t capacity = 0;
+};
+
+SpareBuffer &spareBuffer()
+{
+    static thread_local SpareBuffer spare;
+    return spare;
+}
+
 const XLineInfo &invalidRecord()
 {
     static const XLineInfo record;
@@ -58,8 +70,20 @@ XLineReaderDA::XLineReaderDA(const AbstractMemory &mem, quint64 maxLineLength, b
         check_if_binary_file();
 }
 
+void XLineReaderDA::releaseBuffer()
+{
+    SpareBuffer &spare = spareBuffer();
+    if (buffer && bufferCapacity > spare.capacity) {
+        spare.data = std::move(buffer);
+        spare.capacity = bufferCapacity;
+    }
+    buffer.reset();
+    bufferCapacity = 0;
+}
+
 XLineReaderDA::~XLineReaderDA()
 {
+    releaseBuffer();
     if (flagFileMode && fileMapper.isMapped())
         fileMapper.unMap();
 }
@@ -88,20 +112,31 @@ bool XLineReaderDA::openFile(const QString &path, quint64 maxLineLength, bool cr
     if (size == 0)
         return false;
     if (quint64(size) <= bufferedReadLimit()) {
-        buffer.resize(int(size));
+        // The buffer of the last reader this thread closed is taken again when it is large
+        // enough: its pages are already there.
+        SpareBuffer &spare = spareBuffer();
+        if (spare.capacity >= size_t(size)) {
+            buffer = std::move(spare.data);
+            bufferCapacity = spare.capacity;
+            spare.capacity = 0;
+        } else {
+            buffer.reset(new char[size_t(size)]);
+            bufferCapacity = size_t(size);
+        }
         qint64 done = 0;
         while (done < size) {
-            const qint64 got = f.read(buffer.data() + done, size - done);
+            const qint64 got = f.read(buffer.get() + done, size - done);
             if (got <= 0)
                 break;
             done += got;
         }
         // A file that shrank meanwhile is taken as far as it could be read.
-        buffer.resize(int(done));
-        if (buffer.isEmpty())
+        if (done == 0) {
+            releaseBuffer();
             return false;
+        }
         buffered = true;
-        lineReader.setBytes(buffer.constData(), quint64(buffer.size()), maxLineLength);
+        lineReader.setBytes(buffer.get(), quint64(done), maxLineLength);
     } else {
         f.close();
         fileMapper.setFileName(path);
@@ -159,7 +194,7 @@ void XLineReaderDA::closeFile()
         return;
     if (buffered) {
         buffered = false;
-        buffer = QByteArray();
+        releaseBuffer();
         lineReader.release();
     } else if (fileMapper.isMapped()) {
         fileMapper.unMap();
@@ -489,10 +524,17 @@ quint64 XLineReaderDA::countLines() const
         quint64 lineFeeds = 0;
         const char *q = p;
 #if defined(__SSE2__)
+        // Byte counters that each step lowers by one per line feed, summed before they wrap.
         const __m128i lf = _mm_set1_epi8('\n');
-        for (; end - q >= 16; q += 16)
-            lineFeeds += quint64(__builtin_popcount(unsigned(_mm_movemask_epi8(
-                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(q)), lf)))));
+        while (end - q >= 16) {
+            __m128i counts = _mm_setzero_si128();
+            for (int i = 0; i < 255 && end - q >= 16; ++i, q += 16)
+                counts = _mm_sub_epi8(
+                    counts,
+                    _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(q)), lf));
+            const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+            lineFeeds += quint64(_mm_cvtsi128_si32(sums)) + quint64(_mm_extract_epi16(sums, 4));
+        }
 #endif
         for (; q < end; ++q)
             lineFeeds += *q == '\n' ? 1 : 0;
