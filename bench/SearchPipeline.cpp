@@ -11,6 +11,7 @@
 // the matching files, sorted, so that the result can be compared with other search tools.
 
 #include "Corpus.h"
+#include "SearchRun.h"
 
 #include <orv/XContentFilter.h>
 #include <orv/XDirInfo.h>
@@ -21,12 +22,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
-#include <mutex>
-#include <thread>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -51,7 +49,9 @@ bool parse(int argc, char **argv, Options &o)
 {
     for (int i = 1; i < argc; ++i) {
         const QString key = QString::fromLocal8Bit(argv[i]);
-        auto value = [&]() { return i + 1 < argc ? QString::fromLocal8Bit(argv[++i]) : QString(); };
+        auto value = [&]() {
+            return i + 1 < argc ? QString::fromLocal8Bit(argv[++i]) : QString();
+        };
         if (key == QLatin1String("--dir")) {
             o.dir = value();
         } else if (key == QLatin1String("--include")) {
@@ -62,7 +62,7 @@ bool parse(int argc, char **argv, Options &o)
             o.query = value();
         } else if (key == QLatin1String("--scope")) {
             const QString s = value().toLower();
-            o.scope = s == QLatin1String("file")       ? orv::find::XContentFilter::File
+            o.scope = s == QLatin1String("file") ? orv::find::XContentFilter::File
                 : s == QLatin1String("sentence") ? orv::find::XContentFilter::Sentence
                                                  : orv::find::XContentFilter::Paragraph;
         } else if (key == QLatin1String("--regex")) {
@@ -91,12 +91,6 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-
-struct Result
-{
-    QString path;
-    quint64 marks;
-};
 
 } // namespace
 
@@ -148,64 +142,24 @@ int main(int argc, char **argv)
         // Search: workers take the next file under a mutex and keep files with marks.
         const auto searchStart = std::chrono::steady_clock::now();
         const std::clock_t searchCpu = std::clock();
-        std::mutex filesMutex;
-        std::mutex resultsMutex;
-        size_t next = 0;
-        std::vector<Result> results;
-        std::atomic<quint64> bytesRead{0};
-        std::atomic<quint64> lines{0};
-        std::atomic<quint64> hits{0};
-        auto worker = [&]() {
-            orv::find::XContentFilter filter = query;
-            for (;;) {
-                const QFileInfo *fi;
-                {
-                    std::lock_guard<std::mutex> lock(filesMutex);
-                    if (next >= files.size())
-                        return;
-                    fi = files[next++];
-                }
-                if (!fi->isFile() || fi->size() == 0)
-                    continue;
-                orv::XLineReaderDA reader;
-                if (!reader.openFile(fi->absoluteFilePath(), 0x10000, true))
-                    continue;
-                filter.seekHome();
-                const orv::find::XRamLayer layer = filter.find(0, reader);
-                filter.seekHome();
-                bytesRead += reader.getMemorySize();
-                lines += reader.countLines();
-                if (layer.isValid()) {
-                    hits += layer.size();
-                    std::lock_guard<std::mutex> lock(resultsMutex);
-                    results.push_back({fi->absoluteFilePath(), layer.size()});
-                }
-            }
-        };
-        std::vector<std::thread> pool;
-        for (int t = 0; t < o.threads; ++t)
-            pool.emplace_back(worker);
-        for (std::thread &t : pool)
-            t.join();
+        orvbench::SearchOutcome found = orvbench::searchFiles(files, query, o.threads);
         const double searchSeconds = secondsSince(searchStart);
         const double searchCpuSeconds = double(std::clock() - searchCpu) / CLOCKS_PER_SEC;
-        stats.lines = lines.load();
-        stats.hits = hits.load();
-
+        stats.lines = found.lines;
+        stats.hits = found.marks;
         std::printf("run %d: scanned %llu files, filtered %llu, matched %zu, read %.1f MB, "
                     "%llu lines, %llu marks; scan %.3f s (cpu %.3f), search %.3f s (cpu %.3f; %d "
                     "threads, %.0f MB/s)\n",
                     run + 1, (unsigned long long)stats.filesTotal.load(),
-                    (unsigned long long)stats.filesMatched.load(), results.size(),
-                    double(bytesRead.load()) / 1e6, (unsigned long long)stats.lines.load(),
-                    (unsigned long long)stats.hits.load(), scanSeconds, scanCpuSeconds, searchSeconds,
-                    searchCpuSeconds, o.threads,
-                    double(bytesRead.load()) / 1e6 / qMax(searchSeconds, 1e-9));
+                    (unsigned long long)stats.filesMatched.load(), found.matched.size(),
+                    double(found.bytesRead) / 1e6, (unsigned long long)stats.lines.load(),
+                    (unsigned long long)stats.hits.load(), scanSeconds, scanCpuSeconds,
+                    searchSeconds, searchCpuSeconds, o.threads,
+                    double(found.bytesRead) / 1e6 / qMax(searchSeconds, 1e-9));
         if (o.list && run == o.repeat - 1) {
-            std::sort(results.begin(), results.end(),
-                      [](const Result &a, const Result &b) { return a.path < b.path; });
-            for (const Result &r : results)
-                std::printf("%s\n", qPrintable(r.path));
+            std::sort(found.matched.begin(), found.matched.end());
+            for (const QString &path : found.matched)
+                std::printf("%s\n", qPrintable(path));
         }
     }
     return 0;

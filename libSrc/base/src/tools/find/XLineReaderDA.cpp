@@ -22,11 +22,11 @@ namespace orv {
 
 namespace {
 
-// Reading small files is much cheaper than mapping them from many threads at once (mapping and
-// unmapping serialise on the address space), and a read file cannot vanish under the reader.
+// Small files are read, not mapped: from many threads at once mapping and unmapping serialise on
+// the address space, and the open benchmark finds reading faster up to about a megabyte.
 std::atomic<quint64> &readLimit()
 {
-    static std::atomic<quint64> limit {quint64(16) << 20};
+    static std::atomic<quint64> limit {quint64(1) << 20};
     return limit;
 }
 
