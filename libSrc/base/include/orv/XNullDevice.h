@@ -9,6 +9,9 @@
 
 namespace orv {
 
+class XTree;
+class XTypeSupporter;
+
 // The summary of a measured write: byte count, digest (valid only when the bytes were digested)
 // and the time the write took.
 struct ORV_BASE_EXPORT XRamInfo
@@ -19,6 +22,9 @@ struct ORV_BASE_EXPORT XRamInfo
 
     XRamInfo() = default;
 
+    // The size (and digest) of the tree's whole binary stream.
+    static XRamInfo ramInfoFromTree(const XTree &tree, const XTypeSupporter &types,
+                                    bool withDigest);
     static XRamInfo ramInfoFromRawMemory(const void *p, unsigned long long count);
 
     QString toString(bool withTime) const;

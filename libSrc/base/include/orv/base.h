@@ -3,6 +3,7 @@
 
 #include <orv/AbstractMemory.h>
 #include <orv/AbstractReader.h>
+#include <orv/AbstractTask.h>
 #include <orv/Abstract_ORV_Program.h>
 #include <orv/Appender.h>
 #include <orv/ArgsEnv.h>
@@ -12,6 +13,7 @@
 #include <orv/CheckSum.h>
 #include <orv/CommandLine.h>
 #include <orv/ConsoleFilterQt.h>
+#include <orv/ExitCodes.h>
 #include <orv/FPS.h>
 #include <orv/FailureChecks.h>
 #include <orv/FileReader.h>
@@ -34,6 +36,7 @@
 #include <orv/NumberFormat.h>
 #include <orv/OrvLibraries.h>
 #include <orv/OrvResource.h>
+#include <orv/OrvTestFramework.h>
 #include <orv/OrvTime.h>
 #include <orv/OrvVersion.h>
 #include <orv/Parser.h>
@@ -45,6 +48,7 @@
 #include <orv/SaxParser.h>
 #include <orv/StringEnum.h>
 #include <orv/StringTools.h>
+#include <orv/TestContext.h>
 #include <orv/Tokenizer.h>
 #include <orv/Vector3.h>
 #include <orv/WildCard.h>
@@ -53,6 +57,7 @@
 #include <orv/XByteArray.h>
 #include <orv/XCacheDirInfo.h>
 #include <orv/XContentFilter.h>
+#include <orv/XDataStream.h>
 #include <orv/XDirInfo.h>
 #include <orv/XDirectLineAccess.h>
 #include <orv/XError.h>
@@ -73,9 +78,12 @@
 #include <orv/XMimeType.h>
 #include <orv/XMutexLocker.h>
 #include <orv/XNode.h>
+#include <orv/XNodeDir.h>
 #include <orv/XNullDevice.h>
 #include <orv/XOrvaneTypes.h>
 #include <orv/XProcess.h>
+#include <orv/XProgramConsole.h>
+#include <orv/XProgramStraight.h>
 #include <orv/XRamLayer.h>
 #include <orv/XRecord.h>
 #include <orv/XRunGuard.h>
@@ -89,5 +97,7 @@
 #include <orv/XTimeSlot.h>
 #include <orv/XTimer.h>
 #include <orv/XTokenizer.h>
+#include <orv/XTree.h>
+#include <orv/XTypeSupporter.h>
 #include <orv/XUTF8_Detector.h>
 #include <orv/XWorker.h>

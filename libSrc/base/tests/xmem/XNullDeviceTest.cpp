@@ -1,5 +1,9 @@
 #include <orv/MD5.h>
 #include <orv/XNullDevice.h>
+#include <orv/XTree.h>
+#include <orv/XTypeSupporter.h>
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -42,4 +46,20 @@ TEST(XNullDeviceTest, SummariesCompareBySizeAndDigest)
     EXPECT_NE(withDigest, orv::XRamInfo::ramInfoFromRawMemory("abd", 3));
     EXPECT_FALSE(bool(orv::XRamInfo()));
     EXPECT_TRUE(bool(withDigest));
+}
+
+TEST(XNullDeviceTest, TreeMeasureEqualsItsStream)
+{
+    orv::XTree tree;
+    tree.setString(QStringLiteral("name"), QStringLiteral("value"));
+    const orv::XTypeSupporter &types = orv::XTypeSupporter::basicTypes();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    tree.writeToDevice(buffer, types);
+
+    const orv::XRamInfo measured = orv::XRamInfo::ramInfoFromTree(tree, types, true);
+    EXPECT_EQ(measured.size, static_cast<unsigned long long>(buffer.data().size()));
+    EXPECT_GT(measured.size, 0u);
+    EXPECT_EQ(measured.md5, orv::MD5(buffer.data().constData(), unsigned(buffer.data().size())));
+    EXPECT_FALSE(orv::XRamInfo::ramInfoFromTree(tree, types, false).md5.isValid());
 }

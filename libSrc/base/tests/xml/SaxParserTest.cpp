@@ -2,6 +2,7 @@
 
 #include "QtPrinters.h"
 #include "SmallStack.h"
+#include "TestDir.h"
 
 #include <gtest/gtest.h>
 
@@ -203,4 +204,18 @@ TEST(SaxParser, DeepNestingUsesNoStack)
     }));
     EXPECT_TRUE(ok);
     EXPECT_EQ(deepest, depth);
+}
+
+TEST(SaxParser, ReadFile)
+{
+    orvtest::TestDir dir;
+    Recorder r;
+    EXPECT_FALSE(r.readFile(dir.file("missing.xml")));
+    EXPECT_FALSE(r.readFile(dir.createFile("empty.xml")));
+    const QString path = dir.createFile("a.xml", "<a>\xc3\xa4</a>");
+    ASSERT_TRUE(r.readFile(path));
+    EXPECT_EQ(r.getFile(), path);
+    XNode_Parse_Control control;
+    EXPECT_TRUE(r.parse(control));
+    EXPECT_EQ(r.calls.join('|'), QString::fromUtf8("<a1|text1:\xc3\xa4"));
 }

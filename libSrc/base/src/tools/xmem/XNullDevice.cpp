@@ -4,6 +4,7 @@
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
 #include <orv/OrvTime.h>
+#include <orv/XTree.h>
 
 #include <QTextStream>
 
@@ -86,6 +87,12 @@ XRamInfo XNullDevice::ramInfo() const
 QString XNullDevice::toString() const
 {
     return xprintF("$ => $", format1000(byteCount), formatBytes(byteCount));
+}
+
+XRamInfo XRamInfo::ramInfoFromTree(const XTree &tree, const XTypeSupporter &types, bool withDigest)
+{
+    // The tree measures itself through a null device the same way.
+    return tree.createRamInfo(types, withDigest);
 }
 
 XRamInfo XRamInfo::ramInfoFromRawMemory(const void *p, unsigned long long count)

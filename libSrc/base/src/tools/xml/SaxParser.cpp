@@ -7,9 +7,9 @@
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
 #include <orv/OrvTime.h>
+#include <orv/XMemFile.h>
 
 #include "XmlEscape.h"
-#include "XmlFiles.h"
 
 namespace orv {
 
@@ -118,8 +118,8 @@ void AbstractSaxHelper::setBuffer(const QString &text)
 
 bool AbstractSaxHelper::readFile(const QString &path)
 {
-    QString text;
-    if (!xml::readUtf8File(path, text) || text.isEmpty()) {
+    const QString text = XMemFile::fromFile(path);
+    if (text.isEmpty()) {
         Logger::logFormatted<DEBUG>("abstractSax::readFile, problems reading <<<$>>>", path);
         return false;
     }

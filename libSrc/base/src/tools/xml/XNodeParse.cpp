@@ -9,6 +9,7 @@
 #include <orv/QtToString.h>
 #include <orv/Replacer.h>
 #include <orv/SaxParser.h>
+#include <orv/XMemFile.h>
 
 #include "XmlFiles.h"
 
@@ -184,7 +185,7 @@ XNode *XNode::parseFile(const QString &path, const XmlNodeCreator *creator,
     }
     if (!textRead) {
         if (fileExists(filePath))
-            xml::readUtf8File(filePath, text);
+            text = XMemFile::fromFile(filePath);
         if (text.isEmpty()) {
             Logger::logFormatted<ERROR>("XNode::parseFile,  file '$' does not exist", filePath);
             return nullptr;

@@ -140,8 +140,7 @@ bool XNode::saveNodeToXml(const QString &path, const QString &comment) const
 {
     if (atomicFlagDebug)
         Logger::logFormatted<DEBUG>("XNode::saveNodeToXml, path '$'", path);
-    const QFileInfo target(path);
-    if (path.isEmpty() || !QDir().mkpath(target.absolutePath())) {
+    if (!mkDirPath(path, false)) {
         Logger::logFormatted<ERROR>("XNode::saveNodeToXml, cannot mkDirPath path for file '$'",
                                     path);
         return false;
@@ -149,7 +148,7 @@ bool XNode::saveNodeToXml(const QString &path, const QString &comment) const
     const QByteArray bytes = documentBytes(*this, comment);
     // The old file is replaced only once the new one is complete on disk. Unbuffered, so that
     // a short write shows in the count instead of getting lost in a later flush.
-    QSaveFile file(target.absoluteFilePath());
+    QSaveFile file(QFileInfo(path).absoluteFilePath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         Logger::logFormatted<ERROR>("XNode::saveNodeToXml, cannot write file '$'", path);
         return false;

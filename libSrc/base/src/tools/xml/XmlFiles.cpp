@@ -1,7 +1,6 @@
 #include "XmlFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -16,15 +15,6 @@ QStringList &chain()
 }
 
 } // namespace
-
-bool readUtf8File(const QString &path, QString &text)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    text = QString::fromUtf8(file.readAll());
-    return file.error() == QFileDevice::NoError;
-}
 
 QString resolveIncludePath(const QString &includingFile, const QString &value)
 {

@@ -4,9 +4,6 @@
 
 namespace orv::xml {
 
-// The whole file decoded as UTF-8; false when it cannot be read.
-bool readUtf8File(const QString &path, QString &text);
-
 // Where an INCLUDE's file lies: an absolute value as it is, a relative one in the folder of the
 // including document (the current folder for a document read from memory).
 QString resolveIncludePath(const QString &includingFile, const QString &value);

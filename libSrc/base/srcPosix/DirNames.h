@@ -1,0 +1,15 @@
+#pragma once
+
+// Folder listings at the level of the file system's own bytes. Qt leaves out entries whose names
+// do not decode to text, silently; a scan that must report them asks here.
+
+#include <QString>
+#include <QStringList>
+
+namespace orv::os {
+
+// Opens the folder and collects the names that do not survive decoding, each shown with its
+// undecodable bytes as "\xNN". False (with errno's text in error) when the folder cannot be read.
+bool undecodableNames(const QString &folder, QStringList &names, QString &error);
+
+} // namespace orv::os
