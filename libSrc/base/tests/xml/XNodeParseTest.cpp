@@ -143,6 +143,26 @@ TEST(XNodeParse, DocumentsAsTheyRead)
     EXPECT_EQ(fromBytes->getFile(), ":MEMORY");
 }
 
+TEST(XNodeParse, FloodsOfUnfinishedMarkupAreReadInOnePass)
+{
+    // Openers that never close: searching the rest of the text again for each of them would
+    // take minutes on texts of this size.
+    const int n = 300000;
+    QString definitions;
+    definitions.reserve(2 * n + 8);
+    for (int i = 0; i < n; ++i)
+        definitions += QLatin1String("<?");
+    Tree t = parse(definitions + "<a/>");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->getType(), "a");
+
+    const QString amps(2 * n, QLatin1Char('&'));
+    t = parse("<a v=\"" + amps + "\">" + amps + "&lt;</a>");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->getString("v", ""), amps);
+    EXPECT_EQ(t->getText(), amps + "<");
+}
+
 TEST(XNodeParse, EnvironmentReferencesInValues)
 {
     qputenv("ORV_XML_TEST_VAR", "replaced");

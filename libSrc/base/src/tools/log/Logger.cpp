@@ -678,7 +678,10 @@ void Logger::debug(const char *format, ...)
     char buffer[4096];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+    if (format)
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+    else
+        buffer[0] = '\0';
     va_end(args);
     logFormatted<DEBUG>(buffer);
 }
@@ -690,7 +693,10 @@ void Logger::debug(unsigned indent, const char *format, ...)
     std::memset(buffer, ' ', blanks);
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer + blanks, sizeof buffer - blanks, format ? format : "", args);
+    if (format)
+        std::vsnprintf(buffer + blanks, sizeof buffer - blanks, format, args);
+    else
+        buffer[blanks] = '\0';
     va_end(args);
     logFormatted<DEBUG>(buffer);
 }
