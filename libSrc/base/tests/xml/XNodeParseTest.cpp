@@ -128,6 +128,7 @@ TEST(XNodeParse, DocumentsAsTheyRead)
         {"<a ='v'/>", ""}, // empty key fails the document
         {"<a><b></a>", ""}, // unclosed
         {"<a><![CDATA[<b/>]]></a>", "a[b]"}, // CDATA is not known
+        {"<a _pointer=\"4096\" k=\"v\"/>", "a k=v"}, // no address comes from a file
         {"<a>&#0;&#xD800;&#1114112;</a>", "a '&#0;&#xD800;&#1114112;'"},
     };
     for (const Row &row : rows) {
