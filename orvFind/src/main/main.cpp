@@ -1,7 +1,8 @@
+#include "main/ConsoleStart.h"
 #include "main/OrvFindLibrary.h"
 
-int main(int, char **)
+int main(int argc, char **argv, char **envp)
 {
     orvFinder::registerLibrary();
-    return 0;
+    return orvFinder::runConsole(argc, argv, envp);
 }

@@ -17,7 +17,8 @@ class QObject;
 
 namespace orv {
 class XMem;
-}
+class XTree;
+} // namespace orv
 
 namespace orv {
 
@@ -72,6 +73,7 @@ public:
     static void runInGui(std::function<void()> fu, unsigned long long msWait);
     // Hands the block to fu in the GUI thread; the block is moved, never copied.
     static void move_mem_to_main_thread(XMem &&mem, std::function<void(XMem &&)> fu);
+    static void move_tree_to_main_thread(XTree &&tree, std::function<void(XTree &&)> fu);
 
     StartTestParameter getStartTestParameter() const;
     void show(unsigned indent) const;

@@ -17,6 +17,7 @@ class Appender;
 class AppenderLimitMemory;
 class CommandLine;
 class SchedulerFileSystemAction;
+class XMemFile;
 class XScheduler;
 
 // The simple log levels 1 to 4 (see mapToLogLevelFlags); any other value lets all levels through.
@@ -117,6 +118,19 @@ public:
     // A line straight to standard output, under the console lock.
     static void printToCout(const QString &text);
     static void printToCout(const char *text);
+
+    // A message with a memory attachment: a copy of mem, or its contents taken over (mem is
+    // left empty).
+    static void logMem(XMemFile &mem, bool copy, unsigned level, const QString &text);
+    static void logMemCommand(XMemFile &mem, bool copy, const QString &text);
+    static void logMemDebug(XMemFile &mem, bool copy, const QString &text);
+    static void logMemError(XMemFile &mem, bool copy, const QString &text);
+    static void logMemInfo(XMemFile &mem, bool copy, const QString &text);
+    static void logMemRequest(XMemFile &mem, bool copy, const QString &text);
+    static void logMemResponse(XMemFile &mem, bool copy, const QString &text);
+    static void logMemState(XMemFile &mem, bool copy, const QString &text);
+    static void logMemTest(XMemFile &mem, bool copy, const QString &text);
+    static void logMemWarning(XMemFile &mem, bool copy, const QString &text);
 
     // C printf formatting into a DEBUG line of at most 4095 bytes.
     static void debug(const char *format, ...) __attribute__((format(printf, 1, 2)));

@@ -21,6 +21,8 @@ ORV_BASE_EXPORT char *qStringTo_char_buffer(const QString &text, char *buffer, i
 ORV_BASE_EXPORT QString createSpace(unsigned int count);
 ORV_BASE_EXPORT QString fillUpTo(const QString &text, unsigned int width);
 ORV_BASE_EXPORT QString elidedString(const QString &text, unsigned int head, unsigned int tail);
+// The line generator's shortening: head, "...", tail.
+ORV_BASE_EXPORT QString elidedLine(const QString &text, unsigned int head, unsigned int tail);
 ORV_BASE_EXPORT QString ensureStringIsQuoted(const QString &text);
 ORV_BASE_EXPORT QString format_toString_arguments(const QString &text);
 ORV_BASE_EXPORT void toUpperCase(char *text, std::size_t length);

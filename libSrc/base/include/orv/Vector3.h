@@ -125,7 +125,7 @@ public:
     { }
     explicit Vector3(const float *xyz);
     Vector3(const Vector3 &other) = default;
-    explicit Vector3(const Vector4 &v);
+    Vector3(const Vector4 &v);
     Vector3(const Vector2 &v, float z);
 
     Vector3 &operator=(const Vector3 &other) = default;

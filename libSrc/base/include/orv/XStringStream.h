@@ -17,6 +17,9 @@
 
 namespace orv {
 
+template<typename T>
+class XAtomic;
+
 namespace detail {
 
 template<typename T>
@@ -25,6 +28,10 @@ struct IsAtomic : std::false_type
 };
 template<typename T>
 struct IsAtomic<std::atomic<T>> : std::true_type
+{
+};
+template<typename T>
+struct IsAtomic<XAtomic<T>> : std::true_type
 {
 };
 

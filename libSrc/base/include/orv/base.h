@@ -3,6 +3,7 @@
 
 #include <orv/AbstractMemory.h>
 #include <orv/AbstractReader.h>
+#include <orv/AbstractTask.h>
 #include <orv/Abstract_ORV_Program.h>
 #include <orv/Appender.h>
 #include <orv/ArgsEnv.h>
@@ -81,6 +82,8 @@
 #include <orv/XNullDevice.h>
 #include <orv/XOrvaneTypes.h>
 #include <orv/XProcess.h>
+#include <orv/XProgramConsole.h>
+#include <orv/XProgramStraight.h>
 #include <orv/XRamLayer.h>
 #include <orv/XRecord.h>
 #include <orv/XRunGuard.h>

@@ -4,11 +4,14 @@
 //   env NAME    writes the variable's value (or "<unset>"), ends with 0
 //   args ...    writes every further argument on a line of its own, ends with 0
 //   crash       ends by abort()
+//   report ...  writes its working folder, every further argument and the variable
+//               ORV_REPORT_VAR, one per line, to the file named by ORV_REPORT_FILE
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
@@ -37,6 +40,20 @@ int main(int argc, char **argv)
     if (mode == "args") {
         for (int i = 2; i < argc; ++i)
             std::printf("%s\n", argv[i]);
+        return 0;
+    }
+    if (mode == "report") {
+        const char *path = std::getenv("ORV_REPORT_FILE");
+        FILE *out = path ? std::fopen(path, "w") : nullptr;
+        if (!out)
+            return 98;
+        char cwd[4096] = {};
+        std::fprintf(out, "cwd=%s\n", getcwd(cwd, sizeof cwd) ? cwd : "?");
+        for (int i = 2; i < argc; ++i)
+            std::fprintf(out, "arg=%s\n", argv[i]);
+        const char *var = std::getenv("ORV_REPORT_VAR");
+        std::fprintf(out, "var=%s\n", var ? var : "<unset>");
+        std::fclose(out);
         return 0;
     }
     if (mode == "crash")

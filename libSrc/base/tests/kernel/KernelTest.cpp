@@ -1,6 +1,7 @@
 #include <orv/Abstract_ORV_Program.h>
 #include <orv/Kernel.h>
 #include <orv/XMem.h>
+#include <orv/XTree.h>
 
 #include <QCoreApplication>
 
@@ -188,6 +189,37 @@ TEST(KernelTerminal, MemoryBlocksMoveIntoTheMainThread)
     worker.join();
     EXPECT_TRUE(inMain);
     EXPECT_TRUE(received.startsWith("from worker"));
+}
+
+TEST(KernelTerminal, ValueTreesMoveIntoTheMainThread)
+{
+    orv::XTree direct;
+    direct.setString("k", "v");
+    unsigned seen = 0;
+    orv::Kernel::move_tree_to_main_thread(std::move(direct),
+                                          [&seen](orv::XTree &&t) { seen = t.countChildren(); });
+    EXPECT_EQ(seen, 1u);
+    EXPECT_TRUE(direct.isEmpty()) << "moved, not copied";
+
+    Argv a({"prog"});
+    int argc = a.argc();
+    orv::KernelTerminal k(argc, a.argv(), nullptr, false);
+    const auto mainThread = std::this_thread::get_id();
+    bool inMain = false;
+    QString value;
+    std::thread worker([&] {
+        orv::XTree tree;
+        tree.setString("from", "worker");
+        orv::Kernel::move_tree_to_main_thread(std::move(tree), [&](orv::XTree &&t) {
+            inMain = std::this_thread::get_id() == mainThread;
+            value = t.get<QString>("from", QString());
+            k.quit();
+        });
+    });
+    EXPECT_EQ(k.execute(), 0);
+    worker.join();
+    EXPECT_TRUE(inMain);
+    EXPECT_EQ(value, "worker");
 }
 
 namespace {

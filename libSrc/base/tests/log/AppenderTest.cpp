@@ -2,6 +2,7 @@
 #include "TestDir.h"
 
 #include <orv/Appender.h>
+#include <orv/LogAttachment.h>
 #include <orv/LogMessage.h>
 #include <orv/Logger.h>
 
@@ -83,6 +84,36 @@ TEST(AppenderConsole, WritesUtf8LinesWithIndent)
     EXPECT_EQ(out.substr(0, line.size()), line);
     EXPECT_NE(out.find("[000003] [INFO#] ["), std::string::npos);
     EXPECT_EQ(out.substr(out.size() - line.size()), line);
+}
+
+TEST(AppenderConsole, AnnouncesAndFreesAttachments)
+{
+    orv::AppenderConsole console(false);
+    auto full = message("with bytes", orv::INFO, 1);
+    full->attach(new orv::LogAttachment(orv::XMemFile(QByteArray("abc"))));
+    auto empty = message("empty", orv::INFO, 2);
+    empty->attach(new orv::LogAttachment());
+    testing::internal::CaptureStdout();
+    console.append(full.get());
+    console.append(empty.get());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "{mem:1}with bytes\n{mem:0}empty\n");
+    EXPECT_FALSE(full->hasAttachment()) << "later outputs see the message without it";
+}
+
+TEST(AppenderConsole, MemoryOutputBeforeTheConsoleKeepsTheAttachment)
+{
+    orv::AppenderLimitMemory memory;
+    orv::AppenderConsole console(false);
+    auto msg = message("failed", orv::ERROR, 1);
+    msg->attach(new orv::LogAttachment(orv::XMemFile(QByteArray("dump"))));
+    memory.append(msg.get());
+    testing::internal::CaptureStdout();
+    console.append(msg.get());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "failed\n");
+    ASSERT_EQ(memory.getLogMessages().size(), 1);
+    EXPECT_TRUE(memory.getLogMessages()[0]->hasAttachment());
+    EXPECT_FALSE(memory.getLogErrorMessages()[0]->hasAttachment()) << "only the first copy has it";
 }
 
 TEST(AppenderConsole, SimpleTrailerCounts)

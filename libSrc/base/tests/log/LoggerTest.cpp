@@ -6,7 +6,9 @@
 
 #include <orv/Appender.h>
 #include <orv/CommandLine.h>
+#include <orv/LogAttachment.h>
 #include <orv/Logger.h>
+#include <orv/XMemFile.h>
 #include <orv/XScheduler.h>
 
 #include <QFile>
@@ -437,4 +439,27 @@ TEST(Logger, RotationsWhileManyThreadsLog)
     orv::Logger::quit();
     EXPECT_TRUE(orv::Logger::getLogger().hasAppenderFile());
     EXPECT_GE(rec->withPrefix("r ").size(), 2000u) << "every message reached the other output";
+}
+
+TEST(Logger, MessagesWithMemory)
+{
+    auto *memory = new orv::AppenderLimitMemory(10, 100, 0);
+    QList<orv::Appender *> list {memory};
+    ASSERT_TRUE(orv::Logger::ini(orv::CommandLine(), &list, 0x1FFE));
+    orv::XMemFile kept(QByteArray("kept"));
+    orv::XMemFile taken(QByteArray("taken over"));
+    orv::Logger::logMemWarning(kept, true, "copied");
+    orv::Logger::logMemResponse(taken, false, "moved");
+    orv::Logger::quit();
+    EXPECT_EQ(kept.length(), 4u);
+    EXPECT_EQ(taken.length(), 0u) << "the contents went into the message";
+    const QList<orv::LogMessage *> &lines = memory->getLogMessages();
+    ASSERT_GE(lines.size(), 2);
+    const orv::LogMessage *copied = lines[lines.size() - 2];
+    const orv::LogMessage *moved = lines.back();
+    EXPECT_EQ(copied->getLogLevel(), 0x640008u);
+    EXPECT_EQ(moved->getLogLevel(), 0x640200u);
+    ASSERT_TRUE(moved->hasAttachment());
+    EXPECT_EQ(moved->getAttachment()->getSize(), 10);
+    EXPECT_EQ(copied->getAttachment()->getSize(), 4);
 }

@@ -196,3 +196,34 @@ TEST(Matrix, TextForms)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Matrix, RotationsKeepLengthsAndAngles)
+{
+    const Vector3 axes[] = {{1, 0, 0}, {0, 0.6f, 0.8f}, {0.48f, 0.6f, 0.64f}};
+    const Vector3 points[] = {{1, 2, 3}, {-4, 0.5f, 2}, {0, 0, 7}};
+    for (const Vector3 &axis : axes)
+        for (float angle : {0.1f, 1.0f, 2.5f, -3.0f}) {
+            SCOPED_TRACE(angle);
+            Matrix3 m;
+            m.setRotation(axis, angle);
+            Matrix4 m4;
+            m4.setRotationX(angle);
+            for (const Vector3 &p : points) {
+                Vector3 q(p);
+                q.rotate(m);
+                EXPECT_NEAR(q.getLength(), p.getLength(), 1e-5f);
+                // The axis itself does not move.
+                Vector3 a(axis);
+                a.rotate(m);
+                EXPECT_TRUE(a.isNearly(axis, 1e-6f));
+                Vector4 h(p, 1);
+                h.multiply(m4);
+                EXPECT_NEAR(Vector3(h).getLength(), p.getLength(), 1e-5f);
+            }
+            EXPECT_NEAR(m.getDeterminant(), 1.0f, 1e-5f);
+        }
+}
+
+} // namespace

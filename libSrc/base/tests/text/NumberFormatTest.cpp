@@ -1,4 +1,6 @@
 #include <orv/NumberFormat.h>
+#include <orv/QtToString.h>
+#include <orv/XStringStream.h>
 
 #include "TestDir.h"
 
@@ -11,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <clocale>
+#include <limits>
+#include <locale>
 
 TEST(NumberFormat, Texts)
 {
@@ -40,6 +45,9 @@ TEST(NumberFormat, Texts)
         {"percent zero-filled", orv::formatPercent(5.5, 2), "05,50"},
         {"percent carries", orv::formatPercent(12.9996, 3), "13,000"},
         {"percent no decimals", orv::formatPercent(7.6, 0), "08,"},
+        {"percent of no total", orv::formatPercent(std::numeric_limits<double>::infinity(), 2),
+         "inf"},
+        {"percent beyond 64 bits", orv::formatPercent(1e20, 1), "100000000000000000000,0"},
         {"us as sec", orv::formatMicrosecond_as_Sec(5), "0,000.005"},
         {"one second", orv::formatMicrosecond_as_Sec(1000000), "1,000.000"},
         {"ms part", orv::formatMicrosecond_as_Sec(1234), "0,001.234"},
@@ -112,4 +120,34 @@ TEST(NumberFormat, FileTimestamps)
               static_cast<unsigned long long>(fi.lastModified().toMSecsSinceEpoch()));
     EXPECT_EQ(orv::get_timestamp_string(fi, QStringLiteral("yyyy")).toStdString(),
               fi.lastModified().toString(QStringLiteral("yyyy")).toStdString());
+}
+
+TEST(NumberFormat, TextsIgnoreTheCLocale)
+{
+    // Qt sets the C locale from the environment; a decimal comma there must not reach any text.
+    const char *names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE"};
+    const char *chosen = nullptr;
+    for (const char *name : names) {
+        if (std::setlocale(LC_ALL, name)) {
+            chosen = name;
+            break;
+        }
+    }
+    if (!chosen)
+        GTEST_SKIP() << "no German locale installed";
+    const std::locale savedCpp = std::locale::global(std::locale(chosen));
+    orvtest::checkTexts({
+        {"$ double", orv::xprintF("$", 0.5), "0.500000"},
+        {"printf form", orv::prf("%.2f", 0.5), "0.50"},
+        {"bytes", orv::formatBytes(1500000), "1.50 MB"},
+        {"binary bytes", orv::formatBytesMiB(1536), "1.50 KiB"},
+        {"float", orv::formatFloat(-1.5f), "-1.50"},
+        {"float as double", orv::formatFloatAsDouble(1.25, 3), "1.25"},
+        {"percent", orv::formatPercent(5.5, 2), "05,50"},
+        {"duration", orv::formatMicrosecond_as_Sec(1234), "0,001.234"},
+        {"point", orv::qt::toString(QPointF(1.5, 2)), "1.500000,2.000000"},
+    });
+    EXPECT_EQ(orv::get_bytes_number(QStringLiteral("1.5 kb")), 1500u);
+    std::locale::global(savedCpp);
+    std::setlocale(LC_ALL, "C");
 }

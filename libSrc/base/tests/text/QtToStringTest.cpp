@@ -40,6 +40,20 @@ TEST(QtToString, GeometryAndTimeForms)
     });
 }
 
+TEST(QtToString, DateFormsIgnoreTheSystemLocale)
+{
+    // A locale with its own digits must not reach stored dates. Qt reads the system locale once,
+    // so this holds its own process (as every case does under CTest).
+    qputenv("LC_ALL", "ar_EG.UTF-8");
+    const QDateTime dt(QDate(2022, 3, 4), QTime(5, 6, 7, 89));
+    orvtest::checkTexts({
+        {"date", qt::toString(QDate(2022, 3, 4)), "2022/03/04"},
+        {"date-time", qt::toString(dt, true), "2022/03/04 05:06:07,089"},
+        {"time", qt::toString(QTime(5, 6, 7, 89)), "05:06:07,089"},
+    });
+    qunsetenv("LC_ALL");
+}
+
 TEST(QtToString, DollarRuleUsesTheseForms)
 {
     const QDateTime dt(QDate(2022, 3, 4), QTime(5, 6, 7));

@@ -96,6 +96,8 @@ TEST(StringTools, DisplayTexts)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(orv::elidedString(c.text, c.head, c.tail), c.expected);
     }
+    EXPECT_EQ(orv::elidedLine("abcdefghij", 3, 2), "abc...ij");
+    EXPECT_EQ(orv::elidedLine("abcde", 3, 2), "abcde");
 
     const struct
     {

@@ -1,3 +1,4 @@
+#include <orv/XAtomic.h>
 #include <orv/XStringStream.h>
 
 #include <QBuffer>
@@ -43,6 +44,8 @@ TEST(XprintF, ArgumentKinds)
     const char *utf8 = "\xc3\xa4"; // ä as UTF-8
     char latin1[] = "\xe4"; // ä as one Latin-1 byte
     std::atomic<int> atomicValue {42};
+    const orv::XAtomic<int> frameworkAtomic(-3);
+    const orv::XAtomic<bool> frameworkFlag(true);
     orvtest::checkTexts({
         {"bool true", orv::xprintF("$", true), "true"},
         {"bool false", orv::xprintF("$", false), "false"},
@@ -56,6 +59,7 @@ TEST(XprintF, ArgumentKinds)
          "-9223372036854775808"},
         {"short", orv::xprintF("$", (short)-3), "-3"},
         {"atomic", orv::xprintF("$", atomicValue), "42"},
+        {"framework atomic", orv::xprintF("$ $", frameworkAtomic, frameworkFlag), "-3 true"},
         {"enum as integer", orv::xprintF("$", Colour::Red), "3"},
         {"null const char* writes nullptr", orv::xprintF("a$b", nullUtf8), "anullptrb"},
         {"null char* writes nothing", orv::xprintF("a$b", nullBytes), "ab"},

@@ -122,6 +122,30 @@ TEST(XThreadTest, RestartAfterJoinKeepsFinished)
     EXPECT_TRUE(t.isJoined());
 }
 
+TEST(XThreadTest, StartRacingAJoinLeavesNoRunUnjoined)
+{
+    // One thread keeps starting while another keeps ending the runs. A join that marked the
+    // thread JOINED after a new run had begun would make every later stopJoin skip that run: it
+    // would never be joined, and no start would run anything again.
+    LoopThread t;
+    std::atomic<bool> done {false};
+    std::unique_ptr<QThread> starter(QThread::create([&] {
+        while (!done)
+            t.start();
+    }));
+    starter->start();
+    const bool manyRuns = orvtest::waitUntil([&] {
+        t.stopJoin();
+        return t.runs >= 300;
+    });
+    done = true;
+    starter->wait();
+    ASSERT_TRUE(manyRuns);
+    t.stopJoin();
+    EXPECT_TRUE(t.isJoined());
+    EXPECT_FALSE(t.isRunning());
+}
+
 TEST(XThreadTest, DestructorStopsAndJoinsTheDefaultRun)
 {
     auto t = std::make_unique<XThread>();

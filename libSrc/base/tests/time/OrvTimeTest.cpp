@@ -31,6 +31,11 @@ TEST(OrvTime, ConstructorsAndConversions)
     EXPECT_EQ(orv::OrvTime(false).getMicroseconds(), 0u);
     EXPECT_EQ(orv::OrvTime(7u).getMicroseconds(), 7u);
 
+    // Year 3000: its ticks times 100 no longer fit in 64 bits.
+    const orv::OrvTime late(32503680000000000ULL);
+    EXPECT_EQ(late.getMicroseconds(), 32503680000000000ULL);
+    EXPECT_EQ(late.getMilliseconds(), 32503680000000ULL);
+
     const unsigned long long before = orv::getMicroseconds();
     const orv::OrvTime now;
     const orv::OrvTime nowToo(true);

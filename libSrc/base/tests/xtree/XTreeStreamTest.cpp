@@ -172,6 +172,24 @@ TEST(XTreeStream, CategoryAsTheStreamSays)
     EXPECT_EQ(t.get<int>(QStringLiteral("a"), 0), 0); // a tree value reads as the default
 }
 
+TEST(XTreeStream, LinkWithAnotherCategoryWritesWhole)
+{
+    // A link stored under category 2 is still written as a link, so the stream stays readable.
+    XTree t;
+    ASSERT_TRUE(xtreetest::readDevice(
+        t,
+        device("00 00 00 02 . 00 00 00 00 00 00 00 01 6c 02 05 58 4c 69 6e 6b"
+               " 00 00 00 00 00 00 00 02 2f 74 . 00 00 00 00 00 00 00 01 74 02 05 58 54 72 65 65"
+               " 00 00 00 00")));
+    const orv::XLink *link = t.getPointer<orv::XLink>(QStringLiteral("l"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->object(), t.getTree(QStringLiteral("t")));
+    const QByteArray first = xtreetest::deviceBytes(t);
+    XTree again;
+    ASSERT_TRUE(xtreetest::readDevice(again, first));
+    EXPECT_EQ(xtreetest::deviceBytes(again), first);
+}
+
 TEST(XTreeStream, UnwritableValuesAreLeftOut)
 {
     XTree t;

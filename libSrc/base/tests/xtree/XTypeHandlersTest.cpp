@@ -1,4 +1,7 @@
+#include "TestDir.h"
 #include "XTreeTestSupport.h"
+
+#include <orv/XMem.h>
 
 #include <orv/Matrix4.h>
 #include <orv/Vector3.h>
@@ -133,18 +136,38 @@ void roundTrip(const std::vector<T> &values)
     for (size_t i = 0; i < values.size(); ++i)
         static_cast<T *>(a.getArray())[i] = values[i];
     t.setArray(QStringLiteral("many"), std::move(a));
-    for (bool byElement : {false, true}) {
-        XDataStream::atomicConsiderByteOrder.store(byElement);
-        XTree back;
-        ASSERT_TRUE(xtreetest::readDevice(back, xtreetest::deviceBytes(t)));
-        XDataStream::atomicConsiderByteOrder.store(false);
+    const auto check = [&](const XTree &back) {
         EXPECT_TRUE(same(back.get<T>(QStringLiteral("one"), T()), values.front()));
         const XTreeArray &b = back.get_tree_array(QStringLiteral("many"));
         ASSERT_EQ(b.size(), values.size());
         EXPECT_EQ(b.type(), orv::xTypeName<T>());
         for (size_t i = 0; i < values.size(); ++i)
             EXPECT_TRUE(same(*b.getPointerAt<T>(i), values[i])) << i;
+    };
+    for (bool byElement : {false, true}) {
+        SCOPED_TRACE(byElement ? "element by element" : "raw block");
+        XDataStream::atomicConsiderByteOrder.store(byElement);
+        XTree back;
+        ASSERT_TRUE(xtreetest::readDevice(back, xtreetest::deviceBytes(t)));
+        XDataStream::atomicConsiderByteOrder.store(false);
+        check(back);
     }
+    // The same through every container.
+    orv::XMem block = t.createMem(xtreetest::types());
+    check(XTree::load(block, xtreetest::types()));
+    XTree compressed;
+    ASSERT_TRUE(compressed.read_from_compressed_bytes(
+        t.write_to_compressed_bytes(xtreetest::types()), xtreetest::types()));
+    check(compressed);
+    check(XTree::create_tree_from_base64(t.create_string_base64(xtreetest::types()),
+                                         xtreetest::types()));
+    orvtest::TestDir dir;
+    ASSERT_TRUE(t.saveAsFile(dir.file("plain"), xtreetest::types()));
+    check(XTree::load(dir.file("plain"), xtreetest::types()));
+    ASSERT_TRUE(t.save_as_compressed_file(dir.file("packed"), xtreetest::types()));
+    XTree packed;
+    ASSERT_TRUE(packed.load_from_compressed_file(dir.file("packed"), xtreetest::types()));
+    check(packed);
 }
 
 TEST(XTypeHandlers, EveryRegisteredTypeRoundTrips)

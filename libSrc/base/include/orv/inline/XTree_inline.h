@@ -312,12 +312,17 @@ T *XTree::pointerFromPath(const QString &path)
     XObject *node = detail::walkPath(this, path, last, done);
     if (!node)
         return nullptr;
+    const auto wrongKind = [&path]() -> T * {
+        Logger::logFormatted<WARNING>(
+            "XTree::pointerFromPath<$>, '$' leads to another kind of node", xTypeName<T>(), path);
+        return nullptr;
+    };
     if (done) {
         // The walk ended on a node: it must be of the class asked for.
+        T *p = nullptr;
         if constexpr (detail::IsXNode<T>)
-            return dynamic_cast<T *>(node);
-        else
-            return nullptr;
+            p = dynamic_cast<T *>(node);
+        return p ? p : wrongKind();
     }
     if (XTree *t = dynamic_cast<XTree *>(node))
         return t->getPointer<T>(last);
@@ -326,9 +331,8 @@ T *XTree::pointerFromPath(const QString &path)
         if (!detail::arrayIndexFromToken(*a, last, index))
             return nullptr;
         if constexpr (detail::IsXNode<T>) {
-            if (a->isCategoryTree() || a->isCategoryLink())
-                return dynamic_cast<T *>(a->nodeAt(index));
-            return nullptr;
+            T *p = dynamic_cast<T *>(a->nodeAt(index));
+            return p ? p : wrongKind();
         } else {
             return a->getPointerAt<T>(index);
         }

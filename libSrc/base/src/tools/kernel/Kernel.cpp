@@ -4,6 +4,7 @@
 #include <orv/KernelEvents.h>
 #include <orv/Logger.h>
 #include <orv/XMem.h>
+#include <orv/XTree.h>
 #include <orv/XWorker.h>
 
 #include <QCoreApplication>
@@ -170,24 +171,42 @@ void Kernel::runInGui(std::function<void()> fu, unsigned long long msWait)
     KernelEvents::runInGui(std::move(fu), msWait);
 }
 
-void Kernel::move_mem_to_main_thread(XMem &&mem, std::function<void(XMem &&)> fu)
+namespace {
+
+// The object is taken over in both roads, so the caller's one is empty afterwards.
+template<typename T>
+void moveToMainThread(T &&object, std::function<void(T &&)> fu, const char *guiText,
+                      const char *otherText)
 {
-    Logger::logFormatted<DEBUG>("Kernel::move_mem_to_main_thread**************+");
-    Logger::logFormatted<DEBUG>("Kernel::move_mem_to_main_thread**************+*");
-    Logger::logFormatted<DEBUG>("Kernel::move_mem_to_main_thread**************+**");
     if (qt::is_Gui_Thread()) {
         if (KernelEvents::isDebug())
-            Logger::logFormatted<DEBUG>("Kernel::move_mem_to_main_thread - GUI thread");
-        // Taken over here as on the queued road, so the caller's block is empty either way.
-        XMem taken(std::move(mem));
+            Logger::logFormatted<DEBUG>(guiText);
+        T taken(std::move(object));
         if (fu)
             fu(std::move(taken));
         return;
     }
     if (KernelEvents::isDebug())
-        Logger::logFormatted<DEBUG>("Kernel::move_mem_to_main_thread - OTHER thread:$",
-                                    getCurrentThreadID());
-    KernelEvents::post(new OrvKernelEvent<XMem>(std::move(mem), std::move(fu)));
+        Logger::logFormatted<DEBUG>(otherText, getCurrentThreadID());
+    KernelEvents::post(new OrvKernelEvent<T>(std::move(object), std::move(fu)));
+}
+
+} // namespace
+
+void Kernel::move_mem_to_main_thread(XMem &&mem, std::function<void(XMem &&)> fu)
+{
+    Logger::logFormatted<DEBUG>("Kernel::move_mem_to_main_thread**************+");
+    Logger::logFormatted<DEBUG>("Kernel::move_mem_to_main_thread**************+*");
+    Logger::logFormatted<DEBUG>("Kernel::move_mem_to_main_thread**************+**");
+    moveToMainThread(std::move(mem), std::move(fu), "Kernel::move_mem_to_main_thread - GUI thread",
+                     "Kernel::move_mem_to_main_thread - OTHER thread:$");
+}
+
+void Kernel::move_tree_to_main_thread(XTree &&tree, std::function<void(XTree &&)> fu)
+{
+    moveToMainThread(std::move(tree), std::move(fu),
+                     "Kernel::move_tree_to_main_thread - GUI thread",
+                     "Kernel::move_tree_to_main_thread - OTHER thread:$");
 }
 
 bool Kernel::filterOrvEvents(QObject *receiver, QEvent *event)

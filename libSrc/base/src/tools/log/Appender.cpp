@@ -1,5 +1,6 @@
 #include <orv/Appender.h>
 
+#include <orv/LogAttachment.h>
 #include <orv/LogMessage.h>
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
@@ -121,6 +122,13 @@ void AppenderConsole::append(LogMessage *msg)
         line = trailerFromLogMessage(msg);
     if (msg->getSpace() > 0)
         line += QString(static_cast<int>(msg->getSpace()), QLatin1Char(' '));
+    // The attachment is only announced here and freed; later outputs see the message without it.
+    if (msg->hasAttachment()) {
+        LogAttachment *attachment = msg->detach();
+        const bool usable = attachment->length() > 0 && attachment->isOK();
+        line += usable ? QLatin1String("{mem:1}") : QLatin1String("{mem:0}");
+        delete attachment;
+    }
     line += msg->toString();
     QByteArray bytes = line.toUtf8();
     bytes.append('\n');

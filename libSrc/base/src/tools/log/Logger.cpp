@@ -2,6 +2,7 @@
 
 #include <orv/Appender.h>
 #include <orv/CommandLine.h>
+#include <orv/LogAttachment.h>
 #include <orv/OrvVersion.h>
 #include <orv/Platform.h>
 #include <orv/Replacer.h>
@@ -699,6 +700,67 @@ void Logger::debug(unsigned indent, const char *format, ...)
         buffer[blanks] = '\0';
     va_end(args);
     logFormatted<DEBUG>(buffer);
+}
+
+// ---- messages with memory
+
+void Logger::logMem(XMemFile &mem, bool copy, unsigned level, const QString &text)
+{
+    auto *msg = new LogMessageString(text);
+    msg->attach(copy ? new LogAttachment(static_cast<const XMemFile &>(mem))
+                     : new LogAttachment(std::move(mem)));
+    if (!isRunning()) {
+        delete msg;
+        return;
+    }
+    msg->setLogLevel(level);
+    msg->setSpace(0);
+    getLogger().logMessage(msg);
+}
+
+void Logger::logMemCommand(XMemFile &mem, bool copy, const QString &text)
+{
+    logMem(mem, copy, COMMAND, text);
+}
+
+void Logger::logMemDebug(XMemFile &mem, bool copy, const QString &text)
+{
+    logMem(mem, copy, DEBUG, text);
+}
+
+void Logger::logMemError(XMemFile &mem, bool copy, const QString &text)
+{
+    logMem(mem, copy, ERROR, text);
+}
+
+void Logger::logMemInfo(XMemFile &mem, bool copy, const QString &text)
+{
+    logMem(mem, copy, INFO, text);
+}
+
+void Logger::logMemRequest(XMemFile &mem, bool copy, const QString &text)
+{
+    logMem(mem, copy, REQUEST, text);
+}
+
+void Logger::logMemResponse(XMemFile &mem, bool copy, const QString &text)
+{
+    logMem(mem, copy, RESPONSE, text);
+}
+
+void Logger::logMemState(XMemFile &mem, bool copy, const QString &text)
+{
+    logMem(mem, copy, STATE, text);
+}
+
+void Logger::logMemTest(XMemFile &mem, bool copy, const QString &text)
+{
+    logMem(mem, copy, TEST, text);
+}
+
+void Logger::logMemWarning(XMemFile &mem, bool copy, const QString &text)
+{
+    logMem(mem, copy, WARNING, text);
 }
 
 // ---- hand-over

@@ -93,6 +93,11 @@ QString formatPercent(double value, unsigned int precision)
     for (unsigned i = 0; i < precision; ++i)
         scale *= 10;
     const double rounded = std::round(std::fabs(value) * double(scale));
+    // A share of nothing (infinity, NaN) or a huge value has no 64-bit integer form.
+    if (!(rounded < 18446744073709551616.0)) {
+        QString text = prf("%.*f", int(precision), value);
+        return text.replace(QLatin1Char('.'), QLatin1Char(','));
+    }
     const unsigned long long scaled = static_cast<unsigned long long>(rounded);
     const unsigned long long whole = scaled / scale;
     QString text = value < 0 && scaled != 0 ? QStringLiteral("-") : QString();

@@ -7,6 +7,7 @@
 
 #include <QLine>
 #include <QLineF>
+#include <QLocale>
 #include <QStringList>
 
 namespace orv::qt {
@@ -73,20 +74,22 @@ QString toString(const QMarginsF &m)
     return four(m.left(), m.top(), m.right(), m.bottom());
 }
 
+// Qt's own date texts take the digits of the system locale; these texts are stored and read
+// back, so they are always written with ASCII digits.
 QString toString(const QDate &d)
 {
-    return d.toString(QLatin1String(dateFormat));
+    return QLocale::c().toString(d, QLatin1String(dateFormat));
 }
 
 QString toString(const QDateTime &dt, bool withTime)
 {
-    return dt.toString(withTime ? QStringLiteral("yyyy/MM/dd hh:mm:ss,zzz")
-                                : QLatin1String(dateFormat));
+    return QLocale::c().toString(
+        dt, withTime ? QStringLiteral("yyyy/MM/dd hh:mm:ss,zzz") : QString::fromLatin1(dateFormat));
 }
 
 QString toString(const QTime &t)
 {
-    return t.toString(QStringLiteral("hh:mm:ss,zzz"));
+    return QLocale::c().toString(t, QStringLiteral("hh:mm:ss,zzz"));
 }
 
 QString toString(const QUrl &url)

@@ -1,6 +1,7 @@
 #include <orv/StringTools.h>
 
 #include <orv/Logger.h>
+#include <orv/XLineGenerator.h>
 #include <orv/XTokenizer.h>
 #include <orv/XWorker.h>
 
@@ -177,6 +178,11 @@ QString elidedString(const QString &text, unsigned int head, unsigned int tail)
     if (tail > 0)
         out += text.right(static_cast<int>(tail));
     return out;
+}
+
+QString elidedLine(const QString &text, unsigned int head, unsigned int tail)
+{
+    return XLineGenerator::elidedLine(text, head, tail);
 }
 
 QString ensureStringIsQuoted(const QString &text)

@@ -91,9 +91,11 @@ void XThread::join()
     if (QThread::currentThread() == thread)
         return;
     thread->wait();
+    // JOINED before the thread is forgotten: a start() that sees no thread clears it for its
+    // own run, and must not have it set again behind its back.
+    setJoined(true);
     runThread.store(nullptr);
     delete thread;
-    setJoined(true);
 }
 
 void XThread::stopJoin()

@@ -74,14 +74,16 @@ void OrvTime::fromMircoSeconds(unsigned long long us)
     ticks = us * 10ULL;
 }
 
+// Dividing straight away gives the same numbers as going through nanoseconds, without the
+// overflow of ticks * 100 for late times.
 unsigned long long OrvTime::getMicroseconds() const
 {
-    return ticks * 100ULL / 1000ULL;
+    return ticks / 10ULL;
 }
 
 unsigned long long OrvTime::getMilliseconds() const
 {
-    return ticks * 100ULL / 1000000ULL;
+    return ticks / 10000ULL;
 }
 
 unsigned long long OrvTime::getNanoseconds() const

@@ -224,7 +224,7 @@ bool readTheElements(XDataStream &s, XVal &value, unsigned long long count)
             QByteArray raw(static_cast<int>(n), '\0');
             r = s.readBigData(raw.data(), n);
             for (unsigned long long i = 0; i < count; ++i)
-                block[i] = raw[static_cast<int>(i)] != 0;
+                block[i] = raw.at(static_cast<int>(i)) != 0;
         } else {
             r = s.readBigData(block, n);
         }

@@ -182,7 +182,7 @@ bool XTypeSupporter::writeVal(XDataStream &stream, const XVal &value) const
         (*write)(stream, value);
         return true;
     }
-    if (value.isTree())
+    if (value.isTree() && !value.linkPayload())
         return writeTree(stream, value);
     if (XLink *link = value.linkPayload()) {
         if (link->liveObject()) {

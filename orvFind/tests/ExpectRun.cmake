@@ -1,0 +1,13 @@
+# Runs PROGRAM with the "|"-separated ARGS and checks its exit code (CODE) and that its standard
+# output matches the regular expression OUTPUT (when given).
+string(REPLACE "|" ";" args "${ARGS}")
+execute_process(COMMAND ${PROGRAM} ${args}
+    RESULT_VARIABLE code
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE err)
+if(NOT code EQUAL CODE)
+    message(FATAL_ERROR "exit code ${code}, expected ${CODE}\n${out}\n${err}")
+endif()
+if(DEFINED OUTPUT AND NOT out MATCHES "${OUTPUT}")
+    message(FATAL_ERROR "output does not match '${OUTPUT}':\n${out}")
+endif()
