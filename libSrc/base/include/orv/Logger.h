@@ -176,6 +176,7 @@ protected:
 
 private:
     friend class SchedulerFileSystemAction;
+    friend class RegTest; // hands over result lines with an ident of their own
     static void handOver(LogMessageString *msg, unsigned word, unsigned space);
     // After quit: nothing reaches the outputs any more.
     static bool isStopped();

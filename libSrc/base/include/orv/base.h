@@ -43,6 +43,7 @@
 #include <orv/Platform.h>
 #include <orv/QtToString.h>
 #include <orv/Quaternion.h>
+#include <orv/RegressionTests.h>
 #include <orv/Replacer.h>
 #include <orv/Res.h>
 #include <orv/SaxParser.h>

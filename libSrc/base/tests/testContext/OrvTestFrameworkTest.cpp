@@ -90,7 +90,7 @@ TEST(OrvTestFramework, NoCommandListsTheBasicEntries)
     EXPECT_EQ(r.result, 1);
     EXPECT_TRUE(has(r.out, "rt.ok ..... returns 0"));
     EXPECT_FALSE(has(r.out, "rt.mn"));
-    EXPECT_TRUE(has(r.out, "Tests total:10"));
+    EXPECT_TRUE(has(r.out, "Tests total:12"));
 }
 
 TEST(OrvTestFramework, MainMethodReplacesTheCommandWhenNotTesting)

@@ -45,7 +45,7 @@ TEST(TestContext, FiltersInKeyOrder)
 {
     const QStringList all = keys(orv::TestContextAdder::getTests("all"));
     EXPECT_EQ(all, keys(orv::TestContextAdder::getTests("")));
-    EXPECT_EQ(all.size(), 10);
+    EXPECT_EQ(all.size(), 12);
     EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
     EXPECT_EQ(keys(orv::TestContextAdder::getTests("ESt")), QStringList({"mytest", "test1"}));
     EXPECT_EQ(orv::TestContextAdder::getTestsByFilter("demo").size(), 1u);
@@ -93,20 +93,20 @@ TEST(TestContext, Listing)
         {8, "rt.seven"},
         {0, ""},
         {4, "basic tests:3"},
-        {4, "extra tests:7"},
-        {4, "all   tests:10"},
+        {4, "extra tests:9"},
+        {4, "all   tests:12"},
         {0, ""},
-        {4, "Tests total:10"},
+        {4, "Tests total:12"},
         // filter "a": ABC, a and abcd are selected
         {4, "+ABC"},
         {4, " a ..... x"},
         {4, "+abcd .. y"},
         {0, ""},
         {0, "basic tests:3"},
-        {0, "extra tests:7"},
-        {0, "all   tests:10"},
+        {0, "extra tests:9"},
+        {0, "all   tests:12"},
         {0, ""},
-        {0, "Tests total:3 of 10 - filtered by:'a'"},
+        {0, "Tests total:3 of 12 - filtered by:'a'"},
     };
     ASSERT_GE(lines.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -114,7 +114,7 @@ TEST(TestContext, Listing)
         EXPECT_EQ(lines[i], expected[i]);
     }
     // "all": every entry marked, and no total line at the end
-    EXPECT_EQ(lines.size(), expected.size() + 10 + 5);
+    EXPECT_EQ(lines.size(), expected.size() + 12 + 5);
     EXPECT_EQ(lines.back().second, "");
 }
 

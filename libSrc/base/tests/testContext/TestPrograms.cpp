@@ -1,6 +1,7 @@
 #include "TestPrograms.h"
 
 #include <orv/Kernel.h>
+#include <orv/Logger.h>
 #include <orv/TestContext.h>
 
 namespace orvtest {
@@ -15,6 +16,12 @@ int &ProgramRuns::fullTestShutDowns()
 {
     static int n = 0;
     return n;
+}
+
+unsigned &ProgramRuns::lastMask()
+{
+    static unsigned mask = 0;
+    return mask;
 }
 
 int &ProgramRuns::lastArgc()
@@ -59,6 +66,12 @@ orv::ModuleTests programs {
     orv::TestContextAdder(std::function<int()>([] { return 0; }), "test1", "", false),
     orv::TestContextAdder(std::function<int()>([] { return 0; }), "mytest", "", false),
     orv::TestContextAdder(std::function<int()>([] { return 0; }), "demo", "", false),
+    orv::TestContextAdder(std::function<int()>([] { return 2; }), "rt.two", "", false),
+    orv::TestContextAdder(std::function<int()>([] {
+                              ProgramRuns::lastMask() = orv::Logger::getLogLevel();
+                              return 0;
+                          }),
+                          "rt.lvl", "", false),
 };
 
 } // namespace

@@ -8,6 +8,7 @@ struct ProgramRuns
     static int &fullTestRuns();
     static int &fullTestShutDowns();
     static int &lastArgc();
+    static unsigned &lastMask();
 };
 
 } // namespace orvtest
