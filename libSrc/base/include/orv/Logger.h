@@ -132,7 +132,8 @@ public:
     static void logMemTest(XMemFile &mem, bool copy, const QString &text);
     static void logMemWarning(XMemFile &mem, bool copy, const QString &text);
 
-    // C printf formatting into a DEBUG line of at most 4095 bytes.
+    // printf formatting (numbers independent of the C locale) into a DEBUG line of at most
+    // 4095 bytes.
     static void debug(const char *format, ...) __attribute__((format(printf, 1, 2)));
     static void debug(unsigned indent, const char *format, ...)
         __attribute__((format(printf, 2, 3)));

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -330,14 +332,23 @@ TEST(Logger, DirectConsoleLines)
 TEST(Logger, PrintfStyleDebugLines)
 {
     LogRecorder *rec = startWithRecorder();
+    const char *oldLocale = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = oldLocale ? oldLocale : "C";
+    const bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    orv::Logger::debug("dbg real %.2f", 0.5);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    orv::Logger::debug(5000, "dbg %s", "long");
     orv::Logger::debug("dbg %d %s", 7, "x");
     orv::Logger::debug(3, "dbg %d", 42);
     orv::Logger::setLogLevelSimple(orv::SIMPLE_LOG_1);
     orv::Logger::debug("dbg filtered");
     orv::Logger::quit();
-    const auto lines = rec->withPrefix("dbg");
+    EXPECT_EQ(rec->withPrefix("dbg real").at(0).text, "dbg real 0.50")
+        << (german ? "under a German C locale" : "C locale");
+    const auto lines = rec->withPrefix("dbg 7");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text, "dbg 7 x");
+    EXPECT_EQ(rec->withPrefix(QString(4095, ' ')).size(), 1u) << "blanks cut to fit";
     EXPECT_EQ(rec->withPrefix("   dbg 42").size(), 1u);
     EXPECT_EQ(lines[0].word, 0x640020u);
 }

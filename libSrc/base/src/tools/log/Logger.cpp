@@ -674,32 +674,43 @@ void Logger::printToCout(const char *text)
     printToCout(QString::fromLocal8Bit(text));
 }
 
+namespace {
+
+// The printf text behind indent blanks, cut to 4095 bytes without splitting a character. Qt's
+// printf writes numbers the same whatever the C locale is.
+QString debugLine(unsigned indent, const char *format, va_list ap)
+{
+    constexpr int limit = 4095;
+    const int blanks = int(std::min<unsigned>(indent, limit));
+    QByteArray bytes(blanks, ' ');
+    bytes += QString::vasprintf(format ? format : "", ap).toUtf8();
+    if (bytes.size() > limit) {
+        int cut = limit;
+        while (cut > 0 && (uchar(bytes.at(cut)) & 0xC0) == 0x80)
+            --cut;
+        bytes.truncate(cut);
+    }
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace
+
 void Logger::debug(const char *format, ...)
 {
-    char buffer[4096];
     va_list args;
     va_start(args, format);
-    if (format)
-        std::vsnprintf(buffer, sizeof buffer, format, args);
-    else
-        buffer[0] = '\0';
+    const QString text = debugLine(0, format, args);
     va_end(args);
-    logFormatted<DEBUG>(buffer);
+    logFormatted<DEBUG>(0u, text);
 }
 
 void Logger::debug(unsigned indent, const char *format, ...)
 {
-    char buffer[4096];
-    const size_t blanks = std::min<size_t>(indent, sizeof buffer - 1);
-    std::memset(buffer, ' ', blanks);
     va_list args;
     va_start(args, format);
-    if (format)
-        std::vsnprintf(buffer + blanks, sizeof buffer - blanks, format, args);
-    else
-        buffer[blanks] = '\0';
+    const QString text = debugLine(indent, format, args);
     va_end(args);
-    logFormatted<DEBUG>(buffer);
+    logFormatted<DEBUG>(0u, text);
 }
 
 // ---- messages with memory
