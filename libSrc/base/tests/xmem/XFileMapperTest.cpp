@@ -92,6 +92,18 @@ TEST(XFileMapperTest, ParentMayDeleteTheFileFirst)
     delete parent;
     EXPECT_EQ(m.mem(), nullptr);
     EXPECT_EQ(m.length(), 0u);
+
+    // Also when it was mapped: the mapping went with the file and is not handed out.
+    auto *owner = new QObject;
+    XFileMapper mapped(QFileInfo(path), owner);
+    ASSERT_TRUE(mapped.mapReadOnly());
+    ASSERT_NE(mapped.mem(), nullptr);
+    delete owner;
+    EXPECT_FALSE(mapped.isMapped());
+    EXPECT_EQ(mapped.length(), 0u);
+    EXPECT_EQ(mapped.lastChar(), nullptr);
+    EXPECT_TRUE(mapped.createByteArray().isEmpty());
+    EXPECT_FALSE(mapped.unMap());
 }
 
 TEST(XFileMapperTest, FileShortenedWhileMappedReadsZeros)
