@@ -5,7 +5,7 @@
 namespace orv {
 
 class CommandLine;
-class XRecord;
+struct XRecord;
 
 // The process's arguments and environment as owned, null-terminated C-string arrays. It can
 // replace the running process with a new start of the program.

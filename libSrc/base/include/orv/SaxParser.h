@@ -103,6 +103,8 @@ protected:
 private:
     // The end of the text is told by position, so a U+FFFF in the text is an ordinary character.
     bool ended = false;
+    // From here on no "?>" follows: later definition starts need not search again.
+    const QChar *noDefinitionEndFrom = nullptr;
 };
 
 // The plain scanner with a file name: accepts every element and ignores the rest.

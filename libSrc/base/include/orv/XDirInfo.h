@@ -99,6 +99,8 @@ protected:
     void recursiveDirLoop(const QDir &dir, bool recursive);
 
 private:
+    void walkTree(const QString &rootPath, const QString &rootCanonical, bool recursive,
+                  std::unordered_set<QString> &visited);
     void copyFrom(const XDirInfo &o);
     bool walkComplete = true;
 };

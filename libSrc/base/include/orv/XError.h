@@ -9,6 +9,16 @@
 
 namespace orv {
 
+// The base library's framework error codes; XLibBase::iniLibrary registers their texts.
+constexpr unsigned short ORV_ERROR_CANNOT_READ_RESOURCE = 100;
+constexpr unsigned short ORV_ERROR_TIMEOUT = 110;
+constexpr unsigned short ORV_ERROR_BUFFER_EMPTY = 120;
+constexpr unsigned short ORV_ERROR_NOT_INITIALIZED = 130;
+constexpr unsigned short ORV_ERROR_OUT_OF_RANGE = 140;
+constexpr unsigned short ORV_ERROR_TRUNCATE = 150;
+constexpr unsigned short ORV_ERROR_EOF = 160;
+constexpr unsigned short ORV_ERROR_NUMBER_TOO_BIG = 170;
+
 // One 32-bit error word: 0 is no error; a C runtime error number stands in the low half; the low
 // half ORV_ERROR_BASE marks a framework error whose code stands in the high half.
 class ORV_BASE_EXPORT XError
@@ -37,10 +47,10 @@ public:
     bool isError() const { return errorWord.lowPart() != 0; }
     bool isOrvError() const;
     bool isOrvError(unsigned short code) const;
-    bool isOrvTimeout() const { return isOrvError(110); }
-    bool isOrvTruncate() const { return isOrvError(150); }
-    bool isOrvEOF() const { return isOrvError(160); }
-    bool isOrvNumberTooBig() const { return isOrvError(170); }
+    bool isOrvTimeout() const { return isOrvError(ORV_ERROR_TIMEOUT); }
+    bool isOrvTruncate() const { return isOrvError(ORV_ERROR_TRUNCATE); }
+    bool isOrvEOF() const { return isOrvError(ORV_ERROR_EOF); }
+    bool isOrvNumberTooBig() const { return isOrvError(ORV_ERROR_NUMBER_TOO_BIG); }
 
     QString errAsString() const;
 

@@ -39,12 +39,14 @@ public:
     bool mapReadOnly();
     bool mapReadWrite();
     bool resize(unsigned long long size);
-    bool isMapped() const { return mapPointer != nullptr; }
+    bool isMapped() const;
     bool unMap();
     const char *lastChar() const;
 
 private:
     char *mapNow() const;
+    // A parent that deleted the file object took the mapping with it: forget it.
+    void dropLostMapping() const;
 
     QPointer<QFile> file;
     mutable uchar *mapPointer = nullptr;

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace orv {
@@ -43,9 +44,13 @@ public:
 
     std::vector<XLineInfo> createLineInfos(bool wrap);
     quint32 create_internal_line_infos();
-    const std::vector<XLineInfo> &lineInfos() const { return arLines; }
-    std::vector<XLineInfo>::const_iterator begin() const { return arLines.begin(); }
-    std::vector<XLineInfo>::const_iterator end() const { return arLines.end(); }
+    const std::vector<XLineInfo> &lineInfos() const
+    {
+        ensureLines();
+        return arLines;
+    }
+    std::vector<XLineInfo>::const_iterator begin() const { return lineInfos().begin(); }
+    std::vector<XLineInfo>::const_iterator end() const { return lineInfos().end(); }
     // Out of range: a shared invalid record.
     const XLineInfo &lineInfoAt(uint index) const;
     int file_to_screen(uint index) const;
@@ -55,7 +60,7 @@ public:
     QString paragraphAt(uint index) const override;
     QString lineAtRamPos(int pos) const override;
     XLineInfo lineInfoAtRamPos(int pos) const override;
-    quint64 countLines() const override { return arLines.size(); }
+    quint64 countLines() const override;
     quint64 longestLine() const override;
     quint64 countAllBytes() const override;
     QString toString(bool details) const override;
@@ -67,7 +72,11 @@ public:
     QString getFile() const { return file; }
     bool isOpen() const;
     bool is_binary_file() const { return flagBinaryFile; }
-    bool isWrappedUTF8Extended() const { return flagWrappedUTF8Extended; }
+    bool isWrappedUTF8Extended() const
+    {
+        ensureLines();
+        return flagWrappedUTF8Extended;
+    }
     XUTF8_Detector detect_UTF8(quint64 maxBytes) const { return lineReader.detect_UTF8(maxBytes); }
 
     // Files below this size are read into a buffer of the reader's own instead of
@@ -77,13 +86,22 @@ public:
 
 private:
     friend struct find::ReaderAccess;
+    // The records of an opened file are built when something first needs them, so a file the
+    // search rejects by its bytes alone never gets them.
+    void ensureLines() const
+    {
+        if (linesPending)
+            const_cast<XLineReaderDA *>(this)->buildPendingLines();
+    }
+    void buildPendingLines();
     bool nextRecord(bool wrap, XLineInfo &li);
     void check_if_binary_file();
     bool checkRecord(const XLineInfo &li, const char *where, bool fromRecord) const;
     int recordIndexAtPos(qint64 pos) const;
 
     QString file;
-    XFileMapper fileMapper;
+    // Made only for files that are mapped, not read.
+    std::unique_ptr<XFileMapper> fileMapper;
     XLineReader lineReader;
     std::vector<XLineInfo> arLines;
     mutable XAtomic<quint64> longestLineCache;
@@ -93,8 +111,11 @@ private:
     quint32 subLineNext = 0;
     bool flagWrappedUTF8Extended = false;
     // The file's bytes when it was read instead of mapped.
-    QByteArray buffer;
+    void releaseBuffer();
+    std::unique_ptr<char[]> buffer;
+    size_t bufferCapacity = 0;
     bool buffered = false;
+    bool linesPending = false;
 };
 
 } // namespace orv

@@ -148,6 +148,8 @@ TEST(FileToolsTest, DisplayFormsAndNumbers)
     EXPECT_EQ(orv::getRectFAspect(QRectF(0, 0, 100, 200), QRectF(0, 0, 100, 100)),
               QRectF(0, 0, 50, 100));
     EXPECT_EQ(orv::getRectFAspect(QRectF(0, 0, 100, 0), QRectF(1, 2, 3, 4)), QRectF(1, 2, 3, 4));
+    // A source without width has the aspect 0: the target's height and no width.
+    EXPECT_EQ(orv::getRectFAspect(QRectF(0, 0, 0, 100), QRectF(1, 2, 3, 4)), QRectF(1, 2, 0, 4));
 }
 
 TEST(FileToolsTest, WholeFilesAndEnvironment)

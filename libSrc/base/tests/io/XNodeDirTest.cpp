@@ -2,6 +2,7 @@
 
 #include "LogRecorder.h"
 #include "TestDir.h"
+#include "Unprivileged.h"
 
 #include <QFile>
 
@@ -189,6 +190,33 @@ TEST(XNodeDirTest, ShortFormAndReadingAFolderLater)
     EXPECT_EQ(sub->toString(), QStringLiteral("[-Sub]:3"));
     sub->setCollapsed(true, false);
     EXPECT_EQ(sub->toString(), QStringLiteral("[+Sub]:3"));
+}
+
+TEST(XNodeDirTest, ReadingAFolderAgainKeepsWhatItHolds)
+{
+    Tree tree;
+    XDirScanParameter param;
+    param.depth = 1;
+    std::unique_ptr<XNodeDir> root(XNodeDir::scanDir(tree.top, param));
+    auto *sub = dynamic_cast<XNodeDir *>(root->nodeAt(1));
+    ASSERT_TRUE(sub);
+    XNodeDir::scanDirSpecial(sub);
+    ASSERT_EQ(sub->size(), 3u);
+    const orv::XNode *first = sub->nodeAt(0);
+
+    // The entries it holds are refused one by one; only the new file comes in, at the end.
+    tree.dir.createFile(QStringLiteral("top/Sub/b.txt"), "b");
+    orvtest::LogCapture capture;
+    XNodeDir::scanDirSpecial(sub);
+    const Lines refused = capture.stop(QStringLiteral("XNode::addNode"));
+    EXPECT_EQ(refused.size(), 3u);
+    ASSERT_EQ(sub->size(), 4u);
+    EXPECT_EQ(sub->nodeAt(0), first);
+    Lines held;
+    for (const orv::XNode *child : sub->children())
+        held.push_back(child->getName().toStdString());
+    EXPECT_EQ(held, (Lines {"deep", "a.txt", "same.txt", "b.txt"}));
+    EXPECT_EQ(sub->nodeAt(3)->parent(), sub);
 }
 
 TEST(XNodeDirTest, MapToFile)
@@ -399,6 +427,7 @@ TEST(XNodeDirTest, UndecodableNamesAreReportedAndSkipped)
 
 TEST(XNodeDirTest, MissingOrUnreadableFoldersAreReported)
 {
+    ASSERT_TRUE(orvtest::dropRootRights());
     Tree tree;
     const QString locked = tree.dir.createDir(QStringLiteral("top/locked"));
     tree.dir.createFile(QStringLiteral("top/locked/secret.txt"), "s");

@@ -9,6 +9,7 @@
 #include <orv/XByteArray.h>
 #include <orv/XFileMapper.h>
 #include <orv/XMem.h>
+#include <orv/XNullDevice.h>
 
 #include <QFile>
 
@@ -33,6 +34,9 @@ TEST(MemoryLogTest, RefusalsAndDamageAreLogged)
     damaged.get_string_array();
     orv::XFileMapper notOpen;
     notOpen.mem();
+    orv::XNullDevice sink(false);
+    char c = 0;
+    sink.read(&c, 1);
 
     orvtest::TestDir dir;
     const QString path = dir.createFile("cut", QByteArray(3 * 4096, 'c'));
@@ -65,4 +69,8 @@ TEST(MemoryLogTest, RefusalsAndDamageAreLogged)
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].word, 0x640000u | e.level);
     }
+    const auto nullRead = recorder->withPrefix(QStringLiteral("XNullDevice::readData"));
+    ASSERT_EQ(nullRead.size(), 1u);
+    EXPECT_EQ(nullRead[0].text, QStringLiteral("XNullDevice::readData, useless !"));
+    EXPECT_EQ(nullRead[0].word, 0x640000u | orv::ERROR);
 }

@@ -2,6 +2,7 @@
 #include <orv/XFileMapper.h>
 
 #include "TestDir.h"
+#include "Unprivileged.h"
 
 #include <QFile>
 #include <QObject>
@@ -46,6 +47,7 @@ TEST(XFileMapperTest, OpenThenMapOnFirstUse)
 
 TEST(XFileMapperTest, FilesThatCannotBeMapped)
 {
+    ASSERT_TRUE(orvtest::dropRootRights());
     orvtest::TestDir dir;
     XFileMapper missing(dir.file("missing"), nullptr);
     EXPECT_FALSE(missing.mapReadOnly());
@@ -92,6 +94,18 @@ TEST(XFileMapperTest, ParentMayDeleteTheFileFirst)
     delete parent;
     EXPECT_EQ(m.mem(), nullptr);
     EXPECT_EQ(m.length(), 0u);
+
+    // Also when it was mapped: the mapping went with the file and is not handed out.
+    auto *owner = new QObject;
+    XFileMapper mapped(QFileInfo(path), owner);
+    ASSERT_TRUE(mapped.mapReadOnly());
+    ASSERT_NE(mapped.mem(), nullptr);
+    delete owner;
+    EXPECT_FALSE(mapped.isMapped());
+    EXPECT_EQ(mapped.length(), 0u);
+    EXPECT_EQ(mapped.lastChar(), nullptr);
+    EXPECT_TRUE(mapped.createByteArray().isEmpty());
+    EXPECT_FALSE(mapped.unMap());
 }
 
 TEST(XFileMapperTest, FileShortenedWhileMappedReadsZeros)

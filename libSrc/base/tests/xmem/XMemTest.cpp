@@ -264,7 +264,10 @@ TEST(XMemTest, SavingKeepsTheOldFileOnRefusal)
     EXPECT_TRUE(empty.isOrvError(130));
     EXPECT_EQ(orvtest::TestDir::readAll(path), QByteArray("ne"));
 
-    // A folder that cannot take the file: the save fails and says so.
+    // A folder that cannot take the file: the save fails and says so, with the reason.
     EXPECT_FALSE(m.saveToFile(dir.file("no/such/folder/f"), 0));
+    EXPECT_EQ(m.getErrno(), unsigned(ENOENT));
     EXPECT_FALSE(m.saveMem(dir.file("no/such/folder/f")));
+    EXPECT_FALSE(m.saveToFile(dir.createDir("a-folder"), 0));
+    EXPECT_EQ(m.getErrno(), unsigned(EISDIR));
 }

@@ -1,8 +1,10 @@
 #include <orv/XByteArray.h>
+#include <orv/XFileMapper.h>
 #include <orv/XMem.h>
 #include <orv/XSharedMemory.h>
 
 #include "IpcPeer.h"
+#include "TestDir.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,13 @@ TEST(XSharedMemoryTest, WriteMemCopiesOnlyWhatFits)
     ASSERT_TRUE(shared.writeMem(XMem(QByteArray("head"))));
     EXPECT_EQ(bytesOf(shared), QByteArray("head") + QByteArray(60, '.'));
     EXPECT_TRUE(shared.writeMem(XMem(QByteArray(64, 'y'))));
+    EXPECT_EQ(bytesOf(shared), QByteArray(64, 'y'));
+
+    // A mapper that was never opened knows its file's length but has no bytes to give.
+    orvtest::TestDir dir;
+    const orv::XFileMapper closed(dir.createFile("f", QByteArray(8, 'z')), nullptr);
+    ASSERT_EQ(closed.length(), 8u);
+    EXPECT_FALSE(shared.writeMem(closed));
     EXPECT_EQ(bytesOf(shared), QByteArray(64, 'y'));
 }
 

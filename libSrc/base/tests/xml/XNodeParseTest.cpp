@@ -128,6 +128,7 @@ TEST(XNodeParse, DocumentsAsTheyRead)
         {"<a ='v'/>", ""}, // empty key fails the document
         {"<a><b></a>", ""}, // unclosed
         {"<a><![CDATA[<b/>]]></a>", "a[b]"}, // CDATA is not known
+        {"<a _pointer=\"4096\" k=\"v\"/>", "a k=v"}, // no address comes from a file
         {"<a>&#0;&#xD800;&#1114112;</a>", "a '&#0;&#xD800;&#1114112;'"},
     };
     for (const Row &row : rows) {
@@ -141,6 +142,26 @@ TEST(XNodeParse, DocumentsAsTheyRead)
     ASSERT_TRUE(fromBytes);
     EXPECT_EQ(fromBytes->getString("k", ""), QString::fromUtf8("\xc3\xa4"));
     EXPECT_EQ(fromBytes->getFile(), ":MEMORY");
+}
+
+TEST(XNodeParse, FloodsOfUnfinishedMarkupAreReadInOnePass)
+{
+    // Openers that never close: searching the rest of the text again for each of them would
+    // take minutes on texts of this size.
+    const int n = 300000;
+    QString definitions;
+    definitions.reserve(2 * n + 8);
+    for (int i = 0; i < n; ++i)
+        definitions += QLatin1String("<?");
+    Tree t = parse(definitions + "<a/>");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->getType(), "a");
+
+    const QString amps(2 * n, QLatin1Char('&'));
+    t = parse("<a v=\"" + amps + "\">" + amps + "&lt;</a>");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->getString("v", ""), amps);
+    EXPECT_EQ(t->getText(), amps + "<");
 }
 
 TEST(XNodeParse, EnvironmentReferencesInValues)

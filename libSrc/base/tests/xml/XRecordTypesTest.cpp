@@ -79,6 +79,8 @@ TEST(XRecordTypes, RealsAreFixedSixDecimalsWhateverTheCLocale)
     r.setDouble("d", 0.1);
     r.setFloat("f", 1.5f);
     r.setDouble("big", 1e300);
+    r.setDouble("negZero", -0.0);
+    r.setDouble("small", -1e-9);
     const float values[] = {1.5f, -0.25f};
     r.setArrayFloat("arr", values, 2);
     r.setQPointF("p", QPointF(1.5, -2));
@@ -88,6 +90,8 @@ TEST(XRecordTypes, RealsAreFixedSixDecimalsWhateverTheCLocale)
     EXPECT_EQ(r.getString("f", ""), "1.500000");
     EXPECT_TRUE(r.getString("big", "").endsWith(".000000"));
     EXPECT_DOUBLE_EQ(r.getDouble("big", 0), 1e300);
+    EXPECT_EQ(r.getString("negZero", ""), "-0.000000");
+    EXPECT_EQ(r.getString("small", ""), "-0.000000");
     EXPECT_EQ(r.getString("arr", ""), "1.500000,-0.250000");
     EXPECT_EQ(r.getString("p", ""), "1.500000,-2.000000");
 

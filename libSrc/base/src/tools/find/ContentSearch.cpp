@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orv {
 namespace find {
 
@@ -23,27 +27,36 @@ inline unsigned char lowerAscii(unsigned char b)
     return (b >= 'A' && b <= 'Z') ? b + 32 : b;
 }
 
-// How common a byte is in ordinary text and source code; the finder looks for the rarest.
-int byteRank(unsigned char b)
+// How common a byte is in source code and prose, roughly; the finder looks for the rarest ones.
+int byteFrequency(unsigned char b)
 {
-    static const char common[] = "etaoinsrhldcumfpgwybvkxjqz";
-    if (b == ' ')
-        return 100;
-    if (b == '\n' || b == '\t' || b == '\r')
-        return 90;
-    if (b >= 'a' && b <= 'z') {
-        const char *at = std::strchr(common, char(b));
-        return at ? 70 - int(at - common) : 40;
-    }
-    if (std::strchr("_;(),.=*-/\"'{}", char(b)) && b != 0)
-        return 45;
-    if (b >= '0' && b <= '9')
-        return 35;
-    if (b >= 'A' && b <= 'Z')
-        return 25;
-    if (b >= 0x80)
-        return 20;
-    return 10;
+    struct Table
+    {
+        unsigned char score[256];
+        Table()
+        {
+            for (int c = 0; c < 256; ++c)
+                score[c] = c >= 0x80 ? 20 : (c < 0x20 ? 10 : (c >= 'A' && c <= 'Z' ? 40 : 30));
+            const struct
+            {
+                const char *bytes;
+                unsigned char score;
+            } rows[] = {
+                {" ", 255},        {"e", 200},         {"t", 190},         {"\n", 185},
+                {"insra", 178},    {"o", 170},         {"l", 160},         {"c_", 152},
+                {"d", 148},        {"u", 140},         {"pf", 135},        {"m\t", 130},
+                {"h;()", 120},     {",", 115},         {"b", 110},         {"*g", 105},
+                {"=.", 100},       {"v0-/", 88},       {"kwxy1>", 82},     {"{}", 75},
+                {"TSCAE2#\"", 64}, {"RIND&:[]OL", 56}, {"PMF3456789", 50}, {"q", 45},
+                {"zj", 35},
+            };
+            for (const auto &row : rows)
+                for (const char *p = row.bytes; *p; ++p)
+                    score[uchar(*p)] = row.score;
+        }
+    };
+    static const Table table;
+    return table.score[b];
 }
 
 // The UTF-16 unit a well-formed sequence starts with (a high surrogate for four bytes).
@@ -123,6 +136,12 @@ bool hasFoldSpecialBytes(const char *p, qint64 n)
     return containsBytes(p, n, "\xC5\xBF", 2) || containsBytes(p, n, "\xE2\x84\xAA", 3);
 }
 
+std::vector<std::unique_ptr<TermMatcher>> &termCache()
+{
+    static thread_local std::vector<std::unique_ptr<TermMatcher>> cache;
+    return cache;
+}
+
 } // namespace
 
 int ReaderAccess::recordAt(const XLineReaderDA &r, qint64 pos)
@@ -142,19 +161,37 @@ ByteFinder::ByteFinder(const QByteArray &n, bool ci)
     if (ignoreCase)
         for (int i = 0; i < needle.size(); ++i)
             needle[i] = char(lowerAscii(uchar(needle[i])));
-    int best = 1000;
-    for (int i = 0; i < needle.size(); ++i) {
-        const int rank = byteRank(uchar(needle[i]));
-        if (rank < best) {
-            best = rank;
-            rareIndex = i;
-        }
-    }
-    if (!needle.isEmpty()) {
-        rareLower = uchar(needle[rareIndex]);
-        rareUpper =
-            (ignoreCase && rareLower >= 'a' && rareLower <= 'z') ? rareLower - 32 : rareLower;
-    }
+    const int m = needle.size();
+    if (m == 0)
+        return;
+    auto score = [&](int i) {
+        return byteFrequency(uchar(needle[i]));
+    };
+    for (int i = 1; i < m; ++i)
+        if (score(i) < score(first))
+            first = i;
+    second = first == 0 && m > 1 ? 1 : 0;
+    for (int i = 0; i < m; ++i)
+        if (i != first && (second == first || score(i) < score(second)))
+            second = i;
+    auto setUp = [&](int i, unsigned char &byte, unsigned char &mask) {
+        byte = uchar(needle[i]);
+        mask = (ignoreCase && byte >= 'a' && byte <= 'z') ? 0x20 : 0;
+    };
+    setUp(first, firstByte, firstMask);
+    setUp(second, secondByte, secondMask);
+}
+
+bool ByteFinder::matchesAt(const char *h) const
+{
+    const qint64 m = needle.size();
+    const char *nd = needle.constData();
+    if (!ignoreCase)
+        return std::memcmp(h, nd, size_t(m)) == 0;
+    for (qint64 i = 0; i < m; ++i)
+        if (lowerAscii(uchar(h[i])) != uchar(nd[i]))
+            return false;
+    return true;
 }
 
 qint64 ByteFinder::find(const char *hay, qint64 n, qint64 from) const
@@ -162,50 +199,41 @@ qint64 ByteFinder::find(const char *hay, qint64 n, qint64 from) const
     const qint64 m = needle.size();
     if (m == 0 || from < 0 || n - from < m)
         return -1;
-    const char *nd = needle.constData();
-    // Candidates for the rare byte lie between from + rareIndex and n - m + rareIndex.
-    qint64 at = from + rareIndex;
-    const qint64 lastAt = n - m + rareIndex;
-    qint64 nextLower = -2;
-    qint64 nextUpper = rareUpper == rareLower ? -1 : -2;
-    while (at <= lastAt) {
-        if (nextLower != -1 && nextLower < at) {
-            const void *f = std::memchr(hay + at, rareLower, size_t(lastAt - at + 1));
-            nextLower = f ? qint64(static_cast<const char *>(f) - hay) : -1;
+    const qint64 last = n - m; // the last possible start
+    qint64 pos = from;
+#if defined(__SSE2__)
+    const int reach = qMax(first, second) + 16;
+    const __m128i b1 = _mm_set1_epi8(char(firstByte));
+    const __m128i m1 = _mm_set1_epi8(char(firstMask));
+    const __m128i b2 = _mm_set1_epi8(char(secondByte));
+    const __m128i m2 = _mm_set1_epi8(char(secondMask));
+    for (; pos + reach <= n && pos <= last; pos += 16) {
+        const __m128i v1 =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + pos + first)), m1);
+        const __m128i v2 = _mm_or_si128(
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + pos + second)), m2);
+        unsigned mask = unsigned(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(v1, b1), _mm_cmpeq_epi8(v2, b2))));
+        while (mask) {
+            const qint64 c = pos + __builtin_ctz(mask);
+            if (c > last)
+                return -1;
+            if (matchesAt(hay + c))
+                return c;
+            mask &= mask - 1;
         }
-        if (nextUpper != -1 && nextUpper < at) {
-            const void *f = std::memchr(hay + at, rareUpper, size_t(lastAt - at + 1));
-            nextUpper = f ? qint64(static_cast<const char *>(f) - hay) : -1;
-        }
-        qint64 c;
-        if (nextLower < 0)
-            c = nextUpper;
-        else if (nextUpper < 0)
-            c = nextLower;
-        else
-            c = qMin(nextLower, nextUpper);
-        if (c < 0)
-            return -1;
-        const qint64 start = c - rareIndex;
-        const char *h = hay + start;
-        bool same;
-        if (!ignoreCase) {
-            same = std::memcmp(h, nd, size_t(m)) == 0;
-        } else {
-            same = true;
-            for (qint64 i = 0; i < m && same; ++i)
-                same = lowerAscii(uchar(h[i])) == uchar(nd[i]);
-        }
-        if (same)
-            return start;
-        at = c + 1;
+    }
+#endif
+    for (; pos <= last; ++pos) {
+        if ((uchar(hay[pos + first]) | firstMask) == firstByte
+            && (uchar(hay[pos + second]) | secondMask) == secondByte && matchesAt(hay + pos))
+            return pos;
     }
     return -1;
 }
 
 TermMatcher::TermMatcher(const XSymbol &s)
-    : symbol(&s)
-    , text(s.text)
+    : text(s.text)
     , utf8(s.text.toUtf8())
     , ignoreCase(s.flagIgnoreCase)
     , wholeWord(s.flagWholeWord)
@@ -351,6 +379,9 @@ FileSearch::FileSearch(XContentFilter &f, const XLineReaderDA &r)
     , mem(ReaderAccess::bytes(r))
     , size(qint64(ReaderAccess::size(r)))
 {
+    // Terms are dropped only here, before this search takes any.
+    if (termCache().size() > 256)
+        termCache().clear();
     terms.resize(filter.arSymbol.size());
     nextHit.assign(filter.arSymbol.size(), -2);
 }
@@ -362,10 +393,22 @@ bool FileSearch::tooLarge() const
 
 const TermMatcher &FileSearch::termAt(int k)
 {
-    std::unique_ptr<TermMatcher> &slot = terms[size_t(k)];
+    const TermMatcher *&slot = terms[size_t(k)];
     if (!slot)
-        slot.reset(new TermMatcher(filter.arSymbol[size_t(k)]));
+        slot = &compiledTerm(filter.arSymbol[size_t(k)]);
     return *slot;
+}
+
+const TermMatcher &compiledTerm(const XSymbol &s)
+{
+    // A search thread compiles the terms of its query once, not once per file.
+    std::vector<std::unique_ptr<TermMatcher>> &cache = termCache();
+    for (const std::unique_ptr<TermMatcher> &t : cache)
+        if (t->text == s.text && t->ignoreCase == s.flagIgnoreCase
+            && t->wholeWord == s.flagWholeWord && t->minimum == s.countMinimum)
+            return *t;
+    cache.emplace_back(new TermMatcher(s));
+    return *cache.back();
 }
 
 bool FileSearch::termRawInFile(const TermMatcher &t)
@@ -678,12 +721,37 @@ XRamLayer FileSearch::paragraphs()
     return result;
 }
 
+bool FileSearch::noTermOccurs()
+{
+    // Marks come from hits of terms, except the marks of negated terms over paragraphs and
+    // sentences: without such negations, a file in which no term's bytes occur has no marks.
+    if (!mem || tooLarge())
+        return true;
+    bool hasNot = false;
+    for (size_t k = 0; k < filter.arSymbol.size(); ++k) {
+        const XSymbol &s = filter.arSymbol[k];
+        if (s.is_op_NOT())
+            hasNot = true;
+        else if (s.isFind() && !termRawInFile(termAt(int(k))))
+            return false;
+    }
+    if (hasNot && filter.scope != XContentFilter::File)
+        return false;
+    return nextCandidate(0) < 0;
+}
+
 XRamLayer FileSearch::find()
 {
     if (filter.flagRegEx)
         return regexFind();
     filter.indexSymbol = 0;
     XRamLayer result;
+    if (noTermOccurs()) {
+        if (filter.scope != XContentFilter::File)
+            result.pLineAccess = &reader;
+        result.binaryFile = reader.is_binary_file();
+        return result;
+    }
     if (filter.scope == XContentFilter::File) {
         result.binaryFile = reader.is_binary_file();
         if (tooLarge())

@@ -26,8 +26,9 @@ struct ReaderAccess
     static int recordAt(const XLineReaderDA &r, qint64 pos);
 };
 
-// Finds a byte string: memchr on its rarest byte, then a compare. With ignoreCase the needle is
-// ASCII and matched ASCII-case-insensitively.
+// Finds a byte string: candidates are the places where its two rarest bytes both stand (tested
+// sixteen places at a time), each confirmed by a compare. With ignoreCase the needle is ASCII and
+// matched ASCII-case-insensitively.
 class ByteFinder
 {
 public:
@@ -38,11 +39,17 @@ public:
     int size() const { return int(needle.size()); }
 
 private:
+    bool matchesAt(const char *h) const;
+
     QByteArray needle; // lower case when ignoreCase
     bool ignoreCase = false;
-    int rareIndex = 0;
-    unsigned char rareLower = 0;
-    unsigned char rareUpper = 0;
+    int first = 0;  // offset of the rarest byte
+    int second = 0; // offset of the next rarest one
+    // With ignoreCase, letters are compared as (byte | 0x20): the mask is 0x20 for letters.
+    unsigned char firstByte = 0;
+    unsigned char firstMask = 0;
+    unsigned char secondByte = 0;
+    unsigned char secondMask = 0;
 };
 
 // One compiled term of a query.
@@ -50,7 +57,6 @@ struct TermMatcher
 {
     explicit TermMatcher(const XSymbol &s);
 
-    const XSymbol *symbol;
     QString text;
     QByteArray utf8;
     bool ignoreCase;
@@ -64,6 +70,9 @@ struct TermMatcher
     ByteFinder finder;
     QStringMatcher matcher;
 };
+
+// The compiled form of a term, kept per thread for as long as the thread searches with it.
+const TermMatcher &compiledTerm(const XSymbol &s);
 
 // A run of bytes searched as one text.
 struct Unit
@@ -129,6 +138,7 @@ public:
 
 private:
     XRamLayer paragraphs();
+    bool noTermOccurs();
     XRamLayer walkFile();
     XRamLayer walk(UnitView *view);
     const TermMatcher &termAt(int symbolIndex);
@@ -142,7 +152,7 @@ private:
     const XLineReaderDA &reader;
     const char *mem;
     qint64 size;
-    std::vector<std::unique_ptr<TermMatcher>> terms; // by symbol index
+    std::vector<const TermMatcher *> terms; // by symbol index
     std::vector<qint64> nextHit; // per symbol index: next raw occurrence
     bool capLogged = false;
     bool absentWalk = false; // evaluate as if no term occurred

@@ -7,7 +7,11 @@
 #include <orv/XStringStream.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <random>
+#include <thread>
 
 namespace orv {
 
@@ -179,56 +183,162 @@ void XDirInfo::scan_dir(const QString &dirPath)
         theCache().put(key, files);
 }
 
+namespace {
+
+// One folder of a walk: its entries in listing order and, per entry, what became of it.
+struct Folder
+{
+    QString path;
+    QString canonical;
+    QFileInfoList entries;
+    std::vector<int> next; // per entry: folder index, kFile, kSkipped or kLink
+};
+
+const int kFile = -1;
+const int kSkipped = -2;
+const int kLink = -3;
+
+} // namespace
+
+// Lists every real folder of the tree from several threads (the file system answers the many
+// size queries of a large tree in parallel), then lays the result out depth first in listing
+// order. Links to folders are followed afterwards, one at a time, into folders not yet listed.
 void XDirInfo::recursiveDirLoop(const QDir &root, bool recursive)
 {
-    struct Frame
-    {
-        QFileInfoList entries;
-        int next = 0;
-    };
-    const QDir::Filters flags = listingFlags(flagHiddenFiles);
-    std::vector<Frame> stack;
     std::unordered_set<QString> visited;
-    // Each real folder is entered once, so links that lead back into the tree end there.
-    auto enter = [&](const QString &dirPath) {
-        if (!visited.insert(canonicalOf(dirPath)).second) {
-            if (Logger::isRunning())
-                Logger::logFormatted<DEBUG>(
-                    "XDirInfo::scan_dir, <<<$>>> leads to a folder already listed, not followed",
-                    dirPath);
-            return false;
+    walkTree(root.absolutePath(), canonicalOf(root.absolutePath()), recursive, visited);
+}
+
+void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, bool recursive,
+                        std::unordered_set<QString> &visited)
+{
+    const QDir::Filters flags = listingFlags(flagHiddenFiles);
+    std::deque<Folder> folders;
+    std::vector<size_t> queue;
+    std::mutex mutex;
+    std::condition_variable wake;
+    int busy = 0;
+    if (!visited.insert(rootCanonical).second)
+        return;
+    folders.push_back(Folder {rootPath, rootCanonical, {}, {}});
+    queue.push_back(0);
+
+    auto list = [&](size_t index) {
+        QString path;
+        QString canonical;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            path = folders[index].path;
+            canonical = folders[index].canonical;
         }
-        const QFileInfo info(dirPath);
-        if (!info.isReadable() || !info.isExecutable()) {
-            Logger::logFormatted<WARNING>("XDirInfo::scan_dir, <<<$>>> cannot be read, skipped",
-                                          dirPath);
-            walkComplete = false;
-            return false;
+        QFileInfoList entries = QDir(path).entryInfoList(flags, QDir::NoSort);
+        if (entries.isEmpty()) {
+            const QFileInfo info(path);
+            if (!info.isReadable() || !info.isExecutable()) {
+                Logger::logFormatted<WARNING>("XDirInfo::scan_dir, <<<$>>> cannot be read, skipped",
+                                              path);
+                std::lock_guard<std::mutex> lock(mutex);
+                walkComplete = false;
+            }
         }
-        Frame frame;
-        frame.entries = QDir(dirPath).entryInfoList(flags, QDir::NoSort);
-        stack.push_back(std::move(frame));
-        return true;
+        std::vector<int> next(size_t(entries.size()), kSkipped);
+        std::vector<Folder> found;
+        for (int i = 0; i < entries.size(); ++i) {
+            if (atomicStop)
+                break;
+            const QFileInfo &fi = entries.at(i);
+            const quint64 size = quint64(qMax<qint64>(0, fi.size()));
+            if (!fi.isDir()) {
+                next[size_t(i)] = kFile;
+                ++countFiles;
+                countBytes += size;
+            } else if (!recursive) {
+                next[size_t(i)] = kSkipped;
+            } else if (fi.isSymLink()) {
+                next[size_t(i)] = kLink;
+            } else {
+                found.push_back(Folder {
+                    fi.absoluteFilePath(), canonical + QLatin1Char('/') + fi.fileName(), {}, {}});
+                next[size_t(i)] = int(found.size()) - 1; // made global below
+            }
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        for (size_t i = 0; i < next.size(); ++i) {
+            if (next[i] < 0)
+                continue;
+            Folder &child = found[size_t(next[i])];
+            const QFileInfo &fi = entries.at(int(i));
+            if (!visited.insert(child.canonical).second) {
+                next[i] = kSkipped;
+                continue;
+            }
+            ++countDirs;
+            countBytes += quint64(qMax<qint64>(0, fi.size()));
+            next[i] = int(folders.size());
+            queue.push_back(folders.size());
+            folders.push_back(std::move(child));
+        }
+        folders[index].entries = std::move(entries);
+        folders[index].next = std::move(next);
     };
-    enter(root.absolutePath());
+
+    auto worker = [&]() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return !queue.empty() || busy == 0; });
+            if (queue.empty())
+                return;
+            const size_t index = queue.back();
+            queue.pop_back();
+            ++busy;
+            lock.unlock();
+            list(index);
+            lock.lock();
+            --busy;
+            wake.notify_all();
+        }
+    };
+    const int helpers = qBound(0, int(std::thread::hardware_concurrency()) - 1, 7);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < helpers; ++t)
+        threads.emplace_back(worker);
+    worker();
+    for (std::thread &t : threads)
+        t.join();
+
+    // Depth first, in listing order; links are followed here, into folders not listed yet.
+    struct Step
+    {
+        size_t folder;
+        int entry;
+    };
+    std::vector<Step> stack {{0, 0}};
     while (!stack.empty()) {
-        Frame &top = stack.back();
-        if (top.next >= top.entries.size()) {
+        Step &top = stack.back();
+        const Folder &f = folders[top.folder];
+        if (atomicStop || top.entry >= int(f.next.size())) {
             stack.pop_back();
             continue;
         }
-        if (atomicStop)
-            break;
-        const QFileInfo fi = top.entries.at(top.next++);
-        if (fi.isDir()) {
-            if (recursive && enter(fi.absoluteFilePath())) {
-                countBytes = countBytes + quint64(qMax<qint64>(0, fi.size()));
-                countDirs = countDirs + 1;
-            }
-        } else {
-            countFiles = countFiles + 1;
-            countBytes = countBytes + quint64(qMax<qint64>(0, fi.size()));
+        const int i = top.entry++;
+        const int what = f.next[size_t(i)];
+        const QFileInfo &fi = f.entries.at(i);
+        if (what == kFile) {
             files.push_back(fi);
+        } else if (what >= 0) {
+            stack.push_back({size_t(what), 0});
+        } else if (what == kLink) {
+            const QString target = fi.canonicalFilePath();
+            if (target.isEmpty() || visited.count(target)) {
+                if (Logger::isRunning())
+                    Logger::logFormatted<DEBUG>("XDirInfo::scan_dir, <<<$>>> leads to a folder "
+                                                "already listed, not followed",
+                                                fi.absoluteFilePath());
+                continue;
+            }
+            ++countDirs;
+            countBytes += quint64(qMax<qint64>(0, fi.size()));
+            walkTree(fi.absoluteFilePath(), target, recursive, visited);
         }
     }
 }

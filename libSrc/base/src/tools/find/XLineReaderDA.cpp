@@ -10,6 +10,10 @@
 
 #include <QFile>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -18,12 +22,24 @@ namespace orv {
 
 namespace {
 
-// Reading small files is much cheaper than mapping them from many threads at once (mapping and
-// unmapping serialise on the address space), and a read file cannot vanish under the reader.
+// Small files are read, not mapped: from many threads at once mapping and unmapping serialise on
+// the address space, and the open benchmark finds reading faster up to about a megabyte.
 std::atomic<quint64> &readLimit()
 {
-    static std::atomic<quint64> limit {quint64(16) << 20};
+    static std::atomic<quint64> limit {quint64(1) << 20};
     return limit;
+}
+
+struct SpareBuffer
+{
+    std::unique_ptr<char[]> data;
+    size_t capacity = 0;
+};
+
+SpareBuffer &spareBuffer()
+{
+    static thread_local SpareBuffer spare;
+    return spare;
 }
 
 const XLineInfo &invalidRecord()
@@ -49,14 +65,27 @@ XLineReaderDA::XLineReaderDA() = default;
 XLineReaderDA::XLineReaderDA(const AbstractMemory &mem, quint64 maxLineLength, bool createLines)
 {
     lineReader.setMemory(&mem, maxLineLength);
+    linesPending = createLines;
     if (createLines)
-        create_internal_line_infos();
+        check_if_binary_file();
+}
+
+void XLineReaderDA::releaseBuffer()
+{
+    SpareBuffer &spare = spareBuffer();
+    if (buffer && bufferCapacity > spare.capacity) {
+        spare.data = std::move(buffer);
+        spare.capacity = bufferCapacity;
+    }
+    buffer.reset();
+    bufferCapacity = 0;
 }
 
 XLineReaderDA::~XLineReaderDA()
 {
-    if (flagFileMode && fileMapper.isMapped())
-        fileMapper.unMap();
+    releaseBuffer();
+    if (flagFileMode && fileMapper && fileMapper->isMapped())
+        fileMapper->unMap();
 }
 
 bool XLineReaderDA::openFile(const QFileInfo &fi, quint64 maxLineLength, bool createLines)
@@ -74,55 +103,79 @@ bool XLineReaderDA::openFile(const QString &path, quint64 maxLineLength, bool cr
     longestLineCache = 0;
     file = path;
 
-    const qint64 size = QFileInfo(path).size();
-    if (size > 0 && quint64(size) <= bufferedReadLimit()) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            Logger::logFormatted<ERROR>("XLineReaderDA::open, problems mapping file <$> !", file);
-            return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        Logger::logFormatted<ERROR>("XLineReaderDA::open, problems mapping file <$> !", file);
+        return false;
+    }
+    const qint64 size = f.size();
+    if (size == 0)
+        return false;
+    if (quint64(size) <= bufferedReadLimit()) {
+        // The buffer of the last reader this thread closed is taken again when it is large
+        // enough: its pages are already there.
+        SpareBuffer &spare = spareBuffer();
+        if (spare.capacity >= size_t(size)) {
+            buffer = std::move(spare.data);
+            bufferCapacity = spare.capacity;
+            spare.capacity = 0;
+        } else {
+            buffer.reset(new char[size_t(size)]);
+            bufferCapacity = size_t(size);
         }
-        buffer.resize(int(size));
         qint64 done = 0;
         while (done < size) {
-            const qint64 got = f.read(buffer.data() + done, size - done);
+            const qint64 got = f.read(buffer.get() + done, size - done);
             if (got <= 0)
                 break;
             done += got;
         }
         // A file that shrank meanwhile is taken as far as it could be read.
-        buffer.resize(int(done));
-        if (buffer.isEmpty())
+        if (done == 0) {
+            releaseBuffer();
             return false;
+        }
         buffered = true;
-        lineReader.setBytes(buffer.constData(), quint64(buffer.size()), maxLineLength);
+        lineReader.setBytes(buffer.get(), quint64(done), maxLineLength);
     } else {
-        fileMapper.setFileName(path);
-        if (!fileMapper.mapReadOnly()) {
+        f.close();
+        fileMapper.reset(new XFileMapper());
+        fileMapper->setFileName(path);
+        if (!fileMapper->mapReadOnly()) {
             Logger::logFormatted<ERROR>("XLineReaderDA::open, problems mapping file <$> !", file);
             return false;
         }
-        if (fileMapper.length() == 0)
+        if (fileMapper->length() == 0)
             return false;
-        const char *p = static_cast<const XFileMapper &>(fileMapper).mem();
+        const char *p = static_cast<const XFileMapper &>(*fileMapper).mem();
         if (!p) {
             Logger::logFormatted<ERROR>("XLineReaderDA::open, mem() == nullptr, file <$> !", file);
             return false;
         }
-        lineReader.setBytes(p, fileMapper.length(), maxLineLength);
+        lineReader.setBytes(p, fileMapper->length(), maxLineLength);
     }
+    linesPending = createLines;
     if (createLines)
-        create_internal_line_infos();
+        check_if_binary_file();
     return true;
+}
+
+void XLineReaderDA::buildPendingLines()
+{
+    linesPending = false;
+    create_internal_line_infos();
 }
 
 void XLineReaderDA::setMemory(const AbstractMemory &mem, quint64 maxLineLength)
 {
+    ensureLines();
     flagFileMode = false;
     lineReader.setMemory(&mem, maxLineLength);
 }
 
 void XLineReaderDA::re_load(quint64 maxLineLength)
 {
+    ensureLines();
     lineNrNext = 0;
     subLineNext = 0;
     if (flagFileMode && !isOpen()) {
@@ -137,20 +190,22 @@ void XLineReaderDA::re_load(quint64 maxLineLength)
 
 void XLineReaderDA::closeFile()
 {
+    ensureLines(); // the records outlive the mapping
     if (!flagFileMode)
         return;
     if (buffered) {
         buffered = false;
-        buffer = QByteArray();
+        releaseBuffer();
         lineReader.release();
-    } else if (fileMapper.isMapped()) {
-        fileMapper.unMap();
+    } else if (fileMapper && fileMapper->isMapped()) {
+        fileMapper->unMap();
         lineReader.release();
     }
 }
 
 void XLineReaderDA::seekHome()
 {
+    ensureLines();
     if (lineReader.hasMemory)
         lineReader.pCurrent = lineReader.pMem;
     lineNrNext = 0;
@@ -160,9 +215,29 @@ void XLineReaderDA::seekHome()
 
 void XLineReaderDA::check_if_binary_file()
 {
+    // Binary: a control byte other than backspace, tab, line feed and carriage return in the
+    // first 1024 bytes.
     const unsigned char *p = reinterpret_cast<const unsigned char *>(lineReader.pMem);
-    const quint64 n = qMin<quint64>(lineReader.length(), 1024);
-    for (quint64 i = 0; i < n; ++i) {
+    const quint64 n = p ? qMin<quint64>(lineReader.length(), 1024) : 0;
+    quint64 i = 0;
+#if defined(__SSE2__)
+    const __m128i limit = _mm_set1_epi8(0x20);
+    const __m128i allowed[4] = {_mm_set1_epi8(0x08), _mm_set1_epi8(0x09), _mm_set1_epi8(0x0A),
+                                _mm_set1_epi8(0x0D)};
+    for (; i + 16 <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        // Bytes from 0x80 up are negative as signed bytes: keep only 0x00 to 0x1F.
+        __m128i control =
+            _mm_and_si128(_mm_cmplt_epi8(x, limit), _mm_cmpgt_epi8(x, _mm_set1_epi8(-1)));
+        for (const __m128i &a : allowed)
+            control = _mm_andnot_si128(_mm_cmpeq_epi8(x, a), control);
+        if (_mm_movemask_epi8(control) != 0) {
+            flagBinaryFile = true;
+            return;
+        }
+    }
+#endif
+    for (; i < n; ++i) {
         const unsigned char b = p[i];
         if (b < 0x20 && b != 0x08 && b != 0x09 && b != 0x0A && b != 0x0D) {
             flagBinaryFile = true;
@@ -245,16 +320,64 @@ bool XLineReaderDA::nextRecord(bool wrap, XLineInfo &li)
 
 std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
 {
+    ensureLines();
     std::vector<XLineInfo> lines;
     flagBinaryFile = false;
     if (!lineReader.hasMemory)
         return lines;
     check_if_binary_file();
-    const quint64 rest = quint64(lineReader.pLast - lineReader.pCurrent);
-    lines.reserve(size_t(rest / 48 + 4));
-    XLineInfo li;
-    while (nextRecord(wrap, li))
-        lines.push_back(li);
+    const char *mem = lineReader.pMem;
+    const char *end = lineReader.pLast;
+    const char *lineStart = lineReader.pCurrent;
+    if (!mem || !lineStart || lineStart >= end)
+        return lines;
+    lines.reserve(size_t(quint64(end - lineStart) / 48 + 4));
+    const quint64 max = lineReader.maxLen;
+
+    // One record per line that fits; a longer line goes through the step that cuts pieces.
+    auto line = [&](const char *lineEnd) {
+        const quint64 n = quint64(lineEnd - lineStart);
+        if (n <= max) {
+            XLineInfo li;
+            li.posMemory = quint64(lineStart - mem);
+            li.length = quint32(n > 0 && lineEnd[-1] == '\r' ? n - 1 : n);
+            li.lengthTotal = quint32(n + 1);
+            li.lineNr = lineNrNext++;
+            if (wrap) {
+                li.subLine = qint32(subLineNext);
+                subLineNext = 0;
+            }
+            li.flagLF = true;
+            lines.push_back(li);
+        } else {
+            lineReader.pCurrent = lineStart;
+            XLineInfo li;
+            while (nextRecord(wrap, li)) {
+                lines.push_back(li);
+                if (li.flagLF)
+                    break;
+            }
+        }
+        lineStart = lineEnd + 1;
+    };
+    const char *q = lineStart;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - q >= 16; q += 16) {
+        unsigned mask = unsigned(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(q)), lf)));
+        while (mask) {
+            line(q + __builtin_ctz(mask));
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; q < end; ++q)
+        if (*q == '\n')
+            line(q);
+    if (lineStart < end)
+        line(end);
+    lineReader.pCurrent = end;
     return lines;
 }
 
@@ -266,11 +389,13 @@ quint32 XLineReaderDA::create_internal_line_infos()
 
 const XLineInfo &XLineReaderDA::lineInfoAt(uint index) const
 {
+    ensureLines();
     return index < arLines.size() ? arLines[index] : invalidRecord();
 }
 
 int XLineReaderDA::file_to_screen(uint index) const
 {
+    ensureLines();
     if (index >= arLines.size()) {
         Logger::logFormatted<ERROR>(
             "XLineReaderDA::file_to_screen, range problem, index >= arLines.size(), $ >=$", index,
@@ -313,6 +438,7 @@ bool XLineReaderDA::checkRecord(const XLineInfo &li, const char *where, bool fro
 
 QString XLineReaderDA::lineAt(uint index) const
 {
+    ensureLines();
     if (index >= arLines.size()) {
         Logger::logFormatted<ERROR>("XLineReaderDA::lineAt, index:$, allowed range:0-$", index,
                                     quint64(arLines.size()));
@@ -343,6 +469,7 @@ QString XLineReaderDA::paragraphAt(uint index) const
 
 int XLineReaderDA::recordIndexAtPos(qint64 pos) const
 {
+    ensureLines();
     if (pos < 0 || arLines.empty())
         return -1;
     auto it = std::upper_bound(arLines.begin(), arLines.end(), quint64(pos),
@@ -370,6 +497,7 @@ XLineInfo XLineReaderDA::lineInfoAtRamPos(int pos) const
 
 quint64 XLineReaderDA::longestLine() const
 {
+    ensureLines();
     quint64 cached = longestLineCache;
     if (cached != 0)
         return cached;
@@ -381,6 +509,69 @@ quint64 XLineReaderDA::longestLine() const
     return longest;
 }
 
+quint64 XLineReaderDA::countLines() const
+{
+    if (!linesPending)
+        return arLines.size();
+    // While every line fits, the records are the lines: count them without building them.
+    const char *p = lineReader.pCurrent;
+    const char *end = lineReader.pLast;
+    const quint64 max = lineReader.maxLen;
+    if (!p || p >= end)
+        return 0;
+    if (quint64(end - p) <= max) {
+        // No line can be longer than the memory: the records are the line feeds, plus a last
+        // line without one.
+        quint64 lineFeeds = 0;
+        const char *q = p;
+#if defined(__SSE2__)
+        // Byte counters that each step lowers by one per line feed, summed before they wrap.
+        const __m128i lf = _mm_set1_epi8('\n');
+        while (end - q >= 16) {
+            __m128i counts = _mm_setzero_si128();
+            for (int i = 0; i < 255 && end - q >= 16; ++i, q += 16)
+                counts = _mm_sub_epi8(
+                    counts,
+                    _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(q)), lf));
+            const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+            lineFeeds += quint64(_mm_cvtsi128_si32(sums)) + quint64(_mm_extract_epi16(sums, 4));
+        }
+#endif
+        for (; q < end; ++q)
+            lineFeeds += *q == '\n' ? 1 : 0;
+        return lineFeeds + (end[-1] == '\n' ? 0 : 1);
+    }
+    quint64 count = 0;
+    const char *lineStart = p;
+    bool allFit = true;
+    auto line = [&](const char *lineEnd) {
+        allFit = allFit && quint64(lineEnd - lineStart) <= max;
+        ++count;
+        lineStart = lineEnd + 1;
+    };
+    const char *q = p;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - q >= 16 && allFit; q += 16) {
+        unsigned mask = unsigned(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(q)), lf)));
+        while (mask) {
+            line(q + __builtin_ctz(mask));
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; q < end && allFit; ++q)
+        if (*q == '\n')
+            line(q);
+    if (allFit && lineStart < end)
+        line(end);
+    if (allFit)
+        return count;
+    ensureLines();
+    return arLines.size();
+}
+
 quint64 XLineReaderDA::countAllBytes() const
 {
     return flagFileMode && isOpen() ? lineReader.length() : 0;
@@ -388,6 +579,7 @@ quint64 XLineReaderDA::countAllBytes() const
 
 QString XLineReaderDA::toString(bool details) const
 {
+    ensureLines();
     if (file.isEmpty())
         return QStringLiteral("file ???");
     if (flagFileMode && !isOpen())
@@ -438,7 +630,7 @@ bool XLineReaderDA::isOpen() const
 {
     if (!flagFileMode)
         return true;
-    return buffered || fileMapper.isMapped();
+    return buffered || (fileMapper && fileMapper->isMapped());
 }
 
 } // namespace orv

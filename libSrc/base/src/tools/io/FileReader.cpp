@@ -86,7 +86,10 @@ bool FileReader::openStream(const QByteArray &encodedPath)
         stream = fopen(encodedPath.constData(), "rb");
     }
     if (!isOpen()) {
+        // Callers keep the reason in their error word: the log line must not change it.
+        const int err = errno;
         Logger::logFormatted<DEBUG>("FileReader::open, file problems with '$'", name);
+        errno = err;
         return false;
     }
     return true;
@@ -433,6 +436,8 @@ bool FileWriter::open(const QString &fileName)
     const QFileInfo target(targetPath);
     if (target.exists() && (!target.isFile() || !target.isWritable())) {
         Logger::logFormatted<ERROR>("FileWriter::open, file problems - cannot open '$'", fileName);
+        // The reason fopen on the target would have given.
+        errno = target.isFile() ? EACCES : EISDIR;
         failed = true;
         return false;
     }
@@ -442,7 +447,9 @@ bool FileWriter::open(const QString &fileName)
         stream = fopen(QFile::encodeName(tempPath).constData(), "wbx");
     }
     if (!stream) {
+        const int err = errno;
         Logger::logFormatted<ERROR>("FileWriter::open, file problems - cannot open '$'", fileName);
+        errno = err;
         tempPath.clear();
         failed = true;
         return false;

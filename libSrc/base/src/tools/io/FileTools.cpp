@@ -150,7 +150,7 @@ QString xspace(unsigned count)
 QRectF getRectFAspect(const QRectF &source, const QRectF &target)
 {
     // A source without height has no aspect ratio: the target as it is.
-    if (!(source.height() > 0.0) || !(source.width() > 0.0) || !(target.height() > 0.0))
+    if (source.height() == 0.0)
         return target;
     const qreal aspect = source.width() / source.height();
     qreal w = 0.0;

@@ -63,11 +63,16 @@ struct Scan
     QSet<QString> listed;
 };
 
-bool takeName(QSet<QString> &names, const AbstractFile *node)
+QString nameKey(const XNode *node)
+{
+    return node->getType() + QLatin1Char('/') + node->getName();
+}
+
+bool takeName(QSet<QString> &names, const XNode *node)
 {
     if (!node->hasName())
         return true;
-    const QString key = node->getType() + QLatin1Char('/') + node->getName();
+    const QString key = nameKey(node);
     if (names.contains(key)) {
         Logger::logFormatted<ERROR>("XNode::addNode, nodes name must be unique, name is '$'",
                                     node->getName());
@@ -320,13 +325,22 @@ void XNodeDir::scanDirSpecial(XNodeDir *node)
     XNodeDir *listing = scanDir(folder, &dirs, &files, &depth, true, QSet<QString>());
     Logger::logFormatted<DEBUG>("XDir::scanDirSpecial, read '$', dirs:$, files:$, total:$", folder,
                                 dirs, files, dirs + files);
-    const std::vector<XNode *> moved = listing->children();
-    listing->clear();
-    for (XNode *child : moved) {
-        // A node read before already holds some of them: the tree refuses those.
-        if (!node->addNode(child, false))
+    // A node read before already holds some of them: those are refused. The names are looked
+    // up in a set, as the scan does, not compared child by child.
+    QSet<QString> names;
+    for (const XNode *child : node->children()) {
+        if (child->hasName())
+            names.insert(nameKey(child));
+    }
+    XNode staging;
+    for (XNode *child : listing->children()) {
+        if (takeName(names, child))
+            staging.children().push_back(child);
+        else
             delete child;
     }
+    listing->clear();
+    XNode::moveChildren(node, &staging);
     node->setDirRead(true);
     delete listing;
 }

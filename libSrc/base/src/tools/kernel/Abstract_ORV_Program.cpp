@@ -26,8 +26,8 @@ void Abstract_ORV_Program::showProgramHelp(int argc, char **argv, char **envp, c
         return;
     // A process holds one Qt application at most: without one, a console kernel stands in for
     // the time of the help text.
+    int count = argc; // outlives the kernel, which keeps a reference to it
     std::unique_ptr<KernelTerminal> kernel;
-    int count = argc;
     if (!QCoreApplication::instance())
         kernel = std::make_unique<KernelTerminal>(count, argv, envp, false);
     Logger::printToCout(helpText);

@@ -50,17 +50,17 @@ void XError::setOrvError(unsigned short code)
 
 void XError::setOrvErrorTimeout()
 {
-    setOrvError(110);
+    setOrvError(ORV_ERROR_TIMEOUT);
 }
 
 void XError::setOrvTruncate()
 {
-    setOrvError(150);
+    setOrvError(ORV_ERROR_TRUNCATE);
 }
 
 void XError::setOrvEOF()
 {
-    setOrvError(160);
+    setOrvError(ORV_ERROR_EOF);
 }
 
 bool XError::isOrvError() const
@@ -170,14 +170,14 @@ void XLibBase::iniLibrary(int, char **, char **)
     if (flagInitialized)
         return;
     flagInitialized = true;
-    XErrorMap::addError(100, QStringLiteral("orv,cannot read resource"));
-    XErrorMap::addError(110, QStringLiteral("orv,timeout"));
-    XErrorMap::addError(120, QStringLiteral("orv,buffer empty"));
-    XErrorMap::addError(130, QStringLiteral("orv,object not initialized"));
-    XErrorMap::addError(150, QStringLiteral("orv,truncate"));
-    XErrorMap::addError(140, QStringLiteral("orv,index out of range"));
-    XErrorMap::addError(170, QStringLiteral("orv,number too big"));
-    XErrorMap::addError(160, QStringLiteral("orv,eof"));
+    XErrorMap::addError(ORV_ERROR_CANNOT_READ_RESOURCE, QStringLiteral("orv,cannot read resource"));
+    XErrorMap::addError(ORV_ERROR_TIMEOUT, QStringLiteral("orv,timeout"));
+    XErrorMap::addError(ORV_ERROR_BUFFER_EMPTY, QStringLiteral("orv,buffer empty"));
+    XErrorMap::addError(ORV_ERROR_NOT_INITIALIZED, QStringLiteral("orv,object not initialized"));
+    XErrorMap::addError(ORV_ERROR_TRUNCATE, QStringLiteral("orv,truncate"));
+    XErrorMap::addError(ORV_ERROR_OUT_OF_RANGE, QStringLiteral("orv,index out of range"));
+    XErrorMap::addError(ORV_ERROR_NUMBER_TOO_BIG, QStringLiteral("orv,number too big"));
+    XErrorMap::addError(ORV_ERROR_EOF, QStringLiteral("orv,eof"));
 }
 
 } // namespace orv

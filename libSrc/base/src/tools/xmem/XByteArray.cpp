@@ -8,8 +8,6 @@
 #include <orv/NumberFormat.h>
 #include <orv/Tokenizer.h>
 
-#include "tools/xmem/MemoryErrors.h"
-
 #include <QFile>
 #include <QSaveFile>
 
@@ -285,17 +283,17 @@ bool XByteArray::loadFromFile(const QString &path, unsigned long long maxCount)
         if (!file.open(QIODevice::ReadOnly)) {
             Logger::logFormatted<ERROR>(
                 "XMem::loadFromFile, INTERNAL, cannot open file '$' for reading", path);
-            setOrvError(memerr::CannotReadResource);
+            setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
             return false;
         }
         const unsigned long long fileSize = static_cast<unsigned long long>(file.size());
         if (maxCount > fileSize) {
-            setOrvError(memerr::NumberTooBig);
+            setOrvError(ORV_ERROR_NUMBER_TOO_BIG);
             return false;
         }
         const unsigned long long count = maxCount == 0 ? fileSize : maxCount;
         if (count > unsigned(INT_MAX)) {
-            setOrvError(memerr::NumberTooBig);
+            setOrvError(ORV_ERROR_NUMBER_TOO_BIG);
             return false;
         }
         resize(int(count));
@@ -310,27 +308,28 @@ bool XByteArray::loadFromFile(const QString &path, unsigned long long maxCount)
     }
     FileReader reader;
     if (!reader.open(path)) {
+        const int err = errno;
         Logger::logFormatted<ERROR>("XMem::loadFromFile, cannot open file '$' for reading", path);
-        setErrno(errno);
+        setErrno(err);
         return false;
     }
     const int64_t fileLength = reader.getLenOfBlock();
     if (fileLength <= 0) {
         Logger::logFormatted<ERROR>(
             "XMem::loadFromFile, cannot open file '$' for reading, file is empty - 0 bytes", path);
-        setOrvError(memerr::CannotReadResource);
+        setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
         return false;
     }
     const unsigned long long fileSize = static_cast<unsigned long long>(fileLength);
     if (maxCount > fileSize) {
-        setOrvError(memerr::NumberTooBig);
+        setOrvError(ORV_ERROR_NUMBER_TOO_BIG);
         return false;
     }
     const unsigned long long count = maxCount == 0 ? fileSize : maxCount;
     if (count > unsigned(INT_MAX)) {
         Logger::logFormatted<ERROR>("XMem::loadFromFile, '$' too big for a byte array, size:$",
                                     path, count);
-        setOrvError(memerr::NumberTooBig);
+        setOrvError(ORV_ERROR_NUMBER_TOO_BIG);
         return false;
     }
     resize(int(count));
@@ -340,7 +339,7 @@ bool XByteArray::loadFromFile(const QString &path, unsigned long long maxCount)
         Logger::logFormatted<ERROR>("XMem::loadFromFile, '$' short read, got:$, expected:$", path,
                                     got, count);
         resize(int(got));
-        setOrvError(memerr::CannotReadResource);
+        setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
         return false;
     }
     return true;
@@ -356,14 +355,14 @@ bool XByteArray::saveToFile(const QString &path, unsigned long long count)
         // Refused before the target is touched: nothing past the array is written.
         Logger::logFormatted<ERROR>("XByteArray::saveToFile, problems saving '$', count:$ > size:$",
                                     path, count, size());
-        setOrvError(memerr::OutOfRange);
+        setOrvError(ORV_ERROR_OUT_OF_RANGE);
         return false;
     }
     // Written beside the target and renamed over it, so a failed save keeps the old file.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         Logger::logFormatted<ERROR>("XMem::saveToFile, cannot open file '$' for writing", path);
-        setOrvError(memerr::CannotReadResource);
+        setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
         return false;
     }
     const qint64 written = count == 0 ? 0 : file.write(constData(), qint64(count));

@@ -40,10 +40,27 @@ XFileMapper::~XFileMapper()
     delete file.data();
 }
 
+void XFileMapper::dropLostMapping() const
+{
+    if (!mapPointer || file)
+        return;
+    os::releaseMapping(guardHandle);
+    guardHandle = -1;
+    mapPointer = nullptr;
+    mapSize = 0;
+}
+
+bool XFileMapper::isMapped() const
+{
+    dropLostMapping();
+    return mapPointer != nullptr;
+}
+
 char *XFileMapper::mapNow() const
 {
     if (isDebug())
         Logger::logFormatted<DEBUG>("XFileMapper::mem");
+    dropLostMapping();
     if (!file || !file->isOpen()) {
         Logger::logFormatted<ERROR>("XFileMapper::mem, forgot to call 'mapReadOnly' ?");
         return nullptr;
@@ -75,6 +92,7 @@ char *XFileMapper::mem()
 unsigned long long XFileMapper::length() const
 {
     // Readers size their loops with this; while mapped it never exceeds the mapping.
+    dropLostMapping();
     if (mapPointer)
         return mapSize;
     if (!file)
@@ -85,6 +103,7 @@ unsigned long long XFileMapper::length() const
 
 XByteArray XFileMapper::createByteArray() const
 {
+    dropLostMapping();
     if (!mapPointer) {
         Logger::logFormatted<ERROR>("XFileMapper::createByteArray, NOT mapped - call");
         return XByteArray();
@@ -114,7 +133,7 @@ bool XFileMapper::isFileName(const QString &fileName) const
 
 bool XFileMapper::mapReadOnly()
 {
-    if (mapPointer) {
+    if (isMapped()) {
         Logger::logFormatted<ERROR>("XFileMapper::mapReadOnly, already mapped !");
         return false;
     }
@@ -123,7 +142,7 @@ bool XFileMapper::mapReadOnly()
 
 bool XFileMapper::mapReadWrite()
 {
-    if (mapPointer) {
+    if (isMapped()) {
         Logger::logFormatted<ERROR>("XFileMapper::mapReadWrite, already mapped !");
         return false;
     }
@@ -137,7 +156,7 @@ bool XFileMapper::resize(unsigned long long size)
 
 bool XFileMapper::unMap()
 {
-    if (!mapPointer) {
+    if (!isMapped()) {
         Logger::logFormatted<ERROR>("XFileMapper::mapReadyOnly, was NOT mapped !");
         return false;
     }
@@ -160,6 +179,7 @@ bool XFileMapper::unMap()
 
 const char *XFileMapper::lastChar() const
 {
+    dropLostMapping();
     if (!mapPointer) {
         Logger::logFormatted<ERROR>("XFileMapper::lastChar, pMap == nullptr");
         return nullptr;

@@ -7,8 +7,6 @@
 #include <orv/XByteArray.h>
 #include <orv/XNullDevice.h>
 
-#include "tools/xmem/MemoryErrors.h"
-
 #include <QFile>
 #include <QSaveFile>
 
@@ -50,7 +48,7 @@ void storeErrno(XError &e, int err)
     if (err != 0)
         e.setErrno(err);
     else
-        e.setOrvError(memerr::CannotReadResource);
+        e.setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
 }
 
 } // namespace
@@ -366,7 +364,7 @@ bool XMem::loadWithQFile(const QString &path, unsigned long long maxCount, const
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         Logger::logFormatted<ERROR>("$, cannot open file '$' for reading", caller, path);
-        setOrvError(memerr::CannotReadResource);
+        setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
         return false;
     }
     const unsigned long long fileSize = static_cast<unsigned long long>(file.size());
@@ -480,11 +478,11 @@ std::vector<QString> XMem::get_string_array() const
 bool XMem::charAtPos(char &c, unsigned long long position)
 {
     if (!block || used == 0) {
-        setOrvError(memerr::NotInitialized);
+        setOrvError(ORV_ERROR_NOT_INITIALIZED);
         return false;
     }
     if (position >= used) {
-        setOrvError(memerr::OutOfRange);
+        setOrvError(ORV_ERROR_OUT_OF_RANGE);
         return false;
     }
     c = block[position];
@@ -494,11 +492,11 @@ bool XMem::charAtPos(char &c, unsigned long long position)
 bool XMem::setCharAtPos(char c, unsigned long long position)
 {
     if (!block) {
-        setOrvError(memerr::NotInitialized);
+        setOrvError(ORV_ERROR_NOT_INITIALIZED);
         return false;
     }
     if (position >= used) {
-        setOrvError(memerr::OutOfRange);
+        setOrvError(ORV_ERROR_OUT_OF_RANGE);
         return false;
     }
     block[position] = c;
@@ -515,7 +513,7 @@ bool XMem::loadFromFileAsString(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         Logger::logFormatted<ERROR>("XMem::loadFromFile, cannot open file '$' for reading", path);
-        setOrvError(memerr::CannotReadResource);
+        setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
         return false;
     }
     const unsigned long long fileSize = static_cast<unsigned long long>(file.size());
@@ -544,7 +542,7 @@ bool XMem::loadMem(const QString &path)
     if (fileLength <= 0) {
         Logger::logFormatted<ERROR>(
             "XMem::loadFromFile, cannot open file '$' for reading, file is empty - 0 bytes", path);
-        setOrvError(memerr::CannotReadResource);
+        setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
         return false;
     }
     const unsigned long long count = static_cast<unsigned long long>(fileLength);
@@ -556,7 +554,7 @@ bool XMem::loadMem(const QString &path)
         Logger::logFormatted<ERROR>("XMem::loadFromFile, '$' short read, got:$, expected:$", path,
                                     got, count);
         used = got;
-        setOrvError(memerr::CannotReadResource);
+        setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
         return false;
     }
     return true;
@@ -565,14 +563,14 @@ bool XMem::loadMem(const QString &path)
 bool XMem::saveMem(const QString &path)
 {
     if (!block || used == 0) {
-        setOrvError(memerr::NotInitialized);
+        setOrvError(ORV_ERROR_NOT_INITIALIZED);
         return false;
     }
     // Written beside the target and renamed over it: a failed save keeps the old file.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         Logger::logFormatted<ERROR>("XMem::saveToFile, cannot open file '$' for writing", path);
-        setOrvError(memerr::CannotReadResource);
+        setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
         return false;
     }
     errno = 0;
@@ -604,14 +602,14 @@ bool XMem::saveMem(const QString &path)
 bool XMem::saveToFile(const QString &path, unsigned long long count)
 {
     if (!block || used == 0) {
-        setOrvError(memerr::NotInitialized);
+        setOrvError(ORV_ERROR_NOT_INITIALIZED);
         return false;
     }
     if (count == 0)
         count = used;
     // Checked before the target is touched, so a refused save leaves the old file alone.
     if (count > used) {
-        setOrvError(memerr::OutOfRange);
+        setOrvError(ORV_ERROR_OUT_OF_RANGE);
         return false;
     }
     FileWriter writer;

@@ -39,11 +39,11 @@ qint64 XNullDevice::writeData(const char *data, qint64 size)
     return size;
 }
 
-qint64 XNullDevice::readData(char *data, qint64 maxSize)
+qint64 XNullDevice::readData(char *data, qint64)
 {
     if (!data)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("data == NULL"));
-    Logger::logFormatted<ERROR>("XNullDevice::readData, useless !, maxSize:$", maxSize);
+    Logger::logFormatted<ERROR>("XNullDevice::readData, useless !");
     return -1;
 }
 

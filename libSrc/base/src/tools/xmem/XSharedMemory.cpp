@@ -160,8 +160,16 @@ bool XSharedMemory::writeMem(const AbstractMemory &source)
     XLockerSharedMem locker(*this);
     if (!locker.isLocked())
         return false;
-    if (count != 0)
-        std::memcpy(data(), source.mem(), size_t(count));
+    if (count == 0)
+        return true;
+    // A kind may report a length without having its bytes (a mapper whose file is not open).
+    const char *bytes = source.mem();
+    if (!bytes) {
+        Logger::logFormatted<ERROR>("XSharedMemory::writeMem, source mem() == nullptr, size:$",
+                                    count);
+        return false;
+    }
+    std::memcpy(data(), bytes, size_t(count));
     return true;
 }
 

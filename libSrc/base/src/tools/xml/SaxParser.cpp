@@ -113,6 +113,7 @@ void AbstractSaxHelper::setBuffer(const QString &text)
     parsePos = parseBuffer;
     parseEnd = parseBuffer + parseText.size();
     ended = false;
+    noDefinitionEndFrom = nullptr;
     BOM_check();
 }
 
@@ -378,11 +379,16 @@ bool AbstractSaxHelper::readCommend(int depth, XNode_Parse_Control &control)
 
 bool AbstractSaxHelper::readDefinition()
 {
+    // A text full of "<?" without any "?>" is searched to its end once, not once per "<?".
+    if (noDefinitionEndFrom && parsePos >= noDefinitionEndFrom)
+        return true;
     const QChar *p = parsePos;
     while (p + 1 < parseEnd && !(p[0] == QLatin1Char('?') && p[1] == QLatin1Char('>')))
         ++p;
-    if (p + 1 >= parseEnd)
+    if (p + 1 >= parseEnd) {
+        noDefinitionEndFrom = parsePos;
         return true;
+    }
     const QString text = QString(parsePos, static_cast<int>(p - parsePos)).trimmed();
     parseState = AFTER_DEFINITION;
     inspectDefinition(text);

@@ -2,9 +2,11 @@
 
 #include <orv/XNode.h>
 
+#include <orv/Logger.h>
 #include <orv/XMem.h>
 
 #include <cstring>
+#include <limits>
 
 namespace orv {
 
@@ -21,6 +23,12 @@ void XNode::saveNodeToXMem(const XNode &node, XMem &mem, unsigned int minSize)
 
 XNode *XNode::parseXMem(const XMem &mem, const XmlNodeCreator *creator)
 {
+    // A byte array counts in int: a longer block would be cut or read as a C string.
+    if (mem.length() > static_cast<unsigned long long>(std::numeric_limits<int>::max())) {
+        Logger::logFormatted<ERROR>("XNode::parseXMem, block of $ bytes is too large",
+                                    mem.length());
+        return nullptr;
+    }
     const QByteArray bytes(mem.mem(), static_cast<int>(mem.length()));
     return parseQByteArray(bytes, creator);
 }

@@ -106,6 +106,9 @@ bool OrvSaxParser::inspectTypeAttribs(const QString &type,
                 "OrvSaxParser::inspectTypeAttribs, ((($))), key == '' - problems", file);
             return false;
         }
+        // An address from a file points nowhere in this process.
+        if (kv.first == XNode::pointerKey())
+            continue;
         node->setString(kv.first, replaceEnv(kv.second));
     }
     return true;

@@ -7,6 +7,7 @@
 #include <orv/Tokenizer.h>
 #include <orv/XStringStream.h>
 
+#include <cmath>
 #include <exception>
 
 namespace orv {
@@ -84,8 +85,12 @@ void XRecord::setFloat(const QString &key, float value)
 
 void XRecord::setDouble(const QString &key, double value)
 {
-    // Qt's own conversion: never the C locale, and no fixed buffer for huge magnitudes.
-    setString(key, QString::number(value, 'f', 6));
+    // Qt's own conversion: never the C locale, and no fixed buffer for huge magnitudes. It drops
+    // the sign of a negative zero, which the fixed form keeps.
+    QString text = QString::number(value, 'f', 6);
+    if (value == 0.0 && std::signbit(value))
+        text.prepend(QLatin1Char('-'));
+    setString(key, text);
 }
 
 short XRecord::getShort(const QString &key, short def) const

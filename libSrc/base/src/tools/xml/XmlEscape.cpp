@@ -105,9 +105,16 @@ QString decodeEntities(const QString &text)
     out.reserve(text.size());
     int from = 0;
     while (amp >= 0) {
-        const int semi = text.indexOf(QLatin1Char(';'), amp + 1);
-        // Entity names and references are short; a far ";" belongs to something else.
-        if (semi < 0 || semi - amp > 12) {
+        // Entity names and references are short; a far ";" belongs to something else. The search
+        // stays within that reach, so a text of many "&" is read in linear time.
+        int semi = -1;
+        for (int i = amp + 1, last = qMin(text.size(), amp + 13); i < last; ++i) {
+            if (text.at(i) == QLatin1Char(';')) {
+                semi = i;
+                break;
+            }
+        }
+        if (semi < 0) {
             out += text.midRef(from, amp + 1 - from);
             from = amp + 1;
             amp = text.indexOf(QLatin1Char('&'), from);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <orv/ArrayView.h>
+#include <orv/XContentFilter.h>
+
+#include <QFileInfo>
+#include <QString>
+
+#include <vector>
+
+namespace orvbench {
+
+struct SearchOutcome
+{
+    std::vector<QString> matched; // paths of the files with marks, in no set order
+    quint64 bytesRead = 0;
+    quint64 lines = 0;
+    quint64 marks = 0;
+};
+
+// The search workers of the application: each takes the next file under a mutex, skips what is
+// no regular file or empty, opens it with the direct-access line reader (lines cut at 65,536
+// bytes) and evaluates its own copy of the query.
+SearchOutcome searchFiles(const orv::ArrayView<const QFileInfo *> &files,
+                          const orv::find::XContentFilter &query, int threads);
+
+} // namespace orvbench
