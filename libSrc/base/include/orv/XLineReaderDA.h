@@ -100,7 +100,8 @@ private:
     int recordIndexAtPos(qint64 pos) const;
 
     QString file;
-    XFileMapper fileMapper;
+    // Made only for files that are mapped, not read.
+    std::unique_ptr<XFileMapper> fileMapper;
     XLineReader lineReader;
     std::vector<XLineInfo> arLines;
     mutable XAtomic<quint64> longestLineCache;

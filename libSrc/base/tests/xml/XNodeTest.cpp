@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using orv::STACKING;
@@ -36,15 +37,41 @@ struct CountedNode : XNode
 };
 int CountedNode::alive = 0;
 
-struct CountingCreator : orv::XmlNodeCreator
+// Makes every node as an N.
+template<typename N>
+struct CreatorOf : orv::XmlNodeCreator
 {
     XNode *create(const QString &type) const override
     {
-        XNode *n = new CountedNode();
+        XNode *n = new N();
         n->setType(type);
         return n;
     }
 };
+using CountingCreator = CreatorOf<CountedNode>;
+
+// Nodes that look at their parent while they are destroyed: its memory must still be there.
+struct Watched : XNode
+{
+    static std::vector<const void *> &freed()
+    {
+        static std::vector<const void *> list;
+        return list;
+    }
+    static int parentGone;
+    ~Watched() override
+    {
+        const auto &f = freed();
+        if (parent() && std::find(f.begin(), f.end(), parent()) != f.end())
+            ++parentGone;
+    }
+    static void operator delete(void *p)
+    {
+        freed().push_back(p);
+        ::operator delete(p);
+    }
+};
+int Watched::parentGone = 0;
 
 // A chain of the given depth below a new root.
 std::unique_ptr<XNode> deepChain(int depth)
@@ -369,6 +396,23 @@ TEST(XNode, HundredThousandLevelsCopyAndDestroy)
         copy.reset();
         root.reset();
     }));
+}
+
+TEST(XNode, EveryNodeIsDestroyedBeforeItsParent)
+{
+    Watched::parentGone = 0;
+    Watched::freed().reserve(16); // no allocation while the tree goes
+    const CreatorOf<Watched> creator;
+    {
+        std::unique_ptr<XNode> root(XNode::createRoot("R", QString(), &creator));
+        XNode *a = root->createNode("A", QString(), &creator);
+        a->createNode("A1", QString(), &creator)->createNode("A11", QString(), &creator);
+        a->createNode("A2", QString(), &creator);
+        root->createNode("B", QString(), &creator)->createNode("B1", QString(), &creator);
+        EXPECT_EQ(root->sizeRecursive(true), 7u);
+    }
+    EXPECT_EQ(Watched::freed().size(), 7u);
+    EXPECT_EQ(Watched::parentGone, 0);
 }
 
 TEST(XNode, FingerprintOverTextsKeysAndValues)

@@ -84,8 +84,8 @@ void XLineReaderDA::releaseBuffer()
 XLineReaderDA::~XLineReaderDA()
 {
     releaseBuffer();
-    if (flagFileMode && fileMapper.isMapped())
-        fileMapper.unMap();
+    if (flagFileMode && fileMapper && fileMapper->isMapped())
+        fileMapper->unMap();
 }
 
 bool XLineReaderDA::openFile(const QFileInfo &fi, quint64 maxLineLength, bool createLines)
@@ -139,19 +139,20 @@ bool XLineReaderDA::openFile(const QString &path, quint64 maxLineLength, bool cr
         lineReader.setBytes(buffer.get(), quint64(done), maxLineLength);
     } else {
         f.close();
-        fileMapper.setFileName(path);
-        if (!fileMapper.mapReadOnly()) {
+        fileMapper.reset(new XFileMapper());
+        fileMapper->setFileName(path);
+        if (!fileMapper->mapReadOnly()) {
             Logger::logFormatted<ERROR>("XLineReaderDA::open, problems mapping file <$> !", file);
             return false;
         }
-        if (fileMapper.length() == 0)
+        if (fileMapper->length() == 0)
             return false;
-        const char *p = static_cast<const XFileMapper &>(fileMapper).mem();
+        const char *p = static_cast<const XFileMapper &>(*fileMapper).mem();
         if (!p) {
             Logger::logFormatted<ERROR>("XLineReaderDA::open, mem() == nullptr, file <$> !", file);
             return false;
         }
-        lineReader.setBytes(p, fileMapper.length(), maxLineLength);
+        lineReader.setBytes(p, fileMapper->length(), maxLineLength);
     }
     linesPending = createLines;
     if (createLines)
@@ -196,8 +197,8 @@ void XLineReaderDA::closeFile()
         buffered = false;
         releaseBuffer();
         lineReader.release();
-    } else if (fileMapper.isMapped()) {
-        fileMapper.unMap();
+    } else if (fileMapper && fileMapper->isMapped()) {
+        fileMapper->unMap();
         lineReader.release();
     }
 }
@@ -629,7 +630,7 @@ bool XLineReaderDA::isOpen() const
 {
     if (!flagFileMode)
         return true;
-    return buffered || fileMapper.isMapped();
+    return buffered || (fileMapper && fileMapper->isMapped());
 }
 
 } // namespace orv

@@ -75,18 +75,19 @@ XNode::~XNode()
 {
     if (atomicFlagDebug)
         Logger::logFormatted<TEST>("XNode::~XNode()");
-    // Each node loses its children before it is deleted, so no destructor ever recurses.
-    std::vector<XNode *> pending;
-    pending.swap(nodes);
-    while (!pending.empty()) {
-        XNode *n = pending.back();
-        pending.pop_back();
+    // The subtree is listed level by level and deleted from the far end: no destructor recurses,
+    // and every node goes while its parent is still alive.
+    std::vector<XNode *> all;
+    all.swap(nodes);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        XNode *n = all[i];
         if (!n)
             continue;
-        pending.insert(pending.end(), n->nodes.begin(), n->nodes.end());
+        all.insert(all.end(), n->nodes.begin(), n->nodes.end());
         n->nodes.clear();
-        delete n;
     }
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        delete *it;
 }
 
 QString XNode::realTypeAsString() const
