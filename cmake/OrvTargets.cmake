@@ -25,3 +25,19 @@ function(orv_add_test name)
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
+
+# orv_add_fuzz_target(<name> SOURCES <files...>)
+# A libFuzzer target linked against base, built only with ORV_BUILD_FUZZ and clang; CTest runs it
+# briefly as <name>.Smoke.
+function(orv_add_fuzz_target name)
+    cmake_parse_arguments(F "" "" "SOURCES" ${ARGN})
+    if(NOT ORV_BUILD_FUZZ OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        return()
+    endif()
+    add_executable(${name} ${F_SOURCES})
+    target_link_libraries(${name} PRIVATE base)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    orv_set_warnings(${name})
+    add_test(NAME ${name}.Smoke COMMAND ${name} -runs=20000 -max_len=4096 -seed=1)
+endfunction()

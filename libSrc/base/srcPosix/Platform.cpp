@@ -1,5 +1,6 @@
 #include <orv/Platform.h>
 
+#include <orv/FileTools.h>
 #include <orv/Logger.h>
 
 #include "srcPosix/OsLayer.h"
@@ -90,7 +91,7 @@ bool deleteFile(const QString &path)
     if (::remove(QFile::encodeName(path).constData()) == 0)
         return true;
     // Taken before logging, which may touch errno.
-    const QString reason = getLastErrorMessage();
+    const QString reason = get_last_error_message();
     Logger::logFormatted<ERROR>("file_tools::deleteFile not working for '$' ", path);
     Logger::logFormatted<ERROR>("$", reason);
     return false;
@@ -145,6 +146,11 @@ int AdapterInfos::enumAdapters()
     return static_cast<int>(addresses.size());
 }
 
-void AdapterInfos::show(unsigned) const { }
+void AdapterInfos::show(unsigned indent) const
+{
+    Logger::logFormatted<DEBUG>(indent, "adapters:$", addresses.size());
+    for (const QString &address : addresses)
+        Logger::logFormatted<DEBUG>(indent + 4, "adapter $", address);
+}
 
 } // namespace orv

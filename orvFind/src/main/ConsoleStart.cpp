@@ -30,7 +30,7 @@ ConsoleArguments::ConsoleArguments(int argc, char **argv)
 {
     for (int i = 0; i < argc; ++i)
         ptrs.push_back(argv[i]);
-    const bool hasCommand = argc >= 2 && argv[1][0] != '-';
+    const bool hasCommand = argc >= 2 && argv[1][0] != '\0' && argv[1][0] != '-';
     if (hasCommand && !namesLogPlace(argc, argv)) {
         const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
             + QStringLiteral("/orvaneEngine/log");

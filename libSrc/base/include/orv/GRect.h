@@ -152,6 +152,8 @@ struct ORV_BASE_EXPORT GRect
     bool containsRect(const GRect &other) const;
     bool containsRectExclude(const GRect &other) const;
     bool containsLineHorz(long long py) const;
+    // A corner of other lies inside this rectangle. Not symmetric: a rectangle enclosing this
+    // one, or crossing it like a plus sign, has no corner inside it.
     bool intersects(const GRect &other) const;
     bool intersectsExclude(const GRect &other) const;
     bool isNormal() const;

@@ -125,6 +125,11 @@ public:
 
 protected:
     void _swapObject(XObject &&other);
+    // Exchanges the flag words only. Moves use it: a parent pointer tells where an object
+    // lives, which moving contents does not change.
+    void _swapFlags(XObject &other);
+    // This object lies below ancestor (through trees and arrays).
+    bool isBelow(const XObject *ancestor) const;
     void _setParentUnchecked(XObject *parent) { pParent = parent; }
 
     AtomicBits flags;
@@ -235,6 +240,7 @@ public:
     static const QString str_XTreeArray;
 
     XTreeArray();
+    // Moves keep both arrays' parents, as the tree moves do.
     XTreeArray(XTreeArray &&other) noexcept;
     XTreeArray &operator=(XTreeArray &&other) noexcept;
     ~XTreeArray() override;
@@ -313,8 +319,11 @@ public:
     static XAtomic<bool> flagDebug;
 
     XTree();
+    // Takes other's entries, file name and flags; the new tree is a root, other keeps its parent.
     XTree(XTree &&other) noexcept;
-    // Exchanges contents with other; other destroys this tree's former entries.
+    // Exchanges entries, file name and flags with other; other destroys this tree's former
+    // entries. Both keep their parents. A tree below this one hands its entries over and goes
+    // with this tree's former entries; a tree above this one is refused.
     XTree &operator=(XTree &&other) noexcept;
     ~XTree() override;
 

@@ -5,6 +5,7 @@
 
 #include "QtPrinters.h"
 #include "TestDir.h"
+#include "Unprivileged.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -283,6 +284,7 @@ TEST(XDirInfo, ScanCountsAndCache)
 
 TEST(XDirInfo, LinksAndUnreadableFolders)
 {
+    ASSERT_TRUE(orvtest::dropRootRights());
     orvtest::TestDir dir;
     dir.createFile("root.txt", "x");
     dir.createFile("sub/inner.txt", "x");

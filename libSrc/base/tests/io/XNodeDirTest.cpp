@@ -2,6 +2,7 @@
 
 #include "LogRecorder.h"
 #include "TestDir.h"
+#include "Unprivileged.h"
 
 #include <QFile>
 
@@ -426,6 +427,7 @@ TEST(XNodeDirTest, UndecodableNamesAreReportedAndSkipped)
 
 TEST(XNodeDirTest, MissingOrUnreadableFoldersAreReported)
 {
+    ASSERT_TRUE(orvtest::dropRootRights());
     Tree tree;
     const QString locked = tree.dir.createDir(QStringLiteral("top/locked"));
     tree.dir.createFile(QStringLiteral("top/locked/secret.txt"), "s");

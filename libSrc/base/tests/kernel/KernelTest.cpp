@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include "FreshLogger.h"
 #include "TestArgv.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace {
+
+const bool freshLogger = orvtest::installFreshLoggerPerTest();
 
 struct TestKernel : orv::Kernel
 {

@@ -1,5 +1,6 @@
 #include <orv/Platform.h>
 
+#include "LogRecorder.h"
 #include "TestDir.h"
 
 #include <QCoreApplication>
@@ -67,6 +68,40 @@ TEST(Platform, DeleteFile)
     EXPECT_TRUE(orv::deleteFile(path));
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_FALSE(orv::deleteFile(path)) << "a missing file cannot be deleted";
+}
+
+TEST(Platform, DeleteFailureAndAdapterListAreLogged)
+{
+    orvtest::LogCapture log;
+    ASSERT_TRUE(log.started);
+    orvtest::TestDir dir;
+    const QString missing = dir.file("missing.txt");
+    EXPECT_FALSE(orv::deleteFile(missing));
+    orv::AdapterInfos infos;
+    infos.addresses = {"10.1.2.3", "127.0.0.1"};
+    infos.show(2);
+    log.stop();
+
+    struct Row
+    {
+        QString text;
+        unsigned space;
+    };
+    const Row rows[] = {
+        {"Tools_Win64::deleteFile, '" + missing + "'", 0},
+        {"file_tools::deleteFile not working for '" + missing + "' ", 0},
+        {QStringLiteral("errno:%1 => WSAGetLastError:%1").arg(ENOENT), 0},
+        {"adapters:2", 2},
+        {"adapter 10.1.2.3", 6},
+        {"adapter 127.0.0.1", 6},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.text.toStdString());
+        const auto found = log.recorder->withPrefix(r.text);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].text, r.text);
+        EXPECT_EQ(found[0].space, r.space);
+    }
 }
 
 TEST(Platform, LastErrorMessage)

@@ -25,9 +25,11 @@ std::unique_ptr<orv::LogMessageString> message(const QString &text, unsigned lev
 }
 
 int qtDebugLines = 0;
-void countQtMessages(QtMsgType, const QMessageLogContext &, const QString &)
+QString lastQtMessage;
+void countQtMessages(QtMsgType, const QMessageLogContext &, const QString &text)
 {
     ++qtDebugLines;
+    lastQtMessage = text;
 }
 
 } // namespace
@@ -191,7 +193,11 @@ TEST(AppenderFile, TruncatesAnExistingFileAndRefusesBadPlaces)
               std::string::npos)
         << out;
     dir.createDir("aFolder");
+    const QtMessageHandler old = qInstallMessageHandler(countQtMessages);
     EXPECT_EQ(orv::AppenderFile::createAppenderFile(dir.path(), "aFolder", 0), nullptr);
+    qInstallMessageHandler(old);
+    EXPECT_TRUE(lastQtMessage.startsWith("cannot log to file: " + dir.file("aFolder") + " "))
+        << lastQtMessage.toStdString();
 }
 
 TEST(AppenderLimitMemory, KeepsTheFirstAndSlidesTheRest)

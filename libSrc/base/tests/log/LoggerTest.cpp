@@ -1,6 +1,7 @@
-// Each case needs a fresh process: a logger runs once per process and stays stopped after quit
-// (CTest runs every case on its own).
+// A logger runs once per process and stays stopped after quit: every case starts from a reset
+// logger (see FreshLogger.h).
 
+#include "FreshLogger.h"
 #include "LogRecorder.h"
 #include "TestDir.h"
 
@@ -26,6 +27,8 @@ using orvtest::CountedMessage;
 using orvtest::LogRecorder;
 
 namespace {
+
+const bool freshLogger = orvtest::installFreshLoggerPerTest();
 
 // Starts the logger with the recorder as its only output.
 LogRecorder *startWithRecorder(unsigned mask = 0x1FFE, const orv::CommandLine &cmd = {})
@@ -182,6 +185,19 @@ TEST(Logger, PausedMessagesComeOutInOrderAfterwards)
     ASSERT_EQ(lines.size(), 20u);
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(lines[size_t(i)].text, QStringLiteral("p %1").arg(i));
+}
+
+TEST(Logger, QuitWhilePausedDoesNotHang)
+{
+    LogRecorder *rec = startWithRecorder();
+    orv::Logger::atomicPause.store(true);
+    orv::Logger::logFormatted<orv::INFO>("held back");
+    orv::Logger::quit();
+    orv::Logger::logFormatted<orv::INFO>("after quit");
+    orv::Logger::atomicPause.store(false);
+    orv::Logger::quit(); // now the consumer reaches the marker
+    EXPECT_EQ(rec->withPrefix("held back").size(), 1u);
+    EXPECT_TRUE(rec->withPrefix("after quit").empty());
 }
 
 TEST(Logger, MemoryOutputAnswersAfterTheQueueDrained)

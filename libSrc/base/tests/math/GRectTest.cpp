@@ -53,8 +53,8 @@ TEST(GRect, RectangleTests)
     };
     const Row rows[] = {
         {outer, inner, true, true},
-        {inner, outer, true, true}, // enclosing rectangles intersect both ways
-        {GRect(0, 10, 30, 10), GRect(10, 0, 10, 30), true, true}, // a plus sign
+        {inner, outer, false, false}, // only the other one's corners count
+        {GRect(0, 10, 30, 10), GRect(10, 0, 10, 30), false, false}, // a plus sign
         {GRect(0, 0, 10, 10), GRect(10, 10, 5, 5), true, false}, // corners touch
         {GRect(0, 0, 10, 10), GRect(20, 0, 5, 5), false, false},
     };

@@ -39,6 +39,7 @@ TEST(NumberFormat, Texts)
         {"float negative", orv::formatFloat(-1.5f), "-1.50"},
         {"float positive", orv::formatFloat(2), "+2.00"},
         {"float zero", orv::formatFloat(0), "+0.00"},
+        {"float negative zero", orv::formatFloat(-0.0f), "+0.00"},
         {"as double", orv::formatFloatAsDouble(3.14159, 3), "3.14"},
         {"as double large", orv::formatFloatAsDouble(1234567.0, 3), "1.23e+06"},
         {"percent", orv::formatPercent(12.3456, 3), "12,346"},

@@ -2,6 +2,7 @@
 #include <orv/XFileMapper.h>
 
 #include "TestDir.h"
+#include "Unprivileged.h"
 
 #include <QFile>
 #include <QObject>
@@ -46,6 +47,7 @@ TEST(XFileMapperTest, OpenThenMapOnFirstUse)
 
 TEST(XFileMapperTest, FilesThatCannotBeMapped)
 {
+    ASSERT_TRUE(orvtest::dropRootRights());
     orvtest::TestDir dir;
     XFileMapper missing(dir.file("missing"), nullptr);
     EXPECT_FALSE(missing.mapReadOnly());

@@ -4,6 +4,7 @@
 #include "QtPrinters.h"
 #include "SmallStack.h"
 #include "TestDir.h"
+#include "Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,7 @@ TEST(XNodeWriter, FailedWriteKeepsTheOldFile)
 
 TEST(XNodeWriter, ReadOnlyFolderKeepsTheOldFile)
 {
+    ASSERT_TRUE(orvtest::dropRootRights());
     orvtest::TestDir dir;
     XNode n;
     n.setType("Config");

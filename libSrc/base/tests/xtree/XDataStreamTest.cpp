@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using orv::XDataStream;
 using xtreetest::hex;
 
@@ -93,6 +95,43 @@ TEST(XDataStream, DamagedLengthsFailBeforeReading)
     XDataStream qtString(hex("ff ff ff f0 00 61"));
     EXPECT_TRUE(qtString.readQtString().isEmpty());
     EXPECT_FALSE(qtString.isOK());
+}
+
+// A 4 GiB device that reads the given head, then zeros.
+class HugeDevice : public QIODevice
+{
+public:
+    explicit HugeDevice(const QByteArray &head)
+        : m_head(head)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 size() const override { return 4LL << 30; }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        const qint64 n = std::min(max, size() - pos());
+        for (qint64 i = 0; i < n; ++i)
+            data[i] = pos() + i < m_head.size() ? m_head[int(pos() + i)] : '\0';
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_head;
+};
+
+TEST(XDataStream, LengthsBeyondOneByteArrayFail)
+{
+    HugeDevice utf8(hex("00 00 00 00 90 00 00 00"));
+    XDataStream a(&utf8);
+    EXPECT_TRUE(a.readString().isEmpty());
+    EXPECT_FALSE(a.isOK());
+    HugeDevice qt(hex("90 00 00 00"));
+    XDataStream b(&qt);
+    EXPECT_TRUE(b.readQtString().isEmpty());
+    EXPECT_FALSE(b.isOK());
 }
 
 TEST(XDataStream, QtStringForm)

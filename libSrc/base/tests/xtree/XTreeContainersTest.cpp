@@ -48,6 +48,10 @@ TEST(XTreeContainers, EmptyTreeForms)
     EXPECT_EQ(frame.mid(16), hex("00 00 00 00"));
     EXPECT_EQ(frame.left(16), orv::MD5::md5_16(hex("00 00 00 00")));
     EXPECT_EQ(empty.create_string_base64(types()), orv::base64_encode(orv::qt::asString(frame)));
+    // The frame of no bytes is the stored form of an empty tree and reads back as one.
+    XTree fromFrame = sample();
+    EXPECT_TRUE(fromFrame.read_from_compressed_bytes(frame, types()));
+    EXPECT_TRUE(fromFrame.isEmpty());
     orvtest::TestDir dir;
     XTree e;
     ASSERT_TRUE(e.saveAsFile(dir.file("empty.bin"), types()));

@@ -4,6 +4,8 @@
 
 #include <QSize>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using orv::XDestructor;
@@ -100,6 +102,71 @@ TEST(XTreeModel, ReplacingAndMovingTrees)
     EXPECT_TRUE(c.erase(QStringLiteral("from-b")));
     EXPECT_FALSE(c.erase(QStringLiteral("from-b")));
     EXPECT_EQ(XTree().countChildren(), 0u);
+}
+
+TEST(XTreeModel, MovesKeepEveryObjectWhereItLives)
+{
+    // A subtree moved out is a root of its own: the tree it left may go first.
+    auto holder = std::make_unique<XTree>();
+    XTree inner;
+    inner.set<int>(QStringLiteral("x"), 1);
+    XTree *sub = holder->moveTree(QStringLiteral("sub"), std::move(inner));
+    XTree out(std::move(*sub));
+    EXPECT_TRUE(out.isRoot());
+    EXPECT_EQ(sub->parent(), holder.get());
+    holder.reset();
+    EXPECT_TRUE(out.path().isEmpty());
+    EXPECT_EQ(out.get<int>(QStringLiteral("x"), 0), 1);
+
+    // Swapping the contents of subtrees of two trees leaves each subtree in its tree.
+    XTree p1, p2;
+    p1.moveTree(QStringLiteral("c"), XTree())->set<int>(QStringLiteral("n"), 1);
+    p2.moveTree(QStringLiteral("c"), XTree())->set<int>(QStringLiteral("n"), 2);
+    std::swap(*p1.getTree(QStringLiteral("c")), *p2.getTree(QStringLiteral("c")));
+    EXPECT_EQ(p1.getTree(QStringLiteral("c"))->parent(), &p1);
+    EXPECT_EQ(p1.getTree(QStringLiteral("c"))->get<int>(QStringLiteral("n"), 0), 2);
+    EXPECT_EQ(p2.getTree(QStringLiteral("c"))->path(), "/c");
+
+    // A tree replaced by one of its own subtrees.
+    XTree t;
+    XTree a;
+    a.set<int>(QStringLiteral("keep"), 7);
+    a.moveTree(QStringLiteral("deep"), XTree())
+        ->setString(QStringLiteral("s"), QStringLiteral("v"));
+    t.moveTree(QStringLiteral("a"), std::move(a));
+    t.set<int>(QStringLiteral("old"), 1);
+    t = std::move(*t.getTree(QStringLiteral("a")));
+    EXPECT_TRUE(t.isRoot());
+    EXPECT_FALSE(t.containsKey(QStringLiteral("old")));
+    EXPECT_EQ(t.get<int>(QStringLiteral("keep"), 0), 7);
+    XTree *deep = t.getTree(QStringLiteral("deep"));
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(deep->path(), "/deep");
+    // A tree cannot take in a tree above it.
+    *deep = std::move(t);
+    EXPECT_EQ(deep->get<QString>(QStringLiteral("s"), QString()), "v");
+    EXPECT_EQ(deep->moveTree(QStringLiteral("loop"), std::move(t)), nullptr);
+    EXPECT_EQ(t.getTree(QStringLiteral("deep")), deep);
+    EXPECT_FALSE(deep->containsKey(QStringLiteral("loop")));
+
+    // A value replaced by a value inside its own payload.
+    XVal &k = t.getVal(QStringLiteral("deep"));
+    k = std::move(k.treePayload()->getVal(QStringLiteral("s")));
+    EXPECT_EQ(t.get<QString>(QStringLiteral("deep"), QString()), "v");
+    k.setValMove(std::move(*k.payloadAs<QString>()));
+    EXPECT_EQ(t.get<QString>(QStringLiteral("deep"), QString()), "v");
+
+    // An array replaced by an array inside one of its element trees.
+    XTreeArray list;
+    list.createArray<XTree>(1);
+    XTreeArray ints;
+    ints.createArray<int>(2);
+    list.tree_pointers()[0]->setArray(QStringLiteral("ints"), std::move(ints));
+    t.setArray(QStringLiteral("list"), std::move(list));
+    XTreeArray &outer = t.getRef<XTreeArray>(QStringLiteral("list"));
+    outer = std::move(outer.tree_pointers()[0]->getRef<XTreeArray>(QStringLiteral("ints")));
+    EXPECT_EQ(outer.type(), XTypeSet::str_int32);
+    EXPECT_EQ(outer.size(), 2u);
 }
 
 TEST(XTreeModel, Arrays)

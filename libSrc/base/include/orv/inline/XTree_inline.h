@@ -129,17 +129,18 @@ template<typename T>
 void XVal::setValMove(T &&value, bool)
 {
     using V = std::remove_cv_t<std::remove_reference_t<T>>;
-    release("XVal::setValMove, destruc ????");
+    // The new object is made first: value may live inside the payload that goes.
     V *p = new V();
     *p = std::move(value);
+    release("XVal::setValMove, destruc ????");
     take(p, XDestructor::create<V>(p, false), xTypeName<V>());
 }
 
 template<typename T>
 void XVal::setObject(const T &value, bool)
 {
-    release("XVal::setObject, destruc ????");
     T *p = new T(value);
+    release("XVal::setObject, destruc ????");
     take(p, XDestructor::create<T>(p, false), xTypeName<T>());
 }
 

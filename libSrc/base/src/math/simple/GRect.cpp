@@ -317,26 +317,16 @@ bool GRect::containsLineHorz(long long py) const
     return inside(py, y, height);
 }
 
-// A corner of the other rectangle inside this one, or (for rectangles of non-negative size)
-// overlapping spans, so that enclosing and crossing rectangles intersect too.
 bool GRect::intersects(const GRect &o) const
 {
-    if (containsPoint(o.getTopLeft()) || containsPoint(o.getBottomRight())
-        || containsPoint(o.getTopRight()) || containsPoint(o.getBottomLeft()))
-        return true;
-    if (width < 0 || height < 0 || o.width < 0 || o.height < 0)
-        return false;
-    return x <= o.right() && o.x <= right() && y <= o.bottom() && o.y <= bottom();
+    return containsPoint(o.getTopLeft()) || containsPoint(o.getBottomRight())
+        || containsPoint(o.getTopRight()) || containsPoint(o.getBottomLeft());
 }
 
 bool GRect::intersectsExclude(const GRect &o) const
 {
-    if (containsPointExclude(o.getTopLeft()) || containsPointExclude(o.getBottomRight())
-        || containsPointExclude(o.getTopRight()) || containsPointExclude(o.getBottomLeft()))
-        return true;
-    if (width < 0 || height < 0 || o.width < 0 || o.height < 0)
-        return false;
-    return x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
+    return containsPointExclude(o.getTopLeft()) || containsPointExclude(o.getBottomRight())
+        || containsPointExclude(o.getTopRight()) || containsPointExclude(o.getBottomLeft());
 }
 
 bool GRect::isNormal() const

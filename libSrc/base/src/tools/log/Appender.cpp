@@ -182,7 +182,7 @@ AppenderFile *AppenderFile::open(const QString &path, unsigned long long maxLen,
 {
     auto *appender = new AppenderFile(path, maxLen);
     if (!appender->file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qDebug() << complaint << path << appender->file.errorString();
+        qDebug().noquote() << complaint << path << appender->file.errorString();
         delete appender;
         return nullptr;
     }

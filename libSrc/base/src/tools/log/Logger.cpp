@@ -126,6 +126,16 @@ public:
         return item;
     }
 
+    // Frees what is left; only while no consumer runs.
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (Item &item : items)
+            delete item.msg;
+        items.clear();
+        busy = false;
+    }
+
     void consumerEnded()
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -176,10 +186,13 @@ std::vector<Appender *> snapshot()
     return appenders();
 }
 
+// Asked under the list mutex: a rotation frees the old file output on the consumer thread, which
+// takes that mutex first.
 template<typename Pred>
 Appender *firstAppender(Pred pred)
 {
-    for (Appender *a : snapshot()) {
+    QMutexLocker lock(&listMutex());
+    for (Appender *a : appenders()) {
         if (pred(a))
             return a;
     }
@@ -378,6 +391,45 @@ bool Logger::isStopped()
     return stopped.load();
 }
 
+void Logger::resetProcessState()
+{
+    atomicPause.store(false);
+    quit();
+    pool().waitForDone();
+    // The scheduler's thread logs while it ends, which needs the singleton: join it first.
+    Logger *old = nullptr;
+    {
+        QMutexLocker lock(&singletonMutex());
+        old = theLogger;
+    }
+    if (old) {
+        delete old->scheduler;
+        old->scheduler = nullptr;
+    }
+    {
+        QMutexLocker lock(&singletonMutex());
+        delete theLogger;
+    }
+    {
+        QMutexLocker lock(&listMutex());
+        // The outputs belong to whoever made them; only the list forgets them.
+        appenders().clear();
+        qDeleteAll(retained());
+        retained().clear();
+        queue().clear();
+        running.store(false);
+        ready.store(false);
+        initialized.store(false);
+        stopped.store(false);
+        regression.store(false);
+        messageCounter.store(0);
+        logLevelMaskOld.store(0x1FFE);
+        consumerThread.store(std::thread::id());
+        dispatchCounter = 0;
+    }
+    atomicFlagDeleteMessage.store(false);
+}
+
 void Logger::quit()
 {
     auto *msg = new LogMessageQuit();
@@ -388,9 +440,16 @@ void Logger::quit()
     msg->setLogLevel(DEBUG);
     msg->setSpace(0);
     getLogger().logMessage(msg);
-    // The consumer ends at the marker, after every message queued before it.
-    if (consumerThread.load() != std::this_thread::get_id())
-        pool().waitForDone();
+    // The consumer ends at the marker, after every message queued before it. A paused consumer
+    // may never get there: then give it the bounded wait and go on.
+    if (consumerThread.load() != std::this_thread::get_id()) {
+        while (!pool().waitForDone(20)) {
+            if (atomicPause.load()) {
+                pool().waitForDone(600);
+                break;
+            }
+        }
+    }
     // Nothing is written any more: no more files to rotate to.
     if (theLogger && theLogger->scheduler)
         theLogger->scheduler->stop();

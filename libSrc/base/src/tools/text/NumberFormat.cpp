@@ -71,7 +71,10 @@ QString formatFillZero(unsigned int width, long long value)
 
 QString formatFloat(float value)
 {
-    return value < 0 ? prf("%.2f", double(value)) : prf("+%.2f", double(value));
+    if (value < 0)
+        return prf("%.2f", double(value));
+    // -0.0 is not negative, but printf would still print its sign behind the plus.
+    return prf("+%.2f", value == 0 ? 0.0 : double(value));
 }
 
 QString formatFloatAsDouble(double value, int precision)

@@ -7,6 +7,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace orv {
@@ -148,7 +149,8 @@ QString XDataStream::readString()
     *this >> n;
     if (!isOK())
         return QString();
-    if (n < 0 || static_cast<unsigned long long>(n) > bytesLeft()) {
+    // A longer text could not be held in one byte array either.
+    if (n < 0 || static_cast<unsigned long long>(n) > bytesLeft() || n > INT_MAX) {
         fail(xprintF("XDataStream::readString, length $ does not fit the $ bytes left", n,
                      bytesLeft()));
         return QString();
@@ -199,7 +201,7 @@ QString XDataStream::readQtString()
     *this >> n;
     if (!isOK() || n == 0xFFFFFFFFu)
         return QString();
-    if ((n & 1u) || n > bytesLeft()) {
+    if ((n & 1u) || n > bytesLeft() || n > unsigned(INT_MAX)) {
         fail(xprintF("XDataStream::readQtString, length $ does not fit the $ bytes left", n,
                      bytesLeft()));
         return QString();

@@ -178,10 +178,23 @@ void XObject::setParent(XObject *parent)
 
 void XObject::_swapObject(XObject &&other)
 {
+    _swapFlags(other);
+    std::swap(pParent, other.pParent);
+}
+
+void XObject::_swapFlags(XObject &other)
+{
     const unsigned int mine = flags.flags();
     flags.assignFlags(other.flags.flags());
     other.flags.assignFlags(mine);
-    std::swap(pParent, other.pParent);
+}
+
+bool XObject::isBelow(const XObject *ancestor) const
+{
+    for (const XObject *o = pParent; o; o = o->pParent)
+        if (o == ancestor)
+            return true;
+    return false;
 }
 
 XObject *XObject::rootObject()
@@ -254,19 +267,20 @@ XVal &XVal::operator=(XVal &&other) noexcept
         return *this;
     if (flagDebug)
         Logger::logFormatted<TEST>("XVal::operator= MOVE");
-    void *payload = other.pVal;
+    // other is done with before the old payload goes: it may be a value inside that payload.
+    XDestructor *old = owner;
+    pVal = other.pVal;
+    owner = other.owner;
     cat = other.cat;
     std::swap(type, other.type);
-    if (owner) {
-        if (flagDebug)
-            Logger::logFormatted<TEST>(4u, "XVal::operator= MOVE - destruct !");
-        owner->kill();
-        delete owner;
-    }
-    pVal = payload;
-    owner = other.owner;
     other.pVal = nullptr;
     other.owner = nullptr;
+    if (old) {
+        if (flagDebug)
+            Logger::logFormatted<TEST>(4u, "XVal::operator= MOVE - destruct !");
+        old->kill();
+        delete old;
+    }
     return *this;
 }
 
@@ -363,14 +377,14 @@ XLink::XLink(XObject *object)
 XLink::XLink(XLink &&other) noexcept
     : XObject()
 {
-    _swapObject(std::move(other));
+    _swapFlags(other);
     std::swap(pObject, other.pObject);
     std::swap(m_url, other.m_url);
 }
 
 XLink &XLink::operator=(XLink &&other) noexcept
 {
-    _swapObject(std::move(other));
+    _swapFlags(other);
     std::swap(pObject, other.pObject);
     std::swap(m_url, other.m_url);
     return *this;
@@ -450,7 +464,7 @@ XTreeArray::XTreeArray()
 
 void XTreeArray::takeStorage(XTreeArray &other)
 {
-    _swapObject(std::move(other));
+    _swapFlags(other);
     std::swap(elementType, other.elementType);
     std::swap(elementCategory, other.elementCategory);
     ar = other.ar;
@@ -476,6 +490,18 @@ XTreeArray &XTreeArray::operator=(XTreeArray &&other) noexcept
         return *this;
     if (debugOn())
         Logger::logFormatted<TEST>("XTreeArray::operator=, MOVE");
+    if (isBelow(&other)) {
+        Logger::logFormatted<ERROR>(
+            "XTreeArray::operator=, the moved array holds this array, nothing moved");
+        return *this;
+    }
+    if (other.isBelow(this)) {
+        // other goes with this array's elements: take its storage first.
+        XTreeArray taken(std::move(other));
+        _deleteContents();
+        takeStorage(taken);
+        return *this;
+    }
     _deleteContents();
     takeStorage(other);
     return *this;
@@ -602,7 +628,9 @@ XTree::XTree(XTree &&other) noexcept
 {
     if (debugOn())
         Logger::logFormatted<DEBUG>("XTree::XTree()  MOVE");
-    _swap(std::move(other));
+    map.swap(other.map);
+    std::swap(fileName, other.fileName);
+    _swapFlags(other);
     set_parent_recursive();
 }
 
@@ -612,8 +640,27 @@ XTree &XTree::operator=(XTree &&other) noexcept
         return *this;
     if (flagDebug.load())
         Logger::logFormatted<DEBUG>("XTree::operator=  MOVE");
-    _swap(std::move(other));
+    if (isBelow(&other)) {
+        Logger::logFormatted<ERROR>(
+            "XTree::operator=, the moved tree holds this tree, nothing moved");
+        return *this;
+    }
+    if (other.isBelow(this)) {
+        // other goes with this tree's former entries: take what it holds first.
+        std::map<QString, XVal> former;
+        former.swap(map);
+        map.swap(other.map);
+        fileName = other.fileName;
+        flags.assignFlags(other.flags.flags());
+        former.clear();
+        set_parent_recursive();
+        return *this;
+    }
+    map.swap(other.map);
+    std::swap(fileName, other.fileName);
+    _swapFlags(other);
     set_parent_recursive();
+    other.set_parent_recursive();
     return *this;
 }
 
@@ -634,8 +681,10 @@ QString XTree::getType() const
 
 void XTree::_move(XTree &other)
 {
-    map.clear();
-    map.swap(other.map);
+    // Taken first: other may be one of the entries that go.
+    std::map<QString, XVal> taken;
+    taken.swap(other.map);
+    map.swap(taken);
 }
 
 void XTree::_swap(XTree &&other)
@@ -782,6 +831,11 @@ XTree *XTree::moveTree(const QString &key, XTree &&tree)
 {
     if (debugOn())
         Logger::logFormatted<DEBUG>("XTree::moveTree, type: <$>", str_XTree);
+    if (isBelow(&tree)) {
+        Logger::logFormatted<ERROR>("XTree::moveTree, key '$': the moved tree holds this tree",
+                                    key);
+        return nullptr;
+    }
     XVal v;
     v.setValMove(std::move(tree));
     v.setCategory(TREE);
@@ -793,6 +847,10 @@ XTree *XTree::moveTree(const QString &key, XTree &&tree)
 
 void XTree::setArray(const QString &key, XTreeArray &&array)
 {
+    if (isBelow(&array)) {
+        Logger::logFormatted<ERROR>("XTree::setArray, key '$': the array holds this tree", key);
+        return;
+    }
     XVal v;
     v.setValMove(std::move(array));
     v.setCategory(ARRAY);

@@ -206,6 +206,11 @@ XByteArray XTree::write_to_compressed_bytes(const XTypeSupporter &types) const
 bool XTree::read_from_compressed_bytes(const XByteArray &bytes, const XTypeSupporter &types)
 {
     const XByteArray raw = XByteArray::unCompress(bytes);
+    // A tree without entries has an empty memory form, so its frame is the one of no bytes.
+    if (raw.isEmpty() && bytes == XByteArray::compress(XByteArray())) {
+        clear();
+        return true;
+    }
     return readFromBytes(*this, raw.constData(), static_cast<unsigned long long>(raw.size()),
                          types);
 }

@@ -221,6 +221,10 @@ bool readTheElements(XDataStream &s, XVal &value, unsigned long long count)
         long long r = 0;
         if constexpr (std::is_same_v<T, bool>) {
             // Any non-zero byte is true; a bool never holds another bit pattern.
+            if (n > unsigned(std::numeric_limits<int>::max())) {
+                s.fail(xprintF("readTheElements<$>, $ elements are too many", name, count));
+                return false;
+            }
             QByteArray raw(static_cast<int>(n), '\0');
             r = s.readBigData(raw.data(), n);
             for (unsigned long long i = 0; i < count; ++i)
