@@ -268,6 +268,10 @@ TEST(XDirInfo, ScanCountsAndCache)
     info.scan_dir(info.path);
     EXPECT_EQ(info.files.size(), 4u);
     EXPECT_FALSE(info.atomicRefresh.load());
+    info.setHiddenFiles(true); // the refresh dropped the listing with hidden files too
+    info.scan_dir(info.path);
+    EXPECT_EQ(info.files.size(), 5u);
+    info.setHiddenFiles(false);
 
     // A path that does not exist is not kept.
     const QString gone = dir.file("gone");

@@ -164,7 +164,9 @@ void XDirInfo::scan_dir(const QString &dirPath)
     const QString key = cacheKey(dirPath, flagHiddenFiles);
     if (atomicRefresh) {
         atomicRefresh = false;
-        theCache().deleteEntry(key);
+        // Both listings of the folder, with and without hidden entries, are out of date.
+        theCache().deleteEntry(cacheKey(dirPath, false));
+        theCache().deleteEntry(cacheKey(dirPath, true));
     }
     if (theCache().containsKey(key)) {
         files = theCache().get(key);
