@@ -77,6 +77,28 @@ BENCHMARK(BM_OpenAndIndex)
     ->ArgsProduct({{4 << 10, 64 << 10, 1 << 20, 4 << 20, 16 << 20, 64 << 20}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
+// One line of 16 MiB: the reader cuts it into pieces of the maximum line length.
+void BM_OpenAndIndexOneLine(benchmark::State &state)
+{
+    const qint64 bytes = 16 << 20;
+    const QString path = workDir().filePath(QStringLiteral("oneline.txt"));
+    if (!QFile::exists(path)) {
+        QByteArray text = generatedText(int(bytes / 70) + 1, false);
+        text.replace('\n', ' ');
+        text.truncate(int(bytes));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+    }
+    for (auto _ : state) {
+        orv::XLineReaderDA reader;
+        reader.openFile(path, 0x10000, true);
+        benchmark::DoNotOptimize(reader.lineInfos().size());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_OpenAndIndexOneLine)->Unit(benchmark::kMillisecond);
+
 struct QueryCase
 {
     const char *name;

@@ -94,9 +94,12 @@ private:
             const_cast<XLineReaderDA *>(this)->buildPendingLines();
     }
     void buildPendingLines();
-    bool nextRecord(bool wrap, XLineInfo &li);
+    bool nextRecord(bool wrap, XLineInfo &li, const char *knownLineEnd = nullptr);
+    // A maximum of 0 would cut pieces of no bytes without end.
+    quint64 cutLength() const { return qMax<quint64>(lineReader.maxLineLength(), 1); }
     void check_if_binary_file();
     bool checkRecord(const XLineInfo &li, const char *where, bool fromRecord) const;
+    QString decodeRecord(const XLineInfo &li) const;
     int recordIndexAtPos(qint64 pos) const;
 
     QString file;

@@ -264,14 +264,78 @@ TEST(ContentSearch, UnitHelpers)
 }
 
 // The evaluation as the rules describe it, over decoded text: the road the engine must match.
+// Offsets are those of the file's bytes, also where the bytes are not valid UTF-8.
 namespace reference {
+
+// Bytes of the well-formed sequence at p (0: none), as QString::fromUtf8 reads them.
+int sequenceAt(const unsigned char *p, const unsigned char *end)
+{
+    const unsigned b = p[0];
+    auto cont = [&](int i) {
+        return p + i < end && (p[i] & 0xC0) == 0x80;
+    };
+    if (b < 0x80)
+        return 1;
+    if (b >= 0xC2 && b <= 0xDF)
+        return cont(1) ? 2 : 0;
+    if (b >= 0xE0 && b <= 0xEF) {
+        if (!cont(1) || !cont(2))
+            return 0;
+        const unsigned cp = ((b & 0x0F) << 12) | ((p[1] & 0x3Fu) << 6);
+        return cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) ? 0 : 3;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        if (!cont(1) || !cont(2) || !cont(3))
+            return 0;
+        const unsigned cp = ((b & 0x07) << 18) | ((p[1] & 0x3Fu) << 12);
+        return cp < 0x10000 || cp > 0x10FFFF ? 0 : 4;
+    }
+    return 0;
+}
 
 struct Unit
 {
     qint64 pos;
     QString text;
+    std::vector<int> offs; // per QChar the offset of its first byte, then the byte count
     qint64 notLen;
 };
+
+// The unit's text as QString::fromUtf8 gives it, with the byte offset of every QChar.
+Unit unitOf(qint64 pos, const QByteArray &bytes)
+{
+    Unit u {pos, QString(), {}, bytes.size()};
+    const unsigned char *b = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const unsigned char *end = b + bytes.size();
+    const unsigned char *p = b;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        p += 3;
+    while (p < end) {
+        const int len = sequenceAt(p, end);
+        // Taken apart by hand: decoding a lone sequence would drop a byte order mark.
+        uint cp = p[0];
+        if (len == 2)
+            cp = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+        else if (len == 3)
+            cp = ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+        else if (len == 4)
+            cp = ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6)
+                | (p[3] & 0x3Fu);
+        if (len == 0)
+            cp = QChar::ReplacementCharacter;
+        const bool pair = QChar::requiresSurrogates(cp);
+        u.text += pair ? QChar(QChar::highSurrogate(cp)) : QChar(ushort(cp));
+        u.offs.push_back(int(p - b));
+        if (pair) {
+            u.text += QChar(QChar::lowSurrogate(cp));
+            u.offs.push_back(int(p - b));
+        }
+        p += len == 0 ? 1 : len;
+    }
+    u.offs.push_back(bytes.size());
+    EXPECT_EQ(u.text, QString::fromUtf8(bytes.constData(), bytes.size()));
+    return u;
+}
 
 struct Eval
 {
@@ -304,8 +368,8 @@ struct Eval
                 && !orv::XDelimiter::isWord(u.text, p, p + t.text.size() - 1,
                                             orv::XDelimiter::sDelimAll))
                 continue;
-            const qint64 s = u.pos + u.text.left(p).toUtf8().size();
-            out.emplace_back(int(s), int(s + u.text.mid(p, t.text.size()).toUtf8().size()));
+            out.emplace_back(int(u.pos + u.offs[size_t(p)]),
+                             int(u.pos + u.offs[size_t(p + t.text.size())]));
         }
     }
 
@@ -386,13 +450,11 @@ XRamLayer find(const QByteArray &bytes, const XLineReaderDA &reader, const XCont
         for (const XLineInfo &li : lines)
             if (li.length > 0)
                 records.push_back(
-                    {qint64(li.posMemory),
-                     QString::fromUtf8(bytes.constData() + li.posMemory, int(li.length)),
-                     li.length});
+                    unitOf(qint64(li.posMemory), bytes.mid(int(li.posMemory), int(li.length))));
         Eval e {f.arSymbol};
         e.fileScope = true;
         e.records = &records;
-        return e.walk(Unit {0, QString(), 0});
+        return e.walk(Unit {0, QString(), {0}, 0});
     }
     for (size_t i = 0; i < lines.size();) {
         size_t n = i + 1;
@@ -407,12 +469,15 @@ XRamLayer find(const QByteArray &bytes, const XLineReaderDA &reader, const XCont
         i = n;
         if (len == 0)
             continue;
-        const QString text = QString::fromUtf8(bytes.constData() + pos, int(len));
+        const QByteArray paragraph = bytes.mid(int(pos), int(len));
+        const Unit whole = unitOf(pos, paragraph);
         std::vector<Unit> units;
         if (f.scope == XContentFilter::Paragraph) {
-            units.push_back({pos, text, len});
+            units.push_back(whole);
         } else {
-            qint64 at = pos;
+            // Each sentence ends after its mark; the first one begins with the paragraph's bytes.
+            const QString &text = whole.text;
+            int startByte = 0;
             int start = 0;
             for (int k = 0; k <= text.size(); ++k) {
                 if (k < text.size() && !orv::XDelimiter::sDelimAll_Sentence.contains(text[k]))
@@ -420,10 +485,10 @@ XRamLayer find(const QByteArray &bytes, const XLineReaderDA &reader, const XCont
                 if (k == text.size() && start == k)
                     break;
                 const int end = k < text.size() ? k + 1 : k;
-                const QString s = text.mid(start, end - start);
-                const qint64 b = s.toUtf8().size();
-                units.push_back({at, s, b});
-                at += b;
+                const int endByte = end < text.size() ? whole.offs[size_t(end)] : int(len);
+                units.push_back(
+                    unitOf(pos + startByte, paragraph.mid(startByte, endByte - startByte)));
+                startByte = endByte;
                 start = end;
             }
         }
@@ -439,11 +504,16 @@ XRamLayer find(const QByteArray &bytes, const XLineReaderDA &reader, const XCont
 
 TEST(ContentSearch, MatchesTheReferenceEvaluation)
 {
-    // Small alphabets make hits, whole words, case and overlaps frequent.
-    const QStringList pieces = {"a",      "b",      "A", "ab", " ",  ".", "\n",     "\r\n",
-                                "\u00e4", "\u4e2d", "!", "(",  "ba", "B", "\u3002", "aa"};
-    const QStringList terms = {"a",  "b",      "ab",     "A",  "\"a b\"",
-                               "aa", "\u00e4", "\u4e2d", "b.", "a\u00e4"};
+    // Small alphabets make hits, whole words, case and overlaps frequent. Bad bytes, byte order
+    // marks and the two characters that fold to ASCII letters take the engine off its byte road.
+    // clang-format off
+    const std::vector<QByteArray> pieces = {
+        "a", "b", "A", "ab", " ", ".", "\n", "\r\n", "\xC3\xA4", "\xE4\xB8\xAD", "!", "(", "ba",
+        "B", "\xE3\x80\x82", "aa", "\xE4", "\x80", "\xEF\xBB\xBF", "\xE2\x84\xAA", "\xC5\xBF", "k",
+        "s", "\xF0\x9F\x98\x80", "\xF0\x9F"};
+    // clang-format on
+    const QStringList terms = {"a",  "b",       "ab", "A", "\"a b\"", "aa", "\u00e4",    "\u4e2d",
+                               "b.", "a\u00e4", "k",  "s", "\u212A",  "sk", "\U0001F600"};
     const QStringList options = {"", "{i}", "{w}", "{2}", "{i,w}", "{w,2}"};
     const QStringList ops = {" & ", " | ", " & ~", " | ~"};
     std::mt19937 rng(12345);
@@ -452,10 +522,10 @@ TEST(ContentSearch, MatchesTheReferenceEvaluation)
     };
     int compared = 0;
     for (int round = 0; round < 600; ++round) {
-        QString text;
+        QByteArray bytes;
         const int n = 1 + int(rng() % 40);
         for (int i = 0; i < n; ++i)
-            text += pick(pieces);
+            bytes += pieces[rng() % pieces.size()];
         QString query =
             (rng() % 4 == 0 ? QStringLiteral("~") : QString()) + pick(terms) + pick(options);
         const int more = int(rng() % 3);
@@ -466,7 +536,6 @@ TEST(ContentSearch, MatchesTheReferenceEvaluation)
                     QStringLiteral("(") + operand + pick(ops) + pick(terms) + QStringLiteral(")");
             query += pick(ops) + operand;
         }
-        const QByteArray bytes = text.toUtf8();
         const XByteArray memory(bytes);
         const quint64 maxLine = rng() % 2 ? 0x10000 : 4 + rng() % 8;
         XLineReaderDA reader(memory, maxLine, true);
@@ -480,7 +549,7 @@ TEST(ContentSearch, MatchesTheReferenceEvaluation)
             const XRamLayer expected = reference::find(bytes, reader, filter);
             ASSERT_EQ(marksOf(engine), marksOf(expected))
                 << "query '" << query.toStdString() << "' scope " << int(scope) << " max "
-                << maxLine << " text '" << text.toStdString() << "'";
+                << maxLine << " bytes " << bytes.toHex().toStdString();
             ++compared;
         }
     }

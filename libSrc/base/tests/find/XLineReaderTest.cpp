@@ -120,6 +120,8 @@ TEST(XLineReaderDA, CuttingRules)
          "0+4/4 L0:0, 4+9/10 L0:1 LF"},
         {"lines after a cut line", "abcdefghijkl\nx", 10,
          "0+10/10 L0:0, 10+2/3 L0:1 LF, 13+1/2 L1:0 LF"},
+        {"a maximum of 0 cuts single bytes and ends", "ab\nc", 0,
+         "0+1/1 L0:0, 1+1/2 L0:1 LF, 3+1/2 L1:0 LF"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

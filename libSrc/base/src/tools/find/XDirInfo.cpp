@@ -257,8 +257,11 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
             } else if (fi.isSymLink()) {
                 next[size_t(i)] = kLink;
             } else {
-                found.push_back(Folder {
-                    fi.absoluteFilePath(), canonical + QLatin1Char('/') + fi.fileName(), {}, {}});
+                // The root folder's canonical path already ends with its separator.
+                const QString childCanonical = canonical.endsWith(QLatin1Char('/'))
+                    ? canonical + fi.fileName()
+                    : canonical + QLatin1Char('/') + fi.fileName();
+                found.push_back(Folder {fi.absoluteFilePath(), childCanonical, {}, {}});
                 next[size_t(i)] = int(found.size()) - 1; // made global below
             }
         }

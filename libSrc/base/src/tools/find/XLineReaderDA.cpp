@@ -246,20 +246,25 @@ void XLineReaderDA::check_if_binary_file()
     }
 }
 
-bool XLineReaderDA::nextRecord(bool wrap, XLineInfo &li)
+bool XLineReaderDA::nextRecord(bool wrap, XLineInfo &li, const char *knownLineEnd)
 {
     const char *mem = lineReader.pMem;
     const char *start = lineReader.pCurrent;
     const char *end = lineReader.pLast;
     if (!mem || !start || start >= end)
         return false;
-    const quint64 max = lineReader.maxLen;
+    const quint64 max = cutLength();
     li = XLineInfo();
     li.posMemory = quint64(start - mem);
     li.lineNr = lineNrNext;
 
-    const char *lf = static_cast<const char *>(std::memchr(start, '\n', size_t(end - start)));
-    const char *lineEnd = lf ? lf : end;
+    // The caller that already knows where the line ends spares a search per piece, which on one
+    // long line would cost its whole rest every time.
+    const char *lineEnd = knownLineEnd;
+    if (!lineEnd) {
+        const char *lf = static_cast<const char *>(std::memchr(start, '\n', size_t(end - start)));
+        lineEnd = lf ? lf : end;
+    }
     const quint64 n = quint64(lineEnd - start);
     if (n <= max) {
         li.length = quint32(n);
@@ -332,7 +337,7 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
     if (!mem || !lineStart || lineStart >= end)
         return lines;
     lines.reserve(size_t(quint64(end - lineStart) / 48 + 4));
-    const quint64 max = lineReader.maxLen;
+    const quint64 max = cutLength();
 
     // One record per line that fits; a longer line goes through the step that cuts pieces.
     auto line = [&](const char *lineEnd) {
@@ -352,7 +357,7 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
         } else {
             lineReader.pCurrent = lineStart;
             XLineInfo li;
-            while (nextRecord(wrap, li)) {
+            while (nextRecord(wrap, li, lineEnd)) {
                 lines.push_back(li);
                 if (li.flagLF)
                     break;
@@ -447,13 +452,19 @@ QString XLineReaderDA::lineAt(uint index) const
     const XLineInfo &li = arLines[index];
     if (li.length == 0 || !checkRecord(li, "lineAt", false))
         return QString();
-    return QString::fromUtf8(lineReader.pMem + li.posMemory, int(li.length));
+    return decodeRecord(li);
 }
 
 QString XLineReaderDA::lineAt(const XLineInfo &li) const
 {
     if (li.length == 0 || !checkRecord(li, "lineAt", true))
         return QString();
+    return decodeRecord(li);
+}
+
+QString XLineReaderDA::decodeRecord(const XLineInfo &li) const
+{
+    // A negative length would make the decoder read up to a NUL byte, past the record.
     if (li.length > quint32(INT_MAX / 2)) {
         Logger::logFormatted<ERROR>(
             "XLineReaderDA::lineAt, record of $ bytes is too long to decode", li.length);
@@ -516,7 +527,7 @@ quint64 XLineReaderDA::countLines() const
     // While every line fits, the records are the lines: count them without building them.
     const char *p = lineReader.pCurrent;
     const char *end = lineReader.pLast;
-    const quint64 max = lineReader.maxLen;
+    const quint64 max = cutLength();
     if (!p || p >= end)
         return 0;
     if (quint64(end - p) <= max) {

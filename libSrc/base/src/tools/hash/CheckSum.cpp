@@ -189,7 +189,7 @@ void CheckSum::calc(XAtomic<bool> &run, XAtomic<int> &percent)
         }
     }
     if (failed) {
-        Logger::logFormatted<ERROR>("CheckSum::get_checksum, problems with CRC <<<$>>>",
+        Logger::logFormatted<ERROR>("CheckSum::calc, problems with CRC <<<$>>>",
                                     file.absoluteFilePath());
         err = CALCULATION;
         percent = -1;
