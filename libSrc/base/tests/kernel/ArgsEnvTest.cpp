@@ -90,7 +90,8 @@ TEST(ArgsEnv, FromMainCopiesDeeplyAndCopiesMove)
     orv::ArgsEnv copy(a);
     EXPECT_NE(copy.argv, a.argv);
     EXPECT_EQ(argsOf(copy), argsOf(a));
-    copy = copy;
+    const orv::ArgsEnv &same = copy; // self-assignment through an alias
+    copy = same;
     EXPECT_EQ(argsOf(copy), argsOf(a)) << "self-assignment keeps the contents";
 
     orv::ArgsEnv moved(std::move(copy));

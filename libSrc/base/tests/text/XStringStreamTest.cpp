@@ -132,6 +132,9 @@ TEST(XStringStream, FailedWriteShowsInStatus)
     EXPECT_EQ(s.statusToString().toStdString(), "WriteFailed");
 }
 
+// The null and over-long formats are not literals on purpose.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
 TEST(Prf, PrintfConversions)
 {
     const char *nullFormat = nullptr;
@@ -145,3 +148,4 @@ TEST(Prf, PrintfConversions)
     EXPECT_TRUE(orv::prf(longFormat.c_str()).isEmpty());
     EXPECT_EQ(orv::prf("%s", longText.c_str()).size(), 4095);
 }
+#pragma GCC diagnostic pop

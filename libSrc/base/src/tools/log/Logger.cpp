@@ -31,8 +31,6 @@ std::atomic<bool> Logger::atomicFlagDeleteMessage {false};
 
 namespace {
 
-constexpr unsigned baseInfo = (100u << 16) | INFO;
-
 // Constant-initialised, so static objects of any library may log before this file's statics.
 Logger *theLogger = nullptr;
 std::atomic<bool> running {false};
