@@ -65,6 +65,8 @@ struct Watched : XNode
         if (parent() && std::find(f.begin(), f.end(), parent()) != f.end())
             ++parentGone;
     }
+    // A matching pair, so the compiler sees new and delete of the same kind.
+    static void *operator new(std::size_t size) { return ::operator new(size); }
     static void operator delete(void *p)
     {
         freed().push_back(p);
