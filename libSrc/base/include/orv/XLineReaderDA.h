@@ -97,6 +97,7 @@ private:
     bool nextRecord(bool wrap, XLineInfo &li, const char *knownLineEnd = nullptr);
     // A maximum of 0 would cut pieces of no bytes without end.
     quint64 cutLength() const { return qMax<quint64>(lineReader.maxLineLength(), 1); }
+    bool mapFile(quint64 maxLineLength);
     void check_if_binary_file();
     bool checkRecord(const XLineInfo &li, const char *where, bool fromRecord) const;
     QString decodeRecord(const XLineInfo &li) const;
@@ -114,6 +115,7 @@ private:
     quint32 subLineNext = 0;
     bool flagWrappedUTF8Extended = false;
     // The file's bytes when it was read instead of mapped.
+    char *takeBuffer(size_t size);
     void releaseBuffer();
     std::unique_ptr<char[]> buffer;
     size_t bufferCapacity = 0;

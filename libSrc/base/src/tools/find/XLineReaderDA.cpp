@@ -1,14 +1,13 @@
 #include <orv/XLineReaderDA.h>
 
 #include "FindTables.h"
+#include "srcPosix/ReadFile.h"
 
 #include <orv/AbstractMemory.h>
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
 #include <orv/XStringStream.h>
 #include <orv/XUTF8_Detector.h>
-
-#include <QFile>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -103,8 +102,8 @@ bool XLineReaderDA::openFile(const QString &path, quint64 maxLineLength, bool cr
     longestLineCache = 0;
     file = path;
 
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    os::ReadFile f;
+    if (!f.open(path)) {
         Logger::logFormatted<ERROR>("XLineReaderDA::open, problems mapping file <$> !", file);
         return false;
     }
@@ -112,51 +111,62 @@ bool XLineReaderDA::openFile(const QString &path, quint64 maxLineLength, bool cr
     if (size == 0)
         return false;
     if (quint64(size) <= bufferedReadLimit()) {
-        // The buffer of the last reader this thread closed is taken again when it is large
-        // enough: its pages are already there.
-        SpareBuffer &spare = spareBuffer();
-        if (spare.capacity >= size_t(size)) {
-            buffer = std::move(spare.data);
-            bufferCapacity = spare.capacity;
-            spare.capacity = 0;
-        } else {
-            buffer.reset(new char[size_t(size)]);
-            bufferCapacity = size_t(size);
-        }
-        qint64 done = 0;
-        while (done < size) {
-            const qint64 got = f.read(buffer.get() + done, size - done);
-            if (got <= 0)
-                break;
-            done += got;
-        }
+        char *to = takeBuffer(size_t(size));
+        const qint64 done = f.read(to, size);
         // A file that shrank meanwhile is taken as far as it could be read.
-        if (done == 0) {
+        if (done <= 0) {
             releaseBuffer();
             return false;
         }
         buffered = true;
-        lineReader.setBytes(buffer.get(), quint64(done), maxLineLength);
+        lineReader.setBytes(to, quint64(done), maxLineLength);
     } else {
         f.close();
-        fileMapper.reset(new XFileMapper());
-        fileMapper->setFileName(path);
-        if (!fileMapper->mapReadOnly()) {
-            Logger::logFormatted<ERROR>("XLineReaderDA::open, problems mapping file <$> !", file);
+        if (!mapFile(maxLineLength))
             return false;
-        }
-        if (fileMapper->length() == 0)
-            return false;
-        const char *p = static_cast<const XFileMapper &>(*fileMapper).mem();
-        if (!p) {
-            Logger::logFormatted<ERROR>("XLineReaderDA::open, mem() == nullptr, file <$> !", file);
-            return false;
-        }
-        lineReader.setBytes(p, fileMapper->length(), maxLineLength);
     }
     linesPending = createLines;
     if (createLines)
         check_if_binary_file();
+    return true;
+}
+
+char *XLineReaderDA::takeBuffer(size_t size)
+{
+    // The buffer of the last reader this thread closed is taken again when it is large enough:
+    // its pages are already there. A new one is rounded up to a power of two, so that a thread
+    // soon holds one that fits most files and stops faulting in fresh pages per file.
+    SpareBuffer &spare = spareBuffer();
+    if (spare.capacity >= size) {
+        buffer = std::move(spare.data);
+        bufferCapacity = spare.capacity;
+        spare.capacity = 0;
+    } else {
+        size_t capacity = 64 * 1024;
+        while (capacity < size)
+            capacity *= 2;
+        buffer.reset(new char[capacity]);
+        bufferCapacity = capacity;
+    }
+    return buffer.get();
+}
+
+bool XLineReaderDA::mapFile(quint64 maxLineLength)
+{
+    fileMapper.reset(new XFileMapper());
+    fileMapper->setFileName(file);
+    if (!fileMapper->mapReadOnly()) {
+        Logger::logFormatted<ERROR>("XLineReaderDA::open, problems mapping file <$> !", file);
+        return false;
+    }
+    if (fileMapper->length() == 0)
+        return false;
+    const char *p = static_cast<const XFileMapper &>(*fileMapper).mem();
+    if (!p) {
+        Logger::logFormatted<ERROR>("XLineReaderDA::open, mem() == nullptr, file <$> !", file);
+        return false;
+    }
+    lineReader.setBytes(p, fileMapper->length(), maxLineLength);
     return true;
 }
 

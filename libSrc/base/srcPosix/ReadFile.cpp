@@ -1,0 +1,60 @@
+#include "srcPosix/ReadFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orv::os {
+
+ReadFile::~ReadFile()
+{
+    close();
+}
+
+bool ReadFile::open(const QString &path)
+{
+    close();
+    int d;
+    do {
+        d = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    } while (d < 0 && errno == EINTR);
+    if (d < 0)
+        return false;
+    struct stat st;
+    if (::fstat(d, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(d);
+        return false;
+    }
+    fd = d;
+    bytes = st.st_size;
+    return true;
+}
+
+long long ReadFile::read(char *to, long long n)
+{
+    long long done = 0;
+    while (fd >= 0 && done < n) {
+        const ssize_t got = ::read(fd, to + done, size_t(n - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return done > 0 ? done : -1;
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+void ReadFile::close()
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+    bytes = 0;
+}
+
+} // namespace orv::os
