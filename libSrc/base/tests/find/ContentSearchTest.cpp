@@ -263,6 +263,43 @@ TEST(ContentSearch, UnitHelpers)
     EXPECT_EQ(marksOf(filter.rx_find_in_paragraph(0, unit, QStringLiteral("\u00e4bc"))), "12-14");
 }
 
+TEST(ContentSearch, RareBytesAmongLookalikes)
+{
+    // Terms led by a rare byte, in texts where that byte stands far more often than the term:
+    // every hit, in order and overlapping, also after the search has given up on the rare byte.
+    QByteArray dense;
+    for (int i = 0; i < 3000; ++i)
+        dense += i % 97 == 0 ? "qq_x" : (i % 3 ? "q_" : "q");
+    QByteArray sparse(5000, 'a');
+    sparse.replace(0, 3, "Zq7");
+    sparse.replace(2500, 3, "Zq7");
+    sparse.replace(4997, 3, "Zq7");
+    const struct
+    {
+        const char *term;
+        QByteArray text;
+    } cases[] = {
+        {"q_x", dense}, // the fallback from the rare byte to the pair test
+        {"qq", dense}, // overlapping hits of one byte
+        {"Zq7", sparse}, // at the first and the last possible place
+        {"7", sparse}, // one byte
+        {"q_x", "q_q_x"}, // shorter than one vector
+        {"\xC3\xA4q", dense}, // no hit at all
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.term);
+        const QByteArray term(c.term);
+        QStringList expected;
+        for (int at = c.text.indexOf(term); at >= 0; at = c.text.indexOf(term, at + 1))
+            expected << QStringLiteral("%1-%2").arg(at).arg(at + term.size());
+        for (XContentFilter::Scope scope : {F, P}) {
+            const Search s = search(c.text, QString::fromUtf8(term), scope);
+            ASSERT_TRUE(s.compiled);
+            EXPECT_EQ(marksOf(s.layer), expected.join(QLatin1Char(' '))) << int(scope);
+        }
+    }
+}
+
 // The evaluation as the rules describe it, over decoded text: the road the engine must match.
 // Offsets are those of the file's bytes, also where the bytes are not valid UTF-8.
 namespace reference {

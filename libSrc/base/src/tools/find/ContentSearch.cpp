@@ -180,6 +180,9 @@ ByteFinder::ByteFinder(const QByteArray &n, bool ci)
     };
     setUp(first, firstByte, firstMask);
     setUp(second, secondByte, secondMask);
+    // memchr runs at the full width of the processor's vectors, but pays a call per place the
+    // byte stands: it serves for a rare byte of one case.
+    byRarest = firstMask == 0 && byteFrequency(firstByte) <= 100;
 }
 
 bool ByteFinder::matchesAt(const char *h) const
@@ -199,6 +202,32 @@ qint64 ByteFinder::find(const char *hay, qint64 n, qint64 from) const
     const qint64 m = needle.size();
     if (m == 0 || from < 0 || n - from < m)
         return -1;
+    return byRarest ? findByRarest(hay, n, from) : findByPairs(hay, n, from);
+}
+
+qint64 ByteFinder::findByRarest(const char *hay, qint64 n, qint64 from) const
+{
+    const qint64 last = n - needle.size(); // the last possible start
+    qint64 pos = from;
+    qint64 misses = 0;
+    while (pos <= last) {
+        const void *p = std::memchr(hay + pos + first, firstByte, size_t(last - pos + 1));
+        if (!p)
+            return -1;
+        const qint64 c = static_cast<const char *>(p) - hay - first;
+        if ((uchar(hay[c + second]) | secondMask) == secondByte && matchesAt(hay + c))
+            return c;
+        pos = c + 1;
+        // Where the rarest byte is common after all, the pair test wastes fewer calls.
+        if (++misses >= 16 && pos - from < misses * 64)
+            return findByPairs(hay, n, pos);
+    }
+    return -1;
+}
+
+qint64 ByteFinder::findByPairs(const char *hay, qint64 n, qint64 from) const
+{
+    const qint64 m = needle.size();
     const qint64 last = n - m; // the last possible start
     qint64 pos = from;
 #if defined(__SSE2__)

@@ -26,9 +26,9 @@ struct ReaderAccess
     static int recordAt(const XLineReaderDA &r, qint64 pos);
 };
 
-// Finds a byte string: candidates are the places where its two rarest bytes both stand (tested
-// sixteen places at a time), each confirmed by a compare. With ignoreCase the needle is ASCII and
-// matched ASCII-case-insensitively.
+// Finds a byte string: candidates are the places where its rarest byte stands (found by memchr)
+// or where its two rarest bytes both stand (tested sixteen places at a time), each confirmed by a
+// compare. With ignoreCase the needle is ASCII and matched ASCII-case-insensitively.
 class ByteFinder
 {
 public:
@@ -39,6 +39,8 @@ public:
     int size() const { return int(needle.size()); }
 
 private:
+    qint64 findByRarest(const char *hay, qint64 n, qint64 from) const;
+    qint64 findByPairs(const char *hay, qint64 n, qint64 from) const;
     bool matchesAt(const char *h) const;
 
     QByteArray needle; // lower case when ignoreCase
@@ -50,6 +52,7 @@ private:
     unsigned char firstMask = 0;
     unsigned char secondByte = 0;
     unsigned char secondMask = 0;
+    bool byRarest = false; // candidates from memchr, not from the pair test
 };
 
 // One compiled term of a query.
