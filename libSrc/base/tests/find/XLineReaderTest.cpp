@@ -203,6 +203,41 @@ TEST(XLineReaderDA, ReadingRecords)
     EXPECT_EQ(reader.countLines(), 3u);
 }
 
+TEST(XLineReaderDA, CountingWithoutRecordsMatchesTheRecords)
+{
+    // Before the records are built the count comes from the line feeds while every line fits the
+    // cut; a single longer line anywhere makes it the count of the cut records.
+    auto lines = [](int count, int length) {
+        QByteArray out;
+        for (int i = 0; i < count; ++i)
+            out += QByteArray(length, 'x') + '\n';
+        return out;
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"short lines, many vectors", lines(20000, 3)},
+        {"lines of exactly the cut", lines(300, 16)},
+        {"one line a byte too long, late", lines(300, 16) + QByteArray(17, 'y') + '\n'},
+        {"one line too long, first", QByteArray(40, 'y') + '\n' + lines(300, 2)},
+        {"a long last line without line feed", lines(300, 5) + QByteArray(17, 'y')},
+        {"a fitting last line without line feed", lines(300, 5) + "end"},
+        {"carriage returns count as bytes", lines(100, 15).replace('\n', "\r\n")},
+        {"line feeds only", QByteArray(5000, '\n')},
+        {"no line feed", QByteArray(16, 'z')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const XByteArray memory(c.bytes);
+        const XLineReaderDA counted(memory, 16, true);
+        const XLineReaderDA built(memory, 16, true);
+        const quint64 records = built.lineInfos().size();
+        EXPECT_EQ(counted.countLines(), records);
+    }
+}
+
 TEST(XLineReaderDA, OpeningFiles)
 {
     orvtest::TestDir dir;

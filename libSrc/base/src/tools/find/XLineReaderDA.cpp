@@ -47,6 +47,52 @@ const XLineInfo &invalidRecord()
     return record;
 }
 
+// True when no line from p to end is longer than max bytes. Each step looks back from max bytes
+// ahead for the last line feed: every line before it is shorter, so each byte is read about once,
+// at memrchr's speed.
+bool everyLineFits(const char *p, const char *end, quint64 max)
+{
+    while (quint64(end - p) > max) {
+        const void *lf = memrchr(p, '\n', size_t(max + 1));
+        if (!lf)
+            return false;
+        p = static_cast<const char *>(lf) + 1;
+    }
+    return true;
+}
+
+quint64 countLineFeeds(const char *q, const char *end)
+{
+    quint64 lineFeeds = 0;
+#if defined(__SSE2__)
+    // Byte counters that each step lowers by one per line feed, summed before they wrap; four of
+    // them, so that the steps do not wait on each other.
+    const __m128i lf = _mm_set1_epi8('\n');
+    auto step = [&](__m128i &counts, const char *at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, lf));
+    };
+    auto sum = [](__m128i counts) {
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        return quint64(_mm_cvtsi128_si32(sums)) + quint64(_mm_extract_epi16(sums, 4));
+    };
+    while (end - q >= 64) {
+        const char *stop = q + 64 * qMin<qint64>(255, (end - q) / 64);
+        __m128i c0 = _mm_setzero_si128(), c1 = c0, c2 = c0, c3 = c0;
+        for (; q < stop; q += 64) {
+            step(c0, q);
+            step(c1, q + 16);
+            step(c2, q + 32);
+            step(c3, q + 48);
+        }
+        lineFeeds += sum(c0) + sum(c1) + sum(c2) + sum(c3);
+    }
+#endif
+    for (; q < end; ++q)
+        lineFeeds += *q == '\n' ? 1 : 0;
+    return lineFeeds;
+}
+
 } // namespace
 
 quint64 XLineReaderDA::bufferedReadLimit()
@@ -537,60 +583,14 @@ quint64 XLineReaderDA::countLines() const
     // While every line fits, the records are the lines: count them without building them.
     const char *p = lineReader.pCurrent;
     const char *end = lineReader.pLast;
-    const quint64 max = cutLength();
     if (!p || p >= end)
         return 0;
-    if (quint64(end - p) <= max) {
-        // No line can be longer than the memory: the records are the line feeds, plus a last
-        // line without one.
-        quint64 lineFeeds = 0;
-        const char *q = p;
-#if defined(__SSE2__)
-        // Byte counters that each step lowers by one per line feed, summed before they wrap.
-        const __m128i lf = _mm_set1_epi8('\n');
-        while (end - q >= 16) {
-            __m128i counts = _mm_setzero_si128();
-            for (int i = 0; i < 255 && end - q >= 16; ++i, q += 16)
-                counts = _mm_sub_epi8(
-                    counts,
-                    _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(q)), lf));
-            const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-            lineFeeds += quint64(_mm_cvtsi128_si32(sums)) + quint64(_mm_extract_epi16(sums, 4));
-        }
-#endif
-        for (; q < end; ++q)
-            lineFeeds += *q == '\n' ? 1 : 0;
-        return lineFeeds + (end[-1] == '\n' ? 0 : 1);
+    if (!everyLineFits(p, end, cutLength())) {
+        ensureLines();
+        return arLines.size();
     }
-    quint64 count = 0;
-    const char *lineStart = p;
-    bool allFit = true;
-    auto line = [&](const char *lineEnd) {
-        allFit = allFit && quint64(lineEnd - lineStart) <= max;
-        ++count;
-        lineStart = lineEnd + 1;
-    };
-    const char *q = p;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; end - q >= 16 && allFit; q += 16) {
-        unsigned mask = unsigned(_mm_movemask_epi8(
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(q)), lf)));
-        while (mask) {
-            line(q + __builtin_ctz(mask));
-            mask &= mask - 1;
-        }
-    }
-#endif
-    for (; q < end && allFit; ++q)
-        if (*q == '\n')
-            line(q);
-    if (allFit && lineStart < end)
-        line(end);
-    if (allFit)
-        return count;
-    ensureLines();
-    return arLines.size();
+    // The records are the line feeds, plus a last line without one.
+    return countLineFeeds(p, end) + (end[-1] == '\n' ? 0 : 1);
 }
 
 quint64 XLineReaderDA::countAllBytes() const
