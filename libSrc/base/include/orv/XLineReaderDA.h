@@ -84,6 +84,13 @@ public:
     static quint64 bufferedReadLimit();
     static void setBufferedReadLimit(quint64 bytes);
 
+    // The read buffer's memory: whole pages.
+    struct PageDelete
+    {
+        void operator()(char *p) const;
+    };
+    using PageBuffer = std::unique_ptr<char[], PageDelete>;
+
 private:
     friend struct find::ReaderAccess;
     // The records of an opened file are built when something first needs them, so a file the
@@ -117,7 +124,7 @@ private:
     // The file's bytes when it was read instead of mapped.
     char *takeBuffer(size_t size);
     void releaseBuffer();
-    std::unique_ptr<char[]> buffer;
+    PageBuffer buffer;
     size_t bufferCapacity = 0;
     bool buffered = false;
     bool linesPending = false;

@@ -29,9 +29,11 @@ std::atomic<quint64> &readLimit()
     return limit;
 }
 
+const std::align_val_t kPage {4096};
+
 struct SpareBuffer
 {
-    std::unique_ptr<char[]> data;
+    XLineReaderDA::PageBuffer data;
     size_t capacity = 0;
 };
 
@@ -103,6 +105,11 @@ quint64 XLineReaderDA::bufferedReadLimit()
 void XLineReaderDA::setBufferedReadLimit(quint64 bytes)
 {
     readLimit().store(bytes);
+}
+
+void XLineReaderDA::PageDelete::operator()(char *p) const
+{
+    ::operator delete[](p, kPage);
 }
 
 XLineReaderDA::XLineReaderDA() = default;
@@ -191,7 +198,10 @@ char *XLineReaderDA::takeBuffer(size_t size)
         size_t capacity = 64 * 1024;
         while (capacity < size)
             capacity *= 2;
-        buffer.reset(new char[capacity]);
+        // At a page boundary the kernel's copy from its cached pages keeps each byte's offset
+        // within the page; a target some bytes past it, where malloc puts large blocks, makes
+        // the copy stall on stores it takes for ones it has to wait for, at half its speed.
+        buffer.reset(static_cast<char *>(::operator new[](capacity, kPage)));
         bufferCapacity = capacity;
     }
     return buffer.get();
