@@ -317,6 +317,11 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
         size_t folder;
         int entry;
     };
+    // Without room made first, every growth of the list copies all entries listed so far.
+    size_t listed = 0;
+    for (const Folder &f : folders)
+        listed += size_t(std::count(f.next.begin(), f.next.end(), kFile));
+    files.reserve(files.size() + listed);
     std::vector<Step> stack {{0, 0}};
     while (!stack.empty()) {
         Step &top = stack.back();
