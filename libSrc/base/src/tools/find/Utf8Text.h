@@ -3,6 +3,8 @@
 // UTF-8 helpers of the search engine: byte counts of UTF-16 text, validation, and a decoder that
 // yields exactly what QString::fromUtf8 yields together with the byte offset of every QChar.
 
+#include "tools/text/Utf8Cut_p.h"
+
 #include <QChar>
 #include <QString>
 
@@ -32,11 +34,6 @@ inline int byteLength(const QChar *p, int n)
             bytes += 3;
     }
     return bytes;
-}
-
-inline bool isContinuation(unsigned char b)
-{
-    return (b & 0xC0) == 0x80;
 }
 
 // Length of the well-formed sequence starting at p (at most end - p bytes), 0 when none starts
