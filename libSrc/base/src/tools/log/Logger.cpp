@@ -774,13 +774,7 @@ void Logger::logMem(XMemFile &mem, bool copy, unsigned level, const QString &tex
     auto *msg = new LogMessageString(text);
     msg->attach(copy ? new LogAttachment(static_cast<const XMemFile &>(mem))
                      : new LogAttachment(std::move(mem)));
-    if (!isRunning()) {
-        delete msg;
-        return;
-    }
-    msg->setLogLevel(level);
-    msg->setSpace(0);
-    getLogger().logMessage(msg);
+    log(msg, level, 0);
 }
 
 void Logger::logMemCommand(XMemFile &mem, bool copy, const QString &text)
