@@ -48,6 +48,27 @@ const XLineInfo &invalidRecord()
     return record;
 }
 
+// Calls onLineFeed with the address of every line feed in [q, end), in order, for as long as
+// keepGoing() holds (asked before every block of bytes).
+template<typename OnLineFeed, typename KeepGoing>
+void forEachLineFeed(const char *q, const char *end, OnLineFeed &&onLineFeed, KeepGoing &&keepGoing)
+{
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - q >= 16 && keepGoing(); q += 16) {
+        unsigned mask = unsigned(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(q)), lf)));
+        while (mask) {
+            onLineFeed(q + __builtin_ctz(mask));
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; q < end && keepGoing(); ++q)
+        if (*q == '\n')
+            onLineFeed(q);
+}
+
 } // namespace
 
 quint64 XLineReaderDA::bufferedReadLimit()
@@ -365,21 +386,7 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
         }
         lineStart = lineEnd + 1;
     };
-    const char *q = lineStart;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; end - q >= 16; q += 16) {
-        unsigned mask = unsigned(_mm_movemask_epi8(
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(q)), lf)));
-        while (mask) {
-            line(q + __builtin_ctz(mask));
-            mask &= mask - 1;
-        }
-    }
-#endif
-    for (; q < end; ++q)
-        if (*q == '\n')
-            line(q);
+    forEachLineFeed(lineStart, end, line, [] { return true; });
     if (lineStart < end)
         line(end);
     lineReader.pCurrent = end;
@@ -560,21 +567,7 @@ quint64 XLineReaderDA::countLines() const
         ++count;
         lineStart = lineEnd + 1;
     };
-    const char *q = p;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; end - q >= 16 && allFit; q += 16) {
-        unsigned mask = unsigned(_mm_movemask_epi8(
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(q)), lf)));
-        while (mask) {
-            line(q + __builtin_ctz(mask));
-            mask &= mask - 1;
-        }
-    }
-#endif
-    for (; q < end && allFit; ++q)
-        if (*q == '\n')
-            line(q);
+    forEachLineFeed(p, end, line, [&] { return allFit; });
     if (allFit && lineStart < end)
         line(end);
     if (allFit)
