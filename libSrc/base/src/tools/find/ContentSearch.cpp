@@ -2,6 +2,7 @@
 
 #include "FindTables.h"
 #include "Utf8Text.h"
+#include "tools/text/TextBytes_p.h"
 
 #include <orv/Logger.h>
 
@@ -20,11 +21,6 @@ namespace {
 inline const unsigned char *U(const char *p)
 {
     return reinterpret_cast<const unsigned char *>(p);
-}
-
-inline unsigned char lowerAscii(unsigned char b)
-{
-    return (b >= 'A' && b <= 'Z') ? b + 32 : b;
 }
 
 // How common a byte is in source code and prose, roughly; the finder looks for the rarest ones.
@@ -160,7 +156,7 @@ ByteFinder::ByteFinder(const QByteArray &n, bool ci)
 {
     if (ignoreCase)
         for (int i = 0; i < needle.size(); ++i)
-            needle[i] = char(lowerAscii(uchar(needle[i])));
+            needle[i] = char(ascii::lower(uchar(needle[i])));
     const int m = needle.size();
     if (m == 0)
         return;
@@ -189,7 +185,7 @@ bool ByteFinder::matchesAt(const char *h) const
     if (!ignoreCase)
         return std::memcmp(h, nd, size_t(m)) == 0;
     for (qint64 i = 0; i < m; ++i)
-        if (lowerAscii(uchar(h[i])) != uchar(nd[i]))
+        if (ascii::lower(uchar(h[i])) != uchar(nd[i]))
             return false;
     return true;
 }

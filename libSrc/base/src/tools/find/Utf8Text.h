@@ -3,7 +3,7 @@
 // UTF-8 helpers of the search engine: byte counts of UTF-16 text, validation, and a decoder that
 // yields exactly what QString::fromUtf8 yields together with the byte offset of every QChar.
 
-#include "tools/text/Utf8Cut_p.h"
+#include "tools/text/TextBytes_p.h"
 
 #include <QChar>
 #include <QString>

@@ -11,7 +11,7 @@
 #include <orv/XThreadPool.h>
 #include <orv/XWorker.h>
 
-#include "tools/text/Utf8Cut_p.h"
+#include "tools/text/TextBytes_p.h"
 
 #include <QDir>
 #include <QMutex>

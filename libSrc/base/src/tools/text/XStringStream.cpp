@@ -2,7 +2,7 @@
 
 #include <orv/Logger.h>
 
-#include "Utf8Cut_p.h"
+#include "TextBytes_p.h"
 
 #include <QTextCodec>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// UTF-8 byte rules shared by the text builders, the logger and the search engine.
+// Byte-level text rules shared by the text tools, the logger and the search engine.
 
 #include <QByteArray>
 
@@ -24,4 +24,14 @@ inline void truncate(QByteArray &bytes, int limit)
 }
 
 } // namespace utf8
+
+namespace ascii {
+
+// Locale-free ASCII folding: bytes of multi-byte characters stay as they are.
+inline unsigned char lower(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
+
+} // namespace ascii
 } // namespace orv
