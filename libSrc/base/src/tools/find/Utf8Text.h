@@ -68,6 +68,22 @@ inline int sequenceLength(const unsigned char *p, const unsigned char *end)
     return 0;
 }
 
+// The code point of the well-formed sequence of len bytes (1 to 4) at p.
+inline uint codePointAt(const unsigned char *p, int len)
+{
+    switch (len) {
+    case 1:
+        return p[0];
+    case 2:
+        return (uint(p[0] & 0x1F) << 6) | uint(p[1] & 0x3F);
+    case 3:
+        return (uint(p[0] & 0x0F) << 12) | (uint(p[1] & 0x3F) << 6) | uint(p[2] & 0x3F);
+    default:
+        return (uint(p[0] & 0x07) << 18) | (uint(p[1] & 0x3F) << 12) | (uint(p[2] & 0x3F) << 6)
+            | uint(p[3] & 0x3F);
+    }
+}
+
 // Whether all n bytes are well-formed UTF-8.
 bool isValid(const char *data, std::size_t n);
 // Whether all n bytes are below 0x80.
