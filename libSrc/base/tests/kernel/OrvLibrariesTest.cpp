@@ -1,6 +1,8 @@
 #include <orv/OrvLibraries.h>
 #include <orv/OrvVersion.h>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,6 +87,12 @@ TEST(OrvVersion, Facts)
 {
     EXPECT_EQ(orv::OrvVersion::getVersion().toStdString(), "1.40.20");
     EXPECT_DOUBLE_EQ(orv::OrvVersion::getVersionNumber(), 1.402);
-    EXPECT_EQ(orv::OrvVersion::all().toStdString(), "orv 1.40.20 Nov 20 2022 15:17:28");
+    const QString date = orv::OrvVersion::getTimestamp_Date();
+    const QString time = orv::OrvVersion::getTimestamp_Time();
+    EXPECT_TRUE(QRegularExpression("^[A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}$").match(date).hasMatch())
+        << date.toStdString();
+    EXPECT_TRUE(QRegularExpression("^[0-2][0-9]:[0-5][0-9]:[0-6][0-9]$").match(time).hasMatch())
+        << time.toStdString();
+    EXPECT_EQ(orv::OrvVersion::all(), "orv 1.40.20 " + date + " " + time);
     EXPECT_STREQ(orv::OrvVersion::getOrvLibName(500), "TROX*");
 }

@@ -8,8 +8,9 @@ namespace {
 
 const char *const versionText = "1.40.20";
 const char *const versionSuffix = "";
-const char *const buildDate = "Nov 20 2022";
-const char *const buildTime = "15:17:28";
+// When this file was compiled, in the C preprocessor's forms "Nov 20 2022" and "15:17:28".
+const char *const buildDate = __DATE__;
+const char *const buildTime = __TIME__;
 
 } // namespace
 
