@@ -119,11 +119,4 @@ bool releaseMapping(int handle)
     return faulted;
 }
 
-bool mappingFaulted(int handle)
-{
-    if (handle < 0 || handle >= kSlots)
-        return false;
-    return g_slots[handle].faulted.load(std::memory_order_acquire);
-}
-
 } // namespace orv::os

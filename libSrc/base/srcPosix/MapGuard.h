@@ -14,7 +14,4 @@ int guardMapping(const void *start, unsigned long long length);
 // Removes the registration before the mapping is unmapped; true when a fault was absorbed.
 bool releaseMapping(int handle);
 
-// Whether a fault has been absorbed in the mapping so far.
-bool mappingFaulted(int handle);
-
 } // namespace orv::os

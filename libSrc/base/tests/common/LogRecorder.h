@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <string>
 #include <vector>
@@ -47,16 +49,29 @@ public:
     std::vector<Line> lines;
 };
 
+// Starts the logger with recorder as its only output (the logger keeps its outputs for the
+// process); false when the logger did not start.
+inline bool startLoggerWith(LogRecorder *recorder, unsigned mask = 0x1FFE)
+{
+    QList<orv::Appender *> list {recorder};
+    return orv::Logger::ini(orv::CommandLine(), &list, mask);
+}
+
+// Starts the logger with a new recorder as its only output; a logger that does not start fails
+// the test.
+inline LogRecorder *startRecording(unsigned mask = 0x1FFE)
+{
+    auto *recorder = new LogRecorder;
+    EXPECT_TRUE(startLoggerWith(recorder, mask));
+    return recorder;
+}
+
 // Starts the logger with a recorder as its only output; stop() ends the logger and gives the
 // texts that reached it under a prefix, in order.
 class LogCapture
 {
 public:
-    LogCapture()
-    {
-        QList<orv::Appender *> list {recorder};
-        started = orv::Logger::ini(orv::CommandLine(), &list, 0x1FFE);
-    }
+    LogCapture() { started = startLoggerWith(recorder); }
 
     std::vector<std::string> stop(const QString &prefix = QString())
     {

@@ -25,25 +25,17 @@
 
 using orvtest::CountedMessage;
 using orvtest::LogRecorder;
+using orvtest::startRecording;
 
 namespace {
 
 const bool freshLogger = orvtest::installFreshLoggerPerTest();
 
-// Starts the logger with the recorder as its only output.
-LogRecorder *startWithRecorder(unsigned mask = 0x1FFE, const orv::CommandLine &cmd = {})
-{
-    auto *recorder = new LogRecorder;
-    QList<orv::Appender *> list {recorder};
-    EXPECT_TRUE(orv::Logger::ini(cmd, &list, mask));
-    return recorder;
-}
-
 } // namespace
 
 TEST(Logger, MessagesOfManyThreadsAllArriveInOrderPerThread)
 {
-    LogRecorder *rec = startWithRecorder();
+    LogRecorder *rec = startRecording();
     constexpr int threads = 8;
     constexpr int perThread = 3000;
     std::vector<std::thread> producers;
@@ -74,7 +66,7 @@ TEST(Logger, MessagesOfManyThreadsAllArriveInOrderPerThread)
 
 TEST(Logger, HeaderComesFirstWithTheRunningQtVersion)
 {
-    LogRecorder *rec = startWithRecorder();
+    LogRecorder *rec = startRecording();
     orv::Logger::logFormatted<orv::ERROR>("first");
     orv::Logger::quit();
 
@@ -92,7 +84,7 @@ TEST(Logger, HeaderComesFirstWithTheRunningQtVersion)
 TEST(Logger, RegressionFlagRestartsNumberingAfterHeader)
 {
     orv::Logger::prepareForRegressionTests(true);
-    LogRecorder *rec = startWithRecorder();
+    LogRecorder *rec = startRecording();
     orv::Logger::logFormatted<orv::ERROR>("first");
     orv::Logger::quit();
     EXPECT_EQ(rec->withPrefix("first").at(0).number, 0u);
@@ -100,7 +92,7 @@ TEST(Logger, RegressionFlagRestartsNumberingAfterHeader)
 
 TEST(Logger, MaskFiltersBeforeNumbering)
 {
-    LogRecorder *rec = startWithRecorder(0x1B86);
+    LogRecorder *rec = startRecording(0x1B86);
     orv::Logger::logFormatted<orv::ERROR>("e1");
     orv::Logger::logFormatted<orv::INFO>("info is filtered");
     orv::Logger::logFormatted<orv::ERROR>("e2");
@@ -134,7 +126,7 @@ TEST(Logger, MaskFiltersBeforeNumbering)
 
 TEST(Logger, QuitDrainsTheQueueAndFreesLaterMessagesAtOnce)
 {
-    LogRecorder *rec = startWithRecorder();
+    LogRecorder *rec = startRecording();
     for (int i = 0; i < 1000; ++i)
         orv::Logger::logFormatted<orv::INFO>("q $", i);
     orv::Logger::quit();
@@ -151,7 +143,7 @@ TEST(Logger, QuitDrainsTheQueueAndFreesLaterMessagesAtOnce)
 
 TEST(Logger, FirstDispatchedMessagesStayAllocated)
 {
-    LogRecorder *rec = startWithRecorder();
+    LogRecorder *rec = startRecording();
     constexpr int count = 700;
     for (int i = 0; i < count; ++i)
         orv::Logger::log(new CountedMessage(QStringLiteral("c %1").arg(i)), orv::INFO, 0);
@@ -164,7 +156,7 @@ TEST(Logger, FirstDispatchedMessagesStayAllocated)
 
 TEST(Logger, DeleteFlagSetEarlyFreesEveryMessage)
 {
-    LogRecorder *rec = startWithRecorder();
+    LogRecorder *rec = startRecording();
     orv::Logger::atomicFlagDeleteMessage.store(true);
     for (int i = 0; i < 10; ++i)
         orv::Logger::log(new CountedMessage("d"), orv::INFO, 0);
@@ -175,7 +167,7 @@ TEST(Logger, DeleteFlagSetEarlyFreesEveryMessage)
 
 TEST(Logger, PausedMessagesComeOutInOrderAfterwards)
 {
-    LogRecorder *rec = startWithRecorder();
+    LogRecorder *rec = startRecording();
     orv::Logger::atomicPause.store(true);
     for (int i = 0; i < 20; ++i)
         orv::Logger::logFormatted<orv::INFO>("p $", i);
@@ -189,7 +181,7 @@ TEST(Logger, PausedMessagesComeOutInOrderAfterwards)
 
 TEST(Logger, QuitWhilePausedDoesNotHang)
 {
-    LogRecorder *rec = startWithRecorder();
+    LogRecorder *rec = startRecording();
     orv::Logger::atomicPause.store(true);
     orv::Logger::logFormatted<orv::INFO>("held back");
     orv::Logger::quit();
@@ -254,7 +246,7 @@ TEST(Logger, IniWithOwnOutputsIgnoresConsoleKey)
 
 TEST(Logger, SecondIniOnlyComplains)
 {
-    LogRecorder *rec = startWithRecorder();
+    LogRecorder *rec = startRecording();
     testing::internal::CaptureStdout();
     EXPECT_TRUE(orv::Logger::ini(orv::CommandLine(), nullptr, 0x1FFE));
     orv::Logger::getLogger().startLogger();
@@ -347,7 +339,7 @@ TEST(Logger, DirectConsoleLines)
 
 TEST(Logger, PrintfStyleDebugLines)
 {
-    LogRecorder *rec = startWithRecorder();
+    LogRecorder *rec = startRecording();
     const char *oldLocale = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = oldLocale ? oldLocale : "C";
     const bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;

@@ -2,7 +2,6 @@
 
 #include "LogRecorder.h"
 
-#include <orv/CommandLine.h>
 #include <orv/GMath.h>
 #include <orv/Line3.h>
 #include <orv/Logger.h>
@@ -28,9 +27,7 @@ struct Line
 template<typename F>
 std::vector<Line> logged(F work)
 {
-    auto *recorder = new orvtest::LogRecorder;
-    QList<orv::Appender *> list {recorder};
-    EXPECT_TRUE(orv::Logger::ini(orv::CommandLine(), &list, 0x1FFE));
+    orvtest::LogRecorder *recorder = orvtest::startRecording();
     const size_t header = recorder->lines.size();
     orv::Logger::logFormatted<orv::INFO>("-- start --");
     work();

@@ -1,23 +1,14 @@
 #include <orv/Tokenizer.h>
 
+#include "TokenTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
 using orv::Tokenizer;
 using orv::TokenString;
-
-namespace {
-
-QStringList tokensOf(Tokenizer &tok)
-{
-    QStringList out;
-    for (unsigned int i = 0; i < tok.size(); ++i)
-        out << tok.tokenAt(i);
-    return out;
-}
-
-} // namespace
+using orvtest::tokenTexts;
 
 TEST(Tokenizer, ScanCutsAtDelimitersWithoutEmptyTokens)
 {
@@ -42,7 +33,7 @@ TEST(Tokenizer, ScanCutsAtDelimitersWithoutEmptyTokens)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         Tokenizer tok(QString::fromUtf8(c.text), QString::fromUtf8(c.delims), c.keep);
-        EXPECT_EQ(tokensOf(tok), c.expected);
+        EXPECT_EQ(tokenTexts(tok), c.expected);
         EXPECT_EQ(tok.hasMoreToken(), !c.expected.isEmpty());
     }
 }
@@ -116,7 +107,7 @@ TEST(Tokenizer, QueueStackAndRescan)
     EXPECT_EQ(tok.getQueue().size(), 3u);
 
     tok.scan("d", " ", false);
-    EXPECT_EQ(tokensOf(tok), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(tokenTexts(tok), QStringList({"a", "b", "c", "d"}));
     EXPECT_EQ(tok.nextToken(), "a");
 
     Tokenizer copy(tok);

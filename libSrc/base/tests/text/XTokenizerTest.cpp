@@ -1,5 +1,7 @@
 #include <orv/XTokenizer.h>
 
+#include "TokenTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -8,18 +10,7 @@
 
 using orv::XDelimiter;
 using orv::XTokenizer;
-
-namespace {
-
-QStringList textsOf(const XTokenizer &tok)
-{
-    QStringList out;
-    for (unsigned int i = 0; i < tok.size(); ++i)
-        out << tok.tokenAt(i).toString();
-    return out;
-}
-
-} // namespace
+using orvtest::tokenTexts;
 
 TEST(XTokenizer, BuildTokenTable)
 {
@@ -51,7 +42,7 @@ TEST(XTokenizer, BuildTokenTable)
         XTokenizer tok;
         EXPECT_EQ(tok.buildToken(text, c.delims, c.returnDelims, c.quotes),
                   static_cast<unsigned int>(c.expected.size()));
-        EXPECT_EQ(textsOf(tok), c.expected);
+        EXPECT_EQ(tokenTexts(tok), c.expected);
     }
 }
 
@@ -137,7 +128,7 @@ TEST(XTokenizer, RemoveWhiteSpaceTokens)
     EXPECT_TRUE(tok.is_WhiteSpace(9u)); // the empty token counts as white space
     tok.nextToken();
     tok.remove_White_Space_Token();
-    EXPECT_EQ(textsOf(tok), QStringList({"a", "b"}));
+    EXPECT_EQ(tokenTexts(tok), QStringList({"a", "b"}));
     EXPECT_EQ(tok.cursor, 0);
 }
 

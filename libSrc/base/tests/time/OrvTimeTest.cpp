@@ -1,5 +1,7 @@
 #include <orv/OrvTime.h>
 
+#include "TextCases.h"
+
 #include <QBuffer>
 #include <QDataStream>
 #include <QDateTime>
@@ -70,12 +72,7 @@ TEST(OrvTime, CalendarFields)
 TEST(OrvTime, TimeStrings)
 {
     const orv::OrvTime t(localMicros(2022, 6, 1, 9, 8, 7, 7007));
-    struct Row
-    {
-        const char *what;
-        QString got;
-        const char *expected;
-    } rows[] = {
+    orvtest::checkTexts({
         {"milliseconds", t.getTheTimeString("%H:%M:%S", orv::OrvTime::MILLISECONDS),
          "09:08:07,007"},
         {"microseconds", t.getTheTimeString("%H:%M:%S", orv::OrvTime::MICROSECONDS),
@@ -87,11 +84,7 @@ TEST(OrvTime, TimeStrings)
         {"flags 0x180", t.getTimeString(0x180), "09:08:07,007007"},
         {"flags 0x170", t.getTimeString(0x170), "09:08:07,007007"},
         {"flags 0", t.getTimeString(0), "09:08:07"},
-    };
-    for (const Row &r : rows) {
-        SCOPED_TRACE(r.what);
-        EXPECT_EQ(r.got.toStdString(), r.expected);
-    }
+    });
     const orv::OrvTime sevenUs(localMicros(2022, 6, 1, 9, 8, 7, 7));
     EXPECT_EQ(sevenUs.getTheTimeString("%S", orv::OrvTime::MICROSECONDS).toStdString(),
               "07,000007");

@@ -4,7 +4,6 @@
 #include "TestDir.h"
 
 #include <orv/ArrayTools.h>
-#include <orv/CommandLine.h>
 #include <orv/Logger.h>
 #include <orv/XByteArray.h>
 #include <orv/XFileMapper.h>
@@ -18,8 +17,7 @@
 TEST(MemoryLogTest, RefusalsAndDamageAreLogged)
 {
     auto *recorder = new orvtest::LogRecorder;
-    QList<orv::Appender *> outputs {recorder};
-    ASSERT_TRUE(orv::Logger::ini(orv::CommandLine(), &outputs, 0x1FFE));
+    ASSERT_TRUE(orvtest::startLoggerWith(recorder));
 
     orv::ArrayTools::show(QByteArray("A"), 30, 5, 5);
     orv::XByteArray three(3, 'x');

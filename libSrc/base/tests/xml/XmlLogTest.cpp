@@ -3,7 +3,6 @@
 #include "LogRecorder.h"
 #include "TestDir.h"
 
-#include <orv/CommandLine.h>
 #include <orv/Logger.h>
 #include <orv/StringEnum.h>
 #include <orv/XNode.h>
@@ -18,8 +17,7 @@ using orv::XNode;
 TEST(XmlLogTest, FailuresAreLogged)
 {
     auto *recorder = new orvtest::LogRecorder;
-    QList<orv::Appender *> outputs {recorder};
-    ASSERT_TRUE(orv::Logger::ini(orv::CommandLine(), &outputs, 0x1FFE));
+    ASSERT_TRUE(orvtest::startLoggerWith(recorder));
 
     orv::XRecord r;
     r.setString("", "x");

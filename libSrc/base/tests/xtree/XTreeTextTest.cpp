@@ -3,7 +3,6 @@
 #include "LogRecorder.h"
 #include "XTreeTestSupport.h"
 
-#include <orv/CommandLine.h>
 #include <orv/Logger.h>
 #include <orv/XStringStream.h>
 
@@ -15,14 +14,6 @@ using orv::XTreeArray;
 using xtreetest::types;
 
 namespace {
-
-orvtest::LogRecorder *startLog()
-{
-    auto *recorder = new orvtest::LogRecorder;
-    QList<orv::Appender *> list {recorder};
-    EXPECT_TRUE(orv::Logger::ini(orv::CommandLine(), &list, 0x1FFE));
-    return recorder;
-}
 
 // The texts and indents of the DEBUG lines logged, once the logger has stopped.
 std::vector<std::pair<unsigned, QString>> debugLines(const orvtest::LogRecorder &r)
@@ -107,7 +98,7 @@ TEST(XTreeText, ToStreamWritesLinesWithoutLinks)
 
 TEST(XTreeText, ShowFollowsLinksButNotInCircles)
 {
-    orvtest::LogRecorder *rec = startLog();
+    orvtest::LogRecorder *rec = orvtest::startRecording();
     XTree t = sample();
     XTree *sub = t.getTree(QStringLiteral("t"));
     sub->setLink(QStringLiteral("up"), &t); // a link back to the root
@@ -136,7 +127,7 @@ TEST(XTreeText, ShowFollowsLinksButNotInCircles)
 
 TEST(XTreeText, EmptyTreeShowsOneLine)
 {
-    orvtest::LogRecorder *rec = startLog();
+    orvtest::LogRecorder *rec = orvtest::startRecording();
     XTree().show(types(), 0, QString(), false, -1);
     XTreeArray ints;
     ints.createArray<int>(2);

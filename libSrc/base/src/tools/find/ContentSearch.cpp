@@ -2,6 +2,7 @@
 
 #include "FindTables.h"
 #include "Utf8Text.h"
+#include "tools/text/TextBytes_p.h"
 
 #include <orv/Logger.h>
 
@@ -20,11 +21,6 @@ namespace {
 inline const unsigned char *U(const char *p)
 {
     return reinterpret_cast<const unsigned char *>(p);
-}
-
-inline unsigned char lowerAscii(unsigned char b)
-{
-    return (b >= 'A' && b <= 'Z') ? b + 32 : b;
 }
 
 // How common a byte is in source code and prose, roughly; the finder looks for the rarest ones.
@@ -65,13 +61,9 @@ inline ushort firstUnitAt(const unsigned char *p)
     const unsigned char b = p[0];
     if (b < 0x80)
         return b;
-    if (b < 0xE0)
-        return ushort(((b & 0x1F) << 6) | (p[1] & 0x3F));
     if (b < 0xF0)
-        return ushort(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-    const uint cp = (uint(b & 0x07) << 18) | (uint(p[1] & 0x3F) << 12) | (uint(p[2] & 0x3F) << 6)
-        | uint(p[3] & 0x3F);
-    return QChar::highSurrogate(cp);
+        return ushort(utf8::codePointAt(p, b < 0xE0 ? 2 : 3));
+    return QChar::highSurrogate(utf8::codePointAt(p, 4));
 }
 
 // The UTF-16 unit that ends the well-formed text just before p (a low surrogate for four bytes).
@@ -83,11 +75,8 @@ inline ushort lastUnitBefore(const unsigned char *p)
         --q;
         ++back;
     }
-    if (back == 3) {
-        const uint cp = (uint(q[0] & 0x07) << 18) | (uint(q[1] & 0x3F) << 12)
-            | (uint(q[2] & 0x3F) << 6) | uint(q[3] & 0x3F);
-        return QChar::lowSurrogate(cp);
-    }
+    if (back == 3)
+        return QChar::lowSurrogate(utf8::codePointAt(q, 4));
     return firstUnitAt(q);
 }
 
@@ -160,7 +149,7 @@ ByteFinder::ByteFinder(const QByteArray &n, bool ci)
 {
     if (ignoreCase)
         for (int i = 0; i < needle.size(); ++i)
-            needle[i] = char(lowerAscii(uchar(needle[i])));
+            needle[i] = char(ascii::lower(uchar(needle[i])));
     const int m = needle.size();
     if (m == 0)
         return;
@@ -192,7 +181,7 @@ bool ByteFinder::matchesAt(const char *h) const
     if (!ignoreCase)
         return std::memcmp(h, nd, size_t(m)) == 0;
     for (qint64 i = 0; i < m; ++i)
-        if (lowerAscii(uchar(h[i])) != uchar(nd[i]))
+        if (ascii::lower(uchar(h[i])) != uchar(nd[i]))
             return false;
     return true;
 }

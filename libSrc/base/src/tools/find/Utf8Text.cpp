@@ -68,16 +68,12 @@ void decode(const char *data, int n, QString &text, std::vector<int> &offsets)
         const int len = sequenceLength(p, end);
         switch (len) {
         case 2:
-            out[count] = QChar(ushort(((b & 0x1F) << 6) | (p[1] & 0x3F)));
-            offsets[size_t(count++)] = at;
-            break;
         case 3:
-            out[count] = QChar(ushort(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)));
+            out[count] = QChar(ushort(codePointAt(p, len)));
             offsets[size_t(count++)] = at;
             break;
         case 4: {
-            const uint cp = (uint(b & 0x07) << 18) | (uint(p[1] & 0x3F) << 12)
-                | (uint(p[2] & 0x3F) << 6) | uint(p[3] & 0x3F);
+            const uint cp = codePointAt(p, 4);
             out[count] = QChar(QChar::highSurrogate(cp));
             offsets[size_t(count++)] = at;
             out[count] = QChar(QChar::lowSurrogate(cp));

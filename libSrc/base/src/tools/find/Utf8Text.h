@@ -3,6 +3,8 @@
 // UTF-8 helpers of the search engine: byte counts of UTF-16 text, validation, and a decoder that
 // yields exactly what QString::fromUtf8 yields together with the byte offset of every QChar.
 
+#include "tools/text/TextBytes_p.h"
+
 #include <QChar>
 #include <QString>
 
@@ -32,11 +34,6 @@ inline int byteLength(const QChar *p, int n)
             bytes += 3;
     }
     return bytes;
-}
-
-inline bool isContinuation(unsigned char b)
-{
-    return (b & 0xC0) == 0x80;
 }
 
 // Length of the well-formed sequence starting at p (at most end - p bytes), 0 when none starts
@@ -69,6 +66,22 @@ inline int sequenceLength(const unsigned char *p, const unsigned char *end)
         return 4;
     }
     return 0;
+}
+
+// The code point of the well-formed sequence of len bytes (1 to 4) at p.
+inline uint codePointAt(const unsigned char *p, int len)
+{
+    switch (len) {
+    case 1:
+        return p[0];
+    case 2:
+        return (uint(p[0] & 0x1F) << 6) | uint(p[1] & 0x3F);
+    case 3:
+        return (uint(p[0] & 0x0F) << 12) | (uint(p[1] & 0x3F) << 6) | uint(p[2] & 0x3F);
+    default:
+        return (uint(p[0] & 0x07) << 18) | (uint(p[1] & 0x3F) << 12) | (uint(p[2] & 0x3F) << 6)
+            | uint(p[3] & 0x3F);
+    }
 }
 
 // Whether all n bytes are well-formed UTF-8.

@@ -15,13 +15,8 @@ const QString &queryDelimiters()
     return delimiters;
 }
 
-const XSymbol &invalidForNext()
-{
-    static const XSymbol symbol(XSymbol::INVALID);
-    return symbol;
-}
-
-const XSymbol &invalidForCurrent()
+// What a read past the symbols gives.
+const XSymbol &invalidSymbol()
 {
     static const XSymbol symbol(XSymbol::INVALID);
     return symbol;
@@ -253,7 +248,7 @@ const XSymbol &XContentFilter::next_symbol() const
     if (Logger::isRunning())
         Logger::logFormatted<ERROR>("Group::next_symbol, index: $, must be 0 ... $", indexSymbol,
                                     qint64(arSymbol.size()) - 1);
-    return invalidForNext();
+    return invalidSymbol();
 }
 
 const XSymbol &XContentFilter::current_symbol(unsigned offset) const
@@ -264,7 +259,7 @@ const XSymbol &XContentFilter::current_symbol(unsigned offset) const
     if (Logger::isRunning())
         Logger::logFormatted<ERROR>("Group::next_symbol, index:$, index+offset: $, must be 0 ... $",
                                     indexSymbol, at, qint64(arSymbol.size()) - 1);
-    return invalidForCurrent();
+    return invalidSymbol();
 }
 
 bool XContentFilter::eat_symbols_to_close_bracket()

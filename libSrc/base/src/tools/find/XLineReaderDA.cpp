@@ -49,6 +49,26 @@ const XLineInfo &invalidRecord()
     return record;
 }
 
+// Calls onLineFeed with the address of every line feed in [q, end), in order.
+template<typename OnLineFeed>
+void forEachLineFeed(const char *q, const char *end, OnLineFeed &&onLineFeed)
+{
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - q >= 16; q += 16) {
+        unsigned mask = unsigned(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(q)), lf)));
+        while (mask) {
+            onLineFeed(q + __builtin_ctz(mask));
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; q < end; ++q)
+        if (*q == '\n')
+            onLineFeed(q);
+}
+
 // True when no line from p to end is longer than max bytes. Each step looks back from max bytes
 // ahead for the last line feed: every line before it is shorter, so each byte is read about once,
 // at memrchr's speed.
@@ -431,21 +451,7 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
         }
         lineStart = lineEnd + 1;
     };
-    const char *q = lineStart;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; end - q >= 16; q += 16) {
-        unsigned mask = unsigned(_mm_movemask_epi8(
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(q)), lf)));
-        while (mask) {
-            line(q + __builtin_ctz(mask));
-            mask &= mask - 1;
-        }
-    }
-#endif
-    for (; q < end; ++q)
-        if (*q == '\n')
-            line(q);
+    forEachLineFeed(lineStart, end, line);
     if (lineStart < end)
         line(end);
     lineReader.pCurrent = end;

@@ -6,6 +6,8 @@
 #include <orv/QtToString.h>
 #include <orv/XStringStream.h>
 
+#include "HexText_p.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 
@@ -30,17 +32,8 @@ QCryptographicHash::Algorithm hashOf(CheckSum::ALGO algo)
 
 QString hexOf(const QByteArray &bytes, bool separated)
 {
-    QString out = QString::fromLatin1(bytes.toHex().toUpper());
-    if (!separated || out.size() < 4)
-        return out;
-    QString spaced;
-    spaced.reserve(out.size() * 3 / 2);
-    for (int i = 0; i < out.size(); i += 2) {
-        if (i > 0)
-            spaced += QLatin1Char(' ');
-        spaced += out.midRef(i, 2);
-    }
-    return spaced;
+    return detail::hexText(reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size(),
+                           true, separated);
 }
 
 const qint64 kBlock = 65536;

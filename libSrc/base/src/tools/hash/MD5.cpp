@@ -2,6 +2,8 @@
 
 #include <orv/FailureChecks.h>
 
+#include "HexText_p.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -51,20 +53,6 @@ inline void HH(quint32 &a, quint32 b, quint32 c, quint32 d, quint32 x, int s, qu
 inline void II(quint32 &a, quint32 b, quint32 c, quint32 d, quint32 x, int s, quint32 ac)
 {
     a = rotl(a + I(b, c, d) + x + ac, s) + b;
-}
-
-QString hexText(const unsigned char *bytes, int n, bool upperCase, bool separated)
-{
-    const char *digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
-    QString out;
-    out.reserve(separated ? n * 3 - 1 : n * 2);
-    for (int i = 0; i < n; ++i) {
-        if (separated && i > 0)
-            out += QLatin1Char(' ');
-        out += QLatin1Char(digits[bytes[i] >> 4]);
-        out += QLatin1Char(digits[bytes[i] & 0x0F]);
-    }
-    return out;
 }
 
 } // namespace
@@ -201,14 +189,14 @@ QString MD5::hexdigest(bool upperCase, bool separated) const
 {
     if (!finalized)
         return QString::fromLatin1(kNotFinalized);
-    return hexText(digest, 16, upperCase, separated);
+    return detail::hexText(digest, 16, upperCase, separated);
 }
 
 QByteArray MD5::hexDigest(bool separated) const
 {
     if (!finalized)
         return QByteArray();
-    return hexText(digest, 16, true, separated).toLatin1();
+    return detail::hexText(digest, 16, true, separated).toLatin1();
 }
 
 QString MD5::toString() const
@@ -316,7 +304,7 @@ QString MD5::bytes16AsHex(const char *digestBytes)
 {
     if (!digestBytes)
         nullPointerHandling(kSource, __LINE__, QStringLiteral("digest == NULL"));
-    return hexText(reinterpret_cast<const unsigned char *>(digestBytes), 16, false, false);
+    return detail::hexText(reinterpret_cast<const unsigned char *>(digestBytes), 16, false, false);
 }
 
 void MD5::transform(const unsigned char *block)

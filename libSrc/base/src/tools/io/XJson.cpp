@@ -3,12 +3,13 @@
 #include <orv/Logger.h>
 #include <orv/QtToString.h>
 
+#include "AtomicSave_p.h"
+
 #include <QFile>
 
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <QVariant>
 #include <algorithm>
 
@@ -110,16 +111,15 @@ QJsonArray XJson::load_ar_from(const QString &path)
 
 bool XJson::save_as(const QString &path, const QJsonObject &object)
 {
-    // Written beside the target and renamed over it at the end, so a failed save keeps the old
-    // file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // A failed save keeps the old file.
+    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    const detail::SaveOutcome outcome =
+        detail::saveAtomically(path, bytes.constData(), bytes.size());
+    if (outcome.step == detail::SaveOutcome::NotOpened) {
         Logger::logFormatted<ERROR>("json_stuff::save_as, 1, cannot write to '$'", path);
         return false;
     }
-    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        file.cancelWriting();
+    if (!outcome.saved()) {
         Logger::logFormatted<ERROR>("json_stuff::save_as, 2, cannot write to '$'", path);
         return false;
     }

@@ -11,6 +11,8 @@
 #include <orv/XThreadPool.h>
 #include <orv/XWorker.h>
 
+#include "tools/text/TextBytes_p.h"
+
 #include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
@@ -741,12 +743,7 @@ QString debugLine(unsigned indent, const char *format, va_list ap)
     const int blanks = int(std::min<unsigned>(indent, limit));
     QByteArray bytes(blanks, ' ');
     bytes += QString::vasprintf(format ? format : "", ap).toUtf8();
-    if (bytes.size() > limit) {
-        int cut = limit;
-        while (cut > 0 && (uchar(bytes.at(cut)) & 0xC0) == 0x80)
-            --cut;
-        bytes.truncate(cut);
-    }
+    utf8::truncate(bytes, limit);
     return QString::fromUtf8(bytes);
 }
 
@@ -777,13 +774,7 @@ void Logger::logMem(XMemFile &mem, bool copy, unsigned level, const QString &tex
     auto *msg = new LogMessageString(text);
     msg->attach(copy ? new LogAttachment(static_cast<const XMemFile &>(mem))
                      : new LogAttachment(std::move(mem)));
-    if (!isRunning()) {
-        delete msg;
-        return;
-    }
-    msg->setLogLevel(level);
-    msg->setSpace(0);
-    getLogger().logMessage(msg);
+    log(msg, level, 0);
 }
 
 void Logger::logMemCommand(XMemFile &mem, bool copy, const QString &text)

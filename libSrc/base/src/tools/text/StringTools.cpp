@@ -5,6 +5,8 @@
 #include <orv/XTokenizer.h>
 #include <orv/XWorker.h>
 
+#include "TextBytes_p.h"
+
 #include <QByteArray>
 #include <QFile>
 
@@ -29,12 +31,6 @@ bool isSeparator(QChar c)
     return c == QLatin1Char('/') || c == QLatin1Char('\\');
 }
 
-// Locale-free ASCII folding: bytes of multi-byte characters stay as they are.
-inline unsigned char asciiLower(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
-}
-
 // The first place of search in memory, or null; no checks, no messages.
 const char *findBytes(const char *memory, std::size_t memorySize, const char *search,
                       std::size_t searchLength, bool ignoreCase)
@@ -57,12 +53,12 @@ const char *findBytes(const char *memory, std::size_t memorySize, const char *se
     }
     const auto *mem = reinterpret_cast<const unsigned char *>(memory);
     const auto *s = reinterpret_cast<const unsigned char *>(search);
-    const unsigned char first = asciiLower(s[0]);
+    const unsigned char first = ascii::lower(s[0]);
     for (std::size_t i = 0; i <= lastStart; ++i) {
-        if (asciiLower(mem[i]) != first)
+        if (ascii::lower(mem[i]) != first)
             continue;
         std::size_t k = 1;
-        while (k < searchLength && asciiLower(mem[i + k]) == asciiLower(s[k]))
+        while (k < searchLength && ascii::lower(mem[i + k]) == ascii::lower(s[k]))
             ++k;
         if (k == searchLength)
             return memory + i;

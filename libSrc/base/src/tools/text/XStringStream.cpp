@@ -2,6 +2,8 @@
 
 #include <orv/Logger.h>
 
+#include "TextBytes_p.h"
+
 #include <QTextCodec>
 
 #include <cstdarg>
@@ -164,10 +166,7 @@ QString prf(const char *format, ...)
     QByteArray bytes = text.toUtf8();
     if (bytes.size() < bufferSize)
         return text;
-    int cut = bufferSize - 1;
-    while (cut > 0 && (uchar(bytes.at(cut)) & 0xC0) == 0x80)
-        --cut; // never split a character
-    bytes.truncate(cut);
+    utf8::truncate(bytes, bufferSize - 1);
     return QString::fromUtf8(bytes);
 }
 

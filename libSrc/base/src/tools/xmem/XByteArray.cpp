@@ -8,8 +8,9 @@
 #include <orv/NumberFormat.h>
 #include <orv/Tokenizer.h>
 
+#include "tools/io/AtomicSave_p.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <climits>
@@ -358,31 +359,26 @@ bool XByteArray::saveToFile(const QString &path, unsigned long long count)
         setOrvError(ORV_ERROR_OUT_OF_RANGE);
         return false;
     }
-    // Written beside the target and renamed over it, so a failed save keeps the old file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // A failed save keeps the old file.
+    const detail::SaveOutcome outcome = detail::saveAtomically(path, constData(), qint64(count));
+    switch (outcome.step) {
+    case detail::SaveOutcome::Saved:
+        return true;
+    case detail::SaveOutcome::NotOpened:
         Logger::logFormatted<ERROR>("XMem::saveToFile, cannot open file '$' for writing", path);
         setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
-        return false;
-    }
-    const qint64 written = count == 0 ? 0 : file.write(constData(), qint64(count));
-    if (written < 0) {
-        Logger::logFormatted<ERROR>("XByteArray::saveToFile, problems saving '$'", path);
-        file.cancelWriting();
-        return false;
-    }
-    if (static_cast<unsigned long long>(written) != count) {
+        break;
+    case detail::SaveOutcome::ShortWrite:
         Logger::logFormatted<ERROR>(
-            "XByteArray::saveToFile, problems saving '$', ret:$, szToWrite:$", path, written,
-            count);
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
+            "XByteArray::saveToFile, problems saving '$', ret:$, szToWrite:$", path,
+            outcome.written, count);
+        break;
+    case detail::SaveOutcome::WriteFailed:
+    case detail::SaveOutcome::NotCommitted:
         Logger::logFormatted<ERROR>("XByteArray::saveToFile, problems saving '$'", path);
-        return false;
+        break;
     }
-    return true;
+    return false;
 }
 
 bool XByteArray::operator==(const XByteArray &other) const

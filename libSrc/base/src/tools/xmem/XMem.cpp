@@ -7,8 +7,9 @@
 #include <orv/XByteArray.h>
 #include <orv/XNullDevice.h>
 
+#include "tools/io/AtomicSave_p.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <atomic>
 #include <cerrno>
@@ -566,37 +567,26 @@ bool XMem::saveMem(const QString &path)
         setOrvError(ORV_ERROR_NOT_INITIALIZED);
         return false;
     }
-    // Written beside the target and renamed over it: a failed save keeps the old file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // A failed save keeps the old file.
+    const detail::SaveOutcome outcome = detail::saveAtomically(path, block, qint64(used));
+    switch (outcome.step) {
+    case detail::SaveOutcome::Saved:
+        return true;
+    case detail::SaveOutcome::NotOpened:
         Logger::logFormatted<ERROR>("XMem::saveToFile, cannot open file '$' for writing", path);
         setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
         return false;
-    }
-    errno = 0;
-    const qint64 written = file.write(block, qint64(used));
-    if (written < 0) {
-        const int err = errno;
-        Logger::logFormatted<ERROR>("XMem::saveToFile, problems saving '$'", path);
-        storeErrno(*this, err);
-        file.cancelWriting();
-        return false;
-    }
-    if (static_cast<unsigned long long>(written) != used) {
-        const int err = errno;
+    case detail::SaveOutcome::ShortWrite:
         Logger::logFormatted<ERROR>("XMem::saveToFile, problems saving '$', ret:$, szToWrite:$",
-                                    path, written, used);
-        storeErrno(*this, err);
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        const int err = errno;
+                                    path, outcome.written, used);
+        break;
+    case detail::SaveOutcome::WriteFailed:
+    case detail::SaveOutcome::NotCommitted:
         Logger::logFormatted<ERROR>("XMem::saveToFile, problems saving '$'", path);
-        storeErrno(*this, err);
-        return false;
+        break;
     }
-    return true;
+    storeErrno(*this, outcome.err);
+    return false;
 }
 
 bool XMem::saveToFile(const QString &path, unsigned long long count)

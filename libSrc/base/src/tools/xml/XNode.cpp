@@ -29,6 +29,22 @@ QString shownValue(const QString &key, const QString &value)
     return key.endsWith(QLatin1String("64")) ? base64_decode(value) : value;
 }
 
+// Visits root and every node below it in document order, each with its indent: four blanks
+// more per level.
+template<typename Visit>
+void eachWithIndent(const XNode *root, unsigned int indent, Visit visit)
+{
+    std::vector<std::pair<const XNode *, unsigned int>> pending {{root, indent}};
+    while (!pending.empty()) {
+        const auto [n, ind] = pending.back();
+        pending.pop_back();
+        visit(*n, ind);
+        const std::vector<XNode *> &below = n->children();
+        for (auto it = below.rbegin(); it != below.rend(); ++it)
+            pending.emplace_back(*it, ind + 4);
+    }
+}
+
 } // namespace
 
 XAtomic<bool> XNode::atomicFlagDebug(false);
@@ -778,26 +794,16 @@ QString XNode::contentLine(const KeyValueFormatter *format) const
 
 void XNode::showContents(unsigned int indent, unsigned int level, KeyValueFormatter format) const
 {
-    std::vector<std::pair<const XNode *, unsigned int>> pending {{this, indent}};
-    while (!pending.empty()) {
-        const auto [n, ind] = pending.back();
-        pending.pop_back();
-        Logger::logFormatted(level, ind, "$", n->contentLine(&format));
-        for (auto it = n->nodes.rbegin(); it != n->nodes.rend(); ++it)
-            pending.emplace_back(*it, ind + 4);
-    }
+    eachWithIndent(this, indent, [&](const XNode &n, unsigned int ind) {
+        Logger::logFormatted(level, ind, "$", n.contentLine(&format));
+    });
 }
 
 void XNode::show_pure_console(unsigned int indent) const
 {
-    std::vector<std::pair<const XNode *, unsigned int>> pending {{this, indent}};
-    while (!pending.empty()) {
-        const auto [n, ind] = pending.back();
-        pending.pop_back();
-        Logger::printToCout(createSpace(ind) + n->contentLine(nullptr));
-        for (auto it = n->nodes.rbegin(); it != n->nodes.rend(); ++it)
-            pending.emplace_back(*it, ind + 4);
-    }
+    eachWithIndent(this, indent, [](const XNode &n, unsigned int ind) {
+        Logger::printToCout(createSpace(ind) + n.contentLine(nullptr));
+    });
 }
 
 QString XNode::toStringForQTreeView() const

@@ -9,10 +9,10 @@
 #include <orv/XStringStream.h>
 
 #include "XmlEscape.h"
+#include "tools/io/AtomicSave_p.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace orv {
 
@@ -146,17 +146,17 @@ bool XNode::saveNodeToXml(const QString &path, const QString &comment) const
         return false;
     }
     const QByteArray bytes = documentBytes(*this, comment);
-    // The old file is replaced only once the new one is complete on disk. Unbuffered, so that
-    // a short write shows in the count instead of getting lost in a later flush.
-    QSaveFile file(QFileInfo(path).absoluteFilePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    // Unbuffered, so that a short write shows in the count instead of getting lost in a later
+    // flush.
+    const detail::SaveOutcome outcome = detail::saveAtomically(
+        QFileInfo(path).absoluteFilePath(), bytes.constData(), bytes.size(), QIODevice::Unbuffered);
+    if (outcome.step == detail::SaveOutcome::NotOpened) {
         Logger::logFormatted<ERROR>("XNode::saveNodeToXml, cannot write file '$'", path);
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!outcome.saved()) {
         Logger::logFormatted<ERROR>("XNode::saveNodeToXml, cannot write file '$', $", path,
-                                    file.errorString());
-        file.cancelWriting();
+                                    outcome.errorText);
         return false;
     }
     return true;

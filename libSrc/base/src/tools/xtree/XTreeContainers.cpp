@@ -9,9 +9,10 @@
 #include <orv/XTree.h>
 #include <orv/XTypeSupporter.h>
 
+#include "tools/io/AtomicSave_p.h"
+
 #include <QBuffer>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <climits>
 
@@ -43,21 +44,6 @@ bool readFromBytes(XTree &tree, const char *data, unsigned long long size,
     QBuffer buffer(&raw);
     buffer.open(QIODevice::ReadOnly);
     return tree.readFromDevice(buffer, types);
-}
-
-// Replaces the file only once the new content is complete on disk.
-bool saveAtomically(const QString &file, const QByteArray &bytes, bool &opened)
-{
-    QSaveFile out(file);
-    opened = out.open(QIODevice::WriteOnly);
-    if (!opened)
-        return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        out.commit();
-        return false;
-    }
-    return out.commit();
 }
 
 XRamInfo measure(const XTree &tree, const XTypeSupporter &types, bool withMD5)
@@ -173,12 +159,15 @@ bool XTree::saveAsFile(const QString &file, const XTypeSupporter &types)
     pointer_to_URL();
     bool ok = false;
     const QByteArray bytes = deviceForm(*this, types, ok);
-    bool opened = false;
-    if (ok && saveAtomically(file, bytes, opened)) {
-        setFilename(file);
-        return true;
+    detail::SaveOutcome outcome;
+    if (ok) {
+        outcome = detail::saveAtomically(file, bytes.constData(), bytes.size());
+        if (outcome.saved()) {
+            setFilename(file);
+            return true;
+        }
     }
-    if (!opened)
+    if (!ok || outcome.step == detail::SaveOutcome::NotOpened)
         Logger::logFormatted<ERROR>(
             "XTree::saveAsFile, file mapper to file '$', mapReadWrite() failed !", file);
     else
@@ -217,8 +206,8 @@ bool XTree::read_from_compressed_bytes(const XByteArray &bytes, const XTypeSuppo
 
 bool XTree::save_as_compressed_file(const QString &file, const XTypeSupporter &types)
 {
-    bool opened = false;
-    if (saveAtomically(file, write_to_compressed_bytes(types), opened))
+    const XByteArray bytes = write_to_compressed_bytes(types);
+    if (detail::saveAtomically(file, bytes.constData(), bytes.size()).saved())
         return true;
     Logger::logFormatted<ERROR>("XTree::save_as_compressed_file, problems");
     return false;

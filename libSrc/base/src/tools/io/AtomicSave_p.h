@@ -1,0 +1,29 @@
+#pragma once
+
+// Whole-file saves that replace the old file only once the new content is complete on disk.
+
+#include <QIODevice>
+#include <QString>
+
+namespace orv::detail {
+
+// How far a save got, with what the failing step left behind.
+struct SaveOutcome
+{
+    enum Step { Saved, NotOpened, WriteFailed, ShortWrite, NotCommitted };
+
+    Step step = Saved;
+    qint64 written = 0; // what the write reported
+    int err = 0; // errno right after the failing step
+    QString errorText; // the file's own account of the failing step
+
+    bool saved() const { return step == Saved; }
+};
+
+// Writes count bytes beside path and renames them over it; on any failure the old file stays
+// as it was. extraMode is added to WriteOnly (Unbuffered, so that a short write shows in the
+// count instead of in a later flush).
+SaveOutcome saveAtomically(const QString &path, const char *data, qint64 count,
+                           QIODevice::OpenMode extraMode = QIODevice::NotOpen);
+
+} // namespace orv::detail
