@@ -1,0 +1,6 @@
+// Every public header of the GUI library.
+#pragma once
+
+#include <orv/KelvoGroup.h>
+#include <orv/XClipboard.h>
+#include <orv/XPainter.h>
