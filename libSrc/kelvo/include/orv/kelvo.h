@@ -3,4 +3,13 @@
 
 #include <orv/KelvoGroup.h>
 #include <orv/XClipboard.h>
+#include <orv/XEnterEvent.h>
+#include <orv/XMouseDelta.h>
+#include <orv/XMouseEvent.h>
+#include <orv/XMouseEventListener.h>
+#include <orv/XOrvEvent.h>
+#include <orv/XOrvKeyEvent.h>
 #include <orv/XPainter.h>
+#include <orv/XResizeEvent.h>
+#include <orv/XTouchEvent.h>
+#include <orv/XWheelEvent.h>
