@@ -13,6 +13,7 @@
 #include <orv/XOrvEvent.h>
 #include <orv/XOrvKeyEvent.h>
 #include <orv/XPainter.h>
+#include <orv/XPanel.h>
 #include <orv/XResizeEvent.h>
 #include <orv/XTouchEvent.h>
 #include <orv/XWheelEvent.h>
