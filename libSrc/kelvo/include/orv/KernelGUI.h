@@ -104,6 +104,8 @@ public:
     // else the environment variable.
     void setupOrvStyle();
     void setupXToolsDebugFlag();
+    // Frames round panel layouts; their colour follows the style, so call it after setupOrvStyle.
+    void setupDrawLayout();
 
     // Nodes below the program's node; the getters end the process while it is not set.
     XNode *getNodeApp() { return nApp; }
@@ -135,6 +137,8 @@ protected:
     // Key events feed the two batches; nothing is swallowed.
     static bool keyHook(QObject *receiver, QEvent *event);
     XNode &requireNodeApp();
+    // A boolean setting by the precedence above.
+    bool flagSetting(const QString &key);
     QString testKey(const QString &name) const;
 
 protected slots:

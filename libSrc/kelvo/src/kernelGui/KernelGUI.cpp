@@ -8,6 +8,8 @@
 #include <orv/Replacer.h>
 #include <orv/StringTools.h>
 #include <orv/XNode.h>
+#include <orv/XOrvKeyEvent.h>
+#include <orv/XPanel.h>
 #include <orv/XTools.h>
 
 #include <QKeyEvent>
@@ -27,6 +29,7 @@ namespace {
 
 const QString keyStyle = QStringLiteral("ORVSTYLE");
 const QString keyDebugEvent = QStringLiteral("ORVDEBUG_EVENT");
+const QString keyDrawLayout = QStringLiteral("ORVDEBUG_DRAW_LAYOUT");
 const QString styleDark = QStringLiteral("dark");
 const QString styleStandard = QStringLiteral("standard");
 const QString nodeTesting = QStringLiteral("Testing");
@@ -150,8 +153,10 @@ bool KernelGUI::keyHook(QObject *receiver, QEvent *event)
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
-    const unsigned modifiers = unsigned(static_cast<QKeyEvent *>(event)->modifiers());
     const bool isWidget = receiver && receiver->isWidgetType();
+    const XOrvKeyEvent key(isWidget ? static_cast<QWidget *>(receiver) : nullptr,
+                           static_cast<QKeyEvent *>(event));
+    const unsigned modifiers = unsigned(key.modifiers());
     if (type == QEvent::KeyPress) {
         key_modifiers = modifiers;
         if (isWidget)
@@ -266,17 +271,27 @@ void KernelGUI::setupOrvStyle()
                                     isOrvStyleDark() ? styleDark : styleStandard);
 }
 
+bool KernelGUI::flagSetting(const QString &key)
+{
+    if (hasKey(key))
+        return isBool(key, false);
+    XNode &app = requireNodeApp();
+    if (app.hasAttribute(key))
+        return app.isBool(key, false);
+    return isEnv(key);
+}
+
 void KernelGUI::setupXToolsDebugFlag()
 {
-    bool flag = isEnv(keyDebugEvent);
-    if (hasKey(keyDebugEvent)) {
-        flag = isBool(keyDebugEvent, false);
-    } else {
-        XNode &app = requireNodeApp();
-        if (app.hasAttribute(keyDebugEvent))
-            flag = app.isBool(keyDebugEvent, false);
-    }
-    XTools::setDebug(flag);
+    XTools::setDebug(flagSetting(keyDebugEvent));
+}
+
+void KernelGUI::setupDrawLayout()
+{
+    const bool flag = flagSetting(keyDrawLayout);
+    if (flag)
+        XPanel::colFrameDebug = isOrvStyleDark() ? QColor(Qt::white) : QColor(Qt::black);
+    XPanel::atomicFlagDrawDebugRect = flag;
 }
 
 OrvaneEngine *KernelGUI::getNodeRoot()

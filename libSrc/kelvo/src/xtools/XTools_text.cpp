@@ -8,6 +8,7 @@
 #include <orv/QtToString.h>
 #include <orv/StringTools.h>
 #include <orv/XNode.h>
+#include <orv/XPanel.h>
 #include <orv/XStringStream.h>
 
 #include <QBuffer>
@@ -340,6 +341,8 @@ QString XTools::widgetInfo(const QWidget *widget)
 {
     if (!widget)
         return QStringLiteral("widget==nullptr");
+    if (const auto *panel = qobject_cast<const XPanel *>(widget))
+        return panel->toString();
     return QStringLiteral("widget");
 }
 

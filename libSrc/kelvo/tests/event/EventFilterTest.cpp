@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
+
 using orv::EventFilter;
 using orv::XFilterQEvents;
 using orvtest::LogCapture;
@@ -48,20 +51,21 @@ TEST(EventFilter, DebugLinesForTheSelectedTypesOnly)
         {"output off", 0, {2, 12}, {}, false, false},
         {"the tree bit alone is no output", 4, {2, 12}, {}, false, false},
     };
+    // One logger for all cases: a marker line before each case tells its lines apart.
+    LogCapture log;
+    ASSERT_TRUE(log.started);
+    std::vector<int> hooked;
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        orvtest::LoggerState::reset();
-        LogCapture log;
-        ASSERT_TRUE(log.started);
+        orv::Logger::logFormatted<orv::DEBUG>("case: $", QString::fromLatin1(c.what));
         EventFilter filter;
         filter.setObjectName(QStringLiteral("KernelGUI"));
         filter.setDebug(c.flags);
         filter.set_whiteList(c.white);
         filter.set_blackList(c.black);
-        int hooked = 0;
+        int calls = 0;
         filter.set_filter(QStringLiteral("QMouseEvent"));
         filter.eventListeners += [&](QEvent *) {
-            ++hooked;
+            ++calls;
         };
 
         QWidget w;
@@ -70,15 +74,28 @@ TEST(EventFilter, DebugLinesForTheSelectedTypesOnly)
         QPaintEvent paint(QRect(0, 0, 1, 1));
         EXPECT_FALSE(filter.eventFilter(&w, &p));
         EXPECT_FALSE(filter.eventFilter(&w, &paint));
-        const std::vector<std::string> lines = log.stop("EventFilter@");
+        hooked.push_back(calls);
+    }
+    orv::Logger::quit();
+    std::map<std::string, std::vector<std::string>> lines;
+    std::string current;
+    for (const auto &l : log.recorder->lines) {
+        if (l.text.startsWith(QLatin1String("case: ")))
+            current = l.text.mid(6).toStdString();
+        else if (l.text.startsWith(QLatin1String("EventFilter@")))
+            lines[current].push_back(l.text.toStdString());
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.what);
         std::vector<std::string> expected;
         if (c.pressLogged)
             expected.push_back("EventFilter@KernelGUI[0], From:QWidget@w, MouseButtonPress");
         if (c.paintLogged)
             expected.push_back("EventFilter@KernelGUI[0], From:QWidget@w, Paint");
-        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(lines[c.what], expected);
         const bool stageRuns = (c.flags & 2) && (!c.white.empty() || !c.black.empty());
-        EXPECT_EQ(hooked, stageRuns ? 1 : 0) << "the class hook runs in the debug stage only";
+        EXPECT_EQ(hooked[i], stageRuns ? 1 : 0) << "the class hook runs in the debug stage only";
     }
 }
 

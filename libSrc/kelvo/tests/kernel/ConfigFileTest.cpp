@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include <sys/stat.h>
@@ -203,28 +204,40 @@ TEST(ConfigurationFile, TheThreeNewestBackupsStay)
     EXPECT_EQ(kept, (QSet<QByteArray> {"broken 3", "broken 4", "broken 5"}));
 }
 
-TEST(ConfigurationFile, AFileThatCannotBeMovedAsideIsNeverWritten)
+namespace {
+
+// Runs without root rights (which ignore folder permissions), in a child process of its own.
+void lockedFolderCase()
 {
-    ASSERT_TRUE(orvtest::dropRootRights());
+    if (!orvtest::dropRootRights())
+        std::exit(2);
     orv::set_application_name("cfgtest");
     TestDir dir;
     const QByteArray broken = "<OrvaneEngine name=\"Riziz\"><cfgtest>";
     const QString file = dir.createFile(QStringLiteral("locked/cfgtest-config.xml"), broken);
     const QString folder = QFileInfo(file).absolutePath();
-    ASSERT_EQ(chmod(folder.toLocal8Bit().constData(), 0555), 0);
+    if (chmod(folder.toLocal8Bit().constData(), 0555) != 0)
+        std::exit(3);
 
     testing::internal::CaptureStdout();
     const std::unique_ptr<OrvaneEngine> tree = readConfig(file);
     const std::string out = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(tree) << "the run goes on with the default tree in memory";
-    EXPECT_TRUE(tree->query(QStringLiteral("cfgtest/Logger")));
     EXPECT_NE(out.find("cannot be moved aside"), std::string::npos) << out;
+    EXPECT_TRUE(tree) << "the run goes on with the default tree in memory";
+    EXPECT_TRUE(tree && tree->query(QStringLiteral("cfgtest/Logger")));
 
     chmod(folder.toLocal8Bit().constData(), 0755);
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(KelvoTesting::saveConfigTree(*tree, file, QStringLiteral("end of run")))
+    EXPECT_FALSE(tree && KelvoTesting::saveConfigTree(*tree, file, QStringLiteral("end of run")))
         << "the end-of-run save skips that file";
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(TestDir::readAll(file), broken);
     EXPECT_TRUE(backupsOf(file).isEmpty());
+    std::exit(testing::Test::HasFailure() ? 1 : 0);
+}
+
+} // namespace
+
+TEST(ConfigurationFileDeathTest, AFileThatCannotBeMovedAsideIsNeverWritten)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(lockedFolderCase(), testing::ExitedWithCode(0), "");
 }

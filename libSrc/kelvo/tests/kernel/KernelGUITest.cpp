@@ -4,6 +4,7 @@
 #include <orv/FileTools.h>
 #include <orv/KelvoTesting.h>
 #include <orv/OrvaneEngine.h>
+#include <orv/XPanel.h>
 #include <orv/XTools.h>
 
 #include <QElapsedTimer>
@@ -68,24 +69,34 @@ TEST(KernelGUI, SettingsComeFromTheCommandLineThenTheNodeThenTheEnvironment)
     {
         const char *what;
         const char *envStyle;
-        const char *envDebug;
+        const char *envDebug; // also the layout flag's variable
         const char *nodeStyle;
-        const char *nodeDebug;
+        const char *nodeDebug; // also the layout flag's attribute
         std::vector<const char *> args;
         QString style;
         bool debug;
+        bool layout;
     };
     const Case cases[] = {
-        {"the node over the environment", "dark", "1", "standard", "false", {}, "standard", false},
+        {"the node over the environment",
+         "dark",
+         "1",
+         "standard",
+         "false",
+         {},
+         "standard",
+         false,
+         false},
         {"the command line over the node",
          "dark",
          "1",
          "standard",
          "false",
-         {"--ORVSTYLE", "dark", "--ORVDEBUG_EVENT", "on"},
+         {"--ORVSTYLE", "dark", "--ORVDEBUG_EVENT", "on", "--ORVDEBUG_DRAW_LAYOUT", "1"},
          "dark",
+         true,
          true},
-        {"the environment alone", "dark", "True", nullptr, nullptr, {}, "dark", true},
+        {"the environment alone", "dark", "True", nullptr, nullptr, {}, "dark", true, true},
         {"an invalid command-line style lets the node decide",
          nullptr,
          nullptr,
@@ -93,6 +104,7 @@ TEST(KernelGUI, SettingsComeFromTheCommandLineThenTheNodeThenTheEnvironment)
          nullptr,
          {"--ORVSTYLE", "blue"},
          "standard",
+         false,
          false},
         {"an invalid command-line style empties the environment's",
          "dark",
@@ -101,6 +113,7 @@ TEST(KernelGUI, SettingsComeFromTheCommandLineThenTheNodeThenTheEnvironment)
          nullptr,
          {"--ORVSTYLE", "blue"},
          "",
+         false,
          false},
         {"an invalid node style keeps the environment's",
          "dark",
@@ -109,20 +122,32 @@ TEST(KernelGUI, SettingsComeFromTheCommandLineThenTheNodeThenTheEnvironment)
          nullptr,
          {},
          "dark",
+         false,
          false},
         {"a command-line flag off over a node flag on",
          nullptr,
          nullptr,
          nullptr,
          "true",
-         {"--ORVDEBUG_EVENT", "off"},
+         {"--ORVDEBUG_EVENT", "off", "--ORVDEBUG_DRAW_LAYOUT", "false"},
          "",
+         false,
          false},
+        {"a node flag on over an environment flag off",
+         nullptr,
+         "0",
+         nullptr,
+         "true",
+         {},
+         "",
+         true,
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         setEnv("ORVSTYLE", c.envStyle);
         setEnv("ORVDEBUG_EVENT", c.envDebug);
+        setEnv("ORVDEBUG_DRAW_LAYOUT", c.envDebug);
         orvtest::Argv argv({"prec", "app"});
         for (const char *a : c.args)
             argv.bytes.emplace_back(a);
@@ -139,24 +164,34 @@ TEST(KernelGUI, SettingsComeFromTheCommandLineThenTheNodeThenTheEnvironment)
             std::unique_ptr<OrvaneEngine> tree(KelvoTesting::getCreateNodeConfig(file, QString()));
             orv::XNode *app = tree->query(QStringLiteral("prec"));
             app->removeAttrib(QStringLiteral("ORVSTYLE"));
-            app->removeAttrib(QStringLiteral("ORVDEBUG_EVENT"));
+            for (const char *key : {"ORVSTYLE", "ORVDEBUG_EVENT", "ORVDEBUG_DRAW_LAYOUT"})
+                app->removeAttrib(QLatin1String(key));
             if (c.nodeStyle)
                 app->setString(QStringLiteral("ORVSTYLE"), QLatin1String(c.nodeStyle));
-            if (c.nodeDebug)
+            if (c.nodeDebug) {
                 app->setString(QStringLiteral("ORVDEBUG_EVENT"), QLatin1String(c.nodeDebug));
+                app->setString(QStringLiteral("ORVDEBUG_DRAW_LAYOUT"), QLatin1String(c.nodeDebug));
+            }
             ASSERT_TRUE(KelvoTesting::saveConfigTree(*tree, file, QString()));
         }
         std::unique_ptr<OrvaneEngine> tree(KelvoTesting::getCreateNodeConfig(file, QString()));
         kernel.setNodeApp(tree->query(QStringLiteral("prec")));
         kernel.setupXToolsDebugFlag();
         kernel.setupOrvStyle();
+        kernel.setupDrawLayout();
         EXPECT_EQ(KernelGUI::orvStyle(), c.style);
         EXPECT_EQ(KernelGUI::orvStyleNew(), c.style) << "the next start keeps the style";
         EXPECT_EQ(XTools::isDebug(), c.debug);
+        EXPECT_EQ(orv::XPanel::atomicFlagDrawDebugRect.load(), c.layout);
+        if (c.layout) {
+            EXPECT_EQ(orv::XPanel::colFrameDebug,
+                      c.style == "dark" ? QColor(Qt::white) : QColor(Qt::black))
+                << "frames stand out against the style";
+        }
         kernel.setNodeApp(nullptr);
     }
-    qunsetenv("ORVSTYLE");
-    qunsetenv("ORVDEBUG_EVENT");
+    for (const char *name : {"ORVSTYLE", "ORVDEBUG_EVENT", "ORVDEBUG_DRAW_LAYOUT"})
+        qunsetenv(name);
 }
 
 TEST(KernelGUI, TheDarkStyleIsFusionWithTheDarkSheet)

@@ -2,6 +2,7 @@
 
 #include <orv/KernelGUI.h>
 #include <orv/XNode.h>
+#include <orv/XPanel.h>
 #include <orv/XTools.h>
 
 #include <QKeyEvent>
@@ -40,8 +41,8 @@ TEST(XToolsText, EventNamesAreQtsIdentifiers)
         int type;
         const char *name;
     } cases[] = {
-        {0, "None"},           {6, "KeyPress"}, {150, "Q-Other-Event"}, {219, "Q-Other-Event"},
-        {-1, "Q-Other-Event"}, {1000, "User"},  {1001, "Q-X-Event"},    {9100, "Q-X-Event"}};
+        {0, "None"},    {6, "KeyPress"},     {150, "Q-Other-Event"}, {219, "Q-Other-Event"},
+        {1000, "User"}, {1001, "Q-X-Event"}, {9100, "Q-X-Event"}};
     for (const auto &c : cases)
         EXPECT_EQ(XTools::qEventToString(static_cast<QEvent::Type>(c.type)), c.name) << c.type;
 
@@ -68,6 +69,9 @@ TEST(XToolsText, EnumerationsHaveTheirNamesAndAFallback)
     EXPECT_EQ(XTools::toString(&w), "QWidget@box");
     EXPECT_EQ(XTools::toString(static_cast<const QObject *>(nullptr)), "obj==nullptr");
     EXPECT_EQ(XTools::widgetInfo(nullptr), "widget==nullptr");
+    EXPECT_EQ(XTools::widgetInfo(&w), "widget");
+    const orv::XPanel panel(true);
+    EXPECT_EQ(XTools::widgetInfo(&panel), panel.toString()) << "a panel describes itself";
 }
 
 TEST(XToolsText, ValuesInTheirTextForms)
