@@ -274,7 +274,8 @@ OrvaneEngine *KelvoTesting::getCreateNodeConfig(const QString &file, const QStri
             Logger::printToCout(
                 xprintF("Basic Config of '$' saved at '$'", application_name(), file));
     }
-    // Recorded although written by a save: the configuration folder is known from the first run.
+    // Recorded as a tree read from the file records it: the configuration folder is known on the
+    // first run too.
     tree->setFile(QFileInfo(file).absoluteFilePath());
     return tree;
 }
