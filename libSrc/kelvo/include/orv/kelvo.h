@@ -2,7 +2,11 @@
 #pragma once
 
 #include <orv/BaseEventPropagation.h>
+#include <orv/EventFilter.h>
 #include <orv/KelvoGroup.h>
+#include <orv/KelvoTesting.h>
+#include <orv/KernelGUI.h>
+#include <orv/OrvaneEngine.h>
 #include <orv/XClipboard.h>
 #include <orv/XEnterEvent.h>
 #include <orv/XEventDispatcher.h>
@@ -15,5 +19,6 @@
 #include <orv/XPainter.h>
 #include <orv/XPanel.h>
 #include <orv/XResizeEvent.h>
+#include <orv/XTools.h>
 #include <orv/XTouchEvent.h>
 #include <orv/XWheelEvent.h>
