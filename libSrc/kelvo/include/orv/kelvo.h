@@ -1,16 +1,32 @@
 // Every public header of the GUI library.
 #pragma once
 
+#include <orv/AbstractWindow.h>
+#include <orv/ActionLog.h>
 #include <orv/BaseEventPropagation.h>
+#include <orv/BaseGuiString.h>
 #include <orv/EventFilter.h>
 #include <orv/KelvoGroup.h>
 #include <orv/KelvoTesting.h>
 #include <orv/KernelGUI.h>
 #include <orv/OrvaneEngine.h>
+#include <orv/StandardActions.h>
+#include <orv/XAction.h>
+#include <orv/XButton.h>
 #include <orv/XClipboard.h>
+#include <orv/XColorMenu.h>
+#include <orv/XComboBox.h>
+#include <orv/XDialog.h>
+#include <orv/XDropperFiles.h>
 #include <orv/XEnterEvent.h>
 #include <orv/XEventDispatcher.h>
 #include <orv/XEventPropagation.h>
+#include <orv/XLabel.h>
+#include <orv/XLineEdit.h>
+#include <orv/XListBox.h>
+#include <orv/XMainPanel.h>
+#include <orv/XMainWindow.h>
+#include <orv/XMenu.h>
 #include <orv/XMouseDelta.h>
 #include <orv/XMouseEvent.h>
 #include <orv/XMouseEventListener.h>
@@ -18,7 +34,12 @@
 #include <orv/XOrvKeyEvent.h>
 #include <orv/XPainter.h>
 #include <orv/XPanel.h>
+#include <orv/XPanelOldSplit.h>
+#include <orv/XProp.h>
 #include <orv/XResizeEvent.h>
+#include <orv/XSplitter.h>
+#include <orv/XStatusBar.h>
+#include <orv/XTestWindow.h>
 #include <orv/XTools.h>
 #include <orv/XTouchEvent.h>
 #include <orv/XWheelEvent.h>
