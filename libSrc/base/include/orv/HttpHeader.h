@@ -71,6 +71,8 @@ struct ORV_BASE_EXPORT HttpHeader : public XRecord
     bool hasAttribute(const QString &key) const override;
     bool hasKey(const QString &key) const override;
 
+    // The record's own text form stays reachable beside the header's.
+    using XRecord::fromString;
     // A whole header; it ends at the first empty line (what follows is body). Every line must
     // end in CR LF.
     bool fromString(const QString &text);

@@ -236,6 +236,9 @@ TEST(HttpHeaderTest, LogsShowNoSecretsAndNoWholeHeaders)
     const QString longLine = QStringLiteral("X-Long: ") + QString(200, QLatin1Char('y'));
     EXPECT_FALSE(bad.fromString(QStringLiteral("GET / HTTP/1.1\r\nCookie: a=secret\r\n") + longLine
                                 + QStringLiteral("\n\r\n")));
+    // Refused lines of secret fields show their name only.
+    EXPECT_FALSE(bad.fromString(crlf({"GET / HTTP/1.1", "Cookie: a=secret\rX: 1", ""})));
+    bad.setString("Authorization", "Basic secret\r\n");
     const std::vector<std::string> lines = log.stop();
     EXPECT_FALSE(orvtest::anyLineContains(lines, "secret"));
     EXPECT_FALSE(orvtest::anyLineContains(lines, "c2VjcmV0"));

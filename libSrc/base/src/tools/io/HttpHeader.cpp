@@ -14,21 +14,21 @@ namespace orv {
 
 namespace {
 
-const QString kAccept = QStringLiteral("Accept");
-const QString kAcceptEncoding = QStringLiteral("Accept-Encoding");
-const QString kAcceptLanguage = QStringLiteral("Accept-Language");
-const QString kCacheControl = QStringLiteral("CACHE-CONTROL");
-const QString kConnection = QStringLiteral("Connection");
-const QString kContentType = QStringLiteral("Content-Type");
-const QString kContentLanguage = QStringLiteral("Content-Language");
-const QString kContentLength = QStringLiteral("Content-Length");
-const QString kCopyright = QStringLiteral("Copyright");
-const QString kDescription = QStringLiteral("Description");
-const QString kExpires = QStringLiteral("EXPIRES");
-const QString kHost = QStringLiteral("Host");
-const QString kLastModified = QStringLiteral("LAST-MODIFIED");
-const QString kUserAgent = QStringLiteral("User-Agent");
-const QString kUpgradeInsecure = QStringLiteral("Upgrade-Insecure-Requests");
+const QLatin1String kAccept("Accept");
+const QLatin1String kAcceptEncoding("Accept-Encoding");
+const QLatin1String kAcceptLanguage("Accept-Language");
+const QLatin1String kCacheControl("CACHE-CONTROL");
+const QLatin1String kConnection("Connection");
+const QLatin1String kContentType("Content-Type");
+const QLatin1String kContentLanguage("Content-Language");
+const QLatin1String kContentLength("Content-Length");
+const QLatin1String kCopyright("Copyright");
+const QLatin1String kDescription("Description");
+const QLatin1String kExpires("EXPIRES");
+const QLatin1String kHost("Host");
+const QLatin1String kLastModified("LAST-MODIFIED");
+const QLatin1String kUserAgent("User-Agent");
+const QLatin1String kUpgradeInsecure("Upgrade-Insecure-Requests");
 
 constexpr int logClip = 80;
 
@@ -91,13 +91,14 @@ Field storeField(HttpHeader &h, const QByteArray &line)
         Logger::logFormatted<WARNING>("HttpHeader::addKeyVal, *p == 0, keyVal '$'", forLog(line));
         return Field::Skipped;
     }
+    const QByteArray keyBytes = line.left(colon);
+    const QString key = QString::fromLatin1(keyBytes.constData(), keyBytes.size());
     // Checked on the bytes: Qt's conversions of a byte array stop at its first NUL.
     if (line.contains('\r') || line.contains('\n') || line.contains('\0')) {
         Logger::logFormatted<WARNING>("HttpHeader::addKeyVal, line break or NUL in '$'",
-                                      forLog(line));
+                                      isSecretField(key) ? forLog(key) : forLog(line));
         return Field::Refused;
     }
-    const QString key = QString::fromLatin1(line.left(colon));
     int valueStart = colon + 1;
     if (valueStart < line.size() && line.at(valueStart) == ' ')
         ++valueStart;
@@ -292,7 +293,7 @@ void HttpHeader::setString(const QString &key, const QString &value)
 {
     if (hasLineBreakOrNul(key) || hasLineBreakOrNul(value)) {
         Logger::logFormatted<WARNING>("HttpHeader::setString, line break or NUL in '$: $'",
-                                      forLog(key), forLog(value));
+                                      forLog(key), forLog(shownValue(key, value)));
         return;
     }
     const QString *stored = storedKey(key);
