@@ -1,8 +1,11 @@
 // Every public header of the GUI library.
 #pragma once
 
+#include <orv/AppenderGui.h>
 #include <orv/BaseEventPropagation.h>
+#include <orv/Config_XLogWindow.h>
 #include <orv/KelvoGroup.h>
+#include <orv/ModelLogMessageGui.h>
 #include <orv/XClipboard.h>
 #include <orv/XEnterEvent.h>
 #include <orv/XEventDispatcher.h>
