@@ -4,8 +4,12 @@
 #include <orv/AppenderGui.h>
 #include <orv/BaseEventPropagation.h>
 #include <orv/Config_XLogWindow.h>
+#include <orv/EventFilter.h>
 #include <orv/KelvoGroup.h>
+#include <orv/KelvoTesting.h>
+#include <orv/KernelGUI.h>
 #include <orv/ModelLogMessageGui.h>
+#include <orv/OrvaneEngine.h>
 #include <orv/XClipboard.h>
 #include <orv/XEnterEvent.h>
 #include <orv/XEventDispatcher.h>
@@ -18,5 +22,6 @@
 #include <orv/XPainter.h>
 #include <orv/XPanel.h>
 #include <orv/XResizeEvent.h>
+#include <orv/XTools.h>
 #include <orv/XTouchEvent.h>
 #include <orv/XWheelEvent.h>
