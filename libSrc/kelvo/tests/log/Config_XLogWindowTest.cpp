@@ -1,4 +1,5 @@
 #include <orv/Config_XLogWindow.h>
+#include <orv/KernelGUI.h>
 #include <orv/LogMessage.h>
 #include <orv/XNode.h>
 
@@ -44,6 +45,18 @@ TEST(Config_XLogWindow, Defaults)
     EXPECT_FALSE(cfg.colors[Config_XLogWindow::PANEL_PEN].isValid());
     EXPECT_EQ(cfg.colors[Config_XLogWindow::BG_INFO], QColor(Qt::green).lighter(150));
     EXPECT_EQ(cfg.colors[Config_XLogWindow::BG_SELECTED], QColor(Qt::darkBlue));
+}
+
+TEST(Config_XLogWindow, DarkStyleGivesTheDarkSet)
+{
+    const QString saved = orv::KernelGUI::strOrvStyle;
+    orv::KernelGUI::strOrvStyle = QStringLiteral("dark");
+    const Config_XLogWindow dark;
+    orv::KernelGUI::strOrvStyle = saved;
+    Config_XLogWindow expected;
+    expected.setup_colors_dark();
+    for (int slot = 0; slot < Config_XLogWindow::COLOR_SLOTS; ++slot)
+        EXPECT_EQ(dark.colors[slot], expected.colors[slot]) << "slot " << slot;
 }
 
 TEST(Config_XLogWindow, DarkSetLeavesThePanelPenAlone)

@@ -1,6 +1,7 @@
 #include <orv/Config_XLogWindow.h>
 
 #include <orv/FailureChecks.h>
+#include <orv/KernelGUI.h>
 #include <orv/LogMessage.h>
 #include <orv/XNode.h>
 
@@ -29,7 +30,10 @@ const QColor darkBackground(0x2d, 0x33, 0x39);
 Config_XLogWindow::Config_XLogWindow()
 {
     std::strcpy(formatTime, defaultFormatTime);
-    setup_colors_normal();
+    if (KernelGUI::isOrvStyleDark())
+        setup_colors_dark();
+    else
+        setup_colors_normal();
 }
 
 void Config_XLogWindow::setup_colors_normal()
