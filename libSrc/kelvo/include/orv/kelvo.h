@@ -1,11 +1,14 @@
 // Every public header of the GUI library.
 #pragma once
 
+#include <orv/AppenderGui.h>
 #include <orv/BaseEventPropagation.h>
+#include <orv/Config_XLogWindow.h>
 #include <orv/EventFilter.h>
 #include <orv/KelvoGroup.h>
 #include <orv/KelvoTesting.h>
 #include <orv/KernelGUI.h>
+#include <orv/ModelLogMessageGui.h>
 #include <orv/OrvaneEngine.h>
 #include <orv/XClipboard.h>
 #include <orv/XEnterEvent.h>
