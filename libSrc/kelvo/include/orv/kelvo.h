@@ -7,6 +7,8 @@
 #include <orv/KelvoTesting.h>
 #include <orv/KernelGUI.h>
 #include <orv/OrvaneEngine.h>
+#include <orv/XBox.h>
+#include <orv/XBoxInput.h>
 #include <orv/XClipboard.h>
 #include <orv/XEnterEvent.h>
 #include <orv/XEventDispatcher.h>
