@@ -100,6 +100,25 @@ public:
     static bool isDebug();
     static void setDebug(bool on);
 
+    // Translation of user-interface texts. The table (root element, one "Message" per text with
+    // one child per language code, "en" the key) is loaded once and kept for the run. A table that
+    // cannot be read is logged once; texts then stay as written.
+    static QString lang;
+    static XNode *nGUI;
+    static void set_lang_path(const QString &path);
+    static QString get_lang_path();
+    // With userCopy, "lang.xml" in the configuration folder is read, or written from the table
+    // (a copy that does not parse is moved aside first).
+    static XNode *lang_ini(bool userCopy);
+    static std::vector<QString> get_ar_lang();
+    static std::vector<QString> get_ar_lang_from_node(const XNode *table);
+    static bool is_lang_valid(const QString &code);
+    // False, with lang unchanged, for a code the table does not hold.
+    static bool set_lang(const QString &code);
+    static QDir get_absolute_config_dir();
+    // Empty name: the configuration file itself.
+    static QFileInfo get_absolute_config_file_path(const QString &name);
+
     // Ends the main loop with the status; the runner returns it as the exit code.
     static void exitGui(int status);
     // Ends the main loop with 0 and has the runner start the program anew.
@@ -172,6 +191,9 @@ public:
 protected:
     static XAtomic<bool> atomicFlagDebug;
 };
+
+// The text in the current language, else the text itself.
+ORV_KELVO_EXPORT QString xt(const QString &text);
 
 // Colours and variants as node attributes.
 ORV_KELVO_EXPORT void colorToNode(XNode *node, const QString &key, QColor color);
