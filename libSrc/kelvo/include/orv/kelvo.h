@@ -1,6 +1,7 @@
 // Every public header of the GUI library.
 #pragma once
 
+#include <orv/AbstractProperties.h>
 #include <orv/AppenderGui.h>
 #include <orv/BaseEventPropagation.h>
 #include <orv/Config_XLogWindow.h>
@@ -10,6 +11,10 @@
 #include <orv/KernelGUI.h>
 #include <orv/ModelLogMessageGui.h>
 #include <orv/OrvaneEngine.h>
+#include <orv/TestGuiContext.h>
+#include <orv/TraditionalArgs.h>
+#include <orv/XBox.h>
+#include <orv/XBoxInput.h>
 #include <orv/XClipboard.h>
 #include <orv/XEnterEvent.h>
 #include <orv/XEventDispatcher.h>
