@@ -84,6 +84,8 @@ XFindStats &XFindStats::operator=(const XFindStats &o)
     bytes = o.bytes.load();
     hits = o.hits.load();
     filesMatched = o.filesMatched.load();
+    for (int i = 0; i < notSearchedReasons; ++i)
+        notSearched[i] = o.notSearched[i].load();
     return *this;
 }
 
@@ -104,6 +106,42 @@ void XFindStats::reset()
     bytes = 0;
     hits = 0;
     filesMatched = 0;
+    for (XAtomic<quint64> &n : notSearched)
+        n = 0;
+}
+
+void XFindStats::countNotSearched(NotSearched reason)
+{
+    const int i = int(reason);
+    if (i > 0 && i < notSearchedReasons)
+        ++notSearched[i];
+}
+
+quint64 XFindStats::notSearchedCount(NotSearched reason) const
+{
+    const int i = int(reason);
+    return i > 0 && i < notSearchedReasons ? notSearched[i].load() : 0;
+}
+
+quint64 XFindStats::notSearchedTotal() const
+{
+    quint64 total = 0;
+    for (int i = 1; i < notSearchedReasons; ++i)
+        total += notSearched[i].load();
+    return total;
+}
+
+QString XFindStats::notSearchedToString() const
+{
+    QStringList parts;
+    for (int i = 1; i < notSearchedReasons; ++i)
+        if (const quint64 n = notSearched[i].load())
+            parts << xprintF("$:$", orv::notSearchedToString(NotSearched(i)),
+                             format1000((long long)n));
+    QString text = xprintF("not searched:$", format1000((long long)notSearchedTotal()));
+    if (!parts.isEmpty())
+        text += QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return text;
 }
 
 QString XFindStats::toString() const
