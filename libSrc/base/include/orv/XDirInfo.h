@@ -100,6 +100,9 @@ public:
     std::unordered_set<QString> textExtensions;
     XAtomic<bool> atomicStop;
     bool flagHiddenFiles = false;
+    // Names of the last disk scan that could not be listed (see isCarryingRawFileNames); a scan
+    // with such names is not kept in the cache.
+    XAtomic<quint32> countNamesNotCarried;
 
     // The process-wide listing cache.
     static XCacheDirInfo &cacheDir;

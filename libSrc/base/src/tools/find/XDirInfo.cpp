@@ -3,8 +3,11 @@
 #include <orv/FileTools.h>
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
+#include <orv/Platform.h>
 #include <orv/QtToString.h>
 #include <orv/XStringStream.h>
+
+#include "srcPosix/DirNames.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -172,6 +175,7 @@ void XDirInfo::copyFrom(const XDirInfo &o)
         countFiles = o.countFiles.load();
         countDirs = o.countDirs.load();
         countBytes = o.countBytes.load();
+        countNamesNotCarried = o.countNamesNotCarried.load();
         files = o.files;
         textExtensions = o.textExtensions;
     }
@@ -198,6 +202,7 @@ void XDirInfo::scan_dir(const QString &dirPath)
     countBytes = 0;
     countTextBytes = 0;
     countTextFiles = 0;
+    countNamesNotCarried = 0;
 
     const QString key = cacheKey(dirPath, flagHiddenFiles);
     if (atomicRefresh) {
@@ -258,6 +263,21 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
     std::mutex mutex;
     std::condition_variable wake;
     int busy = 0;
+    // Where Qt cannot carry every name, the folders are read once more for what it leaves out.
+    const bool carrying = isCarryingRawFileNames();
+    auto countNamesLeftOut = [&](const QString &path) {
+        QStringList names;
+        QString error;
+        if (!os::undecodableNames(path, names, error) || names.isEmpty())
+            return;
+        for (const QString &name : names)
+            Logger::logFormatted<WARNING>(
+                "XDirInfo::scan_dir, name is not valid UTF-8, not searched '$' in <<<$>>>", name,
+                path);
+        std::lock_guard<std::mutex> lock(mutex);
+        countNamesNotCarried += quint32(names.size());
+        walkComplete = false;
+    };
     if (!visited.insert(rootCanonical).second)
         return;
     folders.push_back(Folder {rootPath, rootCanonical, {}, {}});
@@ -272,6 +292,8 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
             canonical = folders[index].canonical;
         }
         QFileInfoList entries = QDir(path).entryInfoList(flags, QDir::NoSort);
+        if (!carrying)
+            countNamesLeftOut(path);
         if (entries.isEmpty()) {
             const QFileInfo info(path);
             if (!info.isReadable() || !info.isExecutable()) {
@@ -406,6 +428,7 @@ XFindStats XDirInfo::setup_filtered_files(const XFileFilter &filter, bool shuffl
     stats.bytes = bytes;
     stats.filesTotal = files.size();
     stats.filesMatched = filteredFiles.size();
+    stats.notSearched[int(NotSearched::NameNotCarried)] = countNamesNotCarried.load();
     if (shuffle)
         shuffle_filtered_files();
     return stats;
