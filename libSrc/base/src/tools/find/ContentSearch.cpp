@@ -928,6 +928,8 @@ XRamLayer FileSearch::paragraphs()
         if (p.length == 0)
             continue;
         for (const Unit &u : unitsOfParagraph(p, first, unsigned(last))) {
+            if (result.isValid() && u.pos > qint64(INT32_MAX))
+                break;
             UnitView view(u);
             if (filter.scope == XContentFilter::Paragraph) {
                 evaluateUnit(view, candidates, result);
@@ -1065,6 +1067,8 @@ XRamLayer FileSearch::regexFind()
         if (p.length == 0)
             continue;
         for (const Unit &u : unitsOfParagraph(p, first, unsigned(last))) {
+            if (result.isValid() && u.pos > qint64(INT32_MAX))
+                break;
             UnitView view(u);
             std::vector<Unit> units;
             if (scope == XContentFilter::Sentence)
