@@ -4,6 +4,7 @@
 #include <orv/XTokenizer.h>
 
 #include "LogRecorder.h"
+#include "MarksText.h"
 #include "TestDir.h"
 
 #include "QtPrinters.h"
@@ -19,18 +20,10 @@ using orv::XLineReaderDA;
 using orv::find::XContentFilter;
 using orv::find::XRam;
 using orv::find::XRamLayer;
+using orvtest::marksOf;
 using orv::find::XSymbol;
 
 namespace {
-
-// Marks as text: "start-end" per mark, "!" before a mark of a unit that matched a negated term.
-QString marksOf(const XRamLayer &layer)
-{
-    QStringList parts;
-    for (const XRam &m : layer.arMarkRam)
-        parts << QStringLiteral("%1%2-%3").arg(m.id == 11 ? "!" : "").arg(m.start).arg(m.end);
-    return parts.join(QLatin1Char(' '));
-}
 
 struct Search
 {

@@ -2,6 +2,7 @@
 #include <orv/XLineReaderDA.h>
 
 #include "LogRecorder.h"
+#include "MarksText.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
 
@@ -11,20 +12,8 @@
 
 using orv::XLineReaderDA;
 using orv::find::XContentFilter;
-using orv::find::XRam;
 using orv::find::XRamLayer;
-
-namespace {
-
-QString marksOf(const XRamLayer &layer)
-{
-    QStringList parts;
-    for (const XRam &m : layer.arMarkRam)
-        parts << QStringLiteral("%1%2-%3").arg(m.id == 11 ? "!" : "").arg(m.start).arg(m.end);
-    return parts.join(QLatin1Char(' '));
-}
-
-} // namespace
+using orvtest::marksOf;
 
 TEST(LargeFiles, SparseFileOfMoreThan2GiB)
 {
