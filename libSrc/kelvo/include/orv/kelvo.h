@@ -1,17 +1,25 @@
 // Every public header of the GUI library.
 #pragma once
 
+#include <orv/AbstractProperties.h>
 #include <orv/AbstractWindow.h>
 #include <orv/ActionLog.h>
+#include <orv/AppenderGui.h>
 #include <orv/BaseEventPropagation.h>
 #include <orv/BaseGuiString.h>
+#include <orv/Config_XLogWindow.h>
 #include <orv/EventFilter.h>
 #include <orv/KelvoGroup.h>
 #include <orv/KelvoTesting.h>
 #include <orv/KernelGUI.h>
+#include <orv/ModelLogMessageGui.h>
 #include <orv/OrvaneEngine.h>
 #include <orv/StandardActions.h>
+#include <orv/TestGuiContext.h>
+#include <orv/TraditionalArgs.h>
 #include <orv/XAction.h>
+#include <orv/XBox.h>
+#include <orv/XBoxInput.h>
 #include <orv/XButton.h>
 #include <orv/XClipboard.h>
 #include <orv/XColorMenu.h>
