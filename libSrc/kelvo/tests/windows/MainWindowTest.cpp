@@ -2,6 +2,7 @@
 
 #include "QtPrinters.h"
 
+#include <orv/XBox.h>
 #include <orv/XColorMenu.h>
 #include <orv/XLabel.h>
 #include <orv/XMainPanel.h>
@@ -56,6 +57,28 @@ TEST_F(MainWindowTest, TheCloseVetoKeepsTheWindowAndItsState)
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(window.isGoingToBeDeleted());
     EXPECT_EQ(node->getString(QStringLiteral("bounds"), QString()), "20,30,300,200");
+}
+
+TEST_F(MainWindowTest, TheUserAnswersTheCloseQuestion)
+{
+    XMainWindow window;
+    window.setCloseDialog([](QWidget *w) {
+        return orv::XBox::ask_yes_no(w, QStringLiteral("Quit"), QStringLiteral("Close it?"))
+            == orv::XBox::YES;
+    });
+    window.show();
+    orv::XBox::clearAnswers();
+    orv::XBox::queueAnswer(orv::XBoxAnswer::no());
+    window.close();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isGoingToBeDeleted());
+    orv::XBox::queueAnswer(orv::XBoxAnswer::yes());
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.isGoingToBeDeleted());
+    EXPECT_EQ(orv::XBox::scriptedBoxes(),
+              (QStringList {QStringLiteral("Quit: Close it?"), QStringLiteral("Quit: Close it?")}));
+    orv::XBox::clearAnswers();
 }
 
 TEST_F(MainWindowTest, EscapeClosesWhenAsked)

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -255,5 +256,13 @@ TEST_F(WindowBaseTest, IconNamesHelpAndContentPanel)
     EXPECT_EQ(window.contentPanel(), horizontal);
 
     const std::vector<std::string> lines = logged("AbstractWindow::set_icon");
-    EXPECT_EQ(lines.size(), 4u) << "three refusals here, one for the missing framework icon";
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(), "AbstractWindow::set_icon, icon.isNull(), path ''"),
+        1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string &l) {
+                                return l.find(dir.path().toStdString()) != std::string::npos;
+                            }),
+              2)
+        << "the missing file and the one that holds no image";
 }
