@@ -60,7 +60,7 @@ void XTestWindow::setTestingStandard(KernelGUI &kernel, bool withNode, const QSt
 
 void XTestWindow::setTestTitleArgument(const QString &argument)
 {
-    setTitle(Kernel::kernel().getCommand() + QLatin1Char(' ') + argument);
+    setTitle(Kernel::theTestName() + QLatin1Char(' ') + argument);
 }
 
 void XTestWindow::aboutProgram()
