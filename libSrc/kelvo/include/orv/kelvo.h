@@ -1,6 +1,7 @@
 // Every public header of the GUI library.
 #pragma once
 
+#include <orv/AbstractProperties.h>
 #include <orv/AppenderGui.h>
 #include <orv/BaseEventPropagation.h>
 #include <orv/Config_XLogWindow.h>
@@ -12,6 +13,10 @@
 #include <orv/ModelLogMessageGui.h>
 #include <orv/ModelXMLFlatNodes.h>
 #include <orv/OrvaneEngine.h>
+#include <orv/TestGuiContext.h>
+#include <orv/TraditionalArgs.h>
+#include <orv/XBox.h>
+#include <orv/XBoxInput.h>
 #include <orv/XClipboard.h>
 #include <orv/XEnterEvent.h>
 #include <orv/XEventDispatcher.h>
