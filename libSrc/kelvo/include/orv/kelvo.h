@@ -2,5 +2,7 @@
 #pragma once
 
 #include <orv/KelvoGroup.h>
+#include <orv/NodeTreeModel.h>
+#include <orv/PreviewAscii.h>
 #include <orv/XClipboard.h>
 #include <orv/XPainter.h>
