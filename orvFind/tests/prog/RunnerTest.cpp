@@ -142,6 +142,37 @@ TEST(Runner, RunsWithoutOutputAreDetached)
     EXPECT_TRUE(collector.runs.empty()) << "nothing is reported for a run without output";
 }
 
+// The terminal is the user's $TERMINAL; here the helper stands in for it and reports what it got.
+TEST(Runner, TerminalRunsGetTheCommandAsSeparateWords)
+{
+    orvtest::TestDir dir;
+    const QFileInfo file(dir.createFile("a b.txt", "x"));
+    const QByteArray saved = qgetenv("TERMINAL");
+    qputenv("TERMINAL", helper().toUtf8());
+    for (bool keepOpen : {false, true}) {
+        SCOPED_TRACE(keepOpen);
+        const QString report = dir.file(keepOpen ? "open.txt" : "closed.txt");
+        OpenWith ow = app("term", "--ORVH_REPORT " + report, false, dir.path());
+        ow.program = "/usr/bin/less";
+        ow.flagTerminal = true;
+        ow.flagKeepTerminalOpen = keepOpen;
+        XAppRunner::start_open_with(nullptr, ow, file);
+        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(report); }, 10000));
+        QStringList want {"-e"};
+        if (keepOpen)
+            want << "sh"
+                 << "-c"
+                 << "\"$@\"; exec \"${SHELL:-sh}\""
+                 << "sh";
+        want << "/usr/bin/less" << file.absoluteFilePath();
+        EXPECT_EQ(parse(readText(report)).args, want);
+    }
+    if (saved.isNull())
+        qunsetenv("TERMINAL");
+    else
+        qputenv("TERMINAL", saved);
+}
+
 TEST(Runner, TimeOutEndsTheWholeProcessGroup)
 {
     orvtest::TestDir dir;
@@ -201,7 +232,6 @@ TEST(Runner, CachedOutputIsReusedUntilTheFileChanges)
     const QString path = dir.createFile("f.txt", "x");
     const QString count = dir.file("count");
     const OpenWith ow = app("cached", "--ORVH_COUNT " + count, true, dir.path());
-    Pulse pulse;
 
     OpenWithExec first(QFileInfo(path), ow);
     ASSERT_EQ(first.execute(10000), 0);
@@ -213,6 +243,7 @@ TEST(Runner, CachedOutputIsReusedUntilTheFileChanges)
     EXPECT_TRUE(second.ow.is_cached());
     EXPECT_EQ(second.ow.sProcessOutput, first.ow.sProcessOutput);
 
+    Pulse pulse;
     int result = 1;
     OpenWithExec third(QFileInfo(path), ow);
     third.execute_async(10000, [&result](int r) { result = r; });
@@ -238,11 +269,11 @@ TEST(Runner, CachedOutputIsReusedUntilTheFileChanges)
     ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-7200),
                               QFileDevice::FileModificationTime));
     f.close();
+    EXPECT_LT(pulse.longest, 50);
     OpenWithExec touched(QFileInfo(path), ow);
     ASSERT_EQ(touched.execute(10000), 0);
     EXPECT_FALSE(touched.ow.is_cached());
     EXPECT_EQ(countLines(count), 3);
-    EXPECT_LT(pulse.longest, 50);
 }
 
 TEST(Runner, EmptyCacheFileIsRunAgain)
