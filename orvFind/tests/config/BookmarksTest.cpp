@@ -4,6 +4,7 @@
 
 #include "gui/config/Bookmarks.h"
 
+#include <orv/OrvaneEngine.h>
 #include <orv/XByteArray.h>
 #include <orv/XTree.h>
 #include <orv/XTypeSupporter.h>
@@ -203,4 +204,19 @@ TEST(Bookmarks, UnreadableFileIsNotReplacedInThatRun)
         EXPECT_EQ(orvtest::TestDir::readAll(locked), bytes);
     }
     Bookmarks::reset_file_state();
+}
+
+TEST(Bookmarks, TheFileLiesInTheConfigurationFolder)
+{
+    const QString path =
+        orv::OrvaneEngine::get_absolute_dir().absoluteFilePath("orvFind-bookmarks.bin");
+    EXPECT_EQ(Bookmarks::file_path(), path);
+    QFile::remove(path);
+    Bookmarks::load_instance();
+    Bookmarks::add_bookmark(Bookmarks::instance(), {"home", "/home"});
+    ASSERT_TRUE(Bookmarks::save(Bookmarks::instance()));
+    orv::XTree read;
+    Bookmarks::load(read);
+    EXPECT_EQ(titles(read), QStringList {"home=/home"});
+    QFile::remove(path);
 }

@@ -3,9 +3,13 @@
 
 #include "gui/config/ConfigOrvFinder.h"
 
+#include <orv/KelvoTesting.h>
+#include <orv/KernelGUI.h>
+#include <orv/OrvaneEngine.h>
 #include <orv/PreviewAscii.h>
 #include <orv/Replacer.h>
 #include <orv/XNode.h>
+#include <orv/XTools.h>
 
 #include <QDir>
 
@@ -46,16 +50,17 @@ TEST(WinFinderConfig, EmptyNodeGivesDefaultsWithTheMissingValues)
     EXPECT_EQ(defaults.countThreads,
               std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
     EXPECT_TRUE(defaults.flagUseStartFolder);
-    EXPECT_EQ(defaults.homeFolder, QDir::homePath());
+    EXPECT_EQ(defaults.homeFolder, orv::XTools::get_home_dir_string());
     if (orv::getEnv("HOMEDRIVE").isEmpty() && orv::getEnv("HOMEPATH").isEmpty()) {
-        EXPECT_EQ(defaults.startFolder, QDir::homePath());
+        EXPECT_EQ(defaults.startFolder, defaults.homeFolder);
     }
 
     WinFinderConfig cfg;
     auto n = configNode();
     cfg.fromNode(n.get());
     EXPECT_FALSE(cfg.flagUseStartFolder) << "missing attribute turns it off";
-    EXPECT_EQ(cfg.openWithConfig, WinFinderConfig::default_open_with_file());
+    EXPECT_EQ(cfg.openWithConfig,
+              orv::OrvaneEngine::get_absolute_dir().absoluteFilePath("exported-programs2.xml"));
     EXPECT_EQ(cfg.textFileExtensions.size(), 73u);
     EXPECT_EQ(cfg.filter, WinFinderConfig::default_filter_dirs());
     EXPECT_EQ(cfg.fontSizeHexView, 14u);
@@ -195,4 +200,27 @@ TEST(WinFinderConfig, ExtensionTexts)
     EXPECT_EQ(cfg.filter_as_string(), "");
     cfg.filter = {QFileInfo("/a")};
     EXPECT_EQ(cfg.filter_as_string(), "/a");
+}
+
+// As the application keeps it: the "Config" node of its node, written with the configuration
+// file and read back at the next start.
+TEST(WinFinderConfig, ThroughTheConfigurationFile)
+{
+    WinFinderConfig cfg;
+    cfg.countThreads = 3;
+    cfg.startFolder = "/data/ü & <x>";
+    orv::XNode *app = orv::KernelGUI::kernelGui().getCreateNodeApplication();
+    cfg.toNode(app->getCreateNode("Config", QString(), nullptr));
+    const QFileInfo file = orv::OrvaneEngine::get_absolute_file_path();
+    ASSERT_TRUE(orv::KelvoTesting::saveConfigTree(*app->root(), file.absoluteFilePath(), "test"));
+
+    std::unique_ptr<orv::OrvaneEngine> again(
+        orv::KelvoTesting::getCreateNodeConfig(file.absoluteFilePath(), QString()));
+    ASSERT_TRUE(again);
+    orv::XNode *config = again->query(orv::application_name() + "/Application/Config");
+    ASSERT_TRUE(config);
+    WinFinderConfig read;
+    read.fromNode(config);
+    EXPECT_EQ(read.countThreads, 3u);
+    EXPECT_EQ(read.startFolder, cfg.startFolder);
 }

@@ -43,7 +43,7 @@ long configState(const QString &path)
     if (!QFileInfo::exists(path))
         return 0;
     std::unique_ptr<orv::XNode> root(orv::XNode::parseFile(path));
-    const orv::XNode *cfg = root ? root->query("Program/Config") : nullptr;
+    const orv::XNode *cfg = root ? root->query("orvFind/Application/Config") : nullptr;
     if (!cfg)
         return -1;
     const long n = long(cfg->getUInt("fontSize", 0));

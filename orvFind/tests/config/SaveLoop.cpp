@@ -7,6 +7,7 @@
 #include "gui/config/ConfigOrvFinder.h"
 #include "prog/GModel.h"
 
+#include <orv/KelvoTesting.h>
 #include <orv/XNode.h>
 #include <orv/XTree.h>
 
@@ -29,12 +30,13 @@ bool saveBookmarks(const QString &path, long n)
 bool saveConfig(const QString &path, long n)
 {
     std::unique_ptr<orv::XNode> root(orv::XNode::createRoot("OrvaneEngine", QString(), nullptr));
-    orv::XNode *app = root->getCreateNode("Program", "app", nullptr);
+    orv::XNode *app = root->getCreateNode("orvFind", QString(), nullptr)
+                          ->getCreateNode("Application", QString(), nullptr);
     WinFinderConfig cfg;
     cfg.fontSize = static_cast<uint32_t>(n);
     cfg.startFolder = QString(int(n % 97), QLatin1Char('x'));
     cfg.toNode(app->getCreateNode("Config", QString(), nullptr));
-    return root->saveNodeToXml(path, QString());
+    return orv::KelvoTesting::saveConfigTree(*root, path, QString("state %1").arg(n));
 }
 
 bool saveOpenWith(const QString &path, long n)

@@ -1,6 +1,7 @@
 #include "gui/config/Bookmarks.h"
 
 #include <orv/Logger.h>
+#include <orv/OrvaneEngine.h>
 #include <orv/XMem.h>
 #include <orv/XStringStream.h>
 #include <orv/XTree.h>
@@ -96,14 +97,19 @@ void Bookmarks::load_instance()
     load(instance());
 }
 
-void Bookmarks::load(XTree &)
+QString Bookmarks::file_path()
 {
-    // The configuration folder comes with the start-up of the GUI program.
+    return OrvaneEngine::get_absolute_dir().absoluteFilePath(file_name());
 }
 
-bool Bookmarks::save(XTree &)
+void Bookmarks::load(XTree &tree)
 {
-    return false;
+    load(tree, file_path());
+}
+
+bool Bookmarks::save(XTree &tree)
+{
+    return save(tree, file_path());
 }
 
 bool Bookmarks::load(XTree &tree, const QString &path)

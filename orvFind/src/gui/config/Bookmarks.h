@@ -46,6 +46,8 @@ public:
     static void to_tree(orv::XTree &tree, const std::vector<Bookmark> &list);
 
     static QString file_name() { return QStringLiteral("orvFind-bookmarks.bin"); }
+    // The bookmarks file in the configuration folder of the running GUI program.
+    static QString file_path();
     // Forgets which files could not be read (tests).
     static void reset_file_state();
 };

@@ -2,13 +2,13 @@
 
 #include <orv/FailureChecks.h>
 #include <orv/Logger.h>
+#include <orv/OrvaneEngine.h>
 #include <orv/PreviewAscii.h>
 #include <orv/Replacer.h>
 #include <orv/Tokenizer.h>
 #include <orv/XNode.h>
 #include <orv/XTokenizer.h>
-
-#include <QDir>
+#include <orv/XTools.h>
 
 #include <algorithm>
 
@@ -32,7 +32,7 @@ WinFinderConfig::WinFinderConfig()
     : countThreads(count_hardware_threads(8))
 {
     startFolder = getEnv("HOMEDRIVE") + getEnv("HOMEPATH");
-    homeFolder = QDir::homePath();
+    homeFolder = XTools::get_home_dir_string();
     // Without the Windows pair the start folder is the home folder.
     if (startFolder.isEmpty())
         startFolder = homeFolder;
@@ -176,5 +176,6 @@ std::unordered_set<QFileInfo, QHashFileInfo> WinFinderConfig::default_filter_dir
 
 QString WinFinderConfig::default_open_with_file()
 {
-    return QStringLiteral("exported-programs2.xml");
+    return OrvaneEngine::get_absolute_dir().absoluteFilePath(
+        QStringLiteral("exported-programs2.xml"));
 }

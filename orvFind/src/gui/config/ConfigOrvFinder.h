@@ -63,7 +63,8 @@ public:
     // The folders hidden in the file tree by default: those of /proc, /sys, /dev and /run that
     // exist.
     static std::unordered_set<QFileInfo, orv::QHashFileInfo> default_filter_dirs();
-    // Where the open-with file lies when the configuration names none.
+    // Where the open-with file lies when the configuration names none: in the configuration
+    // folder of the running GUI program.
     static QString default_open_with_file();
 };
 
