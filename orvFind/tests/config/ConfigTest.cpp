@@ -139,42 +139,43 @@ TEST(WinFinderConfig, AttributeEdgeCases)
         const char *key;
         const char *value;
         std::function<bool(const WinFinderConfig &)> check;
-        int errors;
         const char *why;
     };
     const Row rows[] = {
-        {"countThreads", "0", [](const auto &c) { return c.countThreads == 2; }, 1, "0 is out"},
-        {"countThreads", "65", [](const auto &c) { return c.countThreads == 2; }, 1, "65 is out"},
-        {"countThreads", "64", [](const auto &c) { return c.countThreads == 64; }, 0, "64 stays"},
-        {"countThreads", "1", [](const auto &c) { return c.countThreads == 1; }, 0, "1 stays"},
+        {"countThreads", "0", [](const auto &c) { return c.countThreads == 2; }, "0 is out"},
+        {"countThreads", "65", [](const auto &c) { return c.countThreads == 2; }, "65 is out"},
+        {"countThreads", "64", [](const auto &c) { return c.countThreads == 64; }, "64 stays"},
+        {"countThreads", "1", [](const auto &c) { return c.countThreads == 1; }, "1 stays"},
         {"countThreads", "many",
-         [](const auto &c) { return c.countThreads == WinFinderConfig().countThreads; }, 0,
+         [](const auto &c) { return c.countThreads == WinFinderConfig().countThreads; },
          "no number: the current value"},
-        {"fontSize", "-3x", [](const auto &c) { return c.fontSize == 14; }, 0, "no number"},
-        {"fontSizeHexView", "", [](const auto &c) { return c.fontSizeHexView == 14; }, 0,
+        {"fontSize", "-3x", [](const auto &c) { return c.fontSize == 14; }, "no number"},
+        {"fontSizeHexView", "", [](const auto &c) { return c.fontSizeHexView == 14; },
          "empty number"},
         {"timeout_test_process", "4294967297",
-         [](const auto &c) { return c.timeout_test_process == 1; }, 0, "64 bits cut to 32"},
-        {"flagRuler", "On", [](const auto &c) { return c.flagRuler; }, 0, "on in any case"},
-        {"flagRuler", "7", [](const auto &c) { return c.flagRuler; }, 0, "a number above 0"},
-        {"flagRuler", "yes", [](const auto &c) { return !c.flagRuler; }, 0, "other text: false"},
-        {"root", "%%%not base64", [](const auto &) { return true; }, 0, "no base64: no crash"},
+         [](const auto &c) { return c.timeout_test_process == 1; }, "64 bits cut to 32"},
+        {"flagRuler", "On", [](const auto &c) { return c.flagRuler; }, "on in any case"},
+        {"flagRuler", "7", [](const auto &c) { return c.flagRuler; }, "a number above 0"},
+        {"flagRuler", "yes", [](const auto &c) { return !c.flagRuler; }, "other text: false"},
+        {"root", "%%%not base64", [](const auto &) { return true; }, "no base64: no crash"},
         {"filter", "",
-         [](const auto &c) { return c.filter == WinFinderConfig::default_filter_dirs(); }, 0,
+         [](const auto &c) { return c.filter == WinFinderConfig::default_filter_dirs(); },
          "empty filter: the defaults"},
     };
+    orvtest::LogCapture log;
     for (const Row &r : rows) {
         SCOPED_TRACE(r.why);
         auto n = configNode();
         n->setString(r.key, r.value);
-        orvtest::LoggerState::reset();
-        orvtest::LogCapture log;
         WinFinderConfig cfg;
         cfg.fromNode(n.get());
         EXPECT_TRUE(r.check(cfg));
-        EXPECT_EQ(static_cast<int>(log.stop("WinFinderConfig::fromNode, countThreads:").size()),
-                  r.errors);
     }
+    // One ERROR line for each of the two counts out of range.
+    EXPECT_EQ(log.stop("WinFinderConfig::fromNode, countThreads:"),
+              (std::vector<std::string> {
+                  "WinFinderConfig::fromNode, countThreads:0, allowed range 1...64, set to 2",
+                  "WinFinderConfig::fromNode, countThreads:65, allowed range 1...64, set to 2"}));
 }
 
 TEST(WinFinderConfig, ExtensionTexts)

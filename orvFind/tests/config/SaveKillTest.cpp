@@ -68,6 +68,11 @@ struct Saver
     StateReader state;
 };
 
+void PrintTo(const Saver &saver, std::ostream *os)
+{
+    *os << saver.kind;
+}
+
 class SaveKill : public testing::TestWithParam<Saver>
 {
 };

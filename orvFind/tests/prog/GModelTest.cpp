@@ -248,7 +248,8 @@ TEST(NodeTreeModel, RowsAndNotifications)
     GNode *last = root->child_at(root->count() - 1);
     ASSERT_TRUE(model.insertRow(last, new GNode, true));
     EXPECT_EQ(root->count(), 5);
-    EXPECT_FALSE(model.insertRow(root, new GNode, true)) << "the root has no siblings";
+    auto orphan = std::make_unique<GNode>();
+    EXPECT_FALSE(model.insertRow(root, orphan.get(), true)) << "the root has no siblings";
 
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     EXPECT_TRUE(model.removeRows(0, 0, QModelIndex()));

@@ -62,10 +62,12 @@ TEST(Runner, OutputIsCappedWithALastLine)
               (1 << 20) + QByteArray("\n*** output cut after 1.048.576 bytes ***\n").size());
 
     Collector collector;
+    Pulse pulse;
     XAppRunner::start_open_with(nullptr, app("endless2", "--ORVH_MODE endless", true, dir.path()),
                                 file);
     ASSERT_TRUE(collector.waitForRuns(1));
     EXPECT_TRUE(collector.runs[0].sProcessOutput.endsWith("bytes ***\n"));
+    EXPECT_LT(pulse.longest, 50);
 }
 
 TEST(Runner, StandardInputIsClosed)
