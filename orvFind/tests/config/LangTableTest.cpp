@@ -1,6 +1,7 @@
 #include "QtPrinters.h"
 
 #include <orv/XNode.h>
+#include <orv/XTools.h>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -364,4 +365,62 @@ TEST(LanguageTable, FrameworkReaderAgrees)
         EXPECT_EQ(en->getType(), "en");
         EXPECT_EQ(cleaned(en->getText()), QString::fromUtf8(partKeys[i]));
     }
+}
+
+// The table as the program uses it: set up as the application's start does, then looked up
+// through the framework's translation.
+TEST(LanguageTable, LookupThroughTheFramework)
+{
+    orv::XNode::atomicWriteFullEmptyTags.store(true);
+    orv::XTools::set_lang_path(":/ov/lang/lang.xml");
+    ASSERT_TRUE(orv::XTools::lang_ini(true));
+    EXPECT_EQ(orv::XTools::get_ar_lang(), (std::vector<QString> {"de", "en", "ru"}));
+
+    struct Row
+    {
+        const char *lang;
+        QString text;
+        QString expected;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"de", "Cancel", "Abbruch", "a plain key"},
+        {"ru", "Language", "Язык", "Russian"},
+        {"de", "No such text here", "No such text here", "unknown texts stay"},
+        {"ru", "View", "View", "an empty translation gives the English text"},
+        {"de", " Cancel", " Cancel", "without a line break the key must match exactly"},
+        {"de", "Delete", "Löschen", "of two alike the first filled one"},
+        {"de", "&add", "&Hinzufügen", "an accelerator"},
+        {"de", "File Extensions\nfor Text Files\nASCII + UTF8",
+         "Dateiendungen\nfür Textdateien\nASCII + UTF8", "indented continuation lines"},
+        {"ru",
+         "Colorized search Layer\nMouse Click to make active\n[Ctrl] + Mouse Click to change "
+         "color\n",
+         "Цветной слой поиска\nЩелчок мыши делает его активным\n[Ctrl] + щелчок мыши меняет "
+         "цвет\n",
+         "a key that ends with a line break"},
+        {"en", "Cancel", "Cancel", "English"},
+    };
+    const QString saved = orv::XTools::lang;
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.why);
+        ASSERT_TRUE(orv::XTools::set_lang(r.lang));
+        EXPECT_EQ(orv::xt(r.text), r.expected);
+    }
+    orv::XTools::set_lang(saved);
+
+    // The user's copy written beside the configuration holds the same table.
+    const QString copy = orv::XTools::get_absolute_config_file_path("lang.xml").absoluteFilePath();
+    QFile file(copy);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    int messages = 0;
+    if (xml.readNextStartElement() && xml.name() == QLatin1String("GUI")) {
+        while (xml.readNextStartElement()) {
+            messages += xml.name() == QLatin1String("Message") ? 1 : 0;
+            xml.skipCurrentElement();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(messages, 197);
 }

@@ -1,9 +1,9 @@
 #include "gui/config/Bookmarks.h"
 
 #include <orv/Logger.h>
-#include <orv/OrvaneEngine.h>
 #include <orv/XMem.h>
 #include <orv/XStringStream.h>
+#include <orv/XTools.h>
 #include <orv/XTree.h>
 #include <orv/XTypeSupporter.h>
 
@@ -99,7 +99,7 @@ void Bookmarks::load_instance()
 
 QString Bookmarks::file_path()
 {
-    return OrvaneEngine::get_absolute_dir().absoluteFilePath(file_name());
+    return XTools::get_absolute_config_file_path(file_name()).absoluteFilePath();
 }
 
 void Bookmarks::load(XTree &tree)

@@ -2,7 +2,6 @@
 
 #include <orv/FailureChecks.h>
 #include <orv/Logger.h>
-#include <orv/OrvaneEngine.h>
 #include <orv/PreviewAscii.h>
 #include <orv/Replacer.h>
 #include <orv/Tokenizer.h>
@@ -176,6 +175,6 @@ std::unordered_set<QFileInfo, QHashFileInfo> WinFinderConfig::default_filter_dir
 
 QString WinFinderConfig::default_open_with_file()
 {
-    return OrvaneEngine::get_absolute_dir().absoluteFilePath(
-        QStringLiteral("exported-programs2.xml"));
+    return XTools::get_absolute_config_file_path(QStringLiteral("exported-programs2.xml"))
+        .absoluteFilePath();
 }
