@@ -12,7 +12,9 @@
 #include <orv/KernelGUI.h>
 #include <orv/ModelLogMessageGui.h>
 #include <orv/ModelXMLFlatNodes.h>
+#include <orv/NodeTreeModel.h>
 #include <orv/OrvaneEngine.h>
+#include <orv/PreviewAscii.h>
 #include <orv/TestGuiContext.h>
 #include <orv/TraditionalArgs.h>
 #include <orv/XBox.h>
