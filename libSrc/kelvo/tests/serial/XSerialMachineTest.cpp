@@ -183,6 +183,23 @@ TEST_F(MachineOnOpenPty, BytesPassBothWaysUnchanged)
     EXPECT_EQ(pty.read(1, 500), QByteArray());
 }
 
+TEST_F(MachineOnOpenPty, UnfinishedSendIsKeptAndNotLeftQueued)
+{
+    // More than the terminal takes while the device reads nothing.
+    const QByteArray command = pattern(4 * 1024 * 1024);
+    run.machine.setArraySend(command);
+    run.request(S::SER_SEND | S::SER_WANT_SEND); // the machine clears SER_SEND after the send
+    ASSERT_TRUE(run.waitFor(0, S::SER_SEND | S::SER_WANT_SEND));
+    EXPECT_TRUE(run.machine.arraySend() == command);
+    const QByteArray got = pty.read(command.size(), 1000);
+    EXPECT_LT(got.size(), command.size());
+    EXPECT_TRUE(got == command.left(got.size()));
+    EXPECT_EQ(pty.read(1, 500), QByteArray()); // the rest does not trickle out later
+    EXPECT_EQ(
+        log.stop(QStringLiteral("XSerialMachine::_sendMessage - not all byte were written")).size(),
+        1u);
+}
+
 TEST_F(MachineOnOpenPty, BurstLargerThanOneReadKeptWholeInOrder)
 {
     // Far more than the terminal's queue holds, so it arrives in many reads.
