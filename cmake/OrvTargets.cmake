@@ -19,11 +19,12 @@ function(orv_add_leak_suppressions target)
     endif()
 endfunction()
 
-# orv_add_test(<name> SOURCES <files...> [LIBS <libs...>] [OWN_MAIN])
+# orv_add_test(<name> SOURCES <files...> [LIBS <libs...>] [OWN_MAIN] [LABEL <label>])
 # One executable per test area; every GoogleTest case becomes its own CTest test.
-# Without OWN_MAIN the executable links GoogleTest's main.
+# Without OWN_MAIN the executable links GoogleTest's main. LABEL puts every case under a CTest
+# label (slow: cases that take more than a few seconds, left out of the ordinary run).
 function(orv_add_test name)
-    cmake_parse_arguments(T "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "OWN_MAIN" "LABEL" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE ${T_LIBS} orv_test_support GTest::gtest)
@@ -32,9 +33,13 @@ function(orv_add_test name)
     endif()
     orv_set_warnings(${name})
     orv_add_leak_suppressions(${name})
+    set(labels)
+    if(T_LABEL)
+        set(labels LABELS ${T_LABEL})
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 ${labels})
 endfunction()
 
 # orv_add_fuzz_target(<name> SOURCES <files...> [LIBS <libs...>])

@@ -27,6 +27,7 @@
 
 class QBuffer;
 class QFont;
+class QLayout;
 class QObject;
 class QScreen;
 class QTimeZone;
@@ -38,6 +39,13 @@ namespace orv {
 
 class XMemFile;
 class XNode;
+
+// When the end-of-run state report is shown: the environment variable "orvShowState".
+enum ORV_SHOW_ORVSTATE {
+    SHOW_ORVSTATE_ON_ERROR = 0,
+    SHOW_ORVSTATE_ALWAYS = 1,
+    SHOW_ORVSTATE_NEVER = 2,
+};
 
 // The static GUI helpers every window shares: GUI-thread calls, keys, desktop services, images,
 // style sheets, the debug flag and the text forms of Qt values.
@@ -92,6 +100,58 @@ public:
     static bool isDebug();
     static void setDebug(bool on);
 
+    // Translation of user-interface texts. The table (root element, one "Message" per text with
+    // one child per language code, "en" the key) is loaded once and kept for the run. A table that
+    // cannot be read is logged once; texts then stay as written.
+    static QString lang;
+    static XNode *nGUI;
+    static void set_lang_path(const QString &path);
+    static QString get_lang_path();
+    // With userCopy, "lang.xml" in the configuration folder is read, or written from the table
+    // (a copy that does not parse is moved aside first).
+    static XNode *lang_ini(bool userCopy);
+    static std::vector<QString> get_ar_lang();
+    static std::vector<QString> get_ar_lang_from_node(const XNode *table);
+    static bool is_lang_valid(const QString &code);
+    // False, with lang unchanged, for a code the table does not hold.
+    static bool set_lang(const QString &code);
+    static QDir get_absolute_config_dir();
+    // Empty name: the configuration file itself.
+    static QFileInfo get_absolute_config_file_path(const QString &name);
+
+    // Ends the main loop with the status; the runner returns it as the exit code.
+    static void exitGui(int status);
+    // Ends the main loop with 0 and has the runner start the program anew.
+    static void reboot_program();
+
+    // "orvShowState": absent, not a number or not below 3 reads as SHOW_ORVSTATE_ON_ERROR. It
+    // lives in the environment, so programs started later inherit it.
+    static ORV_SHOW_ORVSTATE getOrvShowState();
+    static void setOrvShowState(ORV_SHOW_ORVSTATE state);
+    static void hideOrvShowState();
+    static bool isShowOrvStateAlways();
+    static bool isShowOrvStateInCaseOfError();
+    static bool isShowOrvStateNever();
+
+    // A layout variant chosen by the program.
+    static unsigned guiHint();
+    static void setGuiHint(unsigned hint);
+
+    // Input for tests, sent straight to the widget. A null position is the widget's centre
+    // (except for the click, which holds the GUI thread for 50 ms between press and release).
+    static void simulateMouseClickLeft(QWidget *widget, const QPoint &position);
+    static void sendMouseMove(QWidget *widget, QPoint position);
+    static void sendMousePress(QWidget *widget, QPoint position, Qt::MouseButton button);
+    static void sendMouseRelease(QWidget *widget, QPoint position, Qt::MouseButton button);
+    // Handles the events waiting in the calling thread.
+    static void syncEvents();
+
+    // Whether old was found and replaced; a replaced widget loses its parent (it is not
+    // deleted), one that was not found keeps its place.
+    static bool widgetReplace(QLayout *layout, QWidget *old, QWidget *replacement);
+    // Appends the layout's widgets in order; the new size of out.
+    static int widgetsFromLayout(QLayout *layout, std::vector<QWidget *> &out);
+
     // Event names and other enumerations.
     static QString qEventToString(QEvent::Type type);
     static QString qEventToString(const QEvent *event);
@@ -131,6 +191,9 @@ public:
 protected:
     static XAtomic<bool> atomicFlagDebug;
 };
+
+// The text in the current language, else the text itself.
+ORV_KELVO_EXPORT QString xt(const QString &text);
 
 // Colours and variants as node attributes.
 ORV_KELVO_EXPORT void colorToNode(XNode *node, const QString &key, QColor color);
