@@ -32,6 +32,9 @@
 #include <orv/XPainter.h>
 #include <orv/XPanel.h>
 #include <orv/XResizeEvent.h>
+#include <orv/XSerialMachine.h>
+#include <orv/XSerialPort.h>
+#include <orv/XStateMachine.h>
 #include <orv/XTools.h>
 #include <orv/XTouchEvent.h>
 #include <orv/XWheelEvent.h>
