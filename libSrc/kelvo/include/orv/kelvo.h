@@ -8,12 +8,16 @@
 #include <orv/BaseEventPropagation.h>
 #include <orv/BaseGuiString.h>
 #include <orv/Config_XLogWindow.h>
+#include <orv/EditorDescription.h>
 #include <orv/EventFilter.h>
 #include <orv/KelvoGroup.h>
 #include <orv/KelvoTesting.h>
 #include <orv/KernelGUI.h>
 #include <orv/ModelLogMessageGui.h>
+#include <orv/ModelXMLFlatNodes.h>
+#include <orv/NodeTreeModel.h>
 #include <orv/OrvaneEngine.h>
+#include <orv/PreviewAscii.h>
 #include <orv/StandardActions.h>
 #include <orv/TestGuiContext.h>
 #include <orv/TraditionalArgs.h>
@@ -38,6 +42,7 @@
 #include <orv/XMouseDelta.h>
 #include <orv/XMouseEvent.h>
 #include <orv/XMouseEventListener.h>
+#include <orv/XNodeGui.h>
 #include <orv/XOrvEvent.h>
 #include <orv/XOrvKeyEvent.h>
 #include <orv/XPainter.h>
@@ -45,7 +50,10 @@
 #include <orv/XPanelOldSplit.h>
 #include <orv/XProp.h>
 #include <orv/XResizeEvent.h>
+#include <orv/XSerialMachine.h>
+#include <orv/XSerialPort.h>
 #include <orv/XSplitter.h>
+#include <orv/XStateMachine.h>
 #include <orv/XStatusBar.h>
 #include <orv/XTestWindow.h>
 #include <orv/XTools.h>
