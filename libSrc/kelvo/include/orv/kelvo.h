@@ -2,7 +2,14 @@
 #pragma once
 
 #include <orv/BaseEventPropagation.h>
+#include <orv/Color4.h>
+#include <orv/ExtendedGL.h>
+#include <orv/GLCache.h>
+#include <orv/GLTools.h>
+#include <orv/HeadLight.h>
 #include <orv/KelvoGroup.h>
+#include <orv/Material.h>
+#include <orv/QtBridge.h>
 #include <orv/XClipboard.h>
 #include <orv/XEnterEvent.h>
 #include <orv/XEventDispatcher.h>

@@ -1,0 +1,151 @@
+#include <orv/ExtendedGL.h>
+#include <orv/GLCache.h>
+#include <orv/GLTools.h>
+#include <orv/HeadLight.h>
+#include <orv/Material.h>
+
+#include "FreshLogger.h"
+#include "LogRecorder.h"
+#include "LoggedLines.h"
+#include "QtPrinters.h"
+
+#include <QColor>
+#include <QOpenGLContext>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+const bool freshLogger = orvtest::installFreshLoggerPerTest();
+
+} // namespace
+
+// Without a current context every helper logs one ERROR line and leaves OpenGL alone.
+TEST(GLWithoutContext, HelpersLogInsteadOfCallingOpenGL)
+{
+    ASSERT_EQ(QOpenGLContext::currentContext(), nullptr);
+    orv::GLCache cache;
+    orv::HeadLight light;
+    orv::ExtendedGL functions; // never initialised
+    const float red[4] = {1, 0, 0, 1};
+    struct Row
+    {
+        const char *where;
+        std::function<void()> call;
+    };
+    const Row rows[] = {
+        {"GLTools::lookAt",
+         [] {
+             orv::GLTools::lookAt(0, 0, 5, 0, 0, 0, 0, 1, 0);
+         }},
+        {"GLTools::toGL_ModelView",
+         [] {
+             orv::GLTools::toGL_ModelView(orv::Matrix4(true));
+         }},
+        {"GLTools::ensureRasterPos",
+         [] {
+             orv::GLTools::ensureRasterPos(1, 2, 0, 1);
+         }},
+        {"GLTools::show_GL_Error",
+         [] {
+             orv::GLTools::show_GL_Error(QStringLiteral("x"));
+         }},
+        {"GLTools::glDrawDummyLine",
+         [] {
+             orv::GLTools::glDrawDummyLine();
+         }},
+        {"gluPerspectiveReplacement",
+         [] {
+             orv::gluPerspectiveReplacement(90, 2, 1, 100);
+         }},
+        {"setPerspective",
+         [] {
+             orv::setPerspective(45, 1, 0.1, 100);
+         }},
+        {"glColor",
+         [] {
+             orv::glColor(orv::Color4::red);
+         }},
+        {"glClearColor",
+         [] {
+             orv::glClearColor(QColor(Qt::red));
+         }},
+        {"glVertex",
+         [] {
+             orv::glVertex(orv::Vector3(1, 2, 3));
+         }},
+        {"drawLine",
+         [] {
+             orv::drawLine(0, 0, 1, 1);
+         }},
+        {"glMaterial",
+         [] {
+             orv::glMaterial(orv::Material::ruby, 0x0404);
+         }},
+        {"GLCache::glMaterial",
+         [&] {
+             cache.glMaterial(functions, 0x0404, 0x1201, red);
+         }},
+        {"HeadLight::init",
+         [&] {
+             light.init(functions);
+         }},
+        {"ExtendedGL::lookAt",
+         [&] {
+             functions.lookAt(0, 0, 5, 0, 0, 0, 0, 1, 0);
+         }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.where);
+        orvtest::LoggerState::reset();
+        orvtest::LogCapture log;
+        row.call();
+        EXPECT_EQ(
+            orvtest::stopLogged(log),
+            std::vector<std::string> {std::string(row.where) + ", no current OpenGL context"});
+    }
+
+    orvtest::LoggerState::reset();
+    orvtest::LogCapture defaults;
+    // Answers without a context: the defaults, no OpenGL call.
+    EXPECT_TRUE(orv::get_opengl_version().isEmpty());
+    EXPECT_EQ(orv::GLTools::getDepthBufferBits(), 0);
+    EXPECT_FALSE(orv::GLTools::isRasterPosValid());
+    EXPECT_EQ(orv::GLTools::fromGL_ModelView(), orv::Matrix4(true));
+    EXPECT_EQ(orvtest::stopLogged(defaults).size(), 4u) << "one line each";
+}
+
+// The parts that need no OpenGL at all.
+TEST(GLWithoutContext, PrimitivesAndErrorNames)
+{
+    orvtest::LogCapture log;
+    EXPECT_EQ(orv::GLTools::getPrimitive(3), unsigned(GL_TRIANGLES));
+    EXPECT_EQ(orv::GLTools::getPrimitive(4), unsigned(GL_QUADS));
+    EXPECT_EQ(orv::GLTools::getPrimitive(5), unsigned(GL_POLYGON));
+    EXPECT_EQ(orv::GLTools::getPrimitive(7), unsigned(GL_POLYGON));
+    EXPECT_EQ(orv::GLTools::getPrimitive(2), unsigned(GL_POINTS));
+    EXPECT_EQ(orv::GLTools::getPrimitive(0), unsigned(GL_POINTS));
+    EXPECT_EQ(orv::GLTools::getPrimitive(-1), unsigned(GL_POINTS));
+    EXPECT_EQ(orvtest::stopLogged(log),
+              (std::vector<std::string> {"GLTools::getPrimitive, nodesCount:2",
+                                         "GLTools::getPrimitive, nodesCount:0",
+                                         "GLTools::getPrimitive, nodesCount:-1"}));
+
+    EXPECT_EQ(orv::GLTools::glErrorToString(0x0500), QStringLiteral("GL_INVALID_ENUM"));
+    EXPECT_EQ(orv::GLTools::glErrorToString(0x0503), QStringLiteral("GL_STACK_OVERFLOW"));
+    EXPECT_EQ(orv::GLTools::glErrorToString(0x0506), QStringLiteral("GL-ERR:1286 unknown"));
+    EXPECT_EQ(orv::ExtendedGL::glErrorToString(0x0506),
+              QStringLiteral("GL_INVALID_FRAMEBUFFER_OPERATION"));
+    EXPECT_EQ(orv::ExtendedGL::glErrorToString(0x0505), QStringLiteral("GL_OUT_OF_MEMORY"));
+
+    EXPECT_TRUE(orv::isOutOf_0_1_Range(-0.001f));
+    EXPECT_TRUE(orv::isOutOf_0_1_Range(1.0000001f));
+    EXPECT_TRUE(orv::isOutOf_0_1_Range(std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_FALSE(orv::isOutOf_0_1_Range(0.0f));
+    EXPECT_FALSE(orv::isOutOf_0_1_Range(1.0f));
+}
