@@ -9,6 +9,16 @@ function(orv_set_warnings target)
     endif()
 endfunction()
 
+# orv_add_leak_suppressions(<target>)
+# In sanitizer builds, a program run by the tests ignores the leaks that Qt's platform plugins and
+# the GL drivers leave at exit (and only those): see tests/common/LeakSuppressions.cpp.
+function(orv_add_leak_suppressions target)
+    if(ORV_SANITIZE)
+        target_sources(${target} PRIVATE
+            ${PROJECT_SOURCE_DIR}/libSrc/base/tests/common/LeakSuppressions.cpp)
+    endif()
+endfunction()
+
 # The executable of a test area, linked with the test support and GoogleTest (and GoogleTest's
 # main unless own_main is set).
 function(_orv_test_executable name sources libs own_main)
@@ -19,6 +29,7 @@ function(_orv_test_executable name sources libs own_main)
         target_link_libraries(${name} PRIVATE GTest::gtest_main)
     endif()
     orv_set_warnings(${name})
+    orv_add_leak_suppressions(${name})
 endfunction()
 
 # orv_add_test(<name> SOURCES <files...> [LIBS <libs...>] [OWN_MAIN])
@@ -39,8 +50,8 @@ endfunction()
 # made as by orv_add_test; TARGET takes an executable made elsewhere. Every GoogleTest case becomes
 # its own CTest test; NOT_GTEST registers the executable as one test named <name>. The tests carry
 # the label xvfb plus LABELS and share one resource lock, because xvfb-run -a started in parallel
-# picks the same display. In a sanitizer build LeakSanitizer skips the allocations that Mesa and
-# LLVM keep for the process.
+# picks the same display. Made here, the executable links the leak suppressions of sanitizer
+# builds; a TARGET made elsewhere brings its own (orv_add_leak_suppressions).
 function(orv_add_xvfb_test name)
     cmake_parse_arguments(T "OWN_MAIN;NOT_GTEST" "TARGET" "SOURCES;LIBS;LABELS" ${ARGN})
     if(T_TARGET)
@@ -51,10 +62,6 @@ function(orv_add_xvfb_test name)
     endif()
     set(launcher sh ${PROJECT_SOURCE_DIR}/cmake/xvfb-test.sh)
     set(properties "LABELS \"xvfb;${T_LABELS}\" RESOURCE_LOCK xvfb TIMEOUT 300")
-    if(ORV_SANITIZE)
-        string(APPEND properties
-            " ENVIRONMENT \"LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-mesa.supp\"")
-    endif()
     if(T_NOT_GTEST)
         add_test(NAME ${name} COMMAND ${launcher} $<TARGET_FILE:${target}>)
         set(cases ${name})

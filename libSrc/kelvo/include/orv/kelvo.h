@@ -3,12 +3,16 @@
 
 #include <orv/BaseEventPropagation.h>
 #include <orv/Color4.h>
+#include <orv/EventFilter.h>
 #include <orv/ExtendedGL.h>
 #include <orv/GLCache.h>
 #include <orv/GLTools.h>
 #include <orv/HeadLight.h>
 #include <orv/KelvoGroup.h>
+#include <orv/KelvoTesting.h>
+#include <orv/KernelGUI.h>
 #include <orv/Material.h>
+#include <orv/OrvaneEngine.h>
 #include <orv/QtBridge.h>
 #include <orv/XClipboard.h>
 #include <orv/XEnterEvent.h>
@@ -22,5 +26,6 @@
 #include <orv/XPainter.h>
 #include <orv/XPanel.h>
 #include <orv/XResizeEvent.h>
+#include <orv/XTools.h>
 #include <orv/XTouchEvent.h>
 #include <orv/XWheelEvent.h>
