@@ -2,6 +2,8 @@
 #pragma once
 
 #include <orv/BaseEventPropagation.h>
+#include <orv/BasicGLView.h>
+#include <orv/Basic_GL_View.h>
 #include <orv/Color4.h>
 #include <orv/EventFilter.h>
 #include <orv/ExtendedGL.h>

@@ -16,15 +16,6 @@ namespace {
 
 const bool freshLogger = orvtest::installFreshLoggerPerTest();
 
-void expectPixel(const QImage &image, int x, int y, const orv::Color4 &c)
-{
-    const QColor p = image.pixelColor(x, y);
-    SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
-    EXPECT_LE(std::fabs(p.redF() - c.getRed()), 1.0 / 255);
-    EXPECT_LE(std::fabs(p.greenF() - c.getGreen()), 1.0 / 255);
-    EXPECT_LE(std::fabs(p.blueF() - c.getBlue()), 1.0 / 255);
-}
-
 } // namespace
 
 TEST(GLFrame, ClearColourAndQuadColour)
@@ -54,7 +45,7 @@ TEST(GLFrame, ClearColourAndQuadColour)
     const QImage image = fbo.toImage();
     fbo.release();
     ASSERT_EQ(image.size(), QSize(64, 64));
-    expectPixel(image, 32, 32, quad);
-    expectPixel(image, 0, 0, background);
-    expectPixel(image, 63, 63, background);
+    orvtest::expectPixel(image, 32, 32, quad);
+    orvtest::expectPixel(image, 0, 0, background);
+    orvtest::expectPixel(image, 63, 63, background);
 }

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QSurfaceFormat>
 
+#include <cmath>
 #include <iostream>
 
 namespace orvtest {
@@ -19,6 +20,15 @@ QSurfaceFormat compatibility21()
 }
 
 } // namespace
+
+void expectPixel(const QImage &image, int x, int y, const orv::Color4 &c)
+{
+    const QColor p = image.pixelColor(x, y);
+    SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+    EXPECT_LE(std::fabs(p.redF() - c.getRed()), 1.0 / 255);
+    EXPECT_LE(std::fabs(p.greenF() - c.getGreen()), 1.0 / 255);
+    EXPECT_LE(std::fabs(p.blueF() - c.getBlue()), 1.0 / 255);
+}
 
 bool glRequired()
 {

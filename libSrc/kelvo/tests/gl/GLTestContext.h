@@ -1,7 +1,9 @@
 #pragma once
 
+#include <orv/Color4.h>
 #include <orv/ExtendedGL.h>
 
+#include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QString>
@@ -26,6 +28,9 @@ public:
     QOpenGLContext context;
     orv::ExtendedGL gl;
 };
+
+// Red, green and blue of the image's pixel match the colour within 1/255.
+void expectPixel(const QImage &image, int x, int y, const orv::Color4 &c);
 
 // ORV_REQUIRE_GL=1: a missing context fails the test instead of skipping it.
 bool glRequired();

@@ -1,3 +1,5 @@
+#include <orv/BasicGLView.h>
+#include <orv/Basic_GL_View.h>
 #include <orv/ExtendedGL.h>
 #include <orv/GLCache.h>
 #include <orv/GLTools.h>
@@ -10,6 +12,8 @@
 #include "QtPrinters.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QImage>
 #include <QOpenGLContext>
 
 #include <gtest/gtest.h>
@@ -148,4 +152,60 @@ TEST(GLWithoutContext, PrimitivesAndErrorNames)
     EXPECT_TRUE(orv::isOutOf_0_1_Range(std::numeric_limits<float>::quiet_NaN()));
     EXPECT_FALSE(orv::isOutOf_0_1_Range(0.0f));
     EXPECT_FALSE(orv::isOutOf_0_1_Range(1.0f));
+}
+
+namespace {
+
+// Counts every hook a view runs.
+class CountingView : public orv::BasicGLView
+{
+public:
+    int hooks = 0;
+
+protected:
+    void iniGL() override { ++hooks; }
+    void resizeGLF(float, float, float) override { ++hooks; }
+    void renderGLF(float, float) override { ++hooks; }
+    void paintOverlay2D(orv::XPainter &) override { ++hooks; }
+};
+
+} // namespace
+
+// A view shown where no context can exist says why once, calls nothing and stays blank.
+TEST(GLWithoutContext, ShownViewsLogOnceAndCallNothing)
+{
+    orvtest::LogCapture log;
+    int callbacks = 0;
+    orv::Basic_GL_View callbackView;
+    callbackView.callbackIniGL = [&] {
+        ++callbacks;
+    };
+    callbackView.callbackResizeGL = [&](int, int, float) {
+        ++callbacks;
+    };
+    callbackView.callbackRenderGL = [&](int, int, float) {
+        ++callbacks;
+    };
+    CountingView hookView;
+    for (QOpenGLWidget *view :
+         {static_cast<QOpenGLWidget *>(&callbackView), static_cast<QOpenGLWidget *>(&hookView)}) {
+        view->resize(300, 200);
+        view->show();
+        QCoreApplication::processEvents();
+        view->resize(320, 240);
+        view->update();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(view->grabFramebuffer().isNull());
+        view->hide();
+        view->show();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(hookView.hooks, 0);
+    const std::string reason =
+        ", no OpenGL 2.1 context: platform 'offscreen' gave none (no display or no OpenGL "
+        "driver)";
+    EXPECT_EQ(orvtest::stopLogged(log),
+              (std::vector<std::string> {"Basic_XGL_View::event" + reason,
+                                         "BasicGLView::event" + reason}));
 }
