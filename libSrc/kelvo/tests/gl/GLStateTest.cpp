@@ -114,18 +114,18 @@ TEST(GLState, PerspectiveMatchesTheFrustum)
     // A degenerate frustum is OpenGL's error, reported on request; the matrix stays.
     const char *const cases[] = {"zNear 0", "zNear equal to zFar"};
     const double nearFar[2][2] = {{0, 100}, {5, 5}};
+    orvtest::LogCapture log;
+    std::vector<std::string> expected;
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(cases[i]);
-        orvtest::LoggerState::reset();
-        orvtest::LogCapture log;
         ctx.gl.glMatrixMode(GL_PROJECTION);
         ctx.gl.glLoadIdentity();
         orv::gluPerspectiveReplacement(60, 1.5, nearFar[i][0], nearFar[i][1]);
-        orv::GLTools::show_GL_Error(QStringLiteral("frustum"));
-        EXPECT_EQ(orvtest::stopLogged(log),
-                  std::vector<std::string> {"openGL Error:GL_INVALID_VALUE, context:frustum"});
+        orv::GLTools::show_GL_Error(QString::fromLatin1(cases[i]));
+        expected.push_back(std::string("openGL Error:GL_INVALID_VALUE, context:") + cases[i]);
         expectNear(readFloats(ctx.gl, GL_PROJECTION_MATRIX), identity, 0.0f);
     }
+    EXPECT_EQ(orvtest::stopLogged(log), expected);
 }
 
 TEST(GLState, RasterPositionOutsideTheViewport)

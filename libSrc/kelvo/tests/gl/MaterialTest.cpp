@@ -173,12 +173,12 @@ TEST(Material, TextIsReadWithFallbacks)
          80.0f,
          {"Material::createMat, shininess '-64.000000' outta range 0-128"}},
     };
+    orvtest::LogCapture log;
+    std::vector<std::string> expected;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        orvtest::LoggerState::reset();
-        orvtest::LogCapture log;
         const orv::Material m = orv::Material::createMat(row.name, row.text);
-        EXPECT_EQ(orvtest::stopLogged(log), row.messages);
+        expected.insert(expected.end(), row.messages.begin(), row.messages.end());
         expectColour(m.ambient, row.ambient[0], row.ambient[1], row.ambient[2]);
         expectColour(m.diffuse, row.diffuse[0], row.diffuse[1], row.diffuse[2]);
         expectColour(m.specular, row.specular[0], row.specular[1], row.specular[2]);
@@ -187,6 +187,7 @@ TEST(Material, TextIsReadWithFallbacks)
         EXPECT_TRUE(m.isValid());
         EXPECT_TRUE(orv::Material::getMaterialRefByName(QString::fromLatin1(row.name)).isSame(m));
     }
+    EXPECT_EQ(orvtest::stopLogged(log), expected);
 }
 
 TEST(Material, RegisteredNameAndTheUnregisteredForm)

@@ -104,24 +104,21 @@ TEST(GLWithoutContext, HelpersLogInsteadOfCallingOpenGL)
              functions.lookAt(0, 0, 5, 0, 0, 0, 0, 1, 0);
          }},
     };
+    orvtest::LogCapture log;
+    std::vector<std::string> expected;
     for (const Row &row : rows) {
-        SCOPED_TRACE(row.where);
-        orvtest::LoggerState::reset();
-        orvtest::LogCapture log;
         row.call();
-        EXPECT_EQ(
-            orvtest::stopLogged(log),
-            std::vector<std::string> {std::string(row.where) + ", no current OpenGL context"});
+        expected.push_back(std::string(row.where) + ", no current OpenGL context");
     }
-
-    orvtest::LoggerState::reset();
-    orvtest::LogCapture defaults;
     // Answers without a context: the defaults, no OpenGL call.
     EXPECT_TRUE(orv::get_opengl_version().isEmpty());
     EXPECT_EQ(orv::GLTools::getDepthBufferBits(), 0);
     EXPECT_FALSE(orv::GLTools::isRasterPosValid());
     EXPECT_EQ(orv::GLTools::fromGL_ModelView(), orv::Matrix4(true));
-    EXPECT_EQ(orvtest::stopLogged(defaults).size(), 4u) << "one line each";
+    for (const char *where : {"get_opengl_version", "GLTools::getDepthBufferBits",
+                              "GLTools::isRasterPosValid", "GLTools::fromGL_Matrix"})
+        expected.push_back(std::string(where) + ", no current OpenGL context");
+    EXPECT_EQ(orvtest::stopLogged(log), expected);
 }
 
 // The parts that need no OpenGL at all.
