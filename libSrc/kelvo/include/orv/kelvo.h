@@ -12,6 +12,7 @@
 #include <orv/TraditionalArgs.h>
 #include <orv/XBox.h>
 #include <orv/XBoxInput.h>
+#include <orv/XCache.h>
 #include <orv/XClipboard.h>
 #include <orv/XEnterEvent.h>
 #include <orv/XEventDispatcher.h>
