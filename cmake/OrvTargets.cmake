@@ -9,6 +9,16 @@ function(orv_set_warnings target)
     endif()
 endfunction()
 
+# orv_add_leak_suppressions(<target>)
+# In sanitizer builds, a program run by the tests ignores the leaks that Qt's platform plugins and
+# the GL drivers leave at exit (and only those): see tests/common/LeakSuppressions.cpp.
+function(orv_add_leak_suppressions target)
+    if(ORV_SANITIZE)
+        target_sources(${target} PRIVATE
+            ${PROJECT_SOURCE_DIR}/libSrc/base/tests/common/LeakSuppressions.cpp)
+    endif()
+endfunction()
+
 # orv_add_test(<name> SOURCES <files...> [LIBS <libs...>] [OWN_MAIN])
 # One executable per test area; every GoogleTest case becomes its own CTest test.
 # Without OWN_MAIN the executable links GoogleTest's main.
@@ -21,6 +31,7 @@ function(orv_add_test name)
         target_link_libraries(${name} PRIVATE GTest::gtest_main)
     endif()
     orv_set_warnings(${name})
+    orv_add_leak_suppressions(${name})
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)

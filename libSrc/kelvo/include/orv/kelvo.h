@@ -2,11 +2,14 @@
 #pragma once
 
 #include <orv/AbstractProperties.h>
+#include <orv/AppenderGui.h>
 #include <orv/BaseEventPropagation.h>
+#include <orv/Config_XLogWindow.h>
 #include <orv/EventFilter.h>
 #include <orv/KelvoGroup.h>
 #include <orv/KelvoTesting.h>
 #include <orv/KernelGUI.h>
+#include <orv/ModelLogMessageGui.h>
 #include <orv/OrvaneEngine.h>
 #include <orv/TestGuiContext.h>
 #include <orv/TraditionalArgs.h>
