@@ -9,6 +9,7 @@
 #include <orv/KelvoGroup.h>
 #include <orv/KelvoTesting.h>
 #include <orv/KernelGUI.h>
+#include <orv/KernelGUIConfig.h>
 #include <orv/ModelLogMessageGui.h>
 #include <orv/OrvaneEngine.h>
 #include <orv/TestGuiContext.h>
@@ -28,6 +29,7 @@
 #include <orv/XPainter.h>
 #include <orv/XPanel.h>
 #include <orv/XResizeEvent.h>
+#include <orv/XRuntime.h>
 #include <orv/XTools.h>
 #include <orv/XTouchEvent.h>
 #include <orv/XWheelEvent.h>
