@@ -425,8 +425,9 @@ bool KelvoTesting::setupLogger(KelvoTesting &framework, XNode *loggerNode,
         Logger::addHeaderString(line);
     if (!kernel)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("kernel == NULL"));
-    XNode *xtools = kernel->getCreateNodeXTools(QString());
-    if (!childOfType(xtools, QStringLiteral("AppenderGUI"))) {
+    // The tool nodes hang below the command's node; without a command there is none.
+    XNode *xtools = kernel->hasCommand() ? kernel->getCreateNodeXTools(QString()) : nullptr;
+    if (xtools && !childOfType(xtools, QStringLiteral("AppenderGUI"))) {
         XNode *gui = xtools->createNode(QStringLiteral("AppenderGUI"), QString(), nullptr);
         gui->setEnabled(true);
         Config_XLogWindow().toXNode(

@@ -223,3 +223,19 @@ TEST(StartupRun, TheScaleFactorOfTheConfigurationDoesNotReachLaterPrograms)
         EXPECT_TRUE(r.out.contains(expected)) << show(r);
     }
 }
+
+TEST(StartupRun, TheConsoleRunShowsNoWindowAndSaysTheResult)
+{
+    StartupProgram p;
+    p.env.insert("CONSOLEONLY", "1");
+    ProgramRun r = p.run({"--HELP"});
+    EXPECT_EQ(r.code, 20) << show(r);
+    EXPECT_TRUE(r.out.contains("XRuntime - based on Orvane Engine")) << show(r);
+    EXPECT_FALSE(r.out.contains("XBox::info")) << "on the console, not in a box";
+
+    p.env.insert("ORVTESTING", "1");
+    r = p.run({"gui.three"});
+    EXPECT_EQ(r.code, 3) << show(r);
+    EXPECT_TRUE(r.out.contains("*** 'gui.three', result:3, executed in")) << show(r);
+    EXPECT_TRUE(r.out.contains("EXIT_ORV_ERROR 3 - 'mathematical problem'")) << show(r);
+}
