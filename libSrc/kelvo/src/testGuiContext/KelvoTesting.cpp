@@ -253,6 +253,8 @@ int KelvoTesting::mainTest(int argc, char **argv, char **envp, bool askConfigInf
 
 int KelvoTesting::mainTest(KernelGUI &kernel, bool askConfigInfo, const QStringList &headerLines)
 {
+    // From here on an unattended run closes whatever box or window comes up.
+    detail::armUnattendedClose();
     // The configuration question is prepared and then dropped: it is never asked.
     std::function<bool()> &question = KernelGUIConfig::askShowConfigInfo;
     if (askConfigInfo && !question)
@@ -310,7 +312,6 @@ int KelvoTesting::mainTest(KernelGUI &kernel, bool askConfigInfo, const QStringL
         root->setReadConfigInfo(KernelGUIConfig::askShowConfigInfo());
     kernel.startTools();
 
-    detail::armUnattendedClose();
     const unsigned long long t0 = getMicroseconds();
     const int result = framework.execTest();
 

@@ -100,6 +100,7 @@ void XProgramGUI::showProgramHelp(int argc, char **argv, char **envp, const char
         PlatformStartGuard guard(programOf(argc, argv));
         kernel = std::make_unique<KernelGUI>(count, argv, envp, false);
     }
+    detail::armUnattendedClose();
     XBox::info(nullptr, QStringLiteral("Help Parameter"), QString::fromLocal8Bit(help));
 }
 
