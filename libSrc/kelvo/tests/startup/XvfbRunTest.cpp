@@ -6,26 +6,39 @@
 using orvtest::ProgramRun;
 using orvtest::StartupProgram;
 
-TEST(StartupOnDisplay, TheWidgetProgramRunsAndEnds)
+namespace {
+
+// The program on the xcb platform of the display the test runs on; skipped without one.
+class StartupOnDisplay : public ::testing::Test
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "no X display (xvfb-run missing)";
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "no X display (xvfb-run missing)";
+        p.env.insert("QT_QPA_PLATFORM", "xcb");
+    }
+    std::string show(const ProgramRun &r) const
+    {
+        return "exit " + std::to_string(r.code) + "\n" + r.out.toStdString() + r.err.toStdString();
+    }
     StartupProgram p;
-    p.env.insert("QT_QPA_PLATFORM", "xcb");
+};
+
+} // namespace
+
+TEST_F(StartupOnDisplay, TheWidgetProgramRunsAndEnds)
+{
     p.env.insert("ORVTESTING", "1");
     const ProgramRun r = p.run({"gui.widget"});
-    EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("*** 'gui.widget' executed in")) << r.out.toStdString();
+    EXPECT_EQ(r.code, 0) << show(r);
+    EXPECT_TRUE(r.out.contains("*** 'gui.widget' executed in")) << show(r);
 }
 
-TEST(StartupOnDisplay, TheHelpBoxOfAnUnattendedRunIsClosed)
+TEST_F(StartupOnDisplay, TheHelpBoxOfAnUnattendedRunIsClosed)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "no X display (xvfb-run missing)";
-    StartupProgram p;
-    p.env.insert("QT_QPA_PLATFORM", "xcb");
     p.env.insert("ORV_CLOSE_AFTER_MS", "300");
     const ProgramRun r = p.run({"--HELP"});
-    EXPECT_EQ(r.code, 20) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("rejecting dialog 'Help Parameter'")) << r.out.toStdString();
+    EXPECT_EQ(r.code, 20) << show(r);
+    EXPECT_TRUE(r.out.contains("rejecting dialog 'Help Parameter'")) << show(r);
 }
