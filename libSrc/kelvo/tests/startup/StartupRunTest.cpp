@@ -239,3 +239,17 @@ TEST(StartupRun, TheConsoleRunShowsNoWindowAndSaysTheResult)
     EXPECT_TRUE(r.out.contains("*** 'gui.three', result:3, executed in")) << show(r);
     EXPECT_TRUE(r.out.contains("EXIT_ORV_ERROR 3 - 'mathematical problem'")) << show(r);
 }
+
+TEST(StartupRun, TheFontScaleOfTheConfigurationScalesTheNextStart)
+{
+    StartupProgram p;
+    ASSERT_EQ(p.run({}).code, 0);
+    QByteArray bytes = TestDir::readAll(p.configFile());
+    ASSERT_TRUE(bytes.contains("fontScale=\"100\""));
+    bytes.replace("fontScale=\"100\"", "fontScale=\"175\"");
+    p.home.createFile("data/orvaneEngine/kelvo_startup_program/kelvo_startup_program-config.xml",
+                      bytes);
+    p.env.insert("ORVTESTING", "1");
+    const ProgramRun r = p.run({"gui.scale"});
+    EXPECT_TRUE(r.out.contains("scale in force: 1.75, inherited: (unset)")) << show(r);
+}
