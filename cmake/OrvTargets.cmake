@@ -32,15 +32,20 @@ function(_orv_test_executable name sources libs own_main)
     orv_add_leak_suppressions(${name})
 endfunction()
 
-# orv_add_test(<name> SOURCES <files...> [LIBS <libs...>] [OWN_MAIN])
+# orv_add_test(<name> SOURCES <files...> [LIBS <libs...>] [OWN_MAIN] [LABEL <label>])
 # One executable per test area; every GoogleTest case becomes its own CTest test.
-# Without OWN_MAIN the executable links GoogleTest's main.
+# Without OWN_MAIN the executable links GoogleTest's main. LABEL puts every case under a CTest
+# label (slow: cases that take more than a few seconds, left out of the ordinary run).
 function(orv_add_test name)
-    cmake_parse_arguments(T "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "OWN_MAIN" "LABEL" "SOURCES;LIBS" ${ARGN})
     _orv_test_executable(${name} "${T_SOURCES}" "${T_LIBS}" "${T_OWN_MAIN}")
+    set(labels)
+    if(T_LABEL)
+        set(labels LABELS ${T_LABEL})
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 ${labels})
 endfunction()
 
 # orv_add_xvfb_test(<name> {SOURCES <files...> [LIBS <libs...>] [OWN_MAIN] | TARGET <target>}

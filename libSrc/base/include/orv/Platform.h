@@ -55,6 +55,14 @@ public:
     PlatformStartGuard &operator=(const PlatformStartGuard &) = delete;
 };
 
+// File names on this system are bytes. While this is on (from the start where the system's names
+// are UTF-8), a name that is not valid UTF-8 reaches Qt with each byte that begins no character
+// as a lone surrogate U+DC80 to U+DCFF, which turns back into the same byte wherever Qt encodes a
+// name for the file system, so such files are listed, opened and shown like any other. Off, Qt
+// leaves them out of folder listings. Returns whether it is on afterwards.
+ORV_BASE_EXPORT bool setCarryingRawFileNames(bool on);
+ORV_BASE_EXPORT bool isCarryingRawFileNames();
+
 // The IPv4 addresses of the network interfaces.
 struct ORV_BASE_EXPORT AdapterInfos
 {

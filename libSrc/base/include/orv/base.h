@@ -88,6 +88,7 @@
 #include <orv/XMutexLocker.h>
 #include <orv/XNode.h>
 #include <orv/XNodeDir.h>
+#include <orv/XNotSearched.h>
 #include <orv/XNullDevice.h>
 #include <orv/XOrvaneTypes.h>
 #include <orv/XProcess.h>

@@ -5,12 +5,14 @@
 #include <orv/AppenderGui.h>
 #include <orv/BaseEventPropagation.h>
 #include <orv/Config_XLogWindow.h>
+#include <orv/EditorDescription.h>
 #include <orv/EventFilter.h>
 #include <orv/KelvoGroup.h>
 #include <orv/KelvoTesting.h>
 #include <orv/KernelGUI.h>
 #include <orv/KernelGUIConfig.h>
 #include <orv/ModelLogMessageGui.h>
+#include <orv/ModelXMLFlatNodes.h>
 #include <orv/OrvaneEngine.h>
 #include <orv/TestGuiContext.h>
 #include <orv/TraditionalArgs.h>
@@ -24,6 +26,7 @@
 #include <orv/XMouseDelta.h>
 #include <orv/XMouseEvent.h>
 #include <orv/XMouseEventListener.h>
+#include <orv/XNodeGui.h>
 #include <orv/XOrvEvent.h>
 #include <orv/XOrvKeyEvent.h>
 #include <orv/XPainter.h>
