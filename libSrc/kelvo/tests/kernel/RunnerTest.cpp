@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using orv::KelvoTesting;
 using orv::Logger;
@@ -47,46 +48,53 @@ struct RunnerRun
 
 } // namespace
 
-TEST(Runner, TheLoggerNodeChoosesTheOutputsAndTheMask)
+struct LoggerRow
 {
-    const struct
-    {
-        const char *what;
-        const char *xml; // the logger node, or null for none
-        bool gui, console;
-        unsigned mask;
-    } rows[] = {
-        {"no node: console, all levels", nullptr, false, true, 0x1FFE},
-        {"no children: window and memory only", "<Logger/>", true, false, 0x1FFE},
-        {"a mask of 0 stays 0", "<Logger BitMask=\"0\"/>", true, false, 0},
-        {"terminal child", "<Logger BitMask=\"8190\"><AppenderTerminal/></Logger>", true, true,
-         8190},
-    };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.what);
-        orvtest::LoggerState::reset();
-        RunnerRun r({"runtest", "run.cmd"});
-        KelvoTesting framework(r.run.kernel);
-        std::unique_ptr<XNode> node;
-        if (row.xml) {
-            const QString path = RunnerRun::dir().createFile("logger.xml", row.xml);
-            node.reset(XNode::parseFile(path));
-            ASSERT_TRUE(node);
-        }
-        testing::internal::CaptureStdout();
-        ASSERT_TRUE(KelvoTesting::setupLogger(framework, node.get(), {}));
-        testing::internal::GetCapturedStdout();
-        EXPECT_EQ(Logger::getLogger().hasAppenderGUI(), row.gui);
-        EXPECT_EQ(Logger::getLogger().hasAppenderConsole(), row.console);
-        EXPECT_EQ(Logger::getLogLevel(), row.mask);
-        // The log window's settings wait below the tools node.
-        XNode *gui = r.run.kernel.getCreateNodeXTools(QString())->query("AppenderGUI");
-        ASSERT_NE(gui, nullptr);
-        EXPECT_TRUE(gui->isEnabled(false));
-        EXPECT_NE(gui->query("LogWindow"), nullptr);
-        Logger::quit();
+    const char *what;
+    const char *xml; // the logger node, or null for none
+    bool gui, console;
+    unsigned mask;
+};
+
+// One row per case: the logger keeps its outputs for the process.
+class RunnerLogger : public ::testing::TestWithParam<LoggerRow>
+{
+};
+
+TEST_P(RunnerLogger, TheLoggerNodeChoosesTheOutputsAndTheMask)
+{
+    const LoggerRow &row = GetParam();
+    RunnerRun r({"runtest", "run.cmd"});
+    KelvoTesting framework(r.run.kernel);
+    std::unique_ptr<XNode> node;
+    if (row.xml) {
+        const QString path = RunnerRun::dir().createFile("logger.xml", row.xml);
+        node.reset(XNode::parseFile(path));
+        ASSERT_TRUE(node);
     }
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(KelvoTesting::setupLogger(framework, node.get(), {}));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Logger::getLogger().hasAppenderGUI(), row.gui);
+    EXPECT_EQ(Logger::getLogger().hasAppenderConsole(), row.console);
+    EXPECT_EQ(Logger::getLogLevel(), row.mask);
+    // The log window's settings wait below the tools node.
+    XNode *gui = r.run.kernel.getCreateNodeXTools(QString())->query("AppenderGUI");
+    ASSERT_NE(gui, nullptr);
+    EXPECT_TRUE(gui->isEnabled(false));
+    EXPECT_NE(gui->query("LogWindow"), nullptr);
+    Logger::quit();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, RunnerLogger,
+    ::testing::Values(LoggerRow {"NoNodeConsoleAllLevels", nullptr, false, true, 0x1FFE},
+                      LoggerRow {"NoChildrenWindowAndMemoryOnly", "<Logger/>", true, false, 0x1FFE},
+                      LoggerRow {"AMaskOfZeroStaysZero", "<Logger BitMask=\"0\"/>", true, false, 0},
+                      LoggerRow {"TerminalChild",
+                                 "<Logger BitMask=\"8190\"><AppenderTerminal/></Logger>", true,
+                                 true, 8190}),
+    [](const ::testing::TestParamInfo<LoggerRow> &info) { return std::string(info.param.what); });
 
 TEST(Runner, AFileOutputThatCannotBeMadeIsSaidAndTheRunGoesOn)
 {
