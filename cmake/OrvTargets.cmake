@@ -55,8 +55,9 @@ endfunction()
 # made as by orv_add_test; TARGET takes an executable made elsewhere. Every GoogleTest case becomes
 # its own CTest test; NOT_GTEST registers the executable as one test named <name>. The tests carry
 # the label xvfb plus LABELS and share one resource lock, because xvfb-run -a started in parallel
-# picks the same display. Made here, the executable links the leak suppressions of sanitizer
-# builds; a TARGET made elsewhere brings its own (orv_add_leak_suppressions).
+# picks the same display. Made here, the executable links the sanitizer suppressions
+# (orv_add_leak_suppressions); a TARGET made elsewhere brings its own. In sanitizer builds no
+# library is unloaded, so that the leak check can tell the GL driver's allocations apart.
 function(orv_add_xvfb_test name)
     cmake_parse_arguments(T "OWN_MAIN;NOT_GTEST" "TARGET" "SOURCES;LIBS;LABELS" ${ARGN})
     if(T_TARGET)
@@ -64,6 +65,11 @@ function(orv_add_xvfb_test name)
     else()
         set(target ${name})
         _orv_test_executable(${name} "${T_SOURCES}" "${T_LIBS}" "${T_OWN_MAIN}")
+    endif()
+    if(ORV_SANITIZE)
+        target_sources(${target} PRIVATE
+            ${PROJECT_SOURCE_DIR}/libSrc/base/tests/common/KeepLibrariesLoaded.cpp)
+        target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
     endif()
     set(launcher sh ${PROJECT_SOURCE_DIR}/cmake/xvfb-test.sh)
     set(properties "LABELS \"xvfb;${T_LABELS}\" RESOURCE_LOCK xvfb TIMEOUT 300")
