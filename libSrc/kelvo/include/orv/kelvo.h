@@ -20,6 +20,7 @@
 #include <orv/KelvoGroup.h>
 #include <orv/KelvoTesting.h>
 #include <orv/KernelGUI.h>
+#include <orv/KernelGUIConfig.h>
 #include <orv/Material.h>
 #include <orv/ModelLogMessageGui.h>
 #include <orv/ModelXMLFlatNodes.h>
@@ -34,6 +35,7 @@
 #include <orv/XBox.h>
 #include <orv/XBoxInput.h>
 #include <orv/XButton.h>
+#include <orv/XCache.h>
 #include <orv/XClipboard.h>
 #include <orv/XColorMenu.h>
 #include <orv/XComboBox.h>
@@ -59,6 +61,7 @@
 #include <orv/XPanelOldSplit.h>
 #include <orv/XProp.h>
 #include <orv/XResizeEvent.h>
+#include <orv/XRuntime.h>
 #include <orv/XSerialMachine.h>
 #include <orv/XSerialPort.h>
 #include <orv/XSplitter.h>
