@@ -26,8 +26,7 @@ QString XLineEdit::text() const
 
 void XLineEdit::flash_error_input(unsigned ms)
 {
-    const QColor restore =
-        KernelGUI::isOrvStyleDark() ? QColor(QStringLiteral("#1d2125")) : QColor(Qt::white);
+    const QColor restore = KernelGUI::isOrvStyleDark() ? XTools::colorBaseDark : QColor(Qt::white);
     XTools::flash_widget(this, colFlash, restore, ms);
 }
 

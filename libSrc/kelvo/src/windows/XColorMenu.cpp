@@ -4,6 +4,7 @@
 #include <orv/KernelGUI.h>
 #include <orv/XLabel.h>
 #include <orv/XPanel.h>
+#include <orv/XTools.h>
 
 #include <QPointer>
 
@@ -109,9 +110,8 @@ ColorAction::ColorAction(const QString &name, const QColor &c)
         if (e.isEnteredComponent())
             entryPanel->setBackground(Qt::lightGray);
         else
-            entryPanel->setBackground(KernelGUI::isOrvStyleDark()
-                                          ? QColor(QStringLiteral("#2d3339"))
-                                          : QColor(Qt::white));
+            entryPanel->setBackground(KernelGUI::isOrvStyleDark() ? XTools::colorWindowDark
+                                                                  : QColor(Qt::white));
     };
     // Consumed, so the release does not reach the panel a second time through the label.
     auto click = [this](const XMouseEvent &e) {

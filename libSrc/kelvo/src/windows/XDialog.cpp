@@ -13,8 +13,6 @@
 
 namespace orv {
 
-XAtomic<bool> XDialog::atomicFlagDebug {false};
-
 XDialog::XDialog(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
     , AbstractWindow(this)

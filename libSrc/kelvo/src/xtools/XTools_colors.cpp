@@ -39,11 +39,6 @@
 
 namespace orv {
 
-const QColor XTools::colorBaseDark {0x1d, 0x21, 0x25};
-const QColor XTools::colorBaseStandard {Qt::white};
-const QColor XTools::colorWindowDark {0x2d, 0x33, 0x39};
-const QColor XTools::colorWindowStandard {0xef, 0xef, 0xef};
-
 namespace {
 
 template<typename Q>
