@@ -42,19 +42,21 @@ bool FindThread::searchFile(const QFileInfo &file)
     ++stats.filesTotal;
     if (file.size() == 0)
         return true;
-    orv::XLineReaderDA reader;
+    auto reader = std::make_unique<orv::XLineReaderDA>();
     orv::find::XRamLayer layer;
-    if (!OrvFind::open_and_find(file, content_filter, reader, layer,
+    if (!OrvFind::open_and_find(file, content_filter, *reader, layer,
                                 "FindThread::runCustom, problems with <<<$>>>")) {
-        stats.countNotSearched(reader.openFailure());
+        stats.countNotSearched(reader->openFailure());
         return true;
     }
     // A file the stop cut short gives no result and no counts.
-    if (content_filter.wasStopped())
+    if (content_filter.wasStopped()) {
+        leftover = std::move(reader);
         return false;
+    }
     stats.countNotSearched(content_filter.notSearched());
-    stats.bytes += reader.getMemorySize();
-    stats.lines += reader.countLines();
+    stats.bytes += reader->getMemorySize();
+    stats.lines += reader->countLines();
     if (layer.isValid())
         controller->addResult(FileResult {std::move(layer), file});
     return true;
@@ -100,6 +102,7 @@ void ThreadControllerFind::runCustom()
         std::atomic<unsigned> *left = &outstanding;
         orvFind->pool->start([worker, left]() {
             static_cast<QRunnable *>(worker)->run();
+            const std::unique_ptr<orv::XLineReaderDA> rest = std::move(worker->leftover);
             left->fetch_sub(1);
         });
     }

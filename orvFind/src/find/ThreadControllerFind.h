@@ -4,11 +4,13 @@
 
 #include <orv/XContentFilter.h>
 #include <orv/XDirInfo.h>
+#include <orv/XLineReaderDA.h>
 #include <orv/XThreadPool.h>
 
 #include <QMutex>
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 namespace orvFinder {
@@ -28,6 +30,9 @@ public:
     orv::XFindStats stats;
     orv::find::XContentFilter content_filter;
     unsigned index_thread = ~0u;
+    // The reader of a file the stop cut short: freed once the worker has reported, since unmapping
+    // a large file and freeing its records take tens of milliseconds.
+    std::unique_ptr<orv::XLineReaderDA> leftover;
 
 protected:
     void runCustom() override;

@@ -44,6 +44,12 @@ ORV_BASE_EXPORT bool showInFileManager(const QString &path, std::function<void()
 ORV_BASE_EXPORT bool setCarryingRawFileNames(bool on);
 ORV_BASE_EXPORT bool isCarryingRawFileNames();
 
+// Where TZ is unset, sets it to the system's zone file (":/etc/localtime"), so that each local
+// time no longer looks at that file again (a stat per conversion: 100,000 file dates take 0.7 s
+// instead of 40 ms). The zone stays the one of the start. Call it first in main, before any
+// thread runs; true when TZ is set afterwards.
+ORV_BASE_EXPORT bool pinLocalTimeZone();
+
 // The IPv4 addresses of the network interfaces.
 struct ORV_BASE_EXPORT AdapterInfos
 {
