@@ -11,6 +11,7 @@
 #include <orv/EditorDescription.h>
 #include <orv/EventFilter.h>
 #include <orv/ExtendedGL.h>
+#include <orv/FlowLayout.h>
 #include <orv/GLCache.h>
 #include <orv/GLTools.h>
 #include <orv/HeadLight.h>
@@ -25,12 +26,16 @@
 #include <orv/OrvaneEngine.h>
 #include <orv/PreviewAscii.h>
 #include <orv/QtBridge.h>
+#include <orv/SliderEvents.h>
+#include <orv/SplitLayout.h>
 #include <orv/TestGuiContext.h>
 #include <orv/TraditionalArgs.h>
 #include <orv/XBox.h>
 #include <orv/XBoxInput.h>
 #include <orv/XCache.h>
 #include <orv/XClipboard.h>
+#include <orv/XDateEdit.h>
+#include <orv/XDockWidget.h>
 #include <orv/XEnterEvent.h>
 #include <orv/XEventDispatcher.h>
 #include <orv/XEventPropagation.h>
