@@ -1,12 +1,12 @@
 // The result table and the stop of a search, as a user meets them:
 //
-//   orv_results_bench [--rows N] [--gib G] [--keep DIR]
+//   orv_results_bench [--rows N] [--gib G] [--stop-ms MS]
 //
 // 1. N results (100,000 by default) over files made in a temporary folder, their entries read once
 //    first as the scan reads them: the model is filled, then sorted by each of its five columns
 //    in both directions; each step prints its milliseconds (goal: under 200 ms).
-// 2. A search in a generated file of G GiB (1 by default) is stopped after half a second; the
-//    time from the stop to the end notification is printed (goal: at most 100 ms), for a plain
+// 2. A search in a generated file of G GiB (1 by default) is stopped after MS (500) ms; the
+//    time from the stop to the end notification is printed (goal: at most 100 ms), for plain
 //    query and a regular expression.
 
 #include "find/OrvFind.h"
@@ -132,7 +132,8 @@ bool makeBigFile(const QString &path, qint64 bytes)
     return f.write("the needle at the very end\n") > 0;
 }
 
-void stopLatency(const QFileInfo &file, const char *query, bool regEx)
+void stopLatency(const QFileInfo &file, const char *query, XContentFilter::Scope scope, bool regEx,
+                 int stopMs)
 {
     OrvFind find;
     bool ended = false;
@@ -144,7 +145,7 @@ void stopLatency(const QFileInfo &file, const char *query, bool regEx)
         std::printf("query %s does not compile\n", query);
         return;
     }
-    filter.scope = XContentFilter::Paragraph;
+    filter.scope = scope;
     std::vector<const QFileInfo *> files {&file};
     find.count_threads = 8;
     find.content_filter = filter;
@@ -152,7 +153,7 @@ void stopLatency(const QFileInfo &file, const char *query, bool regEx)
     QElapsedTimer t;
     t.start();
     find.start_search();
-    while (!ended && t.elapsed() < 500) {
+    while (!ended && t.elapsed() < stopMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         QThread::usleep(200);
     }
@@ -180,12 +181,15 @@ int main(int argc, char **argv)
         orv::pinLocalTimeZone();
     int rows = 100000;
     double gib = 1;
+    int stopMs = 500;
     for (int i = 1; i + 1 < argc; i += 2) {
         const QByteArray key = argv[i];
         if (key == "--rows")
             rows = atoi(argv[i + 1]);
         else if (key == "--gib")
             gib = atof(argv[i + 1]);
+        else if (key == "--stop-ms")
+            stopMs = atoi(argv[i + 1]);
     }
     // Nothing of the user's: folders and platform of the run's own.
     QTemporaryDir home;
@@ -208,8 +212,10 @@ int main(int argc, char **argv)
     }
     std::printf("wrote %.2f GiB in %.0f ms\n", gib, msSince(t));
     const QFileInfo file(path);
-    stopLatency(file, "needle", false);
-    stopLatency(file, "ipsum & elit", false);
-    stopLatency(file, "dolor|n[e]+dle", true);
+    // Searches that take seconds over the file, so that the stop lands in the middle.
+    stopLatency(file, "dolor{i} & ~needle{w}", XContentFilter::Sentence, false, stopMs);
+    stopLatency(file, "sit{w} | zebra{i}", XContentFilter::File, false, stopMs);
+    stopLatency(file, "amet{i} & ~elit{w}", XContentFilter::Paragraph, false, stopMs);
+    stopLatency(file, "\\w+\\d", XContentFilter::Paragraph, true, stopMs);
     return 0;
 }
