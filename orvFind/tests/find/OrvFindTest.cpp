@@ -4,6 +4,7 @@
 #include "MarksText.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
+#include "Unprivileged.h"
 
 #include "find/OrvFind.h"
 
@@ -331,4 +332,22 @@ TEST(OrvFind, AStopLandsInsideALargeFile)
     ASSERT_TRUE(waitFor([&] { return d.ends == 1; }));
     EXPECT_FALSE(d.find.has_results()) << "a file cut by the stop is no result";
     EXPECT_EQ(d.find.stats().notSearchedTotal(), 0u);
+}
+
+// Last in the file: it gives up root for the rest of its process.
+TEST(OrvFind, AFileThatCannotBeReadIsCountedAndPassedOver)
+{
+    ASSERT_TRUE(orvtest::dropRootRights());
+    orvtest::TestDir dir;
+    const QString locked = dir.createFile("locked.txt", "alpha locked\n");
+    const QString open = dir.createFile("open.txt", "alpha open\n");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+    std::vector<QFileInfo> files {QFileInfo(locked), QFileInfo(open)};
+    for (QFileInfo &fi : files)
+        (void)fi.size();
+    Driver d;
+    ASSERT_TRUE(
+        d.search({&files[0], &files[1]}, filterOf("alpha", XContentFilter::Paragraph, false), 2));
+    EXPECT_EQ(texts(d.find.results()), std::vector<std::string> {"open.txt: 0-5"});
+    EXPECT_EQ(d.find.stats().notSearchedCount(orv::NotSearched::Unreadable), 1u);
 }
