@@ -40,7 +40,8 @@ struct Tree
         dir.createFile("b.txt", "Beta only\n");
         dir.createFile("c.md", "alpha. beta gamma. delta\n\nalpha delta\n");
         dir.createFile("sub/d.txt", "delta\nalpha beta gamma delta\n");
-        dir.createFile("sub/e.bin", QByteArray("alpha\0beta\x01\x02 gamma", 20));
+        static const char binary[] = "alpha\0beta\x01\x02 gamma";
+        dir.createFile("sub/e.bin", QByteArray(binary, sizeof binary - 1));
         dir.createFile("empty.txt");
         for (int i = 0; i < 40; ++i)
             dir.createFile(QStringLiteral("many/f%1.txt").arg(i),

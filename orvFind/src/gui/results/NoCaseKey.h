@@ -58,8 +58,8 @@ public:
     {
         const auto &x = spans[a];
         const auto &y = spans[b];
-        const int c = std::memcmp(bytes.data() + x.first, bytes.data() + y.first,
-                                  x.second < y.second ? x.second : y.second);
+        const size_t n = x.second < y.second ? x.second : y.second;
+        const int c = n > 0 ? std::memcmp(bytes.data() + x.first, bytes.data() + y.first, n) : 0;
         return c < 0 || (c == 0 && x.second < y.second);
     }
 
