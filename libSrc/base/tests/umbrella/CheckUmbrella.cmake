@@ -1,11 +1,14 @@
-# Fails when a public header of DIR is missing from base.h.
-file(READ ${DIR}/base.h umbrella)
+# Fails when a public header of DIR is missing from its umbrella header (UMBRELLA, default base.h).
+if(NOT UMBRELLA)
+    set(UMBRELLA base.h)
+endif()
+file(READ ${DIR}/${UMBRELLA} umbrella)
 file(GLOB headers RELATIVE ${DIR} ${DIR}/*.h)
 foreach(h IN LISTS headers)
-    if(NOT h STREQUAL "base.h")
+    if(NOT h STREQUAL UMBRELLA)
         string(FIND "${umbrella}" "#include <orv/${h}>" at)
         if(at EQUAL -1)
-            message(SEND_ERROR "orv/base.h does not include ${h}; run cmake/gen_umbrella.sh")
+            message(SEND_ERROR "orv/${UMBRELLA} does not include ${h}; run cmake/gen_umbrella.sh")
         endif()
     endif()
 endforeach()
