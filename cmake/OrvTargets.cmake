@@ -35,6 +35,13 @@ macro(orv_fuzz_enabled out)
     endif()
 endmacro()
 
+orv_fuzz_enabled(ORV_FUZZ_ON)
+if(ORV_FUZZ_ON AND NOT ORV_SANITIZE)
+    # Programs that link an instrumented library without libFuzzer take its coverage hooks from
+    # the sanitizer runtime.
+    message(FATAL_ERROR "ORV_BUILD_FUZZ needs ORV_SANITIZE=ON")
+endif()
+
 # orv_library_settings(<library>)
 # Settings every project library shares. With the fuzz targets on, the library carries libFuzzer's
 # coverage instrumentation, so the fuzzers are guided by the code they test and not only by their
