@@ -19,6 +19,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 using orv::find::XContentFilter;
@@ -161,6 +164,30 @@ void BM_FindCjk(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 BENCHMARK(BM_FindCjk)->Unit(benchmark::kMillisecond);
+
+// A query of 15,000 alternatives over 17 tiny texts: the compiled terms are looked up per file.
+void BM_FindManyTerms(benchmark::State &state)
+{
+    QStringList terms;
+    for (int i = 0; i < 15000; ++i)
+        terms << QStringLiteral("w%1").arg(i, 5, 10, QLatin1Char('0'));
+    XContentFilter filter;
+    filter.createSymbols(terms.join(QStringLiteral(" | ")), false);
+    std::vector<std::unique_ptr<orv::XByteArray>> texts;
+    std::vector<std::unique_ptr<orv::XLineReaderDA>> readers;
+    for (int i = 0; i < 17; ++i) {
+        texts.emplace_back(
+            new orv::XByteArray(QStringLiteral("tiny %1\n").arg(terms[i * 800]).toUtf8()));
+        readers.emplace_back(new orv::XLineReaderDA(*texts.back(), 0x10000, true));
+    }
+    for (auto _ : state) {
+        for (const auto &reader : readers) {
+            filter.seekHome();
+            benchmark::DoNotOptimize(filter.find(0, *reader).size());
+        }
+    }
+}
+BENCHMARK(BM_FindManyTerms)->Unit(benchmark::kMillisecond);
 
 void BM_CheckSum(benchmark::State &state)
 {

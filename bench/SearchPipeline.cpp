@@ -7,8 +7,9 @@
 //                    [--hidden] [--list] [--scan-only] [--read-limit BYTES]
 //
 // Without --dir it searches a corpus it writes into a temporary folder. It prints the files
-// scanned and matched, the bytes read and the wall time of each stage; --list prints the paths of
-// the matching files, sorted, so that the result can be compared with other search tools.
+// scanned, matched and not searched (by reason), the bytes read and the wall time of each stage;
+// --list prints the paths of the matching files, sorted, so that the result can be compared with
+// other search tools.
 
 #include "Corpus.h"
 #include "SearchRun.h"
@@ -147,14 +148,16 @@ int main(int argc, char **argv)
         const double searchCpuSeconds = double(std::clock() - searchCpu) / CLOCKS_PER_SEC;
         stats.lines = found.lines;
         stats.hits = found.marks;
+        for (int i = 1; i < orv::notSearchedReasons; ++i)
+            stats.notSearched[i] += found.notSearched.notSearched[i].load();
         std::printf("run %d: scanned %llu files, filtered %llu, matched %zu, read %.1f MB, "
-                    "%llu lines, %llu marks; scan %.3f s (cpu %.3f), search %.3f s (cpu %.3f; %d "
-                    "threads, %.0f MB/s)\n",
+                    "%llu lines, %llu marks, %s; scan %.3f s (cpu %.3f), search %.3f s (cpu %.3f; "
+                    "%d threads, %.0f MB/s)\n",
                     run + 1, (unsigned long long)stats.filesTotal.load(),
                     (unsigned long long)stats.filesMatched.load(), found.matched.size(),
                     double(found.bytesRead) / 1e6, (unsigned long long)stats.lines.load(),
-                    (unsigned long long)stats.hits.load(), scanSeconds, scanCpuSeconds,
-                    searchSeconds, searchCpuSeconds, o.threads,
+                    (unsigned long long)stats.hits.load(), qPrintable(stats.notSearchedToString()),
+                    scanSeconds, scanCpuSeconds, searchSeconds, searchCpuSeconds, o.threads,
                     double(found.bytesRead) / 1e6 / qMax(searchSeconds, 1e-9));
         if (o.list && run == o.repeat - 1) {
             std::sort(found.matched.begin(), found.matched.end());

@@ -31,11 +31,14 @@ SearchOutcome searchFiles(const orv::ArrayView<const QFileInfo *> &files,
             if (!fi->isFile() || fi->size() == 0)
                 continue;
             orv::XLineReaderDA reader;
-            if (!reader.openFile(fi->absoluteFilePath(), 0x10000, true))
+            if (!reader.openFile(fi->absoluteFilePath(), 0x10000, true)) {
+                out.notSearched.countNotSearched(reader.openFailure());
                 continue;
+            }
             filter.seekHome();
             const orv::find::XRamLayer layer = filter.find(0, reader);
             filter.seekHome();
+            out.notSearched.countNotSearched(filter.notSearched());
             bytesRead += reader.getMemorySize();
             lines += reader.countLines();
             if (layer.isValid()) {

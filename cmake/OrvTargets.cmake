@@ -9,11 +9,22 @@ function(orv_set_warnings target)
     endif()
 endfunction()
 
-# orv_add_test(<name> SOURCES <files...> [LIBS <libs...>] [OWN_MAIN])
+# orv_add_leak_suppressions(<target>)
+# In sanitizer builds, a program run by the tests ignores the leaks that Qt's platform plugins and
+# the GL drivers leave at exit (and only those): see tests/common/LeakSuppressions.cpp.
+function(orv_add_leak_suppressions target)
+    if(ORV_SANITIZE)
+        target_sources(${target} PRIVATE
+            ${PROJECT_SOURCE_DIR}/libSrc/base/tests/common/LeakSuppressions.cpp)
+    endif()
+endfunction()
+
+# orv_add_test(<name> SOURCES <files...> [LIBS <libs...>] [OWN_MAIN] [LABEL <label>])
 # One executable per test area; every GoogleTest case becomes its own CTest test.
-# Without OWN_MAIN the executable links GoogleTest's main.
+# Without OWN_MAIN the executable links GoogleTest's main. LABEL puts every case under a CTest
+# label (slow: cases that take more than a few seconds, left out of the ordinary run).
 function(orv_add_test name)
-    cmake_parse_arguments(T "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "OWN_MAIN" "LABEL" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE ${T_LIBS} orv_test_support GTest::gtest)
@@ -21,9 +32,14 @@ function(orv_add_test name)
         target_link_libraries(${name} PRIVATE GTest::gtest_main)
     endif()
     orv_set_warnings(${name})
+    orv_add_leak_suppressions(${name})
+    set(labels)
+    if(T_LABEL)
+        set(labels LABELS ${T_LABEL})
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 ${labels})
 endfunction()
 
 # True when the fuzz targets are built: ORV_BUILD_FUZZ with clang.

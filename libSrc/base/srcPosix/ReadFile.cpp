@@ -21,13 +21,18 @@ bool ReadFile::open(const QString &path)
     do {
         d = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     } while (d < 0 && errno == EINTR);
-    if (d < 0)
+    if (d < 0) {
+        lastError = errno;
         return false;
+    }
     struct stat st;
-    if (::fstat(d, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const bool statFailed = ::fstat(d, &st) != 0;
+    if (statFailed || S_ISDIR(st.st_mode)) {
+        lastError = statFailed ? errno : EISDIR;
         ::close(d);
         return false;
     }
+    lastError = 0;
     fd = d;
     bytes = st.st_size;
     return true;

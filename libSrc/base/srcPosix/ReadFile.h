@@ -19,6 +19,8 @@ public:
 
     // Opens path read-only: false for a missing or unreadable file and for a folder.
     bool open(const QString &path);
+    // Why the last open failed: the error number (EISDIR for a folder), 0 after a success.
+    int error() const { return lastError; }
     // The file's size when it was opened.
     long long size() const { return bytes; }
     // Reads up to n bytes, stopping early only at the end of the file; the count read, or -1 when
@@ -29,6 +31,7 @@ public:
 private:
     int fd = -1;
     long long bytes = 0;
+    int lastError = 0;
 };
 
 } // namespace orv::os

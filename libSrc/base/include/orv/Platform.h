@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace orv {
@@ -28,6 +29,20 @@ ORV_BASE_EXPORT QString getLastErrorMessage();
 // Full path of the running program, or its folder (without trailing "/") when withFileName is
 // false.
 ORV_BASE_EXPORT QString get_exe_path(bool withFileName);
+
+// Asks the desktop's file manager to show the item: a folder opened, a file selected in its
+// folder. False when no file manager can be asked. Otherwise the request is on its way, and
+// onRefused runs later in the calling thread (which needs an event loop) if the file manager
+// answers with an error.
+ORV_BASE_EXPORT bool showInFileManager(const QString &path, std::function<void()> onRefused);
+
+// File names on this system are bytes. While this is on (from the start where the system's names
+// are UTF-8), a name that is not valid UTF-8 reaches Qt with each byte that begins no character
+// as a lone surrogate U+DC80 to U+DCFF, which turns back into the same byte wherever Qt encodes a
+// name for the file system, so such files are listed, opened and shown like any other. Off, Qt
+// leaves them out of folder listings. Returns whether it is on afterwards.
+ORV_BASE_EXPORT bool setCarryingRawFileNames(bool on);
+ORV_BASE_EXPORT bool isCarryingRawFileNames();
 
 // The IPv4 addresses of the network interfaces.
 struct ORV_BASE_EXPORT AdapterInfos

@@ -43,8 +43,8 @@ public:
     QString nextToken() const;
     QString peekNextToken() const;
     bool isPeekNextToken(const QString &s);
-    QString tokenAt(unsigned int i);
-    QString operator[](unsigned int i);
+    QString tokenAt(unsigned int i) const;
+    QString operator[](unsigned int i) const;
 
     std::queue<QString> getQueue() const;
     std::stack<QString> getStack() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <orv/XLineInfo.h>
+#include <orv/XNotSearched.h>
 #include <orv/XRamLayer.h>
 #include <orv/base_export.h>
 
@@ -112,11 +113,16 @@ public:
     static int accumulate_line_info(const XLineReaderDA &reader, unsigned index, XLineInfo &out);
     static std::vector<XLineInfo> create_sentences_from_paragraph(const XLineInfo &paragraph,
                                                                   const QString &text);
+    // Why the file of the last find or rx_find was not searched (None when it was); its layer
+    // is then empty.
+    NotSearched notSearched() const { return lastNotSearched; }
 
     // Marks kept per file; a file with more is still a hit.
     static constexpr quint32 maxMarksPerFile = 100000;
-    // Longer paragraphs are searched piece by piece, as the reader cut them.
+    // Longer paragraphs are searched in pieces of at most this many bytes.
     static constexpr quint32 maxParagraphBytes = 16u << 20;
+    // Deeper nesting of brackets is a syntax error.
+    static constexpr int maxBracketDepth = 1000;
 
     std::vector<XSymbol> arSymbol;
     QString pattern;
@@ -125,6 +131,9 @@ public:
     // The const cursor operations move it too.
     mutable qint32 indexSymbol = 0;
     bool flagRegEx = false;
+
+private:
+    NotSearched lastNotSearched = NotSearched::None;
 };
 
 } // namespace find

@@ -4,6 +4,7 @@
 #include <orv/XAtomic.h>
 #include <orv/XCacheDirInfo.h>
 #include <orv/XFileFilter.h>
+#include <orv/XNotSearched.h>
 #include <orv/base_export.h>
 
 #include <QDir>
@@ -27,11 +28,20 @@ struct ORV_BASE_EXPORT XFindStats
     void reset();
     QString toString() const;
 
+    // Files that were not searched, by reason (None is not counted); a thread-safe increment.
+    void countNotSearched(NotSearched reason);
+    quint64 notSearchedCount(NotSearched reason) const;
+    quint64 notSearchedTotal() const;
+    // "not searched:$", with the count of every reason that occurred in brackets.
+    QString notSearchedToString() const;
+
     XAtomic<quint64> filesTotal;
     XAtomic<quint64> lines;
     XAtomic<quint64> bytes;
     XAtomic<quint64> hits;
     XAtomic<quint64> filesMatched;
+    // Indexed by NotSearched; slot 0 stays 0.
+    XAtomic<quint64> notSearched[notSearchedReasons];
 };
 
 // One directory tree as a flat list of file entries, with a filtered view and a text-file view
@@ -90,6 +100,9 @@ public:
     std::unordered_set<QString> textExtensions;
     XAtomic<bool> atomicStop;
     bool flagHiddenFiles = false;
+    // Names of the last disk scan that could not be listed (see isCarryingRawFileNames); a scan
+    // with such names is not kept in the cache.
+    XAtomic<quint32> countNamesNotCarried;
 
     // The process-wide listing cache.
     static XCacheDirInfo &cacheDir;

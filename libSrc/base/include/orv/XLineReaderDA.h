@@ -5,6 +5,7 @@
 #include <orv/XFileMapper.h>
 #include <orv/XLineInfo.h>
 #include <orv/XLineReader.h>
+#include <orv/XNotSearched.h>
 #include <orv/XUTF8_Detector.h>
 #include <orv/base_export.h>
 
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -78,6 +80,15 @@ public:
         return flagWrappedUTF8Extended;
     }
     XUTF8_Detector detect_UTF8(quint64 maxBytes) const { return lineReader.detect_UTF8(maxBytes); }
+    // Why the last openFile failed (None when it succeeded or the file was empty).
+    NotSearched openFailure() const { return failure; }
+    // False when the file has more lines than the records can hold (or memory allows): the
+    // records then end early.
+    bool hasAllRecords() const
+    {
+        ensureLines();
+        return !recordsCut;
+    }
 
     // Files below this size are read into a buffer of the reader's own instead of
     // being mapped.
@@ -128,6 +139,9 @@ private:
     size_t bufferCapacity = 0;
     bool buffered = false;
     bool linesPending = false;
+    bool recordsCut = false;
+    NotSearched failure = NotSearched::None;
+    static constexpr size_t maxRecords = size_t(INT32_MAX);
 };
 
 } // namespace orv

@@ -77,10 +77,15 @@ public:
     XRamLayer(XRamLayer &&o) noexcept;
     XRamLayer &operator=(XRamLayer &&o) noexcept;
 
-    bool isValid() const { return !arMarkRam.empty(); }
+    // Marks, or hits that no mark can hold.
+    bool isValid() const { return !arMarkRam.empty() || hitsWithoutMark > 0; }
     explicit operator bool() const { return isValid(); }
     quint64 size() const { return arMarkRam.size(); }
-    void clear() { arMarkRam.clear(); }
+    void clear()
+    {
+        arMarkRam.clear();
+        hitsWithoutMark = 0;
+    }
     std::vector<XRam>::const_iterator begin() const { return arMarkRam.begin(); }
     std::vector<XRam>::const_iterator end() const { return arMarkRam.end(); }
     std::vector<XRam>::iterator begin() { return arMarkRam.begin(); }
@@ -130,6 +135,9 @@ public:
     unsigned idLayer = 0;
     bool enabled = true;
     bool binaryFile = false;
+    // Hits past the offsets a mark can hold (in files of 2 GiB and more): they count as hits of
+    // the layer without a mark of their own.
+    quint64 hitsWithoutMark = 0;
 };
 
 // The layers of one text view, each under its own id.

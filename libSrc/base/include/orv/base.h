@@ -3,6 +3,7 @@
 
 #include <orv/AbstractMemory.h>
 #include <orv/AbstractReader.h>
+#include <orv/AbstractReceiver.h>
 #include <orv/AbstractTask.h>
 #include <orv/Abstract_ORV_Program.h>
 #include <orv/Appender.h>
@@ -10,6 +11,7 @@
 #include <orv/ArrayTools.h>
 #include <orv/ArrayView.h>
 #include <orv/AtomicBits.h>
+#include <orv/BasicSocket.h>
 #include <orv/CheckSum.h>
 #include <orv/CommandLine.h>
 #include <orv/ConsoleFilterQt.h>
@@ -22,6 +24,7 @@
 #include <orv/GRect.h>
 #include <orv/GeoAlgo2D.h>
 #include <orv/GuiThread.h>
+#include <orv/HttpHeader.h>
 #include <orv/Kernel.h>
 #include <orv/KernelEvents.h>
 #include <orv/Line3.h>
@@ -32,6 +35,7 @@
 #include <orv/MD5.h>
 #include <orv/Matrix4.h>
 #include <orv/MersenneTwister.h>
+#include <orv/Mime.h>
 #include <orv/NameAble.h>
 #include <orv/NumberFormat.h>
 #include <orv/OrvLibraries.h>
@@ -43,16 +47,20 @@
 #include <orv/Platform.h>
 #include <orv/QtToString.h>
 #include <orv/Quaternion.h>
+#include <orv/ReadStream.h>
+#include <orv/ReceiverFile.h>
 #include <orv/RegressionTests.h>
 #include <orv/Replacer.h>
 #include <orv/Res.h>
 #include <orv/SaxParser.h>
+#include <orv/Socket.h>
 #include <orv/StringEnum.h>
 #include <orv/StringTools.h>
 #include <orv/TestContext.h>
 #include <orv/Tokenizer.h>
 #include <orv/Vector3.h>
 #include <orv/WildCard.h>
+#include <orv/WinSocket.h>
 #include <orv/XArgs.h>
 #include <orv/XAtomic.h>
 #include <orv/XByteArray.h>
@@ -80,6 +88,7 @@
 #include <orv/XMutexLocker.h>
 #include <orv/XNode.h>
 #include <orv/XNodeDir.h>
+#include <orv/XNotSearched.h>
 #include <orv/XNullDevice.h>
 #include <orv/XOrvaneTypes.h>
 #include <orv/XProcess.h>
@@ -89,7 +98,9 @@
 #include <orv/XRecord.h>
 #include <orv/XRunGuard.h>
 #include <orv/XScheduler.h>
+#include <orv/XServer.h>
 #include <orv/XSharedMemory.h>
+#include <orv/XSocket.h>
 #include <orv/XStopwatch.h>
 #include <orv/XStringRef.h>
 #include <orv/XStringStream.h>

@@ -49,6 +49,16 @@ public:
     std::vector<Line> lines;
 };
 
+// Whether any of the texts holds part.
+inline bool anyLineContains(const std::vector<std::string> &lines, const std::string &part)
+{
+    for (const std::string &l : lines) {
+        if (l.find(part) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 // Starts the logger with recorder as its only output (the logger keeps its outputs for the
 // process); false when the logger did not start.
 inline bool startLoggerWith(LogRecorder *recorder, unsigned mask = 0x1FFE)

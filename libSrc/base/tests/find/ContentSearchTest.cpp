@@ -3,12 +3,15 @@
 #include <orv/XLineReaderDA.h>
 #include <orv/XTokenizer.h>
 
+#include "LogRecorder.h"
+#include "MarksText.h"
 #include "TestDir.h"
 
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 
 using orv::XByteArray;
@@ -17,18 +20,10 @@ using orv::XLineReaderDA;
 using orv::find::XContentFilter;
 using orv::find::XRam;
 using orv::find::XRamLayer;
+using orvtest::marksOf;
 using orv::find::XSymbol;
 
 namespace {
-
-// Marks as text: "start-end" per mark, "!" before a mark of a unit that matched a negated term.
-QString marksOf(const XRamLayer &layer)
-{
-    QStringList parts;
-    for (const XRam &m : layer.arMarkRam)
-        parts << QStringLiteral("%1%2-%3").arg(m.id == 11 ? "!" : "").arg(m.start).arg(m.end);
-    return parts.join(QLatin1Char(' '));
-}
 
 struct Search
 {
@@ -98,7 +93,7 @@ TEST(ContentSearch, QueriesOverSmallTexts)
          "c",
          "b & ~a", S, "4-5 !4-8"},
         {"cut line is one paragraph", "hello world foo", "\"o w\"", P, "4-7", 10},
-        {"file scope keeps the cut", "hello world foo", "\"o w\"", F, "", 10},
+        {"file scope finds a hit across the cut", "hello world foo", "\"o w\"", F, "4-7", 10},
         {"pieces in file scope", "hello world foo", "o", F, "4-5 7-8 13-14 14-15", 10},
         {"CR is no part of a paragraph", "apple\r\nx apple\r\n", "apple{w}", P, "0-5 9-14"},
         {"empty CR LF line is skipped", "a\r\n\r\nb\r\n", "~x", P, "!0-1 !5-6"},
@@ -118,6 +113,18 @@ TEST(ContentSearch, QueriesOverSmallTexts)
         {"term with a quote", "say \"hi\" now", "\"hi\"", P, "5-7"},
         {"NUL bytes are text", QByteArray("a\0b", 3), "b", P, "2-3"},
         {"lone CR does not end a line", "a\rb\nb", "b", P, "2-3 4-5"},
+        // A hit that runs over the reader's cut of a long line, in order, counted once.
+        {"file scope: minimum over the cut", "abcxxxxxabcxxxxxxxxx", "abc{2}", F, "0-3 8-11", 10},
+        {"file scope: whole word over the cut", "xxxxx abc def", "abc{w}", F, "6-9", 8},
+        {"file scope: no hit across a line end", "xxxxxxab\ncx", "abc", F, "", 8},
+        // A negation that holds is true in File scope too, in either order, but marks nothing.
+        {"file scope: leading negation", "a\nbar", "~foo & bar", F, "2-5"},
+        {"file scope: trailing negation", "a\nbar", "bar & ~foo", F, "2-5"},
+        {"file scope: leading negation fails", "foo bar", "~foo & bar", F, ""},
+        {"file scope: negation in a group", "bar", "(~foo) & bar", F, "0-3"},
+        {"file scope: negation, then or", "bar", "~foo | bar", F, "0-3"},
+        {"file scope: double negation", "x", "x & ~(~a)", F, ""},
+        {"file scope: negations only", "bar", "~foo & ~baz", F, ""},
     };
     for (const QueryCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,6 +134,130 @@ TEST(ContentSearch, QueriesOverSmallTexts)
             EXPECT_EQ(m.color, XRam::COLOR_BG_DEFAULT);
             EXPECT_FALSE(m.active);
         }
+    }
+}
+
+TEST(ContentSearch, WholeWordsAtEveryBoundary)
+{
+    // Beside a whole word may stand '$', control characters, Unicode separators, punctuation,
+    // symbols and numbers that are no digits; letters, marks, digits and '_' join the word.
+    const struct
+    {
+        const char *what;
+        QByteArray text;
+        const char *query;
+        const char *marks;
+    } cases[] = {
+        {"dollar", "$needle", "needle{w}", "1-7"},
+        {"carriage return of a CR-only file", "a\rneedle\rb", "needle{w}", "2-8"},
+        {"NUL", QByteArray("\0needle", 7), "needle{w}", "1-7"},
+        {"em dash", "\xE2\x80\x94needle", "needle{w}", "3-9"},
+        {"guillemets", "\xC2\xABneedle\xC2\xBB", "needle{w}", "2-8"},
+        {"bullet", "\xE2\x80\xA2needle", "needle{w}", "3-9"},
+        {"superscript two", "needle\xC2\xB2", "needle{w}", "0-6"},
+        {"no-break space", "\xC2\xA0needle", "needle{w}", "2-8"},
+        {"ideographic space", "\xE3\x80\x80needle", "needle{w}", "3-9"},
+        {"emoji", "needle\xF0\x9F\x98\x80", "needle{w}", "0-6"},
+        {"euro sign, ignoring case", "\xE2\x82\xACNeedle", "needle{i,w}", "3-9"},
+        {"non-ASCII term", "\xE2\x80\x94gr\xC3\xBCn!", "gr\xC3\xBCn{w}", "3-8"},
+        {"underscore", "_needle", "needle{w}", ""},
+        {"digit", "2needle", "needle{w}", ""},
+        {"letter", "\xC3\xA9needle", "needle{w}", ""},
+        {"combining mark", "e\xCC\x81needle", "needle{w}", ""},
+        {"a term that begins with a dollar", "a $x b", "$x{w}", "2-4"},
+    };
+    for (const auto &c : cases) {
+        for (XContentFilter::Scope scope : {P, F}) {
+            SCOPED_TRACE(std::string(c.what) + (scope == F ? ", file scope" : ""));
+            const Search s = search(c.text, QString::fromUtf8(c.query), scope);
+            EXPECT_EQ(marksOf(s.layer), QString::fromUtf8(c.marks));
+        }
+    }
+}
+
+TEST(ContentSearch, NoHitLostAtTheCuts)
+{
+    // A line of 300,000 bytes, cut by the reader at 65,536 bytes, with a term over the first cut.
+    QByteArray line(300000, 'x');
+    line.replace(65533, 6, "needle");
+    for (XContentFilter::Scope scope : {F, P, S}) {
+        SCOPED_TRACE(int(scope));
+        EXPECT_EQ(marksOf(search(line, QStringLiteral("needle"), scope).layer), "65533-65539");
+    }
+
+    // A line of 17 MiB is searched in pieces of 16 MiB: a term over the boundary of two pieces.
+    QByteArray huge(17 << 20, 'x');
+    const int boundary = int(XContentFilter::maxParagraphBytes);
+    huge.replace(65533, 6, "needle");
+    huge.replace(boundary - 3, 6, "needle");
+    const QString both = QStringLiteral("65533-65539 %1-%2").arg(boundary - 3).arg(boundary + 3);
+    orvtest::LogCapture capture;
+    for (XContentFilter::Scope scope : {F, P, S}) {
+        SCOPED_TRACE(int(scope));
+        EXPECT_EQ(marksOf(search(huge, QStringLiteral("needle"), scope).layer), both);
+        // The hit over the boundary belongs to the first piece, which alone matches.
+        EXPECT_EQ(marksOf(search(huge, QStringLiteral("needle & ~zebra"), scope).layer),
+                  scope == F ? both : both + " !0-16777216");
+    }
+    EXPECT_EQ(marksOf(search(huge, QStringLiteral("ne+dle"), P, true).layer), both);
+    const std::vector<std::string> logged = capture.stop(QStringLiteral("XContentFilter"));
+    ASSERT_EQ(logged.size(), 5u); // once per file that has such a paragraph
+    EXPECT_EQ(logged.front(),
+              "XContentFilter::find, <<<>>> has a paragraph of 17825792 bytes at 0: searched in "
+              "pieces of 16777216 bytes that overlap by 17");
+    EXPECT_EQ(logged.back(),
+              "XContentFilter::find, <<<>>> has a paragraph of 17825792 bytes at 0: searched in "
+              "pieces of 16777216 bytes that overlap by 65536, longer matches may be missed");
+}
+
+TEST(ContentSearch, BacktrackingLimitIsReported)
+{
+    orvtest::LogCapture capture;
+    const XByteArray memory(QByteArray(40, 'a') + " xy\nxy\n");
+    XLineReaderDA reader(memory, 0x10000, true);
+    XContentFilter filter;
+    ASSERT_TRUE(filter.createSymbols(QStringLiteral("(a+)+b|xy"), true));
+    filter.seekHome();
+    EXPECT_FALSE(filter.find(0, reader).isValid());
+    EXPECT_EQ(filter.notSearched(), orv::NotSearched::MatcherFailed);
+    ASSERT_TRUE(filter.createSymbols(QStringLiteral("xy"), true));
+    EXPECT_EQ(marksOf(filter.find(0, reader)), "41-43 44-46");
+    EXPECT_EQ(filter.notSearched(), orv::NotSearched::None);
+    EXPECT_EQ(capture.stop(QStringLiteral("XContentFilter")),
+              std::vector<std::string> {
+                  "XContentFilter::find, <<<>>> not searched: the matcher gave up on the regular "
+                  "expression '(a+)+b|xy' at byte 0 (too much backtracking); a simpler expression "
+                  "may do"});
+}
+
+TEST(ContentSearch, QueriesBeyondTheLimitsAreNotEvaluatedDeeply)
+{
+    // A filter whose check failed, evaluated all the same, ends without descending further.
+    XContentFilter filter;
+    const QString deep = QString(45000, QLatin1Char('(')) + "a" + QString(45000, QLatin1Char(')'));
+    EXPECT_FALSE(filter.createSymbols(deep, false));
+    const XByteArray memory(QByteArray("a\n"));
+    XLineReaderDA reader(memory, 0x10000, true);
+    for (XContentFilter::Scope scope : {F, P}) {
+        filter.scope = scope;
+        filter.seekHome();
+        EXPECT_FALSE(filter.find(0, reader).isValid());
+    }
+}
+
+TEST(ContentSearch, ManyTermsAtOnce)
+{
+    // A query of 15,000 alternatives over many small files: each term is compiled once per thread.
+    QStringList terms;
+    for (int i = 0; i < 15000; ++i)
+        terms << QStringLiteral("w%1").arg(i, 5, 10, QLatin1Char('0'));
+    XContentFilter filter;
+    ASSERT_TRUE(filter.createSymbols(terms.join(QStringLiteral(" | ")), false));
+    for (int file = 0; file < 17; ++file) {
+        const XByteArray memory(QStringLiteral("x %1\n").arg(terms[file * 800]).toUtf8());
+        XLineReaderDA reader(memory, 0x10000, true);
+        filter.seekHome();
+        EXPECT_EQ(marksOf(filter.find(0, reader)), "2-8") << file;
     }
 }
 
@@ -374,12 +505,62 @@ Unit unitOf(qint64 pos, const QByteArray &bytes)
     return u;
 }
 
+// A character that may stand beside a whole word: the framework's delimiters, '$', control
+// characters, separators, punctuation but '_', symbols, and numbers that are no digits.
+bool besideWord(uint cp)
+{
+    if (cp < 0x10000 && orv::XDelimiter::sDelimAll.contains(QChar(ushort(cp))))
+        return true;
+    if (cp == '$')
+        return true;
+    if (cp == '_')
+        return false;
+    const QChar::Category c = QChar::category(cp);
+    return c == QChar::Other_Control || c == QChar::Separator_Space || c == QChar::Separator_Line
+        || c == QChar::Separator_Paragraph
+        || (c >= QChar::Punctuation_Connector && c <= QChar::Punctuation_Other)
+        || (c >= QChar::Symbol_Math && c <= QChar::Symbol_Other) || c == QChar::Number_Other;
+}
+
+// A match from first to last (UTF-16 indexes) is a whole word: it neither begins nor ends with a
+// delimiter of the framework's set, and what stands beside it may stand beside a word.
+bool wholeWord(const QString &s, int first, int last)
+{
+    const QString &delims = orv::XDelimiter::sDelimAll;
+    if (delims.contains(s[first]) || delims.contains(s[last]))
+        return false;
+    if (first > 0) {
+        uint cp = s[first - 1].unicode();
+        if (s[first - 1].isLowSurrogate() && first > 1 && s[first - 2].isHighSurrogate())
+            cp = QChar::surrogateToUcs4(s[first - 2], s[first - 1]);
+        if (!besideWord(cp))
+            return false;
+    }
+    if (last + 1 < s.size()) {
+        uint cp = s[last + 1].unicode();
+        if (s[last + 1].isHighSurrogate() && last + 2 < s.size() && s[last + 2].isLowSurrogate())
+            cp = QChar::surrogateToUcs4(s[last + 1], s[last + 2]);
+        if (!besideWord(cp))
+            return false;
+    }
+    return true;
+}
+
+// A reader record of File scope: its text, and for a piece of a longer line, the text from its
+// start to the end of the line, in which the hits that run over the piece's end are found.
+struct Record
+{
+    Unit unit;
+    bool cut = false;
+    Unit rest;
+};
+
 struct Eval
 {
     const std::vector<XSymbol> &sym;
     size_t cur = 0;
     bool fileScope = false;
-    const std::vector<Unit> *records = nullptr;
+    const std::vector<Record> *records = nullptr;
 
     void eat()
     {
@@ -393,20 +574,22 @@ struct Eval
         }
     }
 
-    static void hits(const Unit &u, const XSymbol &t, std::vector<XRam> &out, size_t limit)
+    // The hits that begin before byte own of the unit and end after byte past.
+    static void hits(const Unit &u, const XSymbol &t, std::vector<XRam> &out, size_t limit,
+                     int own = INT_MAX, int past = -1)
     {
         const Qt::CaseSensitivity cs = t.flagIgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
         for (int from = 0; out.size() < limit;) {
             const int p = u.text.indexOf(t.text, from, cs);
-            if (p < 0)
+            if (p < 0 || u.offs[size_t(p)] >= own)
                 break;
             from = p + 1;
-            if (t.flagWholeWord
-                && !orv::XDelimiter::isWord(u.text, p, p + t.text.size() - 1,
-                                            orv::XDelimiter::sDelimAll))
+            if (t.flagWholeWord && !wholeWord(u.text, p, p + t.text.size() - 1))
                 continue;
-            out.emplace_back(int(u.pos + u.offs[size_t(p)]),
-                             int(u.pos + u.offs[size_t(p + t.text.size())]));
+            const int end = u.offs[size_t(p + t.text.size())];
+            if (end <= past)
+                continue;
+            out.emplace_back(int(u.pos + u.offs[size_t(p)]), int(u.pos + end));
         }
     }
 
@@ -417,28 +600,36 @@ struct Eval
             hits(u, t, h.arMarkRam, 1u << 30);
         } else {
             const size_t limit = t.countMinimum > 0 ? t.countMinimum : (1u << 30);
-            for (const Unit &r : *records)
-                hits(r, t, h.arMarkRam, limit);
+            for (const Record &r : *records) {
+                hits(r.unit, t, h.arMarkRam, limit);
+                const int cut = int(r.unit.notLen);
+                if (r.cut)
+                    hits(r.rest, t, h.arMarkRam, limit, cut, cut);
+            }
         }
         if (t.countMinimum > 0 && h.size() < t.countMinimum)
             h.clear();
         return h;
     }
 
-    XRamLayer walk(const Unit &u)
+    // true: the group holds, with marks or (File scope) through a negation that holds.
+    XRamLayer walk(const Unit &u, bool &truth)
     {
         XRamLayer r;
+        truth = false;
         bool andP = false, notP = false;
         while (cur < sym.size()) {
             const XSymbol &s = sym[cur++];
             XRamLayer h;
-            if (s.isBracketOpen())
-                h = walk(u);
-            else if (s.isBracketClose())
+            bool present = false;
+            if (s.isBracketOpen()) {
+                h = walk(u, present);
+            } else if (s.isBracketClose()) {
                 return r;
-            else if (s.isFind())
+            } else if (s.isFind()) {
                 h = term(u, s);
-            else {
+                present = h.isValid();
+            } else {
                 if (s.is_op_OR()) {
                     andP = false;
                     if (r.isValid()) {
@@ -447,7 +638,7 @@ struct Eval
                     }
                 } else if (s.is_op_AND()) {
                     andP = true;
-                    if (!r.isValid()) {
+                    if (!truth) {
                         eat();
                         return r;
                     }
@@ -457,18 +648,22 @@ struct Eval
                 continue;
             }
             if (!notP) {
-                if (h.isValid())
+                if (present) {
                     r.merge_ramLayer(h);
-                else if (andP) {
+                    truth = true;
+                } else if (andP) {
                     r.clear();
+                    truth = false;
                     eat();
                     return r;
                 }
-            } else if (!h.isValid()) {
+            } else if (!present) {
                 if (!fileScope)
                     r.add_mark(XRam(int(u.pos), int(u.pos + u.notLen), 11));
+                truth = true;
             } else if (andP) {
                 r.clear();
+                truth = false;
                 eat();
                 return r;
             }
@@ -483,15 +678,30 @@ XRamLayer find(const QByteArray &bytes, const XLineReaderDA &reader, const XCont
     const std::vector<XLineInfo> &lines = reader.lineInfos();
     XRamLayer result;
     if (f.scope == XContentFilter::File) {
-        std::vector<Unit> records;
-        for (const XLineInfo &li : lines)
-            if (li.length > 0)
-                records.push_back(
-                    unitOf(qint64(li.posMemory), bytes.mid(int(li.posMemory), int(li.length))));
+        std::vector<Record> records;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const XLineInfo &li = lines[i];
+            if (li.length == 0)
+                continue;
+            Record r;
+            r.unit = unitOf(qint64(li.posMemory), bytes.mid(int(li.posMemory), int(li.length)));
+            size_t last = i;
+            while (!lines[last].flagLF && last + 1 < lines.size()
+                   && lines[last + 1].lineNr == li.lineNr)
+                ++last;
+            r.cut = last > i;
+            if (r.cut) {
+                const qint64 end = qint64(lines[last].posMemory + lines[last].length);
+                r.rest = unitOf(qint64(li.posMemory),
+                                bytes.mid(int(li.posMemory), int(end - qint64(li.posMemory))));
+            }
+            records.push_back(r);
+        }
         Eval e {f.arSymbol};
         e.fileScope = true;
         e.records = &records;
-        return e.walk(Unit {0, QString(), {0}, 0});
+        bool truth = false;
+        return e.walk(Unit {0, QString(), {0}, 0}, truth);
     }
     for (size_t i = 0; i < lines.size();) {
         size_t n = i + 1;
@@ -531,7 +741,8 @@ XRamLayer find(const QByteArray &bytes, const XLineReaderDA &reader, const XCont
         }
         for (const Unit &u : units) {
             Eval e {f.arSymbol};
-            result.add_ram_layer(e.walk(u));
+            bool truth = false;
+            result.add_ram_layer(e.walk(u, truth));
         }
     }
     return result;

@@ -1,5 +1,6 @@
 #include <orv/XContentFilter.h>
 
+#include "LogRecorder.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,9 @@ TEST(XContentFilterCompile, QueriesToSymbols)
         {"a-b.c:d/e", true, "a-b.c:d/e{}"},
         {"\"\"", false, "{}"}, // an empty term matches nothing
         {"a & \"\"", false, "a{} & {}"},
-        {"x \"unclosed", true, "x{}"}, // an unclosed quote drops the rest
+        {"x \"unclosed", false, "x{}"}, // an unclosed quote is an error
+        {"foo & \"bar", false, "foo{} &"},
+        {"\"foo", false, ""},
         {"\"a\"{w}", true, "a{w}"},
         {"apple{3,i}", true, "apple{i,countMinimum}"},
     };
@@ -72,6 +75,35 @@ TEST(XContentFilterCompile, QueriesToSymbols)
         EXPECT_EQ(f.indexSymbol, 0);
         EXPECT_EQ(f.pattern, QString::fromUtf8(c.query));
     }
+}
+
+TEST(XContentFilterCompile, SyntaxErrorsSaySo)
+{
+    // Brackets nested deeper than the evaluation descends, and quotes left open, fail with a line.
+    const QString deep = QString(XContentFilter::maxBracketDepth, QLatin1Char('(')) + "a"
+        + QString(XContentFilter::maxBracketDepth, QLatin1Char(')'));
+    const struct
+    {
+        QString query;
+        bool ok;
+    } cases[] = {
+        {deep, true},
+        {"(" + deep + ")", false},
+        {QString(45000, QLatin1Char('(')) + "a" + QString(45000, QLatin1Char(')')), false},
+        {"foo & \"bar", false},
+    };
+    orvtest::LogCapture capture;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query.left(20).toStdString());
+        XContentFilter f;
+        EXPECT_EQ(f.createSymbols(c.query, false), c.ok);
+    }
+    EXPECT_EQ(capture.stop(QStringLiteral("XContentFilter")),
+              (std::vector<std::string> {
+                  "XContentFilter::checkSyntax, brackets nested deeper than 1000 are not allowed",
+                  "XContentFilter::checkSyntax, brackets nested deeper than 1000 are not allowed",
+                  "XContentFilter::createSymbols, a double quote is not closed, pattern 'foo & "
+                  "\"bar'"}));
 }
 
 TEST(XContentFilterCompile, TermOptionsAndMinimum)

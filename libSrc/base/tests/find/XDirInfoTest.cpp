@@ -1,8 +1,11 @@
+#include <orv/Platform.h>
 #include <orv/XCacheDirInfo.h>
 #include <orv/XDirInfo.h>
 #include <orv/XFileFilter.h>
 #include <orv/XFilter.h>
+#include <orv/XLineReaderDA.h>
 
+#include "LogRecorder.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
 #include "Unprivileged.h"
@@ -13,10 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
 
+using orv::NotSearched;
 using orv::XCacheDirInfo;
 using orv::XDirInfo;
 using orv::XFileFilter;
+using orv::XFindStats;
 
 namespace {
 
@@ -318,6 +325,121 @@ TEST(XDirInfo, LinksAndUnreadableFolders)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(withLocked.files.size(), 4u);
     EXPECT_FALSE(XDirInfo::cacheDir.containsKey(dir.path() + QStringLiteral("/")));
+}
+
+namespace {
+
+// Writes a file under a name of raw bytes; false when the file system refuses the name.
+bool writeRaw(const QByteArray &path, const QByteArray &contents)
+{
+    std::FILE *f = std::fopen(path.constData(), "w");
+    if (!f)
+        return false;
+    const bool written =
+        std::fwrite(contents.constData(), 1, size_t(contents.size()), f) == size_t(contents.size());
+    return std::fclose(f) == 0 && written;
+}
+
+// The paths, as the file system's bytes, of the filtered files whose contents hold the term.
+QList<QByteArray> searched(const XDirInfo &info, const QString &term)
+{
+    orv::find::XContentFilter filter;
+    EXPECT_TRUE(filter.createSymbols(term, false));
+    QList<QByteArray> hits;
+    for (const QFileInfo *fi : info.filteredFiles) {
+        orv::XLineReaderDA reader;
+        if (!reader.openFile(fi->absoluteFilePath(), 0x10000, true))
+            continue;
+        filter.seekHome();
+        if (filter.find(0, reader).isValid())
+            hits << QFile::encodeName(fi->absoluteFilePath());
+    }
+    std::sort(hits.begin(), hits.end());
+    return hits;
+}
+
+} // namespace
+
+TEST(XDirInfo, NamesThatAreNotUtf8)
+{
+    orvtest::TestDir dir;
+    const QByteArray top = QFile::encodeName(dir.path());
+    dir.createFile("plain.txt", "needle");
+    ASSERT_TRUE(writeRaw(top + "/a\xff.txt", "needle"));
+    ASSERT_EQ(::mkdir((top + "/d\xfe").constData(), 0700), 0);
+    ASSERT_TRUE(writeRaw(top + "/d\xfe/b\xe9.txt", "a needle"));
+    XFileFilter txt;
+    txt.setPattern(QStringLiteral("*.txt"), false);
+
+    // Carried: scanned, filtered, searched and opened again by the same bytes.
+    XDirInfo info;
+    info.scan_dir(dir.path());
+    orv::XFindStats stats = info.setup_filtered_files(txt, false);
+    EXPECT_EQ(stats.filesMatched.load(), 3u);
+    EXPECT_EQ(stats.notSearchedTotal(), 0u);
+    EXPECT_EQ(
+        searched(info, QStringLiteral("needle")),
+        (QList<QByteArray> {top + "/a\xff.txt", top + "/d\xfe/b\xe9.txt", top + "/plain.txt"}));
+
+    // Not carried: left out of the listing, but counted and reported, and the listing not kept.
+    orvtest::LogCapture capture;
+    ASSERT_FALSE(orv::setCarryingRawFileNames(false));
+    XDirInfo without;
+    without.atomicRefresh = true;
+    without.scan_dir(dir.path());
+    stats = without.setup_filtered_files(txt, false);
+    ASSERT_TRUE(orv::setCarryingRawFileNames(true));
+    const std::vector<std::string> logged =
+        capture.stop(QStringLiteral("XDirInfo::scan_dir, name"));
+    EXPECT_EQ(namesOf(without.files), (QStringList {"plain.txt"}));
+    EXPECT_EQ(stats.notSearchedCount(orv::NotSearched::NameNotCarried), 2u);
+    EXPECT_EQ(stats.notSearchedToString(), QStringLiteral("not searched:2 (NameNotCarried:2)"));
+    EXPECT_EQ(logged.size(), 2u);
+    EXPECT_FALSE(XDirInfo::cacheDir.containsKey(dir.path()));
+}
+
+TEST(XDirInfo, FilesNotSearchedAreCountedByReason)
+{
+    ASSERT_TRUE(orvtest::dropRootRights());
+    orvtest::TestDir dir;
+    dir.createFile("ok.txt", "xy");
+    dir.createFile("gone.txt", "xy");
+    const QString locked = dir.createFile("locked.txt", "xy");
+    dir.createFile("hard.txt", QByteArray(40, 'a') + " xy");
+    XDirInfo info;
+    info.scan_dir(dir.path());
+    XFindStats stats = info.setup_filtered_files(XFileFilter(), false);
+    ASSERT_TRUE(QFile::remove(dir.file("gone.txt")));
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+
+    // The search threads' way with each file: open it, search it, count what went wrong.
+    orvtest::LogCapture capture;
+    orv::find::XContentFilter filter;
+    ASSERT_TRUE(filter.createSymbols(QStringLiteral("(a+)+b|xy"), true));
+    quint64 matched = 0;
+    for (const QFileInfo *fi : info.filteredFiles) {
+        orv::XLineReaderDA reader;
+        if (!reader.openFile(fi->absoluteFilePath(), 0x10000, true)) {
+            stats.countNotSearched(reader.openFailure());
+            continue;
+        }
+        filter.seekHome();
+        matched += filter.find(0, reader).isValid() ? 1 : 0;
+        stats.countNotSearched(filter.notSearched());
+    }
+    capture.stop();
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (QFileInfo(locked).isReadable() && stats.notSearchedCount(NotSearched::Unreadable) == 0)
+        GTEST_SKIP() << "files stay readable for this user";
+    EXPECT_EQ(matched, 1u);
+    EXPECT_EQ(stats.notSearchedTotal(), 3u);
+    EXPECT_EQ(stats.notSearchedToString(),
+              QStringLiteral("not searched:3 (Unreadable:1, Vanished:1, MatcherFailed:1)"));
+    const XFindStats copy = stats;
+    EXPECT_EQ(copy.notSearchedCount(NotSearched::Vanished), 1u);
+    stats.reset();
+    EXPECT_EQ(stats.notSearchedToString(), QStringLiteral("not searched:0"));
+    EXPECT_EQ(orv::notSearchedToString(NotSearched(9)), QStringLiteral("unknown"));
 }
 
 TEST(XDirInfo, FilteringViewsAndCopies)

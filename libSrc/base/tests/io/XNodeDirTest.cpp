@@ -1,3 +1,4 @@
+#include <orv/Platform.h>
 #include <orv/XNodeDir.h>
 
 #include "LogRecorder.h"
@@ -407,7 +408,7 @@ TEST(XNodeDirTest, LinkCyclesAreNotFollowedTwice)
                   + (tree.top + "/Sub/deep/back").toStdString() + ">>>");
 }
 
-TEST(XNodeDirTest, UndecodableNamesAreReportedAndSkipped)
+TEST(XNodeDirTest, UndecodableNamesAreListedWhileCarried)
 {
     Tree tree;
     const QByteArray bad = QFile::encodeName(tree.top) + "/Sub/bad\xff\xfe.txt";
@@ -415,9 +416,30 @@ TEST(XNodeDirTest, UndecodableNamesAreReportedAndSkipped)
     ASSERT_TRUE(f);
     std::fclose(f);
 
+    // The name keeps its bytes: the listed path names the same file.
+    ASSERT_TRUE(orv::isCarryingRawFileNames());
+    XDirScanParameter carried;
+    std::unique_ptr<XNodeDir> listed(XNodeDir::scanDir(tree.top, carried));
+    EXPECT_EQ(carried.files, 9u);
+    QStringList paths;
+    std::function<void(const orv::XNode *)> walk = [&](const orv::XNode *node) {
+        for (const orv::XNode *child : node->children()) {
+            paths << dynamic_cast<const AbstractFile *>(child)->path(QString());
+            walk(child);
+        }
+    };
+    walk(listed.get());
+    QList<QByteArray> encoded;
+    for (const QString &path : paths)
+        encoded << QFile::encodeName(path);
+    EXPECT_TRUE(encoded.contains(bad));
+
+    // Where names are not carried, they are reported and skipped.
     orvtest::LogCapture capture;
+    EXPECT_FALSE(orv::setCarryingRawFileNames(false));
     XDirScanParameter param;
     std::unique_ptr<XNodeDir> root(XNodeDir::scanDir(tree.top, param));
+    EXPECT_TRUE(orv::setCarryingRawFileNames(true));
     const Lines logged = capture.stop(QStringLiteral("XDir::scanDir, name"));
     EXPECT_EQ(param.files, 8u);
     EXPECT_EQ(logged,

@@ -1,8 +1,20 @@
 // Every public header of the GUI library.
 #pragma once
 
+#include <orv/AbstractProperties.h>
+#include <orv/AppenderGui.h>
 #include <orv/BaseEventPropagation.h>
+#include <orv/Config_XLogWindow.h>
+#include <orv/EventFilter.h>
 #include <orv/KelvoGroup.h>
+#include <orv/KelvoTesting.h>
+#include <orv/KernelGUI.h>
+#include <orv/ModelLogMessageGui.h>
+#include <orv/OrvaneEngine.h>
+#include <orv/TestGuiContext.h>
+#include <orv/TraditionalArgs.h>
+#include <orv/XBox.h>
+#include <orv/XBoxInput.h>
 #include <orv/XClipboard.h>
 #include <orv/XEnterEvent.h>
 #include <orv/XEventDispatcher.h>
@@ -15,5 +27,6 @@
 #include <orv/XPainter.h>
 #include <orv/XPanel.h>
 #include <orv/XResizeEvent.h>
+#include <orv/XTools.h>
 #include <orv/XTouchEvent.h>
 #include <orv/XWheelEvent.h>

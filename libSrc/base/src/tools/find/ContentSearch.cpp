@@ -7,7 +7,9 @@
 #include <orv/Logger.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <unordered_map>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -55,19 +57,15 @@ int byteFrequency(unsigned char b)
     return table.score[b];
 }
 
-// The UTF-16 unit a well-formed sequence starts with (a high surrogate for four bytes).
-inline ushort firstUnitAt(const unsigned char *p)
+// The code point of the well-formed sequence at p.
+inline uint codePointAt(const unsigned char *p)
 {
     const unsigned char b = p[0];
-    if (b < 0x80)
-        return b;
-    if (b < 0xF0)
-        return ushort(utf8::codePointAt(p, b < 0xE0 ? 2 : 3));
-    return QChar::highSurrogate(utf8::codePointAt(p, 4));
+    return utf8::codePointAt(p, b < 0x80 ? 1 : (b < 0xE0 ? 2 : (b < 0xF0 ? 3 : 4)));
 }
 
-// The UTF-16 unit that ends the well-formed text just before p (a low surrogate for four bytes).
-inline ushort lastUnitBefore(const unsigned char *p)
+// The code point of the well-formed text that ends just before p.
+inline uint codePointBefore(const unsigned char *p)
 {
     const unsigned char *q = p - 1;
     int back = 0;
@@ -75,9 +73,21 @@ inline ushort lastUnitBefore(const unsigned char *p)
         --q;
         ++back;
     }
-    if (back == 3)
-        return QChar::lowSurrogate(utf8::codePointAt(q, 4));
-    return firstUnitAt(q);
+    return utf8::codePointAt(q, back + 1);
+}
+
+// The UTF-16 unit a well-formed sequence starts with (a high surrogate for four bytes).
+inline ushort firstUnitAt(const unsigned char *p)
+{
+    const uint c = codePointAt(p);
+    return c > 0xFFFF ? QChar::highSurrogate(c) : ushort(c);
+}
+
+// The UTF-16 unit that ends the well-formed text just before p (a low surrogate for four bytes).
+inline ushort lastUnitBefore(const unsigned char *p)
+{
+    const uint c = codePointBefore(p);
+    return c > 0xFFFF ? QChar::lowSurrogate(c) : ushort(c);
 }
 
 // The whole-word test on well-formed bytes: the text runs from ts to te, the match from a to b.
@@ -87,14 +97,31 @@ bool rawIsWord(const char *base, qint64 ts, qint64 te, qint64 a, qint64 b)
     const unsigned char *p = U(base);
     if (t.isWordDelimiter(firstUnitAt(p + a)) || t.isWordDelimiter(lastUnitBefore(p + b)))
         return false;
-    if (a > ts && !t.isWordDelimiter(lastUnitBefore(p + a)))
+    if (a > ts && !t.isWordBoundary(codePointBefore(p + a)))
         return false;
-    if (b < te && !t.isWordDelimiter(firstUnitAt(p + b)))
+    if (b < te && !t.isWordBoundary(codePointAt(p + b)))
         return false;
     return true;
 }
 
-// The same test on decoded text, as XDelimiter::isWord does it with the full delimiter set.
+// The code point of the character whose UTF-16 units end at index i, or begin at it.
+uint codePointEndingAt(const QString &s, int i)
+{
+    const ushort u = s[i].unicode();
+    if (QChar::isLowSurrogate(u) && i > 0 && QChar::isHighSurrogate(s[i - 1].unicode()))
+        return QChar::surrogateToUcs4(s[i - 1], s[i]);
+    return u;
+}
+
+uint codePointStartingAt(const QString &s, int i)
+{
+    const ushort u = s[i].unicode();
+    if (QChar::isHighSurrogate(u) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode()))
+        return QChar::surrogateToUcs4(s[i], s[i + 1]);
+    return u;
+}
+
+// The same test on decoded text: the match runs from first to last (inclusive).
 bool textIsWord(const QString &s, int first, int last)
 {
     const FindTables &t = FindTables::get();
@@ -102,9 +129,9 @@ bool textIsWord(const QString &s, int first, int last)
         return false;
     if (t.isWordDelimiter(s[first].unicode()) || t.isWordDelimiter(s[last].unicode()))
         return false;
-    if (first > 0 && !t.isWordDelimiter(s[first - 1].unicode()))
+    if (first > 0 && !t.isWordBoundary(codePointEndingAt(s, first - 1)))
         return false;
-    if (last + 1 < s.size() && !t.isWordDelimiter(s[last + 1].unicode()))
+    if (last + 1 < s.size() && !t.isWordBoundary(codePointStartingAt(s, last + 1)))
         return false;
     return true;
 }
@@ -125,10 +152,42 @@ bool hasFoldSpecialBytes(const char *p, qint64 n)
     return containsBytes(p, n, "\xC5\xBF", 2) || containsBytes(p, n, "\xE2\x84\xAA", 3);
 }
 
-std::vector<std::unique_ptr<TermMatcher>> &termCache()
+// The compiled terms of one thread, by everything that makes a term.
+struct TermKey
 {
-    static thread_local std::vector<std::unique_ptr<TermMatcher>> cache;
+    QString text;
+    quint32 minimum;
+    bool ignoreCase;
+    bool wholeWord;
+    bool operator==(const TermKey &o) const
+    {
+        return minimum == o.minimum && ignoreCase == o.ignoreCase && wholeWord == o.wholeWord
+            && text == o.text;
+    }
+};
+
+struct TermKeyHash
+{
+    size_t operator()(const TermKey &k) const
+    {
+        return size_t(qHash(k.text)) ^ (size_t(k.minimum) * 0x9E3779B97F4A7C15ull)
+            ^ (k.ignoreCase ? 0x5bd1e995u : 0u) ^ (k.wholeWord ? 0x1b873593u : 0u);
+    }
+};
+
+using TermCache = std::unordered_map<TermKey, std::unique_ptr<TermMatcher>, TermKeyHash>;
+
+TermCache &termCache()
+{
+    static thread_local TermCache cache;
     return cache;
+}
+
+// The bytes a match of n UTF-16 units takes at most: three per unit (a surrogate pair takes four
+// for its two).
+qint64 maxMatchBytes(int units)
+{
+    return 3 * qint64(units);
 }
 
 } // namespace
@@ -296,42 +355,61 @@ qint64 UnitView::textStart() const
     return hasBom(unit.bytes, unit.n) ? 3 : 0;
 }
 
-void searchInUnit(UnitView &view, const TermMatcher &term, size_t limit, std::vector<XRam> &out)
+namespace {
+
+// Calls onHit(start, end) with the file offsets of the hits of the term that begin in the unit's
+// own bytes, in order, until it returns false.
+template<typename OnHit>
+void forEachHit(UnitView &view, const TermMatcher &term, OnHit &&onHit)
 {
     const Unit &u = view.unit;
-    if (u.n == 0 || term.text.isEmpty() || out.size() >= limit)
+    if (u.n == 0 || term.text.isEmpty())
         return;
+    const qint64 own = u.ownEnd();
     const bool rawRoad =
         term.raw && view.valid() && !(term.ignoreCase && term.foldRisk && view.hasFoldSpecials());
     if (rawRoad) {
         const qint64 ts = view.textStart();
         const qint64 m = term.finder.size();
         qint64 from = ts;
-        while (out.size() < limit) {
+        for (;;) {
             const qint64 q = term.finder.find(u.bytes, u.n, from);
-            if (q < 0)
-                break;
+            if (q < 0 || q >= own)
+                return;
             from = q + 1;
             if (term.wholeWord && !rawIsWord(u.bytes, ts, u.n, q, q + m))
                 continue;
-            out.emplace_back(qint32(u.pos + q), qint32(u.pos + q + m));
+            if (!onHit(u.pos + q, u.pos + q + m))
+                return;
         }
-        return;
     }
     const QString &text = view.text();
     const std::vector<int> &offs = view.offsets();
     const int len = term.text.size();
     int from = 0;
-    while (out.size() < limit) {
+    for (;;) {
         const int p = term.matcher.indexIn(text, from);
-        if (p < 0)
-            break;
+        if (p < 0 || offs[size_t(p)] >= own)
+            return;
         from = p + 1;
         if (term.wholeWord && !textIsWord(text, p, p + len - 1))
             continue;
         // The mark covers the bytes of the matched characters.
-        out.emplace_back(qint32(u.pos + offs[size_t(p)]), qint32(u.pos + offs[size_t(p + len)]));
+        if (!onHit(u.pos + offs[size_t(p)], u.pos + offs[size_t(p + len)]))
+            return;
     }
+}
+
+} // namespace
+
+void searchInUnit(UnitView &view, const TermMatcher &term, size_t limit, XRamLayer &out)
+{
+    if (hitCount(out) >= limit)
+        return;
+    forEachHit(view, term, [&](qint64 start, qint64 end) {
+        addHit(out, start, end);
+        return hitCount(out) < limit;
+    });
 }
 
 std::vector<Unit> cutSentences(UnitView &view)
@@ -341,12 +419,18 @@ std::vector<Unit> cutSentences(UnitView &view)
     if (u.n == 0)
         return out;
     const FindTables &t = FindTables::get();
+    const qint64 own = u.ownEnd();
+    // Sentences that begin in the bytes a piece only borrows belong to the next piece.
     auto push = [&](qint64 a, qint64 b) {
+        if (a >= own)
+            return;
         Unit s;
         s.bytes = u.bytes + a;
         s.n = b - a;
         s.pos = u.pos + a;
-        s.notLen = s.n;
+        s.notLen = qMin(s.n, own - a);
+        if (own < b)
+            s.own = own - a;
         out.push_back(s);
     };
     qint64 start = 0;
@@ -397,16 +481,12 @@ FileSearch::FileSearch(XContentFilter &f, const XLineReaderDA &r)
     , mem(ReaderAccess::bytes(r))
     , size(qint64(ReaderAccess::size(r)))
 {
-    // Terms are dropped only here, before this search takes any.
-    if (termCache().size() > 256)
+    // Terms are dropped only here, before this search takes any, and never those of a query
+    // that alone needs more room.
+    if (termCache().size() > 256 + 2 * filter.arSymbol.size())
         termCache().clear();
     terms.resize(filter.arSymbol.size());
     nextHit.assign(filter.arSymbol.size(), -2);
-}
-
-bool FileSearch::tooLarge() const
-{
-    return size > qint64(INT32_MAX);
 }
 
 const TermMatcher &FileSearch::termAt(int k)
@@ -420,13 +500,12 @@ const TermMatcher &FileSearch::termAt(int k)
 const TermMatcher &compiledTerm(const XSymbol &s)
 {
     // A search thread compiles the terms of its query once, not once per file.
-    std::vector<std::unique_ptr<TermMatcher>> &cache = termCache();
-    for (const std::unique_ptr<TermMatcher> &t : cache)
-        if (t->text == s.text && t->ignoreCase == s.flagIgnoreCase
-            && t->wholeWord == s.flagWholeWord && t->minimum == s.countMinimum)
-            return *t;
-    cache.emplace_back(new TermMatcher(s));
-    return *cache.back();
+    TermCache &cache = termCache();
+    TermKey key {s.text, s.countMinimum, s.flagIgnoreCase, s.flagWholeWord};
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.emplace(std::move(key), std::make_unique<TermMatcher>(s)).first;
+    return *it->second;
 }
 
 bool FileSearch::termRawInFile(const TermMatcher &t)
@@ -449,6 +528,7 @@ bool FileSearch::addToResult(const XRamLayer &unitLayer, XRamLayer &result)
     const size_t take = qMin(room, unitLayer.arMarkRam.size());
     result.arMarkRam.insert(result.arMarkRam.end(), unitLayer.arMarkRam.begin(),
                             unitLayer.arMarkRam.begin() + qint64(take));
+    result.hitsWithoutMark += unitLayer.hitsWithoutMark;
     if (take < unitLayer.arMarkRam.size() || result.arMarkRam.size() >= cap) {
         if (!capLogged) {
             capLogged = true;
@@ -459,6 +539,11 @@ bool FileSearch::addToResult(const XRamLayer &unitLayer, XRamLayer &result)
         return false;
     }
     return true;
+}
+
+void FileSearch::addUnitMark(const Unit &u, XRamLayer &layer)
+{
+    addHit(layer, u.pos, u.pos + u.notLen, 11);
 }
 
 qint64 FileSearch::nextCandidate(qint64 from)
@@ -478,56 +563,72 @@ qint64 FileSearch::nextCandidate(qint64 from)
 
 XRamLayer FileSearch::walkUnit(UnitView &view)
 {
-    return walk(&view);
+    bool holds = false;
+    return walk(&view, holds, 0);
 }
 
 XRamLayer FileSearch::walkFile()
 {
-    return walk(nullptr);
+    bool holds = false;
+    return walk(nullptr, holds, 0);
 }
 
 // The walk over the symbols of one group, strictly left to right. Without a view the unit is the
-// whole file: terms are searched over all records and negated terms add no marks.
-XRamLayer FileSearch::walk(UnitView *view)
+// whole file: terms are searched over all records, and a negation that holds adds no mark but
+// makes the group true all the same, so that "~a & b" and "b & ~a" agree.
+XRamLayer FileSearch::walk(UnitView *view, bool &holds, int depth)
 {
     XRamLayer r;
     if (!view)
         r.binaryFile = reader.is_binary_file();
+    bool truth = false;
     bool andPending = false;
     bool notPending = false;
+    auto leave = [&](bool value) {
+        holds = value;
+        return r;
+    };
     while (filter.has_more_symbols()) {
         const int k = filter.indexSymbol++;
         const XSymbol &s = filter.arSymbol[size_t(k)];
         XRamLayer h;
+        bool present = false;
         switch (s.type) {
         case XSymbol::BRACKET_OPEN:
-            h = walk(view);
+            // The syntax check refuses such nesting; a filter used anyway ends here.
+            if (depth >= XContentFilter::maxBracketDepth) {
+                filter.indexSymbol = qint32(filter.arSymbol.size());
+                r.clear();
+                return leave(false);
+            }
+            h = walk(view, present, depth + 1);
             break;
         case XSymbol::BRACKET_CLOSE:
-            return r;
+            return leave(truth);
         case XSymbol::FIND:
             if (!view) {
                 h = symbolInFile(termAt(k), 0);
             } else if (!absentWalk) {
                 const TermMatcher &term = termAt(k);
                 const size_t limit = qMax<size_t>(XContentFilter::maxMarksPerFile, term.minimum);
-                searchInUnit(*view, term, limit, h.arMarkRam);
-                if (term.minimum > 0 && h.arMarkRam.size() < term.minimum)
+                searchInUnit(*view, term, limit, h);
+                if (term.minimum > 0 && hitCount(h) < term.minimum)
                     h.clear();
             }
+            present = h.isValid();
             break;
         case XSymbol::OP_OR:
             andPending = false;
             if (r.isValid()) {
                 filter.eat_symbols_to_close_bracket();
-                return r;
+                return leave(truth);
             }
             continue;
         case XSymbol::OP_AND:
             andPending = true;
-            if (!r.isValid()) {
+            if (!truth) {
                 filter.eat_symbols_to_close_bracket();
-                return r;
+                return leave(false);
             }
             continue;
         case XSymbol::OP_NOT:
@@ -537,21 +638,69 @@ XRamLayer FileSearch::walk(UnitView *view)
             continue;
         }
         // A term or a group gives the operand h.
-        const bool fails = notPending ? h.isValid() && andPending : !h.isValid() && andPending;
+        const bool fails = notPending ? present && andPending : !present && andPending;
         if (fails) {
             r.clear();
             filter.eat_symbols_to_close_bracket();
-            return r;
+            return leave(false);
         }
-        if (!notPending && h.isValid()) {
+        if (!notPending && present) {
             r.merge_ramLayer(h);
-        } else if (notPending && !h.isValid() && view) {
-            const Unit &u = view->unit;
-            r.add_mark(XRam(qint32(u.pos), qint32(u.pos + u.notLen), 11));
+            truth = true;
+        } else if (notPending && !present) {
+            if (view)
+                addUnitMark(view->unit, r);
+            truth = true;
         }
         andPending = notPending = false;
     }
-    return r;
+    return leave(truth);
+}
+
+bool FileSearch::continuesInNext(size_t r) const
+{
+    const std::vector<XLineInfo> &lines = reader.lineInfos();
+    return r + 1 < lines.size() && !lines[r].flagLF && lines[r + 1].lineNr == lines[r].lineNr
+        && lines[r + 1].posMemory == lines[r].posMemory + lines[r].length;
+}
+
+qint64 FileSearch::lineTextEnd(size_t r) const
+{
+    const std::vector<XLineInfo> &lines = reader.lineInfos();
+    while (continuesInNext(r))
+        ++r;
+    return qint64(lines[r].posMemory + lines[r].length);
+}
+
+void FileSearch::spanningHits(size_t r, const TermMatcher &term, size_t limit, XRamLayer &out)
+{
+    if (!continuesInNext(r) || hitCount(out) >= limit || term.text.isEmpty())
+        return;
+    const XLineInfo &li = reader.lineInfos()[r];
+    const qint64 first = qint64(li.posMemory);
+    const qint64 cut = first + li.length;
+    const qint64 last = lineTextEnd(r);
+    // A window around the cut, wide enough for the match and the characters on both sides of it,
+    // its ends moved to the starts of characters.
+    const qint64 reach = maxMatchBytes(term.text.size()) + 8;
+    qint64 a = qMax(first, cut - reach);
+    for (int i = 0; i < 3 && a > first && utf8::isContinuation(uchar(mem[a])); ++i)
+        --a;
+    qint64 b = qMin(last, cut + reach);
+    for (int i = 0; i < 3 && b < last && utf8::isContinuation(uchar(mem[b])); ++i)
+        ++b;
+    Unit u;
+    u.bytes = mem + a;
+    u.n = b - a;
+    u.pos = a;
+    u.notLen = u.n;
+    u.own = cut - a;
+    UnitView view(u);
+    forEachHit(view, term, [&](qint64 start, qint64 end) {
+        if (end > cut)
+            addHit(out, start, end);
+        return hitCount(out) < limit;
+    });
 }
 
 XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit)
@@ -559,7 +708,11 @@ XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit)
     XRamLayer h;
     if (limit == 0)
         limit = term.minimum > 0 ? term.minimum : XContentFilter::maxMarksPerFile;
-    std::vector<XRam> &out = h.arMarkRam;
+    // Past the offsets a mark can hold, the search only has to tell that the term is there.
+    const quint64 enough = qMax<quint64>(1, term.minimum);
+    auto settled = [&](qint64 at) {
+        return at > qint64(INT32_MAX) && hitCount(h) >= enough;
+    };
     const std::vector<XLineInfo> &lines = reader.lineInfos();
     auto unitOf = [&](const XLineInfo &li) {
         Unit u;
@@ -571,13 +724,14 @@ XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit)
     };
     if (mem && !term.text.isEmpty()) {
         if (termRawInFile(term)) {
-            // One scan over the whole memory; each occurrence must lie in the text of one record.
+            // One scan over the whole memory; each occurrence must begin in the text of a record
+            // and end in it or in the rest of its line.
             std::vector<signed char> validity(lines.size(), -1);
             const qint64 m = term.finder.size();
             qint64 from = 0;
-            while (out.size() < limit) {
+            while (hitCount(h) < limit) {
                 const qint64 q = term.finder.find(mem, size, from);
-                if (q < 0)
+                if (q < 0 || settled(q))
                     break;
                 from = q + 1;
                 const int r = ReaderAccess::recordAt(reader, q);
@@ -593,34 +747,55 @@ XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit)
                     valid = utf8::isValid(mem + ps, size_t(li.length)) ? 1 : 0;
                 if (valid == 0) {
                     UnitView view(unitOf(li));
-                    searchInUnit(view, term, limit, out);
+                    searchInUnit(view, term, limit, h);
+                    spanningHits(size_t(r), term, limit, h);
                     from = ps + qMax<qint64>(1, li.lengthTotal);
                     continue;
                 }
                 const qint64 ts = ps + (hasBom(mem + ps, li.length) ? 3 : 0);
-                if (q < ts || q + m > te)
+                if (q < ts)
                     continue;
+                if (q + m > te) {
+                    // This and every later occurrence that begins in the record runs over its end.
+                    spanningHits(size_t(r), term, limit, h);
+                    from = te;
+                    continue;
+                }
                 if (term.wholeWord && !rawIsWord(mem, ts, te, q, q + m))
                     continue;
-                out.emplace_back(qint32(q), qint32(q + m));
+                addHit(h, q, q + m);
             }
         } else {
-            for (const XLineInfo &li : lines) {
-                if (out.size() >= limit)
+            for (size_t r = 0; r < lines.size(); ++r) {
+                const XLineInfo &li = lines[r];
+                if (hitCount(h) >= limit || settled(qint64(li.posMemory)))
                     break;
                 if (li.length == 0)
                     continue;
                 UnitView view(unitOf(li));
-                searchInUnit(view, term, limit, out);
+                searchInUnit(view, term, limit, h);
+                spanningHits(r, term, limit, h);
             }
         }
     }
-    if (term.minimum > 0 && out.size() < term.minimum)
+    if (term.minimum > 0 && hitCount(h) < term.minimum)
         h.clear();
     return h;
 }
 
-std::vector<Unit> FileSearch::unitsOfParagraph(const XLineInfo &p)
+qint64 FileSearch::pieceOverlap()
+{
+    // Enough for any match of the longest term; an expression gets one record's length.
+    if (filter.flagRegEx)
+        return 0x10000;
+    qint64 overlap = 0;
+    for (const XSymbol &s : filter.arSymbol)
+        if (s.isFind())
+            overlap = qMax(overlap, maxMatchBytes(s.text.size()) - 1);
+    return overlap;
+}
+
+std::vector<Unit> FileSearch::unitsOfParagraph(const XLineInfo &p, unsigned first, unsigned last)
 {
     std::vector<Unit> units;
     if (p.length <= XContentFilter::maxParagraphBytes) {
@@ -632,23 +807,47 @@ std::vector<Unit> FileSearch::unitsOfParagraph(const XLineInfo &p)
         units.push_back(u);
         return units;
     }
-    Logger::logFormatted<WARNING>(
-        "XContentFilter::find, <<<$>>> paragraph at $ has $ bytes, it is searched piece by piece",
-        reader.getFile(), p.posMemory, p.length);
+    // Pieces of whole records, each reaching into the next one far enough that no match is cut.
     const std::vector<XLineInfo> &lines = reader.lineInfos();
-    int r = ReaderAccess::recordAt(reader, qint64(p.posMemory));
-    for (; r >= 0 && size_t(r) < lines.size(); ++r) {
-        const XLineInfo &li = lines[size_t(r)];
-        if (li.posMemory >= p.posMemory + p.length)
+    const qint64 end = qint64(lines[last].posMemory + lines[last].length);
+    const qint64 overlap = pieceOverlap();
+    const qint64 cap = XContentFilter::maxParagraphBytes;
+    if (!piecesLogged) {
+        piecesLogged = true;
+        if (filter.flagRegEx)
+            Logger::logFormatted<WARNING>(
+                "XContentFilter::find, <<<$>>> has a paragraph of $ bytes at $: searched in "
+                "pieces of $ bytes that overlap by $, longer matches may be missed",
+                reader.getFile(), quint64(end) - p.posMemory, p.posMemory, quint64(cap),
+                quint64(overlap));
+        else
+            Logger::logFormatted<WARNING>(
+                "XContentFilter::find, <<<$>>> has a paragraph of $ bytes at $: searched in "
+                "pieces of $ bytes that overlap by $",
+                reader.getFile(), quint64(end) - p.posMemory, p.posMemory, quint64(cap),
+                quint64(overlap));
+    }
+    qint64 a = qint64(lines[first].posMemory);
+    unsigned r = first;
+    while (a < end && r <= last) {
+        qint64 b = a;
+        while (r <= last) {
+            const qint64 recordEnd = r == last ? end : qint64(lines[r + 1].posMemory);
+            if (b > a && recordEnd - a > cap)
+                break;
+            b = recordEnd;
+            ++r;
+        }
+        if (b <= a)
             break;
-        if (li.length == 0)
-            continue;
         Unit u;
-        u.bytes = mem + li.posMemory;
-        u.n = qMin<qint64>(li.length, qint64(p.posMemory + p.length - li.posMemory));
-        u.pos = qint64(li.posMemory);
-        u.notLen = u.n;
+        u.bytes = mem + a;
+        u.pos = a;
+        u.n = qMin(end, b + overlap) - a;
+        u.own = b - a;
+        u.notLen = b - a;
         units.push_back(u);
+        a = b;
     }
     return units;
 }
@@ -658,11 +857,11 @@ void FileSearch::evaluateUnit(UnitView &view, bool candidateMode, XRamLayer &res
     const Unit &u = view.unit;
     if (candidateMode) {
         const qint64 c = nextCandidate(u.pos);
-        if (c < 0 || c >= u.pos + u.n) {
+        if (c < 0 || c >= u.pos + u.ownEnd()) {
             // No term occurs here: the unit gives what the query gives with every term absent.
             XRamLayer absent;
             for (int i = 0; i < absentMarks; ++i)
-                absent.add_mark(XRam(qint32(u.pos), qint32(u.pos + u.notLen), 11));
+                addUnitMark(u, absent);
             if (absent.isValid())
                 addToResult(absent, result);
             return;
@@ -708,6 +907,9 @@ XRamLayer FileSearch::paragraphs()
     while (i < count) {
         if (result.arMarkRam.size() >= XContentFilter::maxMarksPerFile)
             break;
+        // Past the offsets a mark can hold, a file that already matches has nothing to add.
+        if (result.isValid() && lines[i].posMemory > quint64(INT32_MAX))
+            break;
         if (skipping) {
             const qint64 c = nextCandidate(qint64(lines[i].posMemory));
             if (c < 0)
@@ -720,11 +922,14 @@ XRamLayer FileSearch::paragraphs()
             }
         }
         XLineInfo p;
+        const unsigned first = i;
         const int last = XContentFilter::accumulate_line_info(reader, i, p);
         i = unsigned(last) + 1;
         if (p.length == 0)
             continue;
-        for (const Unit &u : unitsOfParagraph(p)) {
+        for (const Unit &u : unitsOfParagraph(p, first, unsigned(last))) {
+            if (result.isValid() && u.pos > qint64(INT32_MAX))
+                break;
             UnitView view(u);
             if (filter.scope == XContentFilter::Paragraph) {
                 evaluateUnit(view, candidates, result);
@@ -743,7 +948,7 @@ bool FileSearch::noTermOccurs()
 {
     // Marks come from hits of terms, except the marks of negated terms over paragraphs and
     // sentences: without such negations, a file in which no term's bytes occur has no marks.
-    if (!mem || tooLarge())
+    if (!mem)
         return true;
     bool hasNot = false;
     for (size_t k = 0; k < filter.arSymbol.size(); ++k) {
@@ -758,33 +963,45 @@ bool FileSearch::noTermOccurs()
     return nextCandidate(0) < 0;
 }
 
+bool FileSearch::recordsComplete()
+{
+    if (!reader.hasAllRecords()) {
+        notSearched = NotSearched::TooLarge;
+        Logger::logFormatted<WARNING>("XContentFilter::find, <<<$>>> not searched: it has more "
+                                      "lines than the line records can hold",
+                                      reader.getFile());
+        return false;
+    }
+    return true;
+}
+
+void FileSearch::logHitsWithoutMarks(const XRamLayer &result)
+{
+    if (result.hitsWithoutMark > 0)
+        Logger::logFormatted<WARNING>("XContentFilter::find, <<<$>>> matches; its hits past byte "
+                                      "$ get no marks",
+                                      reader.getFile(), qint64(INT32_MAX));
+}
+
 XRamLayer FileSearch::find()
 {
     if (filter.flagRegEx)
         return regexFind();
     filter.indexSymbol = 0;
     XRamLayer result;
-    if (noTermOccurs()) {
-        if (filter.scope != XContentFilter::File)
-            result.pLineAccess = &reader;
-        result.binaryFile = reader.is_binary_file();
-        return result;
-    }
-    if (filter.scope == XContentFilter::File) {
-        result.binaryFile = reader.is_binary_file();
-        if (tooLarge())
-            return result;
-        return findInFile();
-    }
-    result.pLineAccess = &reader;
-    if (tooLarge()
-        || (filter.scope != XContentFilter::Paragraph
-            && filter.scope != XContentFilter::Sentence)) {
-        result.binaryFile = reader.is_binary_file();
-        return result;
-    }
-    result = paragraphs();
+    if (filter.scope != XContentFilter::File)
+        result.pLineAccess = &reader;
     result.binaryFile = reader.is_binary_file();
+    if (noTermOccurs())
+        return result;
+    if (filter.scope != XContentFilter::File && filter.scope != XContentFilter::Paragraph
+        && filter.scope != XContentFilter::Sentence)
+        return result;
+    if (!recordsComplete())
+        return result;
+    result = filter.scope == XContentFilter::File ? findInFile() : paragraphs();
+    result.binaryFile = reader.is_binary_file();
+    logHitsWithoutMarks(result);
     return result;
 }
 
@@ -800,23 +1017,29 @@ XRamLayer FileSearch::findInFile()
     return r;
 }
 
-void regexInUnit(UnitView &view, const QRegularExpression &rx, size_t limit, std::vector<XRam> &out)
+bool regexInUnit(UnitView &view, const QRegularExpression &rx, size_t limit, XRamLayer &out)
 {
     const QString &text = view.text();
     if (text.isEmpty() && view.unit.n == 0)
-        return;
+        return true;
     const std::vector<int> &offs = view.offsets();
+    const qint64 own = view.unit.ownEnd();
     QRegularExpressionMatchIterator it = rx.globalMatch(text);
-    while (it.hasNext() && out.size() < limit) {
+    while (it.hasNext()) {
+        if (hitCount(out) >= limit)
+            return true;
         const QRegularExpressionMatch m = it.next();
         const int s = m.capturedStart();
         const int e = m.capturedEnd();
+        if (s >= 0 && offs[size_t(s)] >= own)
+            return true;
         // A match of the empty string marks nothing.
         if (s < 0 || e <= s)
             continue;
-        out.emplace_back(qint32(view.unit.pos + offs[size_t(s)]),
-                         qint32(view.unit.pos + offs[size_t(e)]));
+        addHit(out, view.unit.pos + offs[size_t(s)], view.unit.pos + offs[size_t(e)]);
     }
+    // The iterator turns invalid when the matcher stops with an error rather than at the end.
+    return it.isValid();
 }
 
 XRamLayer FileSearch::regexFind()
@@ -825,20 +1048,27 @@ XRamLayer FileSearch::regexFind()
     result.pLineAccess = &reader;
     result.binaryFile = reader.is_binary_file();
     const XContentFilter::Scope scope = filter.scope;
-    if (tooLarge() || !mem || !filter.regEx.isValid()
+    if (!mem || !filter.regEx.isValid()
         || (scope != XContentFilter::File && scope != XContentFilter::Paragraph
-            && scope != XContentFilter::Sentence))
+            && scope != XContentFilter::Sentence)
+        || !recordsComplete())
         return result;
-    const quint64 count = reader.countLines();
+    const std::vector<XLineInfo> &lines = reader.lineInfos();
+    const quint64 count = lines.size();
     unsigned i = 0;
     XRamLayer unitLayer;
     while (i < count) {
+        if (result.isValid() && lines[i].posMemory > quint64(INT32_MAX))
+            break;
         XLineInfo p;
+        const unsigned first = i;
         const int last = XContentFilter::accumulate_line_info(reader, i, p);
         i = unsigned(last) + 1;
         if (p.length == 0)
             continue;
-        for (const Unit &u : unitsOfParagraph(p)) {
+        for (const Unit &u : unitsOfParagraph(p, first, unsigned(last))) {
+            if (result.isValid() && u.pos > qint64(INT32_MAX))
+                break;
             UnitView view(u);
             std::vector<Unit> units;
             if (scope == XContentFilter::Sentence)
@@ -848,13 +1078,26 @@ XRamLayer FileSearch::regexFind()
             for (const Unit &s : units) {
                 UnitView unit(s);
                 unitLayer.clear();
-                regexInUnit(unit, filter.regEx, XContentFilter::maxMarksPerFile,
-                            unitLayer.arMarkRam);
-                if (unitLayer.isValid() && !addToResult(unitLayer, result))
+                if (!regexInUnit(unit, filter.regEx, XContentFilter::maxMarksPerFile, unitLayer)) {
+                    notSearched = NotSearched::MatcherFailed;
+                    Logger::logFormatted<WARNING>(
+                        "XContentFilter::find, <<<$>>> not searched: the matcher gave up on the "
+                        "regular expression '$' at byte $ (too much backtracking); a simpler "
+                        "expression may do",
+                        reader.getFile(), filter.regEx.pattern(), s.pos);
+                    XRamLayer none;
+                    none.pLineAccess = &reader;
+                    none.binaryFile = reader.is_binary_file();
+                    return none;
+                }
+                if (unitLayer.isValid() && !addToResult(unitLayer, result)) {
+                    logHitsWithoutMarks(result);
                     return result;
+                }
             }
         }
     }
+    logHitsWithoutMarks(result);
     return result;
 }
 

@@ -8,6 +8,7 @@
 
 #include <orv/XContentFilter.h>
 #include <orv/XLineReaderDA.h>
+#include <orv/XNotSearched.h>
 
 #include <QByteArray>
 #include <QStringMatcher>
@@ -45,7 +46,7 @@ private:
 
     QByteArray needle; // lower case when ignoreCase
     bool ignoreCase = false;
-    int first = 0;  // offset of the rarest byte
+    int first = 0; // offset of the rarest byte
     int second = 0; // offset of the next rarest one
     // With ignoreCase, letters are compared as (byte | 0x20): the mask is 0x20 for letters.
     unsigned char firstByte = 0;
@@ -84,7 +85,26 @@ struct Unit
     qint64 n = 0; // its byte count
     qint64 pos = 0; // file offset of bytes[0]
     qint64 notLen = 0; // length of the mark over the whole unit
+    // Hits must start before this offset; the bytes after it only let hits run on (a piece of a
+    // longer text that overlaps the next piece). -1: the whole unit.
+    qint64 own = -1;
+    qint64 ownEnd() const { return own < 0 ? n : own; }
 };
+
+// Hits of a layer, with those that no mark can hold.
+inline quint64 hitCount(const XRamLayer &l)
+{
+    return l.arMarkRam.size() + l.hitsWithoutMark;
+}
+
+// Adds a hit as a mark where its offsets fit one (below 2 GiB); counts it otherwise.
+inline void addHit(XRamLayer &l, qint64 start, qint64 end, qint32 id = 10)
+{
+    if (end <= qint64(INT32_MAX))
+        l.arMarkRam.emplace_back(qint32(start), qint32(end), id);
+    else
+        ++l.hitsWithoutMark;
+}
 
 // Per-unit lazy state: validity and the decoded text with its byte offsets.
 class UnitView
@@ -114,15 +134,15 @@ private:
     std::vector<int> offs;
 };
 
-// Appends to out the hits of the term in the unit, at most until out holds limit marks.
-void searchInUnit(UnitView &view, const TermMatcher &term, size_t limit, std::vector<XRam> &out);
+// Appends to out the hits of the term in the unit, at most until out holds limit hits.
+void searchInUnit(UnitView &view, const TermMatcher &term, size_t limit, XRamLayer &out);
 
 // The sentences of a paragraph unit, each ending after one sentence mark.
 std::vector<Unit> cutSentences(UnitView &paragraph);
 
-// Appends the non-empty matches of the expression in the unit's text.
-void regexInUnit(UnitView &view, const QRegularExpression &rx, size_t limit,
-                 std::vector<XRam> &out);
+// Appends the non-empty matches of the expression in the unit's text; false when the matcher
+// gave up (too much backtracking), with what it found before.
+bool regexInUnit(UnitView &view, const QRegularExpression &rx, size_t limit, XRamLayer &out);
 
 // One evaluation of a filter over one reader.
 class FileSearch
@@ -136,20 +156,30 @@ public:
     XRamLayer regexFind();
     // Evaluates the query from the cursor over one unit (the paragraph and sentence walk).
     XRamLayer walkUnit(UnitView &view);
-    // A file too large for int offsets gets no marks.
-    bool tooLarge() const;
+    // Why the file was not searched, after find.
+    NotSearched failure() const { return notSearched; }
 
 private:
     XRamLayer paragraphs();
     bool noTermOccurs();
+    bool recordsComplete();
     XRamLayer walkFile();
-    XRamLayer walk(UnitView *view);
+    // holds: the group is true, also without marks (a negation in File scope).
+    XRamLayer walk(UnitView *view, bool &holds, int depth);
     const TermMatcher &termAt(int symbolIndex);
     bool termRawInFile(const TermMatcher &t);
     void evaluateUnit(UnitView &view, bool candidate, XRamLayer &result);
     qint64 nextCandidate(qint64 from);
     bool addToResult(const XRamLayer &unitLayer, XRamLayer &result);
-    std::vector<Unit> unitsOfParagraph(const XLineInfo &p);
+    void addUnitMark(const Unit &u, XRamLayer &layer);
+    std::vector<Unit> unitsOfParagraph(const XLineInfo &p, unsigned first, unsigned last);
+    qint64 pieceOverlap();
+    // Record r is a piece of a longer line that goes on in record r + 1.
+    bool continuesInNext(size_t r) const;
+    qint64 lineTextEnd(size_t r) const;
+    // Appends the hits of the term that begin in record r and run on into the rest of its line.
+    void spanningHits(size_t r, const TermMatcher &term, size_t limit, XRamLayer &out);
+    void logHitsWithoutMarks(const XRamLayer &result);
 
     XContentFilter &filter;
     const XLineReaderDA &reader;
@@ -158,6 +188,8 @@ private:
     std::vector<const TermMatcher *> terms; // by symbol index
     std::vector<qint64> nextHit; // per symbol index: next raw occurrence
     bool capLogged = false;
+    bool piecesLogged = false;
+    NotSearched notSearched = NotSearched::None;
     bool absentWalk = false; // evaluate as if no term occurred
     int foldSpecials = -1;
     int absentMarks = 0;

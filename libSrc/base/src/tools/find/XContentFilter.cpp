@@ -113,7 +113,14 @@ bool XContentFilter::createSymbols(const QString &text, bool regExMode)
     }
 
     indexSymbol = 0;
-    const bool syntaxOk = checkSyntaxExt();
+    bool syntaxOk = checkSyntaxExt();
+    // The tokenizer drops the text after a quote that is never closed: say so instead of
+    // searching for what is left.
+    if (pattern.count(QLatin1Char('"')) % 2 != 0) {
+        Logger::logFormatted<ERROR>(
+            "XContentFilter::createSymbols, a double quote is not closed, pattern '$'", pattern);
+        syntaxOk = false;
+    }
     remove_Char34_from_FindString();
     indexSymbol = 0;
     if (!syntaxOk)
@@ -141,6 +148,14 @@ bool XContentFilter::checkSyntaxExt()
             ++depth;
             lastWasTerm = false;
             (void)current_symbol(0);
+            // The evaluation descends once per bracket.
+            if (depth > maxBracketDepth) {
+                Logger::logFormatted<ERROR>(
+                    "XContentFilter::checkSyntax, brackets nested deeper than $ are not allowed",
+                    maxBracketDepth);
+                indexSymbol = 0;
+                return false;
+            }
         } else if (s.isBracketClose()) {
             --depth;
             lastWasTerm = false;

@@ -28,21 +28,14 @@ Unit unitOfText(const XLineInfo &record, const QByteArray &bytes)
 XRamLayer XContentFilter::find(unsigned, const XLineReaderDA &reader)
 {
     FileSearch search(*this, reader);
-    if (search.tooLarge())
-        Logger::logFormatted<WARNING>("XContentFilter::find, <<<$>>> has $ bytes, too many for hit "
-                                      "offsets: content not searched",
-                                      reader.getFile(), reader.getMemorySize());
-    return search.find();
+    XRamLayer layer = search.find();
+    lastNotSearched = search.failure();
+    return layer;
 }
 
 XRamLayer XContentFilter::find_in_file(unsigned, const XLineReaderDA &reader)
 {
     FileSearch search(*this, reader);
-    if (search.tooLarge()) {
-        XRamLayer empty;
-        empty.binaryFile = reader.is_binary_file();
-        return empty;
-    }
     return search.findInFile();
 }
 
@@ -59,8 +52,6 @@ XRamLayer XContentFilter::find_symbol_in_file(unsigned, const XLineReaderDA &rea
                                               const XSymbol &symbol)
 {
     FileSearch search(*this, reader);
-    if (search.tooLarge())
-        return XRamLayer();
     const TermMatcher term(symbol);
     return search.symbolInFile(term, 0);
 }
@@ -68,7 +59,9 @@ XRamLayer XContentFilter::find_symbol_in_file(unsigned, const XLineReaderDA &rea
 XRamLayer XContentFilter::rx_find(unsigned, const XLineReaderDA &reader)
 {
     FileSearch search(*this, reader);
-    return search.regexFind();
+    XRamLayer layer = search.regexFind();
+    lastNotSearched = search.failure();
+    return layer;
 }
 
 XRamLayer XContentFilter::rx_find_in_paragraph(unsigned, const XLineInfo &unit, const QString &text)
@@ -76,7 +69,12 @@ XRamLayer XContentFilter::rx_find_in_paragraph(unsigned, const XLineInfo &unit, 
     XRamLayer layer;
     const QByteArray bytes = text.toUtf8();
     UnitView view(unitOfText(unit, bytes));
-    regexInUnit(view, regEx, maxMarksPerFile, layer.arMarkRam);
+    if (!regexInUnit(view, regEx, maxMarksPerFile, layer)) {
+        Logger::logFormatted<WARNING>("XContentFilter::rx_find_in_paragraph, the matcher gave up "
+                                      "on the regular expression '$'; a simpler expression may do",
+                                      regEx.pattern());
+        layer.clear();
+    }
     return layer;
 }
 

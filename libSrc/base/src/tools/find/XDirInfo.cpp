@@ -3,8 +3,11 @@
 #include <orv/FileTools.h>
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
+#include <orv/Platform.h>
 #include <orv/QtToString.h>
 #include <orv/XStringStream.h>
+
+#include "srcPosix/DirNames.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -84,6 +87,8 @@ XFindStats &XFindStats::operator=(const XFindStats &o)
     bytes = o.bytes.load();
     hits = o.hits.load();
     filesMatched = o.filesMatched.load();
+    for (int i = 0; i < notSearchedReasons; ++i)
+        notSearched[i] = o.notSearched[i].load();
     return *this;
 }
 
@@ -104,6 +109,42 @@ void XFindStats::reset()
     bytes = 0;
     hits = 0;
     filesMatched = 0;
+    for (XAtomic<quint64> &n : notSearched)
+        n = 0;
+}
+
+void XFindStats::countNotSearched(NotSearched reason)
+{
+    const int i = int(reason);
+    if (i > 0 && i < notSearchedReasons)
+        ++notSearched[i];
+}
+
+quint64 XFindStats::notSearchedCount(NotSearched reason) const
+{
+    const int i = int(reason);
+    return i > 0 && i < notSearchedReasons ? notSearched[i].load() : 0;
+}
+
+quint64 XFindStats::notSearchedTotal() const
+{
+    quint64 total = 0;
+    for (int i = 1; i < notSearchedReasons; ++i)
+        total += notSearched[i].load();
+    return total;
+}
+
+QString XFindStats::notSearchedToString() const
+{
+    QStringList parts;
+    for (int i = 1; i < notSearchedReasons; ++i)
+        if (const quint64 n = notSearched[i].load())
+            parts << xprintF("$:$", orv::notSearchedToString(NotSearched(i)),
+                             format1000((long long)n));
+    QString text = xprintF("not searched:$", format1000((long long)notSearchedTotal()));
+    if (!parts.isEmpty())
+        text += QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return text;
 }
 
 QString XFindStats::toString() const
@@ -134,6 +175,7 @@ void XDirInfo::copyFrom(const XDirInfo &o)
         countFiles = o.countFiles.load();
         countDirs = o.countDirs.load();
         countBytes = o.countBytes.load();
+        countNamesNotCarried = o.countNamesNotCarried.load();
         files = o.files;
         textExtensions = o.textExtensions;
     }
@@ -160,6 +202,7 @@ void XDirInfo::scan_dir(const QString &dirPath)
     countBytes = 0;
     countTextBytes = 0;
     countTextFiles = 0;
+    countNamesNotCarried = 0;
 
     const QString key = cacheKey(dirPath, flagHiddenFiles);
     if (atomicRefresh) {
@@ -220,6 +263,21 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
     std::mutex mutex;
     std::condition_variable wake;
     int busy = 0;
+    // Where Qt cannot carry every name, the folders are read once more for what it leaves out.
+    const bool carrying = isCarryingRawFileNames();
+    auto countNamesLeftOut = [&](const QString &path) {
+        QStringList names;
+        QString error;
+        if (!os::undecodableNames(path, names, error) || names.isEmpty())
+            return;
+        for (const QString &name : names)
+            Logger::logFormatted<WARNING>(
+                "XDirInfo::scan_dir, name is not valid UTF-8, not searched '$' in <<<$>>>", name,
+                path);
+        std::lock_guard<std::mutex> lock(mutex);
+        countNamesNotCarried += quint32(names.size());
+        walkComplete = false;
+    };
     if (!visited.insert(rootCanonical).second)
         return;
     folders.push_back(Folder {rootPath, rootCanonical, {}, {}});
@@ -234,6 +292,8 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
             canonical = folders[index].canonical;
         }
         QFileInfoList entries = QDir(path).entryInfoList(flags, QDir::NoSort);
+        if (!carrying)
+            countNamesLeftOut(path);
         if (entries.isEmpty()) {
             const QFileInfo info(path);
             if (!info.isReadable() || !info.isExecutable()) {
@@ -368,6 +428,7 @@ XFindStats XDirInfo::setup_filtered_files(const XFileFilter &filter, bool shuffl
     stats.bytes = bytes;
     stats.filesTotal = files.size();
     stats.filesMatched = filteredFiles.size();
+    stats.notSearched[int(NotSearched::NameNotCarried)] = countNamesNotCarried.load();
     if (shuffle)
         shuffle_filtered_files();
     return stats;

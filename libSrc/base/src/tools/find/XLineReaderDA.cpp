@@ -15,7 +15,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <climits>
 #include <cstring>
+#include <new>
 
 namespace orv {
 
@@ -177,6 +180,8 @@ bool XLineReaderDA::openFile(const QString &path, quint64 maxLineLength, bool cr
 
     os::ReadFile f;
     if (!f.open(path)) {
+        failure = f.error() == ENOENT || f.error() == ENOTDIR ? NotSearched::Vanished
+                                                              : NotSearched::Unreadable;
         Logger::logFormatted<ERROR>("XLineReaderDA::open, problems mapping file <$> !", file);
         return false;
     }
@@ -189,6 +194,11 @@ bool XLineReaderDA::openFile(const QString &path, quint64 maxLineLength, bool cr
         // A file that shrank meanwhile is taken as far as it could be read.
         if (done <= 0) {
             releaseBuffer();
+            if (done < 0) {
+                failure = NotSearched::Unreadable;
+                Logger::logFormatted<ERROR>("XLineReaderDA::open, problems reading file <$> !",
+                                            file);
+            }
             return false;
         }
         buffered = true;
@@ -232,6 +242,7 @@ bool XLineReaderDA::mapFile(quint64 maxLineLength)
     fileMapper.reset(new XFileMapper());
     fileMapper->setFileName(file);
     if (!fileMapper->mapReadOnly()) {
+        failure = NotSearched::Unreadable;
         Logger::logFormatted<ERROR>("XLineReaderDA::open, problems mapping file <$> !", file);
         return false;
     }
@@ -239,6 +250,7 @@ bool XLineReaderDA::mapFile(quint64 maxLineLength)
         return false;
     const char *p = static_cast<const XFileMapper &>(*fileMapper).mem();
     if (!p) {
+        failure = NotSearched::Unreadable;
         Logger::logFormatted<ERROR>("XLineReaderDA::open, mem() == nullptr, file <$> !", file);
         return false;
     }
@@ -414,6 +426,7 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
     ensureLines();
     std::vector<XLineInfo> lines;
     flagBinaryFile = false;
+    recordsCut = false;
     if (!lineReader.hasMemory)
         return lines;
     check_if_binary_file();
@@ -422,11 +435,22 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
     const char *lineStart = lineReader.pCurrent;
     if (!mem || !lineStart || lineStart >= end)
         return lines;
-    lines.reserve(size_t(quint64(end - lineStart) / 48 + 4));
+    try {
+        lines.reserve(size_t(quint64(end - lineStart) / 48 + 4));
+    } catch (const std::bad_alloc &) {
+        // The guess was too large; the records may still fit as they come.
+    }
     const quint64 max = cutLength();
 
     // One record per line that fits; a longer line goes through the step that cuts pieces.
+    // Records are indexed by int: a file with more lines keeps the records that fit, and says so.
     auto line = [&](const char *lineEnd) {
+        if (recordsCut)
+            return;
+        if (lines.size() >= maxRecords) {
+            recordsCut = true;
+            return;
+        }
         const quint64 n = quint64(lineEnd - lineStart);
         if (n <= max) {
             XLineInfo li;
@@ -451,10 +475,19 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
         }
         lineStart = lineEnd + 1;
     };
-    forEachLineFeed(lineStart, end, line);
-    if (lineStart < end)
-        line(end);
+    try {
+        forEachLineFeed(lineStart, end, line);
+        if (lineStart < end)
+            line(end);
+    } catch (const std::bad_alloc &) {
+        recordsCut = true;
+    }
     lineReader.pCurrent = end;
+    if (recordsCut)
+        Logger::logFormatted<ERROR>(
+            "XLineReaderDA::createLineInfos, <<<$>>> has more lines than $ records can hold, "
+            "the rest has none",
+            file, quint64(lines.size()));
     return lines;
 }
 

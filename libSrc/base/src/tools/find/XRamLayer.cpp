@@ -46,8 +46,10 @@ XRamLayer::XRamLayer(XRamLayer &&o) noexcept
     , idLayer(o.idLayer)
     , enabled(o.enabled)
     , binaryFile(o.binaryFile)
+    , hitsWithoutMark(o.hitsWithoutMark)
 {
     o.arMarkRam.clear();
+    o.hitsWithoutMark = 0;
 }
 
 XRamLayer &XRamLayer::operator=(XRamLayer &&o) noexcept
@@ -59,12 +61,15 @@ XRamLayer &XRamLayer::operator=(XRamLayer &&o) noexcept
         idLayer = o.idLayer;
         enabled = o.enabled;
         binaryFile = o.binaryFile;
+        hitsWithoutMark = o.hitsWithoutMark;
+        o.hitsWithoutMark = 0;
     }
     return *this;
 }
 
 void XRamLayer::add_ram_layer(const XRamLayer &o)
 {
+    hitsWithoutMark += o.hitsWithoutMark;
     if (&o == this) {
         const std::vector<XRam> copy = arMarkRam;
         arMarkRam.insert(arMarkRam.end(), copy.begin(), copy.end());
@@ -76,7 +81,10 @@ void XRamLayer::add_ram_layer(const XRamLayer &o)
 void XRamLayer::merge_ramLayer(const XRamLayer &o)
 {
     // Every mark of a layer is held by the layer itself, so a self-merge adds nothing.
-    if (&o == this || o.arMarkRam.empty())
+    if (&o == this)
+        return;
+    hitsWithoutMark = qMax(hitsWithoutMark, o.hitsWithoutMark);
+    if (o.arMarkRam.empty())
         return;
     const size_t held = arMarkRam.size();
     if (held == 0) {

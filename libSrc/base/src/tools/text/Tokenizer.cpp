@@ -92,13 +92,13 @@ bool Tokenizer::isPeekNextToken(const QString &s)
     return t && *t == s;
 }
 
-QString Tokenizer::tokenAt(unsigned int i)
+QString Tokenizer::tokenAt(unsigned int i) const
 {
     const QString *t = existingAt(i);
     return t ? *t : QString();
 }
 
-QString Tokenizer::operator[](unsigned int i)
+QString Tokenizer::operator[](unsigned int i) const
 {
     return tokenAt(i);
 }

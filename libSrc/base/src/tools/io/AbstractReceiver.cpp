@@ -1,0 +1,7 @@
+#include <orv/AbstractReceiver.h>
+
+namespace orv {
+
+AbstractReceiver::~AbstractReceiver() = default;
+
+} // namespace orv

@@ -1,0 +1,25 @@
+// Linked into test programs of sanitizer builds. Qt's platform plugins and Mesa keep a few
+// objects for the whole process (screens, the platform integration, driver state) and never free
+// them; LeakSanitizer would fail every GUI test on them. Only leaks whose allocation site lies
+// inside those libraries are ignored: what our own code allocates and loses is still reported.
+extern "C" __attribute__((visibility("default"))) const char *__lsan_default_suppressions()
+{
+    return "leak:libQt5Core.so\n"
+           "leak:libQt5Gui.so\n"
+           "leak:libQt5Widgets.so\n"
+           "leak:libQt5DBus.so\n"
+           "leak:libQt5XcbQpa.so\n"
+           "leak:libqoffscreen.so\n"
+           "leak:libqxcb.so\n"
+           "leak:libxcb\n"
+           "leak:libX11.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libfontconfig.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libGL.so\n"
+           "leak:libGLdispatch.so\n"
+           "leak:libEGL_mesa.so\n"
+           "leak:swrast_dri.so\n"
+           "leak:libgallium\n"
+           "leak:libLLVM\n";
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <orv/kelvo_export.h>
+
+#include <orv/OrvTestFramework.h>
+#include <orv/XAtomic.h>
+
+#include <QString>
+
+#include <functional>
+
+namespace orv {
+
+class Kernel;
+class OrvaneEngine;
+class XNode;
+
+// The GUI programs' runner and their configuration file: reading it, replacing it by the default
+// tree when it is missing, damaged, foreign or replacement was asked for, and writing it.
+class ORV_KELVO_EXPORT KelvoTesting : public OrvTestFramework
+{
+public:
+    explicit KelvoTesting(Kernel &kernel);
+    ~KelvoTesting() override;
+
+    // The tree of the file, or the default tree written into it. A file that is replaced is moved
+    // aside first ("<file>.bak-<yyyyMMdd-hhmmss>", the three newest kept); when that fails the
+    // default tree stays in memory and the file is never written in this run. The name is not
+    // used.
+    static OrvaneEngine *getCreateNodeConfig(const QString &file, const QString &name);
+    // A new default tree (owned by the caller); the log folder is the folder of configFile, or the
+    // program's data folder when none is given.
+    static OrvaneEngine *createDefaultConfig(const QString &configFile = QString());
+    // Writes a configuration tree with its header comment; refused with an ERROR line for a file
+    // that could not be moved aside in this run.
+    static bool saveConfigTree(const XNode &root, const QString &file, const QString &comment);
+    // The program's data folder, created when missing.
+    static QString getAppPath();
+    static QString getAppConfigPath();
+    static void setActionsMapperGlobal(std::function<void(XNode *)> mapper);
+    static void setAlwaysDefaultConfig();
+
+    // The backups of a configuration file kept beside it.
+    static constexpr int backupsKept = 3;
+
+protected:
+    // Fills the "ActionsGlobal" node of a new default tree.
+    static std::function<void(XNode *)> &actionsMapperGlobal();
+    static XAtomic<bool> flagAlwaysDefaultConfig;
+};
+
+} // namespace orv

@@ -1,0 +1,73 @@
+#include <orv/TestGuiContext.h>
+
+#include <orv/KernelGUI.h>
+#include <orv/Logger.h>
+
+namespace orv {
+
+namespace {
+
+constexpr int notAGuiKernel = 3;
+
+} // namespace
+
+TestGuiContext::TestGuiContext() = default;
+
+TestGuiContext::TestGuiContext(const GuiEntry &entry, const QString &name,
+                               const QString &description)
+    : TestContext(std::function<int(Kernel &)>(), name, description, true)
+    , guiEntry(entry)
+{ }
+
+TestGuiContext::TestGuiContext(const std::function<int(Kernel &)> &fn, const QString &name,
+                               const QString &description, bool basicTest)
+    : TestContext(fn, name, description, basicTest)
+{ }
+
+TestGuiContext::TestGuiContext(const std::function<int(int, char **)> &fn, const QString &name,
+                               const QString &description, bool basicTest)
+    : TestContext(fn, name, description, basicTest)
+{ }
+
+TestGuiContext::TestGuiContext(const std::function<int()> &fn, const QString &name,
+                               const QString &description, bool basicTest)
+    : TestContext(fn, name, description, basicTest)
+{ }
+
+TestGuiContext::TestGuiContext(FullTest *test, const QString &name, const QString &description,
+                               bool basicTest)
+    : TestContext(test, name, description, basicTest)
+{ }
+
+TestGuiContext::~TestGuiContext() = default;
+
+int TestGuiContext::exec(Kernel &kernel)
+{
+    if (!guiEntry)
+        return TestContext::exec(kernel);
+    auto *gui = dynamic_cast<KernelGUI *>(&kernel);
+    return gui ? guiEntry(*gui) : notAGuiKernel;
+}
+
+TestGuiContextAdder::TestGuiContextAdder(const TestGuiContext::GuiEntry &entry, const QString &name,
+                                         const QString &description)
+{
+    TestContextMap::instance().addTestContext(name, new TestGuiContext(entry, name, description));
+}
+
+KelvoTest::KelvoTest(TestGuiContext::GuiEntry entry)
+    : guiEntry(std::move(entry))
+{ }
+
+KelvoTest::~KelvoTest() = default;
+
+int KelvoTest::exec(Kernel &kernel)
+{
+    Logger::logFormatted<TEST>("aha - XTest");
+    if (!guiEntry)
+        return -1;
+    auto *gui = dynamic_cast<KernelGUI *>(&kernel);
+    return gui ? guiEntry(*gui) : notAGuiKernel;
+}
+
+} // namespace orv

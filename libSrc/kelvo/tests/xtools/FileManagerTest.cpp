@@ -1,0 +1,174 @@
+// The file manager through D-Bus, on a private bus of this test's own: no real file manager or
+// browser is ever asked. main() starts the bus before the application object exists.
+#include "QtPrinters.h"
+#include "TestDir.h"
+
+#include <orv/XTools.h>
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusError>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool privateBus = false;
+
+const QString service = QStringLiteral("org.freedesktop.FileManager1");
+const QString objectPath = QStringLiteral("/org/freedesktop/FileManager1");
+
+void processFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+class FakeFileManager : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    bool refuse = false;
+    QStringList items;
+    QStringList folders;
+
+public slots:
+    void ShowItems(const QStringList &uris, const QString &)
+    {
+        items << uris;
+        if (refuse)
+            sendErrorReply(QDBusError::Failed, QStringLiteral("refused"));
+    }
+    void ShowFolders(const QStringList &uris, const QString &)
+    {
+        folders << uris;
+        if (refuse)
+            sendErrorReply(QDBusError::Failed, QStringLiteral("refused"));
+    }
+};
+
+// Stands in for the desktop's URL handling of local files.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+class FileManager : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+        file = dir.createFile(QStringLiteral("sub/-n item.txt"), "x");
+    }
+    void TearDown() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bus.unregisterObject(objectPath);
+        bus.unregisterService(service);
+    }
+    void registerFake()
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        ASSERT_TRUE(bus.registerObject(objectPath, &fake, QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(bus.registerService(service));
+    }
+
+    orvtest::TestDir dir;
+    QString file;
+    FakeFileManager fake;
+    OpenedUrls opened;
+};
+
+TEST_F(FileManager, AFileIsShownSelectedAndAFolderOpened)
+{
+    if (!privateBus)
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    registerFake();
+    EXPECT_TRUE(orv::XTools::showFolderInFileManager(file));
+    EXPECT_TRUE(orv::XTools::showFolderInFileManager(dir.path()));
+    processFor(200);
+    EXPECT_EQ(fake.items, QStringList {QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)})
+        << "a URL: the leading '-' of the name can never read as an option";
+    EXPECT_EQ(fake.folders,
+              QStringList {QUrl::fromLocalFile(dir.path()).toString(QUrl::FullyEncoded)});
+    EXPECT_TRUE(opened.urls.isEmpty()) << "one window: no folder opened besides";
+}
+
+TEST_F(FileManager, ARefusedRequestOpensTheFolderOnce)
+{
+    if (!privateBus)
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    registerFake();
+    fake.refuse = true;
+    EXPECT_TRUE(orv::XTools::showFolderInFileManager(file));
+    processFor(200);
+    EXPECT_EQ(fake.items.size(), 1);
+    EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile(QFileInfo(file).absolutePath())});
+}
+
+TEST_F(FileManager, WithoutAFileManagerTheFolderOpens)
+{
+    EXPECT_TRUE(orv::XTools::showFolderInFileManager(file));
+    EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile(QFileInfo(file).absolutePath())});
+    EXPECT_FALSE(orv::XTools::showFolderInFileManager(dir.file(QStringLiteral("missing"))));
+    EXPECT_EQ(opened.urls.size(), 1);
+}
+
+int main(int argc, char **argv)
+{
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A bus with no services to start, so nothing on this machine can answer in the fake's place.
+    QTemporaryDir tmp;
+    QFile config(tmp.filePath(QStringLiteral("bus.conf")));
+    if (config.open(QIODevice::WriteOnly)) {
+        config.write(
+            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+            "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/"
+            "busconfig.dtd\">\n<busconfig><type>session</type><listen>unix:dir="
+            + QFile::encodeName(tmp.path())
+            + "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+              "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+              "<allow own=\"*\"/></policy></busconfig>\n");
+        config.close();
+    }
+    QProcess daemon;
+    daemon.start(QStringLiteral("dbus-daemon"),
+                 {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                  QStringLiteral("--print-address=1")});
+    if (daemon.waitForStarted(5000) && daemon.waitForReadyRead(5000)) {
+        const QByteArray address = daemon.readLine().trimmed();
+        privateBus = !address.isEmpty();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    } else {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    }
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    daemon.kill();
+    daemon.waitForFinished(5000);
+    return result;
+}
+
+#include "FileManagerTest.moc"
