@@ -19,20 +19,26 @@ function(orv_add_leak_suppressions target)
     endif()
 endfunction()
 
+# The executable of a test area, linked with the test support and GoogleTest (and GoogleTest's
+# main unless own_main is set).
+function(_orv_test_executable name sources libs own_main)
+    add_executable(${name} ${sources})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name} PRIVATE ${libs} orv_test_support GTest::gtest)
+    if(NOT own_main)
+        target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    endif()
+    orv_set_warnings(${name})
+    orv_add_leak_suppressions(${name})
+endfunction()
+
 # orv_add_test(<name> SOURCES <files...> [LIBS <libs...>] [OWN_MAIN] [LABEL <label>])
 # One executable per test area; every GoogleTest case becomes its own CTest test.
 # Without OWN_MAIN the executable links GoogleTest's main. LABEL puts every case under a CTest
 # label (slow: cases that take more than a few seconds, left out of the ordinary run).
 function(orv_add_test name)
     cmake_parse_arguments(T "OWN_MAIN" "LABEL" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${T_SOURCES})
-    set_target_properties(${name} PROPERTIES AUTOMOC ON)
-    target_link_libraries(${name} PRIVATE ${T_LIBS} orv_test_support GTest::gtest)
-    if(NOT T_OWN_MAIN)
-        target_link_libraries(${name} PRIVATE GTest::gtest_main)
-    endif()
-    orv_set_warnings(${name})
-    orv_add_leak_suppressions(${name})
+    _orv_test_executable(${name} "${T_SOURCES}" "${T_LIBS}" "${T_OWN_MAIN}")
     set(labels)
     if(T_LABEL)
         set(labels LABELS ${T_LABEL})
@@ -40,6 +46,49 @@ function(orv_add_test name)
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 ${labels})
+endfunction()
+
+# orv_add_xvfb_test(<name> {SOURCES <files...> [LIBS <libs...>] [OWN_MAIN] | TARGET <target>}
+#                   [NOT_GTEST] [LABELS <labels...>])
+# A test executable that runs on a virtual X display: cmake/xvfb-test.sh starts it through
+# xvfb-run -a on a 1600x1000x24 screen with QT_QPA_PLATFORM=xcb. With SOURCES the executable is
+# made as by orv_add_test; TARGET takes an executable made elsewhere. Every GoogleTest case becomes
+# its own CTest test; NOT_GTEST registers the executable as one test named <name>. The tests carry
+# the label xvfb plus LABELS and share one resource lock, because xvfb-run -a started in parallel
+# picks the same display. Made here, the executable links the sanitizer suppressions
+# (orv_add_leak_suppressions); a TARGET made elsewhere brings its own. In sanitizer builds no
+# library is unloaded, so that the leak check can tell the GL driver's allocations apart.
+function(orv_add_xvfb_test name)
+    cmake_parse_arguments(T "OWN_MAIN;NOT_GTEST" "TARGET" "SOURCES;LIBS;LABELS" ${ARGN})
+    if(T_TARGET)
+        set(target ${T_TARGET})
+    else()
+        set(target ${name})
+        _orv_test_executable(${name} "${T_SOURCES}" "${T_LIBS}" "${T_OWN_MAIN}")
+    endif()
+    if(ORV_SANITIZE)
+        target_sources(${target} PRIVATE
+            ${PROJECT_SOURCE_DIR}/libSrc/base/tests/common/KeepLibrariesLoaded.cpp)
+        target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
+    endif()
+    set(launcher sh ${PROJECT_SOURCE_DIR}/cmake/xvfb-test.sh)
+    set(properties "LABELS \"xvfb;${T_LABELS}\" RESOURCE_LOCK xvfb TIMEOUT 300")
+    if(T_NOT_GTEST)
+        add_test(NAME ${name} COMMAND ${launcher} $<TARGET_FILE:${target}>)
+        set(cases ${name})
+    else()
+        # The launcher lists the cases without a display and runs each one on its own.
+        set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
+        gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_LIST ${target}_XVFB_CASES)
+        set(cases "\${${target}_XVFB_CASES}")
+    endif()
+    # Set from a file CTest reads after the discovered cases, since the discovery flattens lists.
+    set(file "${CMAKE_CURRENT_BINARY_DIR}/${name}_xvfb_properties.cmake")
+    file(WRITE ${file}
+        "foreach(case IN ITEMS ${cases})\n"
+        "    set_tests_properties(\"\${case}\" PROPERTIES ${properties})\n"
+        "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
 # True when the fuzz targets are built: ORV_BUILD_FUZZ with clang.

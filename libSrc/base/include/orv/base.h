@@ -45,6 +45,7 @@
 #include <orv/OrvVersion.h>
 #include <orv/Parser.h>
 #include <orv/Platform.h>
+#include <orv/ProcessGroup.h>
 #include <orv/QtToString.h>
 #include <orv/Quaternion.h>
 #include <orv/ReadStream.h>
