@@ -17,6 +17,7 @@
 #include <orv/KelvoGroup.h>
 #include <orv/KelvoTesting.h>
 #include <orv/KernelGUI.h>
+#include <orv/KernelGUIConfig.h>
 #include <orv/Material.h>
 #include <orv/ModelLogMessageGui.h>
 #include <orv/ModelXMLFlatNodes.h>
@@ -28,6 +29,7 @@
 #include <orv/TraditionalArgs.h>
 #include <orv/XBox.h>
 #include <orv/XBoxInput.h>
+#include <orv/XCache.h>
 #include <orv/XClipboard.h>
 #include <orv/XEnterEvent.h>
 #include <orv/XEventDispatcher.h>
@@ -41,6 +43,7 @@
 #include <orv/XPainter.h>
 #include <orv/XPanel.h>
 #include <orv/XResizeEvent.h>
+#include <orv/XRuntime.h>
 #include <orv/XSerialMachine.h>
 #include <orv/XSerialPort.h>
 #include <orv/XStateMachine.h>
