@@ -52,6 +52,7 @@
 #include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
 #include <orv/XListBox.h>
+#include <orv/XMLTreeConfig.h>
 #include <orv/XMainPanel.h>
 #include <orv/XMainWindow.h>
 #include <orv/XMenu.h>
