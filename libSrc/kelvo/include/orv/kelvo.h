@@ -20,6 +20,7 @@
 #include <orv/KelvoTesting.h>
 #include <orv/KelvoVersion.h>
 #include <orv/KernelGUI.h>
+#include <orv/KernelGUIConfig.h>
 #include <orv/Material.h>
 #include <orv/ModelLogMessageGui.h>
 #include <orv/ModelXMLFlatNodes.h>
@@ -34,6 +35,7 @@
 #include <orv/XBasicTouchEventFilter.h>
 #include <orv/XBox.h>
 #include <orv/XBoxInput.h>
+#include <orv/XCache.h>
 #include <orv/XClipboard.h>
 #include <orv/XEnterEvent.h>
 #include <orv/XEventDispatcher.h>
@@ -47,6 +49,7 @@
 #include <orv/XPainter.h>
 #include <orv/XPanel.h>
 #include <orv/XResizeEvent.h>
+#include <orv/XRuntime.h>
 #include <orv/XSearchMachines.h>
 #include <orv/XSerialMachine.h>
 #include <orv/XSerialPort.h>
