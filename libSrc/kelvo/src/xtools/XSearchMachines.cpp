@@ -50,8 +50,6 @@ void writeUserCopy(const QString &source, const QFileInfo &copy)
 
 } // namespace
 
-QString XSearchMachines::resourceFile = QStringLiteral(":/res/search/search_machines.txt");
-
 bool XSearchMachine::is_separator() const
 {
     return title.startsWith(QLatin1Char('-'));

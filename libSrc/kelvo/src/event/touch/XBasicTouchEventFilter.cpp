@@ -25,8 +25,6 @@ QString pointText(const QPoint &p)
 } // namespace
 
 const std::uint64_t XBasicTouchEventFilter::msTimeout = 5000;
-XAtomic<bool> XBasicTouchEventFilter::atomicDebugFlag {false};
-XAtomic<bool> XBasicTouchEventFilter::atomicEnableFilter {true};
 
 XBasicTouchEvent::XBasicTouchEvent(XBasicTouchEvent &&other) noexcept
     : points(std::move(other.points))
