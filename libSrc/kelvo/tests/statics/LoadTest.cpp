@@ -38,6 +38,54 @@ TEST(LoadTime, ObjectsAndResourcesAreThereBeforeAnyApplicationObject)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_GT(f.size(), 0);
     }
+    // The pictures and pages the framework's windows name.
+    const char *named[] = {
+        ":/res/html/index.html",
+        ":/res/html/about.html",
+        ":/res/html/css/base.css",
+        ":/res/html/css/baseDark.css",
+        ":/res/icons/oe_64x64.png",
+        ":/res/icons/L_64x64.png",
+        ":/res/icons/ok-apply.png",
+        ":/res/icons/dialog-cancel.png",
+        ":/res/icons/arrow-up.png",
+        ":/res/icons/arrow-down.png",
+        ":/res/icons/list-add.png",
+        ":/res/icons/list-remove.png",
+        ":/res/icons/clipboard.png",
+        ":/res/icons/font-tt16.png",
+        ":/res/icons/default.png",
+        ":/res/icons/dark/default.png",
+        ":/res/icons/plus1.svg",
+        ":/res/icons/minus1.svg",
+        ":/res/icons/dark/plus1.svg",
+        ":/res/icons/dark/minus1.svg",
+        ":/res/icons/default/default.svg",
+        ":/res/icons/default/plus1.svg",
+        ":/res/icons/default/minus1.svg",
+        ":/res/icons/default/dark/default.svg",
+        ":/res/icons/default/dark/plus1.svg",
+        ":/res/icons/default/dark/minus1.svg",
+        ":/res/icons/help_button.svg",
+        ":/res/icons/apply-ok.svg",
+        ":/res/icons/apply-cancel.svg",
+        ":/res/icons/orv/orv-white-black.svg",
+        ":/res/icons/svg/file.svg",
+        ":/res/icons/svg/folder.svg",
+        ":/res/icons/svg/thumb.svg",
+        ":/res/icons/svg/dark/file.svg",
+        ":/res/icons/svg/dark/folder.svg",
+        ":/res/icons/svg/dark/thumb.svg",
+        ":/res/pictures/color-palette-20x10.png",
+    };
+    for (const char *name : named) {
+        SCOPED_TRACE(name);
+        const QString path = QString::fromLatin1(name);
+        EXPECT_TRUE(QFile::exists(path));
+        if (path.endsWith(QStringLiteral(".png"))) {
+            EXPECT_FALSE(QImage(path).isNull());
+        }
+    }
     EXPECT_FALSE(orv::KernelGUI::isOrvStyleDark());
     EXPECT_FALSE(XTools::isDebug());
     EXPECT_EQ(XTools::lang, QStringLiteral("en"));
