@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -503,4 +504,14 @@ TEST(XTouchPoints, FingersInOrderOfAppearance)
     EXPECT_EQ(points.countPointArrays(), 0u);
     EXPECT_EQ(points.msTimeout, 1000u);
     EXPECT_EQ(points.msLast, points.msStart);
+}
+
+TEST(XBasicTouchEventFilter, OneInstanceInTheGuiThreadWhoeverAsksFirst)
+{
+    XBasicTouchEventFilter *fromWorker = nullptr;
+    std::thread worker([&] { fromWorker = &XBasicTouchEventFilter::get_instance(3); });
+    worker.join();
+    XBasicTouchEventFilter &filter = XBasicTouchEventFilter::get_instance(9);
+    EXPECT_EQ(fromWorker, &filter);
+    EXPECT_EQ(filter.thread(), QCoreApplication::instance()->thread());
 }

@@ -5,6 +5,7 @@
 #include <orv/OrvTime.h>
 #include <orv/XTouchEvent.h>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QTouchEvent>
 
@@ -86,8 +87,14 @@ QString XBasicTouchEvent::toStringPoints() const
 
 XBasicTouchEventFilter &XBasicTouchEventFilter::get_instance(unsigned int minPoints)
 {
-    // Never deleted: it may be installed on objects that outlive any static.
-    static XBasicTouchEventFilter *instance = new XBasicTouchEventFilter(minPoints);
+    // Never deleted: it may be installed on objects that outlive any static. It filters the
+    // widgets' events, so it lives in the GUI thread whichever thread asks first.
+    static XBasicTouchEventFilter *instance = [minPoints] {
+        auto *filter = new XBasicTouchEventFilter(minPoints);
+        if (QCoreApplication *app = QCoreApplication::instance())
+            filter->moveToThread(app->thread());
+        return filter;
+    }();
     return *instance;
 }
 
