@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -176,39 +177,44 @@ TEST(XBasicTouchEventFilter, SequencesGiveTheirGestureOrTheirWarning)
          "XBasicTouchEventFilter::touchEnd, no touch points, no gesture"},
         {"one point and minPoints 0", {one(B, a), {E, {}}}, 0, QRect(), 0, 2, nullptr},
     };
+    // One capture for the table: each case's lines follow its marker line.
+    orvtest::LogCapture log;
+    std::vector<std::vector<XBasicTouchEvent>> gestures;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        orvtest::LogCapture log;
-        std::vector<XBasicTouchEvent> gestures;
-        {
-            FilterRun run;
-            run.filter.minPoints = c.minPoints;
-            run.filter.setRectValid(c.valid);
-            run.run(c.steps, c.msBack);
-            gestures = run.gestures;
-            EXPECT_EQ(run.target.seen, int(c.steps.size())); // nothing swallowed
-        }
-        const std::vector<std::string> warnings = log.stop();
-        orvtest::LoggerState::reset();
-        std::vector<std::string> touchEndLines;
-        for (const std::string &l : warnings) {
-            if (l.rfind("XBasicTouchEventFilter::touchEnd", 0) == 0)
-                touchEndLines.push_back(l);
-        }
+        orv::Logger::logFormatted<orv::INFO>("case $", c.what);
+        FilterRun run;
+        run.filter.minPoints = c.minPoints;
+        run.filter.setRectValid(c.valid);
+        run.run(c.steps, c.msBack);
+        gestures.push_back(run.gestures);
+        EXPECT_EQ(run.target.seen, int(c.steps.size())); // nothing swallowed
+    }
+    std::vector<std::vector<std::string>> touchEndLines;
+    for (const std::string &l : log.stop()) {
+        if (l.rfind("case ", 0) == 0)
+            touchEndLines.emplace_back();
+        else if (!touchEndLines.empty() && l.rfind("XBasicTouchEventFilter::touchEnd", 0) == 0)
+            touchEndLines.back().push_back(l);
+    }
+    ASSERT_EQ(touchEndLines.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(c.what);
         if (c.direction < 0) {
-            EXPECT_TRUE(gestures.empty());
+            EXPECT_TRUE(gestures[i].empty());
         } else {
-            ASSERT_EQ(gestures.size(), 1u);
-            EXPECT_EQ(gestures[0].direction, c.direction);
-            EXPECT_EQ(gestures[0].points.size(),
+            ASSERT_EQ(gestures[i].size(), 1u);
+            EXPECT_EQ(gestures[i][0].direction, c.direction);
+            EXPECT_EQ(gestures[i][0].points.size(),
                       std::count_if(c.steps.begin(), c.steps.end(),
                                     [](const Step &s) { return !s.points.empty(); }));
         }
         if (c.warning) {
-            ASSERT_EQ(touchEndLines.size(), 1u);
-            EXPECT_EQ(touchEndLines[0].rfind(c.warning, 0), 0u) << touchEndLines[0];
+            ASSERT_EQ(touchEndLines[i].size(), 1u);
+            EXPECT_EQ(touchEndLines[i][0].rfind(c.warning, 0), 0u) << touchEndLines[i][0];
         } else {
-            EXPECT_TRUE(touchEndLines.empty());
+            EXPECT_TRUE(touchEndLines[i].empty());
         }
     }
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <string>
 #include <vector>
 
@@ -83,20 +85,33 @@ TEST(ExtNode, ComponentCountsAndTextsReadAsFloatArraysDo)
         {"a,2,b", {0, 2, 0}, nullptr},
         {"", {0, 0, 0}, "XRecord::getArrayFloat, too less tokens, expected 3 but we have 0"},
     };
+    // One capture for the table: each case's lines follow its marker line.
+    orvtest::LogCapture log;
+    std::vector<std::vector<float>> got;
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.text);
+        orv::Logger::logFormatted<orv::INFO>("case $", c.text);
         orv::XNode node;
         node.setString("v", c.text);
-        orvtest::LogCapture log;
         const Vector3 v = ExtNode::getVector3(&node, "v", Vector3(9, 9, 9));
-        const std::vector<std::string> lines = log.stop("XRecord::getArrayFloat");
-        orvtest::LoggerState::reset();
-        EXPECT_EQ((std::vector<float> {v.getX(), v.getY(), v.getZ()}), c.xyz);
+        got.push_back({v.getX(), v.getY(), v.getZ()});
+    }
+    std::vector<std::vector<std::string>> warnings;
+    for (const std::string &l : log.stop()) {
+        if (l.rfind("case ", 0) == 0)
+            warnings.emplace_back();
+        else if (!warnings.empty() && l.rfind("XRecord::getArrayFloat", 0) == 0)
+            warnings.back().push_back(l);
+    }
+    ASSERT_EQ(warnings.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(got[i], c.xyz);
         if (c.warning) {
-            ASSERT_EQ(lines.size(), 1u);
-            EXPECT_EQ(lines[0].rfind(c.warning, 0), 0u) << lines[0];
+            ASSERT_EQ(warnings[i].size(), 1u);
+            EXPECT_EQ(warnings[i][0].rfind(c.warning, 0), 0u) << warnings[i][0];
         } else {
-            EXPECT_TRUE(lines.empty());
+            EXPECT_TRUE(warnings[i].empty());
         }
     }
 }
