@@ -41,6 +41,8 @@
 #include <orv/XBox.h>
 #include <orv/XBoxInput.h>
 #include <orv/XButton.h>
+#include <orv/XButtonGroup.h>
+#include <orv/XButtonGroupTyped.h>
 #include <orv/XCache.h>
 #include <orv/XClipboard.h>
 #include <orv/XColorMenu.h>
@@ -66,6 +68,7 @@
 #include <orv/XPanel.h>
 #include <orv/XPanelOldSplit.h>
 #include <orv/XProp.h>
+#include <orv/XRadioButton.h>
 #include <orv/XResizeEvent.h>
 #include <orv/XRuntime.h>
 #include <orv/XSearchMachines.h>
