@@ -47,7 +47,7 @@ struct Three
     std::vector<XRadioButton *> radios;
 };
 
-enum Lang { English = 0, German = 1, Russian = 2 };
+enum Lang : int { English = 0, German = 1, Russian = 2 };
 
 } // namespace
 
