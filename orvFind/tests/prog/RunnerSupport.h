@@ -2,6 +2,8 @@
 
 // Shared pieces of the tests that run the argument helper.
 
+#include "EventLoopWait.h"
+
 #include "prog/OpenWith.h"
 #include "prog/XAppRunner.h"
 
@@ -23,24 +25,8 @@ inline QString helper()
     return QStringLiteral(ORV_ARGV_HELPER);
 }
 
-// Runs the event loop until pred holds or ms have passed; pred's last answer.
-inline bool waitFor(const std::function<bool()> &pred, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!pred()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-inline void spin(int ms)
-{
-    waitFor([] { return false; }, ms);
-}
+using orvtest::spin;
+using orvtest::waitFor;
 
 // What the helper reported: its arguments, folder, parent and variables.
 struct Report

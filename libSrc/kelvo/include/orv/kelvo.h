@@ -16,6 +16,7 @@
 #include <orv/EventFilter.h>
 #include <orv/ExtNode.h>
 #include <orv/ExtendedGL.h>
+#include <orv/FlowLayout.h>
 #include <orv/GLCache.h>
 #include <orv/GLTools.h>
 #include <orv/HeadLight.h>
@@ -33,6 +34,8 @@
 #include <orv/QModelHelper.h>
 #include <orv/QRECT.h>
 #include <orv/QtBridge.h>
+#include <orv/SliderEvents.h>
+#include <orv/SplitLayout.h>
 #include <orv/StandardActions.h>
 #include <orv/TestGuiContext.h>
 #include <orv/TraditionalArgs.h>
@@ -47,7 +50,9 @@
 #include <orv/XClipboard.h>
 #include <orv/XColorMenu.h>
 #include <orv/XComboBox.h>
+#include <orv/XDateEdit.h>
 #include <orv/XDialog.h>
+#include <orv/XDockWidget.h>
 #include <orv/XDropperFiles.h>
 #include <orv/XEnterEvent.h>
 #include <orv/XEventDispatcher.h>
