@@ -329,7 +329,9 @@ TEST(OrvFind, AStopLandsInsideALargeFile)
     ASSERT_TRUE(waitFor([&] { return d.find.bytes_read() > 0; }));
     EXPECT_GT(d.find.count_running.load(), 0u) << "the worker is inside the large file";
     d.find.stop_search();
-    EXPECT_GT(d.find.count_running.load(), 0u) << "the stop returns at once";
+    // The stop waits for nothing: the end can only come through the event loop.
+    EXPECT_EQ(d.ends, 0);
+    EXPECT_TRUE(d.find.is_busy());
     ASSERT_TRUE(waitFor([&] { return d.ends == 1; }));
     EXPECT_FALSE(d.find.has_results()) << "a file cut by the stop is no result";
     EXPECT_EQ(d.find.stats().notSearchedTotal(), 0u);

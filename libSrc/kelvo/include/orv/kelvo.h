@@ -2,6 +2,7 @@
 #pragma once
 
 #include <orv/AbstractProperties.h>
+#include <orv/AbstractWidgetContainer.h>
 #include <orv/AbstractWindow.h>
 #include <orv/ActionLog.h>
 #include <orv/AppenderGui.h>
@@ -39,13 +40,16 @@
 #include <orv/XBoxInput.h>
 #include <orv/XButton.h>
 #include <orv/XCache.h>
+#include <orv/XCheckBox.h>
 #include <orv/XClipboard.h>
+#include <orv/XColorLabel.h>
 #include <orv/XColorMenu.h>
 #include <orv/XComboBox.h>
 #include <orv/XDateEdit.h>
 #include <orv/XDialog.h>
 #include <orv/XDockWidget.h>
 #include <orv/XDropperFiles.h>
+#include <orv/XElidedLabel.h>
 #include <orv/XEnterEvent.h>
 #include <orv/XEventDispatcher.h>
 #include <orv/XEventPropagation.h>
@@ -76,3 +80,4 @@
 #include <orv/XTools.h>
 #include <orv/XTouchEvent.h>
 #include <orv/XWheelEvent.h>
+#include <orv/XWidget2D.h>
