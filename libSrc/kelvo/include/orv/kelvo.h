@@ -2,6 +2,7 @@
 #pragma once
 
 #include <orv/AbstractProperties.h>
+#include <orv/AbstractWidgetContainer.h>
 #include <orv/AbstractWindow.h>
 #include <orv/ActionLog.h>
 #include <orv/AppenderGui.h>
@@ -47,13 +48,16 @@
 #include <orv/XButtonGroup.h>
 #include <orv/XButtonGroupTyped.h>
 #include <orv/XCache.h>
+#include <orv/XCheckBox.h>
 #include <orv/XClipboard.h>
+#include <orv/XColorLabel.h>
 #include <orv/XColorMenu.h>
 #include <orv/XComboBox.h>
 #include <orv/XDateEdit.h>
 #include <orv/XDialog.h>
 #include <orv/XDockWidget.h>
 #include <orv/XDropperFiles.h>
+#include <orv/XElidedLabel.h>
 #include <orv/XEnterEvent.h>
 #include <orv/XEventDispatcher.h>
 #include <orv/XEventPropagation.h>
@@ -90,3 +94,4 @@
 #include <orv/XTouchParameter.h>
 #include <orv/XTouchPoints.h>
 #include <orv/XWheelEvent.h>
+#include <orv/XWidget2D.h>

@@ -85,6 +85,8 @@ std::function<int(KernelGUI &)> KernelGUIConfig::callBackBeforeTest;
 XAtomic<bool> XPanel::atomicFlagDrawDebugRect {false};
 QColor XPanel::colFlickerDebug {Qt::red};
 QColor XPanel::colFrameDebug {Qt::black};
+const QMargins XPanel::QMARGINS_INVALID {-1, -1, -1, -1};
+unsigned XPanel::widthFrameDebug = 2;
 
 // Properties and the configuration file.
 XAtomic<bool> AbstractProperties::atomicFlagDebug {false};
