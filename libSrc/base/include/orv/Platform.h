@@ -36,6 +36,25 @@ ORV_BASE_EXPORT QString get_exe_path(bool withFileName);
 // answers with an error.
 ORV_BASE_EXPORT bool showInFileManager(const QString &path, std::function<void()> onRefused);
 
+// Whether a graphical start cannot find a display: the platform (the command line's
+// "-platform", else QT_QPA_PLATFORM) is unset, xcb or wayland, and neither DISPLAY nor
+// WAYLAND_DISPLAY is set. Other platforms (offscreen, minimal, vnc, ...) need none.
+ORV_BASE_EXPORT bool isDisplayMissing(int argc, char **argv);
+// "<program>: no display (...)", the line a start without display ends with (exit code 1).
+ORV_BASE_EXPORT QString noDisplayLine(const QString &program);
+
+// While it lives, a fatal stop of Qt's platform plugin (a display named but not reachable) ends
+// the process with the no-display line on standard error and exit code 1; Qt's other messages
+// pass on unchanged.
+class ORV_BASE_EXPORT PlatformStartGuard
+{
+public:
+    explicit PlatformStartGuard(const QString &program);
+    ~PlatformStartGuard();
+    PlatformStartGuard(const PlatformStartGuard &) = delete;
+    PlatformStartGuard &operator=(const PlatformStartGuard &) = delete;
+};
+
 // File names on this system are bytes. While this is on (from the start where the system's names
 // are UTF-8), a name that is not valid UTF-8 reaches Qt with each byte that begins no character
 // as a lone surrogate U+DC80 to U+DCFF, which turns back into the same byte wherever Qt encodes a

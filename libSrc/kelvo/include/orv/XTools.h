@@ -96,6 +96,11 @@ public:
     static QString setDarkStyle(QWidget *widget);
     static QString darkStyleSheetPath();
 
+    // Loads the font files (the library's six Source Code Pro weights when files is empty) in
+    // place of the fonts added before, and makes family the application's font.
+    static void loadGUIFonts(const QString &family, int pointSize, bool antialias,
+                             const std::vector<QString> &files);
+
     // The process-wide debug flag; it only adds DEBUG lines.
     static bool isDebug();
     static void setDebug(bool on);

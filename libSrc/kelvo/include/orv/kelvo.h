@@ -17,6 +17,7 @@
 #include <orv/KelvoGroup.h>
 #include <orv/KelvoTesting.h>
 #include <orv/KernelGUI.h>
+#include <orv/KernelGUIConfig.h>
 #include <orv/Material.h>
 #include <orv/ModelLogMessageGui.h>
 #include <orv/ModelXMLFlatNodes.h>
@@ -29,6 +30,7 @@
 #include <orv/XBox.h>
 #include <orv/XBoxInput.h>
 #include <orv/XBrowser.h>
+#include <orv/XCache.h>
 #include <orv/XClipboard.h>
 #include <orv/XEnterEvent.h>
 #include <orv/XEventDispatcher.h>
@@ -44,6 +46,7 @@
 #include <orv/XPanel.h>
 #include <orv/XProgressBar.h>
 #include <orv/XResizeEvent.h>
+#include <orv/XRuntime.h>
 #include <orv/XSerialMachine.h>
 #include <orv/XSerialPort.h>
 #include <orv/XSinkImage.h>

@@ -7,10 +7,6 @@
 
 namespace orv {
 
-XAtomic<bool> XPanel::atomicFlagDrawDebugRect {false};
-QColor XPanel::colFrameDebug {Qt::black};
-QColor XPanel::colFlickerDebug {Qt::red};
-
 XPanel::XPanel(bool vertical)
     : XEventPropagation<XPanel>(this)
 {

@@ -9,8 +9,6 @@
 
 namespace orv {
 
-XAtomic<bool> XTools::atomicFlagDebug {false};
-
 bool XTools::isDebug()
 {
     return atomicFlagDebug.load();

@@ -1,6 +1,7 @@
 #include "GLTestContext.h"
 
 #include <QGuiApplication>
+#include <QOpenGLFunctions>
 #include <QSurfaceFormat>
 
 #include <cmath>
@@ -28,6 +29,18 @@ void expectPixel(const QImage &image, int x, int y, const orv::Color4 &c)
     EXPECT_LE(std::fabs(p.redF() - c.getRed()), 1.0 / 255);
     EXPECT_LE(std::fabs(p.greenF() - c.getGreen()), 1.0 / 255);
     EXPECT_LE(std::fabs(p.blueF() - c.getBlue()), 1.0 / 255);
+}
+
+void printRenderer(QOpenGLContext &context)
+{
+    static bool printed = false;
+    if (printed)
+        return;
+    printed = true;
+    QOpenGLFunctions *f = context.functions();
+    std::cout << "GL_RENDERER: " << reinterpret_cast<const char *>(f->glGetString(GL_RENDERER))
+              << " / GL_VERSION: " << reinterpret_cast<const char *>(f->glGetString(GL_VERSION))
+              << std::endl;
 }
 
 bool glRequired()
@@ -66,13 +79,7 @@ GLTestContext::GLTestContext()
         reason = QStringLiteral("no OpenGL 2.1 functions");
     if (!reason.isEmpty())
         return;
-    static bool printed = false;
-    if (!printed) {
-        printed = true;
-        std::cout << "GL_RENDERER: " << reinterpret_cast<const char *>(gl.glGetString(GL_RENDERER))
-                  << " / GL_VERSION: " << reinterpret_cast<const char *>(gl.glGetString(GL_VERSION))
-                  << std::endl;
-    }
+    printRenderer(context);
 }
 
 GLTestContext::~GLTestContext()

@@ -32,6 +32,9 @@ public:
 // Red, green and blue of the image's pixel match the colour within 1/255.
 void expectPixel(const QImage &image, int x, int y, const orv::Color4 &c);
 
+// Prints the renderer and version of the current context, once per process.
+void printRenderer(QOpenGLContext &context);
+
 // ORV_REQUIRE_GL=1: a missing context fails the test instead of skipping it.
 bool glRequired();
 

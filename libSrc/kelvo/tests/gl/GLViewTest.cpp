@@ -38,6 +38,8 @@ QString viewReason(QOpenGLWidget &view)
         return QStringLiteral("the view got no OpenGL context");
     view.makeCurrent();
     const QString reason = orvtest::reasonWithoutGL(*view.context());
+    if (reason.isEmpty())
+        orvtest::printRenderer(*view.context());
     view.doneCurrent();
     return reason;
 }
@@ -211,6 +213,7 @@ TEST(GLView, ConsumedEventsNeverReachQt)
     view.resize(100, 100);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    viewReason(view); // events need no OpenGL: the test runs either way
     bool consume = true;
     view.listenerMousePress += [&consume](const orv::XMouseEvent &e) {
         e.setConsumed(consume);
