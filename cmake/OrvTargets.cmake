@@ -19,6 +19,18 @@ function(orv_add_leak_suppressions target)
     endif()
 endfunction()
 
+# orv_keep_libraries_loaded(<target>)
+# In sanitizer builds the program unloads no library, so that the leak check can still tell the
+# allocations of Qt's platform plugins and the GL driver apart: for every program that runs on a
+# virtual display, also when a test starts it.
+function(orv_keep_libraries_loaded target)
+    if(ORV_SANITIZE)
+        target_sources(${target} PRIVATE
+            ${PROJECT_SOURCE_DIR}/libSrc/base/tests/common/KeepLibrariesLoaded.cpp)
+        target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
+    endif()
+endfunction()
+
 # The executable of a test area, linked with the test support and GoogleTest (and GoogleTest's
 # main unless own_main is set).
 function(_orv_test_executable name sources libs own_main)
@@ -66,11 +78,7 @@ function(orv_add_xvfb_test name)
         set(target ${name})
         _orv_test_executable(${name} "${T_SOURCES}" "${T_LIBS}" "${T_OWN_MAIN}")
     endif()
-    if(ORV_SANITIZE)
-        target_sources(${target} PRIVATE
-            ${PROJECT_SOURCE_DIR}/libSrc/base/tests/common/KeepLibrariesLoaded.cpp)
-        target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
-    endif()
+    orv_keep_libraries_loaded(${target})
     set(launcher sh ${PROJECT_SOURCE_DIR}/cmake/xvfb-test.sh)
     set(properties "LABELS \"xvfb;${T_LABELS}\" RESOURCE_LOCK xvfb TIMEOUT 300")
     if(T_NOT_GTEST)

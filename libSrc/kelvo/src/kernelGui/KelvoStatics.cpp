@@ -8,6 +8,7 @@
 #include <orv/KernelGUI.h>
 #include <orv/KernelGUIConfig.h>
 #include <orv/OrvaneEngine.h>
+#include <orv/XDialog.h>
 #include <orv/XMouseEventListener.h>
 #include <orv/XPanel.h>
 #include <orv/XRuntime.h>
@@ -21,9 +22,18 @@ namespace orv {
 QString XTools::lang = QStringLiteral("en");
 XNode *XTools::nGUI = nullptr;
 
+// Theme colours.
+const QColor XTools::colorWindowStandard {0xef, 0xef, 0xef};
+const QColor XTools::colorBaseStandard {Qt::white};
+const QColor XTools::colorWindowDark {0x2d, 0x33, 0x39};
+const QColor XTools::colorBaseDark {0x1d, 0x21, 0x25};
+
 // Configuration root.
 const QString OrvaneEngine::strConfigName = QStringLiteral("Riziz");
 const QString OrvaneEngine::strType = QStringLiteral("OrvaneEngine");
+
+// Dialogs.
+XAtomic<bool> XDialog::atomicFlagDebug {false};
 
 // Program entry.
 char XRuntime::helpBuffer[16384] = {};

@@ -1,8 +1,10 @@
-// A GUI program as a user starts it: the framework's entry with three registered programs.
+// A GUI program as a user starts it: the framework's entry with four registered programs.
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
+#include <orv/QtToString.h>
 #include <orv/TestGuiContext.h>
 #include <orv/XRuntime.h>
+#include <orv/XTestWindow.h>
 
 #include <QDialog>
 #include <QTimer>
@@ -42,8 +44,30 @@ int showScale(orv::KernelGUI &kernel)
     return 0;
 }
 
+// The main program ends at once. With "--window" it shows a test window set up the standard way
+// and says its title and where it came up; "--bounds x,y,w,h" then moves it as a user would, so
+// that the next start finds it there. The window closes after 100 ms.
+int mainProgram(orv::KernelGUI &kernel)
+{
+    if (!kernel.hasKey(QStringLiteral("window")))
+        return 0;
+    orv::XTestWindow window(kernel);
+    window.setBounds(50, 50, 400, 300);
+    window.show();
+    orv::Logger::printToCout(QStringLiteral("test window '%1' at %2")
+                                 .arg(window.title(), orv::qt::toString(window.getBounds())));
+    const QStringList moved = kernel.getString(QStringLiteral("bounds"), QString())
+                                  .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (moved.size() == 4) {
+        window.move(moved[0].toInt(), moved[1].toInt());
+        window.resize(moved[2].toInt(), moved[3].toInt());
+    }
+    QTimer::singleShot(100, &window, &QWidget::close);
+    return kernel.execute();
+}
+
 const orv::TestGuiContextAdder programs[] = {
-    {[](orv::KernelGUI &) { return 0; }, QStringLiteral("app"), QStringLiteral("ends at once")},
+    {mainProgram, QStringLiteral("app"), QStringLiteral("ends at once, or shows a test window")},
     {[](orv::KernelGUI &) { return 3; }, QStringLiteral("gui.three"),
      QStringLiteral("ends with 3")},
     {showWidget, QStringLiteral("gui.widget"), QStringLiteral("shows a window until it closes")},

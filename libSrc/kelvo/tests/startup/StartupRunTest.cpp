@@ -253,3 +253,26 @@ TEST(StartupRun, TheFontScaleOfTheConfigurationScalesTheNextStart)
     const ProgramRun r = p.run({"gui.scale"});
     EXPECT_TRUE(r.out.contains("scale in force: 1.75, inherited: (unset)")) << show(r);
 }
+
+TEST(StartupRun, TheTestWindowComesBackWhereItWasLeft)
+{
+    StartupProgram p;
+    const ProgramRun first = p.run({"app", "--window", "1", "--bounds", "120,130,360,240"});
+    ASSERT_EQ(first.code, 0) << show(first);
+    EXPECT_TRUE(first.out.contains("test window 'app' at 50,50,400,300")) << show(first);
+    const orvtest::XmlElement root = orvtest::readXml(TestDir::readAll(p.configFile()));
+    const orvtest::XmlElement *program = root.child("kelvo_startup_program");
+    ASSERT_NE(program, nullptr);
+    const orvtest::XmlElement *testing = program->child("Testing");
+    ASSERT_NE(testing, nullptr);
+    const orvtest::XmlElement *app = testing->child("app");
+    ASSERT_NE(app, nullptr);
+    const orvtest::XmlElement *window = app->child("Window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->attr("bounds"), "120,130,360,240");
+    EXPECT_EQ(window->attr("fullScreen"), "false");
+
+    const ProgramRun second = p.run({"app", "--window", "1"});
+    ASSERT_EQ(second.code, 0) << show(second);
+    EXPECT_TRUE(second.out.contains("test window 'app' at 120,130,360,240")) << show(second);
+}

@@ -42,3 +42,13 @@ TEST_F(StartupOnDisplay, TheHelpBoxOfAnUnattendedRunIsClosed)
     EXPECT_EQ(r.code, 20) << show(r);
     EXPECT_TRUE(r.out.contains("rejecting dialog 'Help Parameter'")) << show(r);
 }
+
+TEST_F(StartupOnDisplay, TheTestWindowComesBackWhereItWasLeft)
+{
+    const ProgramRun first = p.run({"app", "--window", "1", "--bounds", "120,130,360,240"});
+    ASSERT_EQ(first.code, 0) << show(first);
+    EXPECT_TRUE(first.out.contains("test window 'app' at 50,50,400,300")) << show(first);
+    const ProgramRun second = p.run({"app", "--window", "1"});
+    ASSERT_EQ(second.code, 0) << show(second);
+    EXPECT_TRUE(second.out.contains("test window 'app' at 120,130,360,240")) << show(second);
+}

@@ -191,9 +191,15 @@ TEST(XMLFlatNode, EachBitByItself)
 
 TEST(ModelXMLFlatNodes, WideAndDeepDocuments)
 {
-    std::unique_ptr<XNode> wide(XNode::createRoot("wide", QString(), nullptr));
+    // Made by the parser, as a document arrives: adding 100,000 children one by one checks each
+    // against all before it.
+    QString text = QStringLiteral("<wide>");
     for (int i = 0; i < 100000; ++i)
-        Tree::add(wide.get(), "leaf");
+        text += QStringLiteral("<leaf/>");
+    text += QStringLiteral("</wide>");
+    std::unique_ptr<XNode> wide(XNode::parseString(text));
+    ASSERT_TRUE(wide);
+    ASSERT_EQ(wide->countChildren(), 100000u);
     ModelXMLFlatNodes model;
     model.addRoot(wide.get());
     model.expand(model.getAt(0));
