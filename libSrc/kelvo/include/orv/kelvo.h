@@ -24,6 +24,7 @@
 #include <orv/Material.h>
 #include <orv/ModelLogMessageGui.h>
 #include <orv/ModelXMLFlatNodes.h>
+#include <orv/MouseOverMark.h>
 #include <orv/NodeTreeModel.h>
 #include <orv/OrvaneEngine.h>
 #include <orv/PreviewAscii.h>
@@ -48,6 +49,7 @@
 #include <orv/XGrowable.h>
 #include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
+#include <orv/XLinesMetric.h>
 #include <orv/XListBox.h>
 #include <orv/XMainPanel.h>
 #include <orv/XMainWindow.h>
@@ -63,17 +65,21 @@
 #include <orv/XPanelOldSplit.h>
 #include <orv/XProgressBar.h>
 #include <orv/XProp.h>
+#include <orv/XRadioButton.h>
 #include <orv/XResizeEvent.h>
 #include <orv/XRuntime.h>
 #include <orv/XSerialMachine.h>
 #include <orv/XSerialPort.h>
 #include <orv/XSinkImage.h>
+#include <orv/XSpacer.h>
 #include <orv/XSplitter.h>
 #include <orv/XStateMachine.h>
 #include <orv/XStatusBar.h>
 #include <orv/XStringListModel.h>
+#include <orv/XSvgWidget.h>
 #include <orv/XTabWidget.h>
 #include <orv/XTestWindow.h>
+#include <orv/XTextEdit.h>
 #include <orv/XTextViewModel.h>
 #include <orv/XTools.h>
 #include <orv/XTouchEvent.h>

@@ -2,6 +2,7 @@
 // from workers run through it), the user's folders in a temporary folder, the platform offscreen
 // unless the environment says otherwise.
 #include "FreshLogger.h"
+#include "GuiTestSupport.h"
 #include "TestArgv.h"
 
 #include <orv/FileTools.h>
@@ -13,13 +14,9 @@
 
 int main(int argc, char **argv)
 {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    if (!home.isValid())
+    if (!orvtest::useTemporaryUserFolders(home))
         return 1;
-    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        qputenv(name, (home.path() + QLatin1Char('/') + QLatin1String(name)).toUtf8());
     ::testing::InitGoogleTest(&argc, argv);
     orvtest::installFreshLoggerPerTest();
 

@@ -1,0 +1,172 @@
+#include "RowMarks_p.h"
+
+#include <orv/XTools.h>
+
+#include <QPainter>
+#include <QRect>
+
+#include <algorithm>
+
+namespace orv::viewText {
+
+RowText::RowText(const QString &t, const QFontMetrics &m)
+    : text(t)
+    , metrics(m)
+{ }
+
+void RowText::ensure()
+{
+    if (ready)
+        return;
+    ready = true;
+    utf8 = text.toUtf8();
+    units.assign(size_t(utf8.size()) + 1, -1);
+    int count = 0;
+    for (int i = 0; i < utf8.size(); ++i) {
+        const uchar b = uchar(utf8.at(i));
+        if ((b & 0xC0) == 0x80)
+            continue;
+        units[size_t(i)] = count;
+        count += b >= 0xF0 ? 2 : 1;
+    }
+    units.back() = count;
+}
+
+bool RowText::isBoundary(int byte) const
+{
+    return byte >= 0 && byte <= utf8.size() && units[size_t(byte)] >= 0;
+}
+
+int RowText::chars(int bytes)
+{
+    if (text.isEmpty())
+        return 0;
+    ensure();
+    if (bytes < 0 || bytes > utf8.size())
+        return 0;
+    if (isBoundary(bytes))
+        return units[size_t(bytes)];
+    return QString::fromUtf8(utf8.constData(), bytes).length();
+}
+
+int RowText::charsAfter(int skipped, int skippedBytes, int bytes)
+{
+    if (skipped >= text.length())
+        return 0;
+    ensure();
+    if (bytes < 0)
+        return 0;
+    if (isBoundary(skippedBytes) && units[size_t(skippedBytes)] == skipped) {
+        if (bytes > utf8.size() - skippedBytes)
+            return 0;
+        if (isBoundary(skippedBytes + bytes))
+            return units[size_t(skippedBytes + bytes)] - skipped;
+        return QString::fromUtf8(utf8.constData() + skippedBytes, bytes).length();
+    }
+    // A skip that ends inside a character: count over the rest of the text itself.
+    const QByteArray rest = text.mid(skipped).toUtf8();
+    return bytes > rest.size() ? 0 : QString::fromUtf8(rest.constData(), bytes).length();
+}
+
+int RowText::width(int chars) const
+{
+    return XTools::width_str_pixel(metrics, text, chars);
+}
+
+int RowText::widthAll() const
+{
+    return XTools::width_str_pixel(metrics, text, -1);
+}
+
+void paintMark(QPainter *painter, const QRect &rect, RowText &row, const XLineInfo &li, int offset,
+               const find::XRam &mark)
+{
+    if (mark.is_category_line() || !mark.intersects(li))
+        return;
+    const qint64 p = qint64(li.posMemory);
+    const qint64 q = p + li.length;
+    const qint64 s = mark.start;
+    const qint64 e = mark.end;
+    const QColor color = QColor::fromRgba(mark.color);
+    auto span = [&](int x, int w) {
+        return QRect(x, rect.y(), w, rect.height());
+    };
+    const bool startIn = p <= s && s <= q;
+    const bool endIn = p <= e && e <= q;
+    if (startIn && endIn) {
+        const int c0 = row.chars(int(s - p));
+        const int c1 = row.charsAfter(c0, int(s - p), int(e - s));
+        const int x0 = row.width(c0);
+        const int x1 = row.width(c0 + c1);
+        const QRect r = span(x0 - offset, x1 - x0);
+        painter->fillRect(r, color);
+        if (mark.active) {
+            painter->save();
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(r.x(), r.y(), r.width() - 1, r.height() - 1);
+            painter->restore();
+        }
+    } else if (startIn && e > q) {
+        const int x0 = row.width(row.chars(int(s - p)));
+        painter->fillRect(span(x0 - offset, row.widthAll() - x0), color);
+    } else if (s < p && endIn) {
+        painter->fillRect(span(-offset, row.width(row.chars(int(e - p)))), color);
+    } else if (mark.contains_range(int(p), int(q))) {
+        painter->fillRect(span(-offset, row.widthAll()), color);
+    }
+}
+
+quint64 LayerIndex::signatureOf(const find::XRamLayer &layer)
+{
+    quint64 h = 1469598103934665603ull;
+    auto mix = [&h](quint64 v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    mix(quint64(layer.arMarkRam.size()));
+    mix(quint64(reinterpret_cast<quintptr>(layer.arMarkRam.data())));
+    for (const find::XRam &m : layer.arMarkRam)
+        mix((quint64(quint32(m.start)) << 32) | quint32(m.end));
+    return h;
+}
+
+void LayerIndex::build(const find::XRamLayer &layer, quint64 sig)
+{
+    signature = sig;
+    const std::vector<find::XRam> &marks = layer.arMarkRam;
+    order.resize(marks.size());
+    for (size_t i = 0; i < marks.size(); ++i)
+        order[i] = int(i);
+    auto low = [&](int i) {
+        return std::min<qint64>(marks[size_t(i)].start, marks[size_t(i)].end);
+    };
+    auto high = [&](int i) {
+        return std::max<qint64>(marks[size_t(i)].start, marks[size_t(i)].end);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return low(a) < low(b); });
+    lows.resize(order.size());
+    highs.resize(order.size());
+    highSoFar.resize(order.size());
+    qint64 top = INT64_MIN;
+    for (size_t k = 0; k < order.size(); ++k) {
+        lows[k] = low(order[k]);
+        highs[k] = high(order[k]);
+        top = std::max(top, highs[k]);
+        highSoFar[k] = top;
+    }
+}
+
+void LayerIndex::candidates(qint64 first, qint64 last, std::vector<int> &out) const
+{
+    out.clear();
+    const size_t end = size_t(std::upper_bound(lows.begin(), lows.end(), last) - lows.begin());
+    size_t k =
+        size_t(std::lower_bound(highSoFar.begin(), highSoFar.end(), first) - highSoFar.begin());
+    for (; k < end; ++k) {
+        if (highs[k] >= first)
+            out.push_back(order[k]);
+    }
+    std::sort(out.begin(), out.end());
+}
+
+} // namespace orv::viewText
