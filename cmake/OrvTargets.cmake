@@ -99,19 +99,58 @@ function(orv_add_xvfb_test name)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
-# orv_add_fuzz_target(<name> SOURCES <files...> [LIBS <libs...>])
+# True when the fuzz targets are built: ORV_BUILD_FUZZ with clang.
+macro(orv_fuzz_enabled out)
+    if(ORV_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        set(${out} TRUE)
+    else()
+        set(${out} FALSE)
+    endif()
+endmacro()
+
+orv_fuzz_enabled(ORV_FUZZ_ON)
+if(ORV_FUZZ_ON AND NOT ORV_SANITIZE)
+    # Programs that link an instrumented library without libFuzzer take its coverage hooks from
+    # the sanitizer runtime.
+    message(FATAL_ERROR "ORV_BUILD_FUZZ needs ORV_SANITIZE=ON")
+endif()
+
+# orv_library_settings(<library>)
+# Settings every project library shares. With the fuzz targets on, the library carries libFuzzer's
+# coverage instrumentation, so the fuzzers are guided by the code they test and not only by their
+# own entry file.
+function(orv_library_settings target)
+    orv_set_warnings(${target})
+    orv_fuzz_enabled(fuzz)
+    if(fuzz)
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+endfunction()
+
+# orv_add_fuzz_target(<name> SOURCES <files...> [LIBS <libs...>] [CORPUS <folder>])
 # A libFuzzer target linked against base, built only with ORV_BUILD_FUZZ and clang; CTest runs it
-# briefly as <name>.Smoke.
+# briefly as <name>.Smoke, starting from the seed inputs in CORPUS (default: fuzz/corpus beside it).
+# The seeds are passed as files, so the smoke run never writes into the source tree.
 function(orv_add_fuzz_target name)
-    cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
-    if(NOT ORV_BUILD_FUZZ OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+    orv_fuzz_enabled(fuzz)
+    if(NOT fuzz)
         return()
+    endif()
+    if(NOT F_CORPUS)
+        set(F_CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)
     endif()
     add_executable(${name} ${F_SOURCES})
     target_link_libraries(${name} PRIVATE base ${F_LIBS})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     orv_set_warnings(${name})
-    add_test(NAME ${name}.Smoke COMMAND ${name} -runs=20000 -max_len=4096 -seed=1)
+    file(GLOB seeds CONFIGURE_DEPENDS ${F_CORPUS}/*)
+    if(NOT seeds)
+        message(FATAL_ERROR "${name}: no seed inputs in ${F_CORPUS}")
+    endif()
+    list(JOIN seeds "," seedList)
+    add_test(NAME ${name}.Smoke
+        COMMAND ${name} -runs=20000 -max_len=4096 -seed=1 -seed_inputs=${seedList})
     set_tests_properties(${name}.Smoke PROPERTIES LABELS fuzz)
 endfunction()

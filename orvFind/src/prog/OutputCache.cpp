@@ -2,6 +2,7 @@
 
 #include <orv/Logger.h>
 #include <orv/ProcessGroup.h>
+#include <orv/XByteArray.h>
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 using namespace orv;
@@ -134,11 +134,9 @@ bool OutputCache::write(const QString &path, const QString &text)
 {
     if (path.isEmpty())
         return false;
-    QSaveFile out(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        Logger::logFormatted<ERROR>("OutputCache::write, cannot write <<<$>>>: $", path,
-                                    out.errorString());
+    // The library's save also clears what killed saves of this file left behind.
+    if (!XByteArray(text.toUtf8()).saveToFile(path, 0)) {
+        Logger::logFormatted<ERROR>("OutputCache::write, cannot write <<<$>>>", path);
         return false;
     }
     return true;

@@ -2,6 +2,8 @@
 
 // Shared pieces of the tests that run the argument helper.
 
+#include "EventLoopWait.h"
+
 #include "prog/OpenWith.h"
 #include "prog/XAppRunner.h"
 
@@ -23,24 +25,8 @@ inline QString helper()
     return QStringLiteral(ORV_ARGV_HELPER);
 }
 
-// Runs the event loop until pred holds or ms have passed; pred's last answer.
-inline bool waitFor(const std::function<bool()> &pred, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!pred()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-inline void spin(int ms)
-{
-    waitFor([] { return false; }, ms);
-}
+using orvtest::spin;
+using orvtest::waitFor;
 
 // What the helper reported: its arguments, folder, parent and variables.
 struct Report
@@ -132,6 +118,13 @@ public:
         timer.start(10);
     }
     qint64 longest = 0;
+
+    // The longest gap a free GUI thread shows: a wait on a child or a pipe shows as seconds.
+#ifdef ORV_SANITIZED_BUILD
+    static constexpr qint64 limitMs = 500;
+#else
+    static constexpr qint64 limitMs = 50;
+#endif
 
 private:
     QTimer timer;

@@ -63,6 +63,16 @@ public:
 ORV_BASE_EXPORT bool setCarryingRawFileNames(bool on);
 ORV_BASE_EXPORT bool isCarryingRawFileNames();
 
+// The program that opens a terminal window: the one TERMINAL names (a program, never a command
+// line), else the desktop's x-terminal-emulator. It takes no folder: start it in the folder.
+ORV_BASE_EXPORT QString terminalProgram();
+
+// Where TZ is unset, sets it to the system's zone file (":/etc/localtime"), so that each local
+// time no longer looks at that file again (a stat per conversion: 100,000 file dates take 0.7 s
+// instead of 40 ms). The zone stays the one of the start. Call it first in main, before any
+// thread runs; true when TZ is set afterwards.
+ORV_BASE_EXPORT bool pinLocalTimeZone();
+
 // The IPv4 addresses of the network interfaces.
 struct ORV_BASE_EXPORT AdapterInfos
 {

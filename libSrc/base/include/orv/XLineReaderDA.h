@@ -6,6 +6,7 @@
 #include <orv/XLineInfo.h>
 #include <orv/XLineReader.h>
 #include <orv/XNotSearched.h>
+#include <orv/XStopCheck.h>
 #include <orv/XUTF8_Detector.h>
 #include <orv/base_export.h>
 
@@ -89,6 +90,9 @@ public:
         ensureLines();
         return !recordsCut;
     }
+    // Asked about once per MiB while the records are built; a stop leaves them incomplete.
+    void setStopCheck(XStopCheck check) { stopCheck = std::move(check); }
+    bool wasStopped() const { return stopped; }
 
     // Files below this size are read into a buffer of the reader's own instead of
     // being mapped.
@@ -140,6 +144,8 @@ private:
     bool buffered = false;
     bool linesPending = false;
     bool recordsCut = false;
+    bool stopped = false;
+    XStopCheck stopCheck;
     NotSearched failure = NotSearched::None;
     static constexpr size_t maxRecords = size_t(INT32_MAX);
 };

@@ -102,6 +102,7 @@
 #include <orv/XServer.h>
 #include <orv/XSharedMemory.h>
 #include <orv/XSocket.h>
+#include <orv/XStopCheck.h>
 #include <orv/XStopwatch.h>
 #include <orv/XStringRef.h>
 #include <orv/XStringStream.h>

@@ -14,7 +14,7 @@ class QEvent;
 
 namespace orv {
 
-// A radio button whose clicks reach a listener list; the text setter sets its text.
+// A radio button whose clicks reach listenerClicked.
 class ORV_KELVO_EXPORT XRadioButton : public QRadioButton,
                                       public XEventPropagation<XRadioButton>,
                                       public StringSetter<XRadioButton>
@@ -22,11 +22,14 @@ class ORV_KELVO_EXPORT XRadioButton : public QRadioButton,
     Q_OBJECT
 
 public:
-    // Made without a text, the button reports no clicks.
+    // Without text the button reports no clicks.
     XRadioButton();
     XRadioButton(const QString &text, const QString &toolTip);
     ~XRadioButton() override;
 
+    XRadioButton &operator=(std::function<void()> f);
+    XRadioButton &operator+=(std::function<void()> f);
+    // Text, checked state and tool tip (an empty one clears it).
     XRadioButton *set_args(const QString &text, bool checked, const QString &toolTip);
 
     XEventListener<std::function<void()>> listenerClicked;

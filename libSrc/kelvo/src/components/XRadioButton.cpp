@@ -14,11 +14,25 @@ XRadioButton::XRadioButton(const QString &text, const QString &toolTip)
 {
     if (!toolTip.isEmpty())
         setToolTip(toolTip);
-    connect(this, &QRadioButton::clicked, this, [this] { listenerClicked.fire(); });
+    connect(
+        this, &QRadioButton::clicked, this, [this] { listenerClicked.fire(); },
+        Qt::DirectConnection);
     textWidget = this;
 }
 
 XRadioButton::~XRadioButton() = default;
+
+XRadioButton &XRadioButton::operator=(std::function<void()> f)
+{
+    listenerClicked = std::move(f);
+    return *this;
+}
+
+XRadioButton &XRadioButton::operator+=(std::function<void()> f)
+{
+    listenerClicked += std::move(f);
+    return *this;
+}
 
 XRadioButton *XRadioButton::set_args(const QString &text, bool checked, const QString &toolTip)
 {
@@ -28,11 +42,11 @@ XRadioButton *XRadioButton::set_args(const QString &text, bool checked, const QS
     return this;
 }
 
-bool XRadioButton::event(QEvent *event)
+bool XRadioButton::event(QEvent *e)
 {
-    if (propagateEvent(event))
+    if (propagateEvent(e))
         return true;
-    return QRadioButton::event(event);
+    return QRadioButton::event(e);
 }
 
 } // namespace orv

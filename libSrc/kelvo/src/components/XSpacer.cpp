@@ -6,7 +6,7 @@ namespace orv {
 
 XSpacer::XSpacer()
 {
-    applyGrowable(this, 1);
+    applyGrowable(this, XGrowableYes);
 }
 
 XSpacer::~XSpacer() = default;

@@ -7,7 +7,7 @@ namespace orv {
 
 void applyGrowable(QWidget *widget, XGrowable growable)
 {
-    if (!widget || growable != 1)
+    if (!widget || growable != XGrowableYes)
         return;
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
     policy.setHorizontalStretch(1);

@@ -1,6 +1,7 @@
 #include "gui/config/Bookmarks.h"
 
 #include <orv/Logger.h>
+#include <orv/XByteArray.h>
 #include <orv/XMem.h>
 #include <orv/XStringStream.h>
 #include <orv/XTools.h>
@@ -10,7 +11,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <set>
 
@@ -60,9 +60,8 @@ bool copyFile(const QString &from, const QString &to)
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = in.readAll();
-    QSaveFile out(to);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    // Through the library's save, which also clears what killed saves of the copy left behind.
+    return XByteArray(in.readAll()).saveToFile(to, 0);
 }
 
 XTreeArray *bookmarkArray(XTree &tree)

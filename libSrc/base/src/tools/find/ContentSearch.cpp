@@ -480,6 +480,7 @@ FileSearch::FileSearch(XContentFilter &f, const XLineReaderDA &r)
     , reader(r)
     , mem(ReaderAccess::bytes(r))
     , size(qint64(ReaderAccess::size(r)))
+    , stop(f.getStopCheck())
 {
     // Terms are dropped only here, before this search takes any, and never those of a query
     // that alone needs more room.
@@ -514,11 +515,42 @@ bool FileSearch::termRawInFile(const TermMatcher &t)
         return false;
     if (t.ignoreCase && t.foldRisk) {
         if (foldSpecials < 0)
-            foldSpecials = hasFoldSpecialBytes(mem, size) ? 1 : 0;
+            foldSpecials = foldSpecialsInFile() ? 1 : 0;
         if (foldSpecials == 1)
             return false;
     }
     return true;
+}
+
+bool FileSearch::foldSpecialsInFile()
+{
+    if (!stop.active())
+        return hasFoldSpecialBytes(mem, size);
+    // The steps overlap by two bytes, so that no sequence of three is cut.
+    for (qint64 a = 0; a < size; a += stopCheckStride) {
+        if (stop.now())
+            return false;
+        if (hasFoldSpecialBytes(mem + a, qMin(size - a, stopCheckStride + 2)))
+            return true;
+    }
+    return false;
+}
+
+qint64 FileSearch::findInMemory(const ByteFinder &finder, qint64 from)
+{
+    if (!stop.active())
+        return finder.find(mem, size, from);
+    // Each step looks at the matches that begin in its MiB.
+    const qint64 reach = qMax(0, finder.size() - 1);
+    for (; from >= 0 && from < size; from += stopCheckStride) {
+        if (stop.now())
+            return -1;
+        const qint64 end = qMin(size, from + stopCheckStride + reach);
+        const qint64 q = finder.find(mem, end, from);
+        if (q >= 0 || end == size)
+            return q;
+    }
+    return -1;
 }
 
 bool FileSearch::addToResult(const XRamLayer &unitLayer, XRamLayer &result)
@@ -554,7 +586,7 @@ qint64 FileSearch::nextCandidate(qint64 from)
             continue;
         qint64 &next = nextHit[k];
         if (next != -1 && next < from)
-            next = termAt(int(k)).finder.find(mem, size, from);
+            next = findInMemory(termAt(int(k)).finder, from);
         if (next >= 0 && (best < 0 || next < best))
             best = next;
     }
@@ -730,7 +762,7 @@ XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit)
             const qint64 m = term.finder.size();
             qint64 from = 0;
             while (hitCount(h) < limit) {
-                const qint64 q = term.finder.find(mem, size, from);
+                const qint64 q = findInMemory(term.finder, from);
                 if (q < 0 || settled(q))
                     break;
                 from = q + 1;
@@ -768,7 +800,8 @@ XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit)
         } else {
             for (size_t r = 0; r < lines.size(); ++r) {
                 const XLineInfo &li = lines[r];
-                if (hitCount(h) >= limit || settled(qint64(li.posMemory)))
+                if (hitCount(h) >= limit || settled(qint64(li.posMemory))
+                    || stop.at(qint64(li.posMemory)))
                     break;
                 if (li.length == 0)
                     continue;
@@ -905,14 +938,15 @@ XRamLayer FileSearch::paragraphs()
 
     unsigned i = 0;
     while (i < count) {
-        if (result.arMarkRam.size() >= XContentFilter::maxMarksPerFile)
+        if (result.arMarkRam.size() >= XContentFilter::maxMarksPerFile
+            || stop.at(qint64(lines[i].posMemory)))
             break;
         // Past the offsets a mark can hold, a file that already matches has nothing to add.
         if (result.isValid() && lines[i].posMemory > quint64(INT32_MAX))
             break;
         if (skipping) {
             const qint64 c = nextCandidate(qint64(lines[i].posMemory));
-            if (c < 0)
+            if (c < 0 || stop.stopped)
                 break;
             int r = ReaderAccess::recordAt(reader, c);
             if (r > int(i)) {
@@ -928,13 +962,15 @@ XRamLayer FileSearch::paragraphs()
         if (p.length == 0)
             continue;
         for (const Unit &u : unitsOfParagraph(p, first, unsigned(last))) {
-            if (result.isValid() && u.pos > qint64(INT32_MAX))
+            if ((result.isValid() && u.pos > qint64(INT32_MAX)) || stop.at(u.pos))
                 break;
             UnitView view(u);
             if (filter.scope == XContentFilter::Paragraph) {
                 evaluateUnit(view, candidates, result);
             } else {
                 for (const Unit &s : cutSentences(view)) {
+                    if (stop.at(s.pos))
+                        break;
                     UnitView sentence(s);
                     evaluateUnit(sentence, candidates, result);
                 }
@@ -965,7 +1001,12 @@ bool FileSearch::noTermOccurs()
 
 bool FileSearch::recordsComplete()
 {
-    if (!reader.hasAllRecords()) {
+    const bool all = reader.hasAllRecords();
+    if (reader.wasStopped()) {
+        stop.stopped = true;
+        return false;
+    }
+    if (!all) {
         notSearched = NotSearched::TooLarge;
         Logger::logFormatted<WARNING>("XContentFilter::find, <<<$>>> not searched: it has more "
                                       "lines than the line records can hold",
@@ -1017,7 +1058,8 @@ XRamLayer FileSearch::findInFile()
     return r;
 }
 
-bool regexInUnit(UnitView &view, const QRegularExpression &rx, size_t limit, XRamLayer &out)
+bool regexInUnit(UnitView &view, const QRegularExpression &rx, size_t limit, XRamLayer &out,
+                 StopPoll *stop)
 {
     const QString &text = view.text();
     if (text.isEmpty() && view.unit.n == 0)
@@ -1032,6 +1074,8 @@ bool regexInUnit(UnitView &view, const QRegularExpression &rx, size_t limit, XRa
         const int s = m.capturedStart();
         const int e = m.capturedEnd();
         if (s >= 0 && offs[size_t(s)] >= own)
+            return true;
+        if (stop && stop->at(view.unit.pos + (s >= 0 ? offs[size_t(s)] : 0)))
             return true;
         // A match of the empty string marks nothing.
         if (s < 0 || e <= s)
@@ -1076,9 +1120,13 @@ XRamLayer FileSearch::regexFind()
             else
                 units.push_back(u);
             for (const Unit &s : units) {
+                // Each unit may take the matcher long: asked before every one.
+                if (stop.now())
+                    return result;
                 UnitView unit(s);
                 unitLayer.clear();
-                if (!regexInUnit(unit, filter.regEx, XContentFilter::maxMarksPerFile, unitLayer)) {
+                if (!regexInUnit(unit, filter.regEx, XContentFilter::maxMarksPerFile, unitLayer,
+                                 &stop)) {
                     notSearched = NotSearched::MatcherFailed;
                     Logger::logFormatted<WARNING>(
                         "XContentFilter::find, <<<$>>> not searched: the matcher gave up on the "
