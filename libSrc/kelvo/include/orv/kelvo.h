@@ -36,6 +36,7 @@
 #include <orv/QModelHelper.h>
 #include <orv/QRECT.h>
 #include <orv/QtBridge.h>
+#include <orv/RendererText.h>
 #include <orv/SliderEvents.h>
 #include <orv/SplitLayout.h>
 #include <orv/StandardActions.h>
@@ -68,6 +69,7 @@
 #include <orv/XLineEdit.h>
 #include <orv/XLinesMetric.h>
 #include <orv/XListBox.h>
+#include <orv/XListView.h>
 #include <orv/XMainPanel.h>
 #include <orv/XMainWindow.h>
 #include <orv/XMenu.h>
@@ -84,6 +86,7 @@
 #include <orv/XProp.h>
 #include <orv/XRadioButton.h>
 #include <orv/XResizeEvent.h>
+#include <orv/XRuler.h>
 #include <orv/XRuntime.h>
 #include <orv/XSearchMachines.h>
 #include <orv/XSerialMachine.h>
@@ -99,6 +102,7 @@
 #include <orv/XTabWidget.h>
 #include <orv/XTestWindow.h>
 #include <orv/XTextEdit.h>
+#include <orv/XTextView.h>
 #include <orv/XTextViewModel.h>
 #include <orv/XTools.h>
 #include <orv/XTouchEvent.h>

@@ -4,15 +4,38 @@
 
 #include <QPainter>
 #include <QRect>
+#include <QTextOption>
 
 #include <algorithm>
+#include <climits>
 
 namespace orv::viewText {
 
-RowText::RowText(const QString &t, const QFontMetrics &m)
+RowText::RowText(const QString &t, const QFontMetrics &m, TextAdvance::Pieces *pieces)
     : text(t)
     , metrics(m)
-{ }
+    , metricsF(m)
+{
+    if (TextAdvance::isLong(text))
+        advance = std::make_unique<TextAdvance>(text, metricsF,
+                                                XTools::width_str_pixel(metrics, QLatin1Char('\t')),
+                                                pieces ? *pieces : ownPieces);
+}
+
+void RowText::limitTo(int offset, int portWidth)
+{
+    if (!advance)
+        return;
+    const qreal margin = 8 * metricsF.averageCharWidth() + 8;
+    first = std::max(0, advance->charAtX(offset - margin) - 1);
+    last = std::min(text.length(), advance->charAtX(offset + portWidth + margin) + 1);
+    if (first > 0 && text.at(first).isLowSurrogate())
+        --first;
+    if (last < text.length() && text.at(last).isLowSurrogate())
+        ++last;
+}
+
+RowText::~RowText() = default;
 
 void RowText::ensure()
 {
@@ -68,14 +91,45 @@ int RowText::charsAfter(int skipped, int skippedBytes, int bytes)
     return bytes > rest.size() ? 0 : QString::fromUtf8(rest.constData(), bytes).length();
 }
 
-int RowText::width(int chars) const
+int RowText::width(int chars)
 {
-    return XTools::width_str_pixel(metrics, text, chars);
+    if (!advance)
+        return XTools::width_str_pixel(metrics, text, chars);
+    if (chars < 0)
+        chars = text.length();
+    if (last >= 0)
+        chars = std::max(first, std::min(last, chars));
+    return advance->x(chars);
 }
 
-int RowText::widthAll() const
+int RowText::widthAll()
 {
-    return XTools::width_str_pixel(metrics, text, -1);
+    return advance ? width(text.length()) : XTools::width_str_pixel(metrics, text, -1);
+}
+
+void RowText::draw(QPainter *painter, const QRect &rect, int offset, int portWidth,
+                   const QTextOption &option)
+{
+    if (!advance) {
+        painter->drawText(QRectF(rect), text, option);
+        return;
+    }
+    // The characters that meet the viewport, with a margin so that no cut shows in it; pieces
+    // between tabs are drawn where the whole text puts them.
+    if (last < 0)
+        limitTo(offset, portWidth);
+    int from = first;
+    while (from < last) {
+        int to = text.indexOf(QLatin1Char('\t'), from);
+        if (to < 0 || to > last)
+            to = last;
+        if (to > from) {
+            const qreal x = rect.x() + advance->glyphX(from);
+            painter->drawText(QRectF(x, rect.y(), qreal(INT_MAX), rect.height()),
+                              text.mid(from, to - from), option);
+        }
+        from = to + 1;
+    }
 }
 
 void paintMark(QPainter *painter, const QRect &rect, RowText &row, const XLineInfo &li, int offset,
@@ -114,6 +168,23 @@ void paintMark(QPainter *painter, const QRect &rect, RowText &row, const XLineIn
     } else if (mark.contains_range(int(p), int(q))) {
         painter->fillRect(span(-offset, row.widthAll()), color);
     }
+}
+
+TextAdvance::Pieces *LongRows::piecesOf(int row, const QFont &font, int length)
+{
+    if (length <= TextAdvance::kLongRow)
+        return nullptr;
+    const QString key = font.key();
+    if (key != fontKey || byRow.size() > 512) {
+        byRow.clear();
+        fontKey = key;
+    }
+    Entry &entry = byRow[row];
+    if (entry.length != length) {
+        entry.length = length;
+        entry.pieces = TextAdvance::Pieces();
+    }
+    return &entry.pieces;
 }
 
 quint64 LayerIndex::signatureOf(const find::XRamLayer &layer)

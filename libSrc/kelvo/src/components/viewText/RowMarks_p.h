@@ -4,14 +4,20 @@
 #include <orv/XRamLayer.h>
 
 #include <QByteArray>
+#include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QString>
 
+#include "TextAdvance_p.h"
+
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 class QPainter;
 class QRect;
+class QTextOption;
 
 namespace orv::viewText {
 
@@ -20,14 +26,26 @@ namespace orv::viewText {
 class RowText
 {
 public:
-    RowText(const QString &text, const QFontMetrics &metrics);
+    // A long row keeps what it measured in pieces, when given, for the next paint.
+    RowText(const QString &text, const QFontMetrics &metrics,
+            TextAdvance::Pieces *pieces = nullptr);
+    ~RowText();
+
+    // A long row measures no character beyond the pixels offset to offset + portWidth (and a
+    // margin): positions outside count as its edges, which lie outside the viewport.
+    void limitTo(int offset, int portWidth);
 
     // Characters of the first bytes; a count past the text is 0.
     int chars(int bytes);
     // Characters of the first bytes of the text that follows the first skipped characters.
     int charsAfter(int skipped, int skippedBytes, int bytes);
-    int width(int chars) const;
-    int widthAll() const;
+    // Pixel widths of the first characters; a long row sums its characters' advances.
+    int width(int chars);
+    int widthAll();
+    // The text, or of a long row the part that shows in the viewport (a little more on both
+    // sides), drawn as the whole text would be.
+    void draw(QPainter *painter, const QRect &rect, int offset, int portWidth,
+              const QTextOption &option);
 
 private:
     void ensure();
@@ -35,6 +53,11 @@ private:
 
     const QString &text;
     const QFontMetrics &metrics;
+    QFontMetricsF metricsF;
+    TextAdvance::Pieces ownPieces;
+    std::unique_ptr<TextAdvance> advance;
+    int first = 0;
+    int last = -1;
     QByteArray utf8;
     // UTF-16 units before each byte that begins a character (and at the end).
     std::vector<int> units;
@@ -50,6 +73,8 @@ void paintMark(QPainter *painter, const QRect &rect, RowText &row, const XLineIn
 struct LayerIndex
 {
     quint64 signature = 0;
+    // The paint in which the signature was last checked.
+    quint64 checkedIn = 0;
     std::vector<int> order;
     std::vector<qint64> lows;
     std::vector<qint64> highs;
@@ -61,10 +86,27 @@ struct LayerIndex
     static quint64 signatureOf(const find::XRamLayer &layer);
 };
 
+// The pieces measured of long rows by row, for as long as the rows and the font stay; a few
+// hundred rows at most.
+struct LongRows
+{
+    TextAdvance::Pieces *piecesOf(int row, const QFont &font, int length);
+    void clear() { byRow.clear(); }
+
+    struct Entry
+    {
+        int length = 0;
+        TextAdvance::Pieces pieces;
+    };
+    std::unordered_map<int, Entry> byRow;
+    QString fontKey;
+};
+
 struct LayerIndexes
 {
     std::unordered_map<const find::XRamLayer *, LayerIndex> byLayer;
-    bool ready = false;
+    // Rises with every paint of the view.
+    quint64 paint = 1;
     std::vector<int> scratch;
 };
 

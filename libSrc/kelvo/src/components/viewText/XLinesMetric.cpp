@@ -1,10 +1,13 @@
 #include <orv/XLinesMetric.h>
 
+#include "TextAdvance_p.h"
+
 #include <orv/Logger.h>
 #include <orv/XTokenizer.h>
 #include <orv/XTools.h>
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 
 namespace orv::viewText {
 
@@ -35,6 +38,18 @@ int XLinesMetric::indexFromString(const QString &text, const QFont &font, int x)
     if (length == 0)
         return -1;
     const QFontMetrics fm(font);
+    if (TextAdvance::isLong(text)) {
+        // Measured as the renderer measures long rows: by the characters' advances.
+        const QFontMetricsF fmF(font);
+        TextAdvance::Pieces pieces;
+        TextAdvance advance(text, fmF, XTools::width_str_pixel(fm, QLatin1Char('\t')), pieces);
+        const int i = x < 0 ? length : advance.charAtX(x);
+        if (i < length - 1)
+            return i;
+        return x <= advance.x(length) + XTools::width_str_pixel(fm, QStringLiteral("X"), -1)
+            ? length - 1
+            : -1;
+    }
     auto width = [&](int i) {
         return XTools::width_str_pixel(fm, text, i);
     };
