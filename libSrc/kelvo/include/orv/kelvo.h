@@ -65,6 +65,7 @@
 #include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
 #include <orv/XListBox.h>
+#include <orv/XMLTreeComponent.h>
 #include <orv/XMLTreeConfig.h>
 #include <orv/XMainPanel.h>
 #include <orv/XMainWindow.h>
@@ -80,6 +81,7 @@
 #include <orv/XPanelOldSplit.h>
 #include <orv/XProp.h>
 #include <orv/XRadioButton.h>
+#include <orv/XRendererLine.h>
 #include <orv/XResizeEvent.h>
 #include <orv/XRuntime.h>
 #include <orv/XScrollPane.h>
