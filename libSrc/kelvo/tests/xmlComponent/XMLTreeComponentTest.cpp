@@ -228,6 +228,15 @@ TEST(XMLTreeComponent, HoverFollowsThePointer)
     EXPECT_EQ(view.rowColour(view.image(), 3), view.cfg().bgMouseOver);
     QTest::mouseClick(view.tree, Qt::LeftButton, Qt::NoModifier, view.at(0));
     EXPECT_EQ(view.rowColour(view.image(), 3), view.cfg().bg);
+
+    // The pointer leaving the widget clears the hover line.
+    QMouseEvent move(QEvent::MouseMove, view.at(2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view.tree, &move);
+    EXPECT_EQ(view.rowColour(view.image(), 2), view.cfg().bgMouseOver);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view.tree, &leave);
+    EXPECT_EQ(view.rowColour(view.image(), 2), view.cfg().bg);
+    EXPECT_FALSE(view.tree->getModel()->getAt(2)->isMouseOver());
 }
 
 TEST(XMLTreeComponent, ControlWheelZoomsBetween5And65)
