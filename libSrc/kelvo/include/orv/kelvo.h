@@ -71,6 +71,7 @@
 #include <orv/XLinesMetric.h>
 #include <orv/XListBox.h>
 #include <orv/XListView.h>
+#include <orv/XMLTreeComponent.h>
 #include <orv/XMLTreeConfig.h>
 #include <orv/XMainPanel.h>
 #include <orv/XMainWindow.h>
@@ -87,6 +88,7 @@
 #include <orv/XProgressBar.h>
 #include <orv/XProp.h>
 #include <orv/XRadioButton.h>
+#include <orv/XRendererLine.h>
 #include <orv/XResizeEvent.h>
 #include <orv/XRuler.h>
 #include <orv/XRuntime.h>
