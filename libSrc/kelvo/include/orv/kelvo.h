@@ -32,6 +32,7 @@
 #include <orv/NodeTreeModel.h>
 #include <orv/OrvaneEngine.h>
 #include <orv/PreviewAscii.h>
+#include <orv/ProxyView_FS_Model.h>
 #include <orv/QModelHelper.h>
 #include <orv/QRECT.h>
 #include <orv/QtBridge.h>
@@ -61,6 +62,7 @@
 #include <orv/XEnterEvent.h>
 #include <orv/XEventDispatcher.h>
 #include <orv/XEventPropagation.h>
+#include <orv/XHeaderView.h>
 #include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
 #include <orv/XListBox.h>
@@ -87,11 +89,16 @@
 #include <orv/XSplitter.h>
 #include <orv/XStateMachine.h>
 #include <orv/XStatusBar.h>
+#include <orv/XTableView.h>
+#include <orv/XTableViewClassic.h>
+#include <orv/XTableWidget.h>
 #include <orv/XTestWindow.h>
 #include <orv/XTools.h>
 #include <orv/XTouchEvent.h>
 #include <orv/XTouchLine.h>
 #include <orv/XTouchParameter.h>
 #include <orv/XTouchPoints.h>
+#include <orv/XTreeView.h>
+#include <orv/XTreeViewFiles.h>
 #include <orv/XWheelEvent.h>
 #include <orv/XWidget2D.h>
