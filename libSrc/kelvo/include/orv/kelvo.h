@@ -34,6 +34,7 @@
 #include <orv/NodeTreeModel.h>
 #include <orv/OrvaneEngine.h>
 #include <orv/PreviewAscii.h>
+#include <orv/ProxyView_FS_Model.h>
 #include <orv/QModelHelper.h>
 #include <orv/QRECT.h>
 #include <orv/QtBridge.h>
@@ -66,6 +67,7 @@
 #include <orv/XEventDispatcher.h>
 #include <orv/XEventPropagation.h>
 #include <orv/XGrowable.h>
+#include <orv/XHeaderView.h>
 #include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
 #include <orv/XLinesMetric.h>
@@ -105,6 +107,9 @@
 #include <orv/XStringListModel.h>
 #include <orv/XSvgWidget.h>
 #include <orv/XTabWidget.h>
+#include <orv/XTableView.h>
+#include <orv/XTableViewClassic.h>
+#include <orv/XTableWidget.h>
 #include <orv/XTestWindow.h>
 #include <orv/XTextEdit.h>
 #include <orv/XTextView.h>
@@ -115,5 +120,7 @@
 #include <orv/XTouchParameter.h>
 #include <orv/XTouchPoints.h>
 #include <orv/XTray.h>
+#include <orv/XTreeView.h>
+#include <orv/XTreeViewFiles.h>
 #include <orv/XWheelEvent.h>
 #include <orv/XWidget2D.h>
