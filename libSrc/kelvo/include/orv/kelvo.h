@@ -42,6 +42,7 @@
 #include <orv/Preview.h>
 #include <orv/PreviewAscii.h>
 #include <orv/PreviewHex.h>
+#include <orv/PreviewImage.h>
 #include <orv/ProxyView_FS_Model.h>
 #include <orv/QModelHelper.h>
 #include <orv/QRECT.h>
@@ -77,6 +78,7 @@
 #include <orv/XGrid.h>
 #include <orv/XGrowable.h>
 #include <orv/XHeaderView.h>
+#include <orv/XImageViewer.h>
 #include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
 #include <orv/XLinesMetric.h>
