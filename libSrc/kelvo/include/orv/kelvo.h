@@ -107,6 +107,8 @@
 #include <orv/XResizeEvent.h>
 #include <orv/XRuler.h>
 #include <orv/XRuntime.h>
+#include <orv/XScrollArea.h>
+#include <orv/XScrollImage.h>
 #include <orv/XScrollPane.h>
 #include <orv/XSearchMachines.h>
 #include <orv/XSerialMachine.h>
@@ -135,6 +137,7 @@
 #include <orv/XTray.h>
 #include <orv/XTreeView.h>
 #include <orv/XTreeViewFiles.h>
+#include <orv/XVScrollPanel.h>
 #include <orv/XView2D.h>
 #include <orv/XWheelEvent.h>
 #include <orv/XWidget2D.h>
