@@ -59,7 +59,12 @@ struct Shown
         preview.widget_preview()->show();
         QCoreApplication::processEvents();
     }
-    ~Shown() { preview.close_preview(); }
+    // The widgets belong to whoever holds the panel; here the fixture.
+    ~Shown()
+    {
+        preview.close_preview();
+        delete preview.widget_preview();
+    }
     PreviewHex preview;
 };
 

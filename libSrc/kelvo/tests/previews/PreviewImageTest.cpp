@@ -71,7 +71,12 @@ struct Shown
             results.push_back(ok);
         };
     }
-    ~Shown() { preview.close_preview(); }
+    // The widgets belong to whoever holds the panel; here the fixture.
+    ~Shown()
+    {
+        preview.close_preview();
+        delete preview.widget_preview();
+    }
 
     // The answer of the decode of the last opening.
     bool waitLoaded()
@@ -117,6 +122,7 @@ TEST(PreviewImage, NamesExtensionsAndIni)
               std::vector<std::string> {"PreviewImage::Impl::ini - already initialized"});
     EXPECT_EQ(preview.widget_preview()->objectName(), QStringLiteral("PreviewImage"));
     EXPECT_NE(preview.img_view(), nullptr);
+    delete preview.widget_preview();
 }
 
 TEST(PreviewImage, ShowsThePictureDecodedOffTheGuiThread)
