@@ -43,6 +43,7 @@
 #include <orv/PreviewAscii.h>
 #include <orv/PreviewHex.h>
 #include <orv/PreviewImage.h>
+#include <orv/PreviewXml.h>
 #include <orv/ProxyView_FS_Model.h>
 #include <orv/QModelHelper.h>
 #include <orv/QRECT.h>
