@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 #include "LogRecorder.h"
 #include "QtPrinters.h"
+#include "ShownPreview.h"
 #include "TestDir.h"
 
 #include <orv/PreviewAscii.h>
@@ -25,21 +26,11 @@ using orv::find::XRam;
 
 namespace {
 
-struct Shown
+struct Shown : orvtest::ShownPreview<PreviewAscii>
 {
     Shown()
-    {
-        preview.ini();
-        preview.widget_preview()->resize(500, 300);
-        preview.widget_preview()->show();
-        QCoreApplication::processEvents();
-    }
-    // The widgets belong to whoever holds the panel; here the fixture.
-    ~Shown()
-    {
-        preview.close_preview();
-        delete preview.widget_preview();
-    }
+        : ShownPreview(QSize(500, 300))
+    { }
 
     orv::viewText::XTextView &view() { return preview.get_XTextView(); }
     orv::XRuler *ruler() { return preview.widget_preview()->findChild<orv::XRuler *>(); }
@@ -63,8 +54,6 @@ struct Shown
             texts << r->model()->index(i, 0).data(Qt::DisplayRole).toString();
         return texts;
     }
-
-    PreviewAscii preview;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 #include "LogRecorder.h"
 #include "QtPrinters.h"
+#include "ShownPreview.h"
 #include "TestDir.h"
 
 #include <orv/PreviewImage.h>
@@ -59,41 +60,16 @@ QByteArray pngClaiming(quint32 width, quint32 height)
     return png;
 }
 
-struct Shown
+struct Shown : orvtest::LoadingPreview<PreviewImage>
 {
     Shown()
-    {
-        preview.ini();
-        preview.widget_preview()->resize(400, 300);
-        preview.widget_preview()->show();
-        QCoreApplication::processEvents();
-        preview.listenerImageLoaded += [this](bool ok) {
-            results.push_back(ok);
-        };
-    }
-    // The widgets belong to whoever holds the panel; here the fixture.
-    ~Shown()
-    {
-        preview.close_preview();
-        delete preview.widget_preview();
-    }
-
-    // The answer of the decode of the last opening.
-    bool waitLoaded()
-    {
-        const size_t before = results.size();
-        if (!orvtest::processUntil([&] { return results.size() > before; }))
-            return false;
-        return results.back();
-    }
+        : LoadingPreview(&PreviewImage::listenerImageLoaded, QSize(400, 300))
+    { }
     QColor centre()
     {
         const QImage shot = preview.widget_preview()->grab().toImage();
         return QColor(shot.pixel(shot.width() / 2, shot.height() / 2));
     }
-
-    PreviewImage preview;
-    std::vector<bool> results;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 #include "LogRecorder.h"
 #include "QtPrinters.h"
+#include "ShownPreview.h"
 #include "TestDir.h"
 
 #include <orv/PreviewXml.h>
@@ -33,40 +34,16 @@ QByteArray documentOfSize(qint64 bytes, const QByteArray &rootName)
     return doc;
 }
 
-struct Shown
+struct Shown : orvtest::LoadingPreview<PreviewXml>
 {
     Shown()
-    {
-        preview.ini();
-        preview.widget_preview()->resize(400, 300);
-        preview.widget_preview()->show();
-        QCoreApplication::processEvents();
-        preview.listenerXmlLoaded += [this](bool ok) {
-            results.push_back(ok);
-        };
-    }
-    ~Shown()
-    {
-        preview.close_preview();
-        delete preview.widget_preview();
-    }
-    bool waitLoaded(int ms = 20000)
-    {
-        const size_t before = results.size();
-        QElapsedTimer t;
-        t.start();
-        while (results.size() == before && t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return results.size() > before && results.back();
-    }
+        : LoadingPreview(&PreviewXml::listenerXmlLoaded, QSize(400, 300))
+    { }
     QString rootType() const
     {
         const orv::XNode *doc = preview.document();
         return doc ? doc->getType() : QString();
     }
-
-    PreviewXml preview;
-    std::vector<bool> results;
 };
 
 } // namespace
