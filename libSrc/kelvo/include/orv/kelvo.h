@@ -1,6 +1,7 @@
 // Every public header of the GUI library.
 #pragma once
 
+#include <orv/AbstractEditor.h>
 #include <orv/AbstractProperties.h>
 #include <orv/AbstractWindow.h>
 #include <orv/ActionLog.h>
@@ -11,12 +12,20 @@
 #include <orv/Basic_GL_View.h>
 #include <orv/Color4.h>
 #include <orv/Config_XLogWindow.h>
+#include <orv/DialogProviders.h>
+#include <orv/EditorCombo.h>
 #include <orv/EditorDescription.h>
+#include <orv/EditorQFont.h>
+#include <orv/EditorQTimeZone.h>
+#include <orv/EditorStringEnum.h>
+#include <orv/EditorUserDefined.h>
+#include <orv/EditorValueText.h>
 #include <orv/EventFilter.h>
 #include <orv/ExtendedGL.h>
 #include <orv/FlowLayout.h>
 #include <orv/GLCache.h>
 #include <orv/GLTools.h>
+#include <orv/GuiArray.h>
 #include <orv/HeadLight.h>
 #include <orv/KelvoGroup.h>
 #include <orv/KelvoTesting.h>
@@ -34,6 +43,7 @@
 #include <orv/StandardActions.h>
 #include <orv/TestGuiContext.h>
 #include <orv/TraditionalArgs.h>
+#include <orv/TypeEditor.h>
 #include <orv/XAction.h>
 #include <orv/XBox.h>
 #include <orv/XBoxInput.h>
