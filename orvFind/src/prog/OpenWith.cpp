@@ -8,6 +8,7 @@
 #include <orv/NumberFormat.h>
 #include <orv/QtToString.h>
 #include <orv/XNode.h>
+#include <orv/XCache.h>
 #include <orv/XStringStream.h>
 
 #include <QDateTime>
@@ -101,8 +102,11 @@ QString OpenWith::get_cache_file_name()
         return cacheFile;
     const QString fileName =
         xprintF("$-$-$.txt", QFileInfo(file).fileName(), get_md5_path_time_only(file), get_md5());
-    // Empty when there is no private folder: the run is then simply not cached.
-    cacheFile = OutputCache::path_for(fileName);
+    // With the framework's cache on, output sits beside the thumbnails and is trimmed with them;
+    // otherwise in the private folder, or nowhere (empty: the run is not cached).
+    cacheFile = XCache::is_cache_enabled()
+            ? XCache::get_absolute_cache_file_path(fileName, false).absoluteFilePath()
+            : OutputCache::path_for(fileName);
     return cacheFile;
 }
 

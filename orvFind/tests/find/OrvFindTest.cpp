@@ -11,6 +11,7 @@
 #include <orv/XContentFilter.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using orv::find::XContentFilter;
@@ -329,7 +331,9 @@ TEST(OrvFind, AStopLandsInsideALargeFile)
     ASSERT_TRUE(waitFor([&] { return d.find.bytes_read() > 0; }));
     EXPECT_GT(d.find.count_running.load(), 0u) << "the worker is inside the large file";
     d.find.stop_search();
-    EXPECT_GT(d.find.count_running.load(), 0u) << "the stop returns at once";
+    // The stop waits for nothing: the end can only come through the event loop.
+    EXPECT_EQ(d.ends, 0);
+    EXPECT_TRUE(d.find.is_busy());
     ASSERT_TRUE(waitFor([&] { return d.ends == 1; }));
     EXPECT_FALSE(d.find.has_results()) << "a file cut by the stop is no result";
     EXPECT_EQ(d.find.stats().notSearchedTotal(), 0u);
@@ -338,6 +342,16 @@ TEST(OrvFind, AStopLandsInsideALargeFile)
 // Last in the file: it gives up root for the rest of its process.
 TEST(OrvFind, AFileThatCannotBeReadIsCountedAndPassedOver)
 {
+    // The run's home folder goes to the user this case becomes, who can then remove it at exit.
+    if (geteuid() == 0) {
+        const QByteArray home = qgetenv("HOME");
+        QDirIterator it(QString::fromLocal8Bit(home),
+                        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            ASSERT_EQ(lchown(QFile::encodeName(it.next()).constData(), 65534, 65534), 0);
+        ASSERT_EQ(lchown(home.constData(), 65534, 65534), 0);
+    }
     ASSERT_TRUE(orvtest::dropRootRights());
     orvtest::TestDir dir;
     const QString locked = dir.createFile("locked.txt", "alpha locked\n");

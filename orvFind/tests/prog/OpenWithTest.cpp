@@ -9,6 +9,7 @@
 
 #include <orv/MD5.h>
 #include <orv/NumberFormat.h>
+#include <orv/XCache.h>
 #include <orv/XNode.h>
 
 #include <QDateTime>
@@ -154,6 +155,28 @@ TEST(OpenWith, CacheNameFollowsFileTimeAndRun)
     fresh.working_dir.clear();
     fresh.file = target;
     EXPECT_NE(fresh.get_cache_file_name(), first) << "a touched file gets a new name";
+}
+
+TEST(OpenWith, CacheNameLiesInTheFrameworkCacheWhileItIsOn)
+{
+    orvtest::TestDir dir;
+    orv::XCacheDir &cache = orv::XCache::object();
+    const QString before = cache.get_path();
+    const QString folder = dir.createDir("cache");
+    orv::XCache::enable_cache(true); // back to the standard folder, so the folder comes after
+    cache.set_dir(folder, false);
+    OpenWith ow = sample();
+    ow.file = dir.createFile("notes.txt", "x");
+    const QFileInfo fi(ow.get_cache_file_name());
+    orv::XCache::enable_cache(false);
+    cache.set_dir(before, false);
+
+    EXPECT_EQ(fi.absolutePath(), QDir(folder).absolutePath());
+    // The cache's trim takes these names for its own once the run has written the file.
+    QFile written(fi.absoluteFilePath());
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.close();
+    EXPECT_TRUE(orv::XCacheDir::isCacheFile(fi, QDir(folder)));
 }
 
 TEST(OpenWith, CacheMap)

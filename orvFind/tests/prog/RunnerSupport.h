@@ -119,6 +119,13 @@ public:
     }
     qint64 longest = 0;
 
+    // The longest gap a free GUI thread shows: a wait on a child or a pipe shows as seconds.
+#ifdef ORV_SANITIZED_BUILD
+    static constexpr qint64 limitMs = 500;
+#else
+    static constexpr qint64 limitMs = 50;
+#endif
+
 private:
     QTimer timer;
     QElapsedTimer clock;

@@ -67,7 +67,7 @@ TEST(Runner, OutputIsCappedWithALastLine)
                                 file);
     ASSERT_TRUE(collector.waitForRuns(1));
     EXPECT_TRUE(collector.runs[0].sProcessOutput.endsWith("bytes ***\n"));
-    EXPECT_LT(pulse.longest, 50);
+    EXPECT_LT(pulse.longest, Pulse::limitMs);
 }
 
 TEST(Runner, StandardInputIsClosed)
@@ -112,7 +112,7 @@ TEST(Runner, OneReportPerFailedRun)
         ASSERT_EQ(collector.runs.size(), before + 1);
         EXPECT_TRUE(collector.runs.back().sProcessOutput.contains("*** ERROR: Failed to Start"));
     }
-    EXPECT_LT(pulse.longest, 50);
+    EXPECT_LT(pulse.longest, Pulse::limitMs);
 
     OpenWithExec crash(file, app("crash2", "--ORVH_MODE crash", true, dir.path()));
     EXPECT_EQ(crash.execute(10000), -1);
@@ -203,7 +203,7 @@ TEST(Runner, TimeOutEndsTheWholeProcessGroup)
     EXPECT_EQ(async.sError, exec.sError);
     const long long child2 = readText(pidFile).toLongLong();
     EXPECT_TRUE(waitFor([child2] { return child2 > 0 && processGone(child2); }, 3000));
-    EXPECT_LT(pulse.longest, 50);
+    EXPECT_LT(pulse.longest, Pulse::limitMs);
 }
 
 TEST(Runner, CancelEndsTheRunWithoutACallback)
@@ -271,7 +271,7 @@ TEST(Runner, CachedOutputIsReusedUntilTheFileChanges)
     ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-7200),
                               QFileDevice::FileModificationTime));
     f.close();
-    EXPECT_LT(pulse.longest, 50);
+    EXPECT_LT(pulse.longest, Pulse::limitMs);
     OpenWithExec touched(QFileInfo(path), ow);
     ASSERT_EQ(touched.execute(10000), 0);
     EXPECT_FALSE(touched.ow.is_cached());

@@ -3,6 +3,7 @@
 
 #include <orv/AbstractEditor.h>
 #include <orv/AbstractProperties.h>
+#include <orv/AbstractWidgetContainer.h>
 #include <orv/AbstractWindow.h>
 #include <orv/ActionLog.h>
 #include <orv/AppenderGui.h>
@@ -10,6 +11,7 @@
 #include <orv/BaseGuiString.h>
 #include <orv/BasicGLView.h>
 #include <orv/Basic_GL_View.h>
+#include <orv/ClockMaker.h>
 #include <orv/Color4.h>
 #include <orv/Config_XLogWindow.h>
 #include <orv/DialogProviders.h>
@@ -21,6 +23,7 @@
 #include <orv/EditorUserDefined.h>
 #include <orv/EditorValueText.h>
 #include <orv/EventFilter.h>
+#include <orv/ExtNode.h>
 #include <orv/ExtendedGL.h>
 #include <orv/FlowLayout.h>
 #include <orv/GLCache.h>
@@ -29,6 +32,7 @@
 #include <orv/HeadLight.h>
 #include <orv/KelvoGroup.h>
 #include <orv/KelvoTesting.h>
+#include <orv/KelvoVersion.h>
 #include <orv/KernelGUI.h>
 #include <orv/KernelGUIConfig.h>
 #include <orv/Material.h>
@@ -37,6 +41,8 @@
 #include <orv/NodeTreeModel.h>
 #include <orv/OrvaneEngine.h>
 #include <orv/PreviewAscii.h>
+#include <orv/QModelHelper.h>
+#include <orv/QRECT.h>
 #include <orv/QtBridge.h>
 #include <orv/SliderEvents.h>
 #include <orv/SplitLayout.h>
@@ -45,17 +51,23 @@
 #include <orv/TraditionalArgs.h>
 #include <orv/TypeEditor.h>
 #include <orv/XAction.h>
+#include <orv/XBasicTouchEventFilter.h>
 #include <orv/XBox.h>
 #include <orv/XBoxInput.h>
 #include <orv/XButton.h>
+#include <orv/XButtonGroup.h>
+#include <orv/XButtonGroupTyped.h>
 #include <orv/XCache.h>
+#include <orv/XCheckBox.h>
 #include <orv/XClipboard.h>
+#include <orv/XColorLabel.h>
 #include <orv/XColorMenu.h>
 #include <orv/XComboBox.h>
 #include <orv/XDateEdit.h>
 #include <orv/XDialog.h>
 #include <orv/XDockWidget.h>
 #include <orv/XDropperFiles.h>
+#include <orv/XElidedLabel.h>
 #include <orv/XEnterEvent.h>
 #include <orv/XEventDispatcher.h>
 #include <orv/XEventPropagation.h>
@@ -75,14 +87,21 @@
 #include <orv/XPanel.h>
 #include <orv/XPanelOldSplit.h>
 #include <orv/XProp.h>
+#include <orv/XRadioButton.h>
 #include <orv/XResizeEvent.h>
 #include <orv/XRuntime.h>
+#include <orv/XSearchMachines.h>
 #include <orv/XSerialMachine.h>
 #include <orv/XSerialPort.h>
+#include <orv/XSingleFingerGesture.h>
 #include <orv/XSplitter.h>
 #include <orv/XStateMachine.h>
 #include <orv/XStatusBar.h>
 #include <orv/XTestWindow.h>
 #include <orv/XTools.h>
 #include <orv/XTouchEvent.h>
+#include <orv/XTouchLine.h>
+#include <orv/XTouchParameter.h>
+#include <orv/XTouchPoints.h>
 #include <orv/XWheelEvent.h>
+#include <orv/XWidget2D.h>

@@ -9,7 +9,6 @@
 
 namespace orv {
 
-std::atomic<bool> BasicGLView::atomicDebugFlag {false};
 std::atomic<unsigned int> BasicGLView::counterPaint {0};
 
 BasicGLView::BasicGLView()

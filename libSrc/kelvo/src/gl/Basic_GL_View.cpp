@@ -7,8 +7,6 @@
 
 namespace orv {
 
-std::atomic<bool> Basic_GL_View::atomicDebugFlag {false};
-
 Basic_GL_View::Basic_GL_View()
     : QOpenGLWidget(nullptr, Qt::WindowFlags())
     , XEventPropagation<Basic_GL_View>(this)

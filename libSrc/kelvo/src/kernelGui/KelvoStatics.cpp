@@ -4,14 +4,21 @@
 #include <orv/AbstractProperties.h>
 #include <orv/AppenderGui.h>
 #include <orv/BaseEventPropagation.h>
+#include <orv/BasicGLView.h>
+#include <orv/Basic_GL_View.h>
 #include <orv/KelvoTesting.h>
+#include <orv/KelvoVersion.h>
 #include <orv/KernelGUI.h>
 #include <orv/KernelGUIConfig.h>
+#include <orv/Logger.h>
 #include <orv/OrvaneEngine.h>
+#include <orv/XBasicTouchEventFilter.h>
 #include <orv/XDialog.h>
 #include <orv/XMouseEventListener.h>
 #include <orv/XPanel.h>
 #include <orv/XRuntime.h>
+#include <orv/XSearchMachines.h>
+#include <orv/XSerialPort.h>
 #include <orv/XTools.h>
 
 #include <QtGlobal>
@@ -45,6 +52,15 @@ bool XLibKelvo::flagInitialized = false;
 // Events.
 XAtomic<bool> BaseEventPropagation::atomicFlagEnterEventsEnabled {true};
 XAtomic<bool> XMouseEventListener::atomicDebugFlag {false};
+XAtomic<bool> XBasicTouchEventFilter::atomicDebugFlag {false};
+XAtomic<bool> XBasicTouchEventFilter::atomicEnableFilter {true};
+
+// OpenGL views; the named colours and materials fill their registries on first use.
+std::atomic<bool> BasicGLView::atomicDebugFlag {false};
+std::atomic<bool> Basic_GL_View::atomicDebugFlag {false};
+
+// Serial link.
+XAtomic<bool> XSerialPort::atomicFlagDebug {false};
 
 // GUI kernel: keys and styles.
 unsigned KernelGUI::key_modifiers = 0;
@@ -69,6 +85,8 @@ std::function<int(KernelGUI &)> KernelGUIConfig::callBackBeforeTest;
 XAtomic<bool> XPanel::atomicFlagDrawDebugRect {false};
 QColor XPanel::colFlickerDebug {Qt::red};
 QColor XPanel::colFrameDebug {Qt::black};
+const QMargins XPanel::QMARGINS_INVALID {-1, -1, -1, -1};
+unsigned XPanel::widthFrameDebug = 2;
 
 // Properties and the configuration file.
 XAtomic<bool> AbstractProperties::atomicFlagDebug {false};
@@ -76,6 +94,18 @@ XAtomic<bool> KelvoTesting::flagAlwaysDefaultConfig {false};
 
 // Log window.
 std::atomic<bool> AppenderGui::atomicFlagReady {false};
+
+// The library's version, announced at the head of every log output.
+const QString KelvoVersion::version = QStringLiteral("1.12.02");
+const QString KelvoVersion::versionSuffix;
+// When this file was compiled, in the C preprocessor's forms ("Nov 20 2022", "15:18:34").
+const QString KelvoVersion::buildDate = QStringLiteral(__DATE__);
+const QString KelvoVersion::buildTime = QStringLiteral(__TIME__);
+[[maybe_unused]] static const bool kelvoAnnounced =
+    XAdditionalLibInfos::addLibInfo(KelvoVersion::all(), false);
+
+// Web search machines.
+QString XSearchMachines::resourceFile = QStringLiteral(":/res/search/search_machines.txt");
 
 // Debug flag of the GUI helpers.
 XAtomic<bool> XTools::atomicFlagDebug {false};

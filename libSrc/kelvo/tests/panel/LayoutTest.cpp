@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "SizedWidget.h"
 
 #include <orv/FlowLayout.h>
 #include <orv/SplitLayout.h>
@@ -11,21 +12,7 @@
 using orv::FlowLayout;
 using orv::SplitLayout;
 
-namespace {
-
-// A widget that asks for one size.
-class Sized : public QWidget
-{
-public:
-    explicit Sized(QSize s)
-        : hint(s)
-    { }
-    QSize sizeHint() const override { return hint; }
-    QSize minimumSizeHint() const override { return hint; }
-    QSize hint;
-};
-
-} // namespace
+using orvtest::Sized;
 
 TEST(FlowLayout, ItemsWrapLikeWords)
 {

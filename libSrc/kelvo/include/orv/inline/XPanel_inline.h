@@ -1,6 +1,6 @@
 #pragma once
 
-// The typed add of orv::XPanel; included by <orv/XPanel.h>.
+// The typed add and remove of orv::XPanel; included by <orv/XPanel.h>.
 
 #include <orv/FailureChecks.h>
 #include <orv/Logger.h>
@@ -20,13 +20,14 @@ T *XPanel::add(T *widget, bool growable)
         nullPointerHandling("libSrc/kelvo/include/orv/XPanel_inline", __LINE__,
                             QStringLiteral("lay == NULL"));
     }
-    if (lay->indexOf(widget) >= 0) {
+    if (containsWidget(widget)) {
         Logger::logFormatted<ERROR>("XPanel::add, w already in container");
         return widget;
     }
     lay->addWidget(widget);
     if (growable)
         setGrowablePolicy(widget);
+    listenerChanged.fire();
     return widget;
 }
 

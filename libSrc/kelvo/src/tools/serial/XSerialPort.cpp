@@ -9,8 +9,6 @@
 
 namespace orv {
 
-XAtomic<bool> XSerialPort::atomicFlagDebug(false);
-
 namespace {
 
 // Milliseconds left of a limit that began at start (0 once it has passed).
