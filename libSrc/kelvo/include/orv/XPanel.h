@@ -26,6 +26,7 @@ class XButton;
 class XLabel;
 class XListBox;
 class XMainPanel;
+class XPanelTypeEditors;
 
 // 1 asks for the growable size policy, 0 leaves the size policy alone.
 enum XGrowable : int { XGrowableNo = 0, XGrowableYes = 1 };
@@ -95,6 +96,10 @@ public:
     int indexOfWidget(QWidget *widget) const;
     bool containsWidget(QWidget *widget) const;
     bool containsName(const QString &name) const;
+    // The child of type T with that object name; with check, a missing one stops the program.
+    template<typename T>
+    T *xFind(const QString &name, Qt::FindChildOptions options = Qt::FindDirectChildrenOnly,
+             bool check = true) const;
     bool hasChild(const QString &name, bool recursive);
     std::vector<XPanel *> subPanels() const;
     XPanel *parentPanel() const;
@@ -140,6 +145,11 @@ public:
     XListBox *createListBox(const QString &toolTip);
     // An empty label that takes the free room.
     XLabel *createSpacer();
+    // A panel of editors; its layout keeps its own margins when they are QMARGINS_INVALID.
+    XPanelTypeEditors *createPanelTypeEditors(bool vertical, bool growable,
+                                              const QMargins &margins = QMARGINS_INVALID);
+    XPanelTypeEditors *createPanelTypeEditorsHorz(const QMargins &margins);
+    XPanelTypeEditors *createPanelTypeEditorsVert(const QMargins &margins);
 
     virtual QString type_as_string() const;
     // The callback sees every sub-panel below (depth first); true ends the walk of the panel

@@ -7,6 +7,7 @@
 #include <orv/AbstractWindow.h>
 #include <orv/ActionLog.h>
 #include <orv/AppenderGui.h>
+#include <orv/BaseEnum.h>
 #include <orv/BaseEventPropagation.h>
 #include <orv/BaseGuiString.h>
 #include <orv/BasicGLView.h>
@@ -15,8 +16,10 @@
 #include <orv/Color4.h>
 #include <orv/Config_XLogWindow.h>
 #include <orv/DialogProviders.h>
+#include <orv/EditorBool.h>
 #include <orv/EditorCombo.h>
 #include <orv/EditorDescription.h>
+#include <orv/EditorQColor.h>
 #include <orv/EditorQFont.h>
 #include <orv/EditorQTimeZone.h>
 #include <orv/EditorStringEnum.h>
@@ -86,10 +89,12 @@
 #include <orv/XPainter.h>
 #include <orv/XPanel.h>
 #include <orv/XPanelOldSplit.h>
+#include <orv/XPanelTypeEditors.h>
 #include <orv/XProp.h>
 #include <orv/XRadioButton.h>
 #include <orv/XResizeEvent.h>
 #include <orv/XRuntime.h>
+#include <orv/XScrollEditorPanel.h>
 #include <orv/XSearchMachines.h>
 #include <orv/XSerialMachine.h>
 #include <orv/XSerialPort.h>
@@ -103,5 +108,6 @@
 #include <orv/XTouchLine.h>
 #include <orv/XTouchParameter.h>
 #include <orv/XTouchPoints.h>
+#include <orv/XTypeInfo.h>
 #include <orv/XWheelEvent.h>
 #include <orv/XWidget2D.h>

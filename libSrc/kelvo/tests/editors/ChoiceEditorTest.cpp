@@ -1,7 +1,13 @@
+#include <orv/EditorBool.h>
 #include <orv/EditorCombo.h>
+#include <orv/EditorQColor.h>
 #include <orv/EditorQTimeZone.h>
 #include <orv/EditorStringEnum.h>
+#include <orv/XCheckBox.h>
+#include <orv/XColorLabel.h>
 #include <orv/XComboBox.h>
+
+#include <QTest>
 
 #include "LogRecorder.h"
 
@@ -102,6 +108,83 @@ TEST(EditorQTimeZone, SetQuietlyChooseWithAccept)
     EXPECT_EQ(accepted, QStringList({"UTC"}));
     EXPECT_EQ(editor.getType(), "QTimeZone");
     log.stop();
+}
+
+TEST(EditorBool, ClickAcceptsSettingIsSilent)
+{
+    orv::EditorBool editor;
+    auto *box = editor.findChild<orv::XCheckBox *>(QLatin1String(orv::EditorBool::nameChecker));
+    ASSERT_TRUE(box);
+    QStringList order;
+    editor.listenerValue += [&](const bool &v) {
+        order << QStringLiteral("value:%1").arg(v);
+    };
+    editor.listenerAccept += [&](const QString &t) {
+        order << QStringLiteral("text:") + t;
+    };
+
+    editor.setValueCurrent(true);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(order.isEmpty()) << "a program's value tells nobody";
+    EXPECT_TRUE(editor.parseField());
+    EXPECT_TRUE(editor.valueCurrent());
+
+    box->click();
+    EXPECT_FALSE(editor.valueCurrent());
+    EXPECT_EQ(order, QStringList({"value:0", "text:false"}));
+    box->click();
+    EXPECT_EQ(order.last(), "text:true");
+
+    for (const char *yes : {"true", "1", "TRUE", "True"}) {
+        editor.setStringCurrent(QStringLiteral("false"));
+        editor.setStringCurrent(QLatin1String(yes));
+        EXPECT_TRUE(box->isChecked()) << yes;
+    }
+    editor.setStringCurrent(QStringLiteral("yes"));
+    EXPECT_FALSE(editor.valueCurrent());
+
+    editor.setCheckTitle(QStringLiteral("visible"));
+    EXPECT_EQ(box->text(), "visible");
+    editor.setToolTip(QStringLiteral("tip"));
+    EXPECT_EQ(box->toolTip(), "tip");
+    EXPECT_TRUE(editor.toolTip().isEmpty());
+    EXPECT_EQ(editor.getType(), "bool");
+    EXPECT_EQ(editor.toString(), "AbstractPanel<bool>, valueCurrent:false");
+}
+
+TEST(EditorQColor, SwatchShowsTheValueAndAPickAccepts)
+{
+    orv::EditorQColor editor;
+    orv::XColorLabel *swatch = editor.colorLabel();
+    ASSERT_TRUE(swatch);
+    EXPECT_EQ(swatch->objectName(), "colLabel");
+    EXPECT_GE(swatch->minimumWidth(), 30);
+    EXPECT_GE(swatch->minimumHeight(), 24);
+    QStringList accepted;
+    editor.listenerAccept += [&](const QString &t) {
+        accepted << t;
+    };
+
+    editor.setStringCurrent(QStringLiteral("#FF0000"));
+    EXPECT_EQ(swatch->color(), QColor(Qt::red));
+    EXPECT_EQ(editor.valueCurrentAsString(), "#ff0000");
+    EXPECT_TRUE(accepted.isEmpty());
+    editor.setStringCurrent(QString());
+    EXPECT_FALSE(editor.valueCurrent().isValid());
+
+    // What the swatch tells once the user picked a colour.
+    swatch->listenerColor.fire(QColor(Qt::blue));
+    EXPECT_EQ(editor.valueCurrent(), QColor(Qt::blue));
+    EXPECT_EQ(accepted, QStringList({"#0000ff"}));
+    swatch->setCol(QColor(Qt::green));
+    EXPECT_TRUE(editor.parseField());
+    EXPECT_EQ(editor.valueCurrentAsString(), "#00ff00");
+
+    editor.setToolTip(QStringLiteral("tip"));
+    EXPECT_EQ(swatch->toolTip(), "tip");
+    EXPECT_EQ(editor.getType(), "QColor");
+    EXPECT_EQ(editor.valueMin(), QColor(Qt::black));
+    EXPECT_EQ(editor.valueMax(), QColor(Qt::white));
 }
 
 } // namespace

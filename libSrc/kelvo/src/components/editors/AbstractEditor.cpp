@@ -98,6 +98,7 @@ XLabel *AbstractEditor::insertLabelInFront(const char *logPrefix, const QString 
     else
         lay->addWidget(label);
     label->setAlignment(Qt::Alignment(alignment));
+    listenerChanged.fire();
     return label;
 }
 
