@@ -145,6 +145,8 @@ public:
     XListBox *createListBox(const QString &toolTip);
     // An empty label that takes the free room.
     XLabel *createSpacer();
+    // An empty label as thick as the line, in its colour; returns this panel.
+    XPanel *createLine(bool vertical, unsigned thickness, const QColor &color);
     // A panel of editors; its layout keeps its own margins when they are QMARGINS_INVALID.
     XPanelTypeEditors *createPanelTypeEditors(bool vertical, bool growable,
                                               const QMargins &margins = QMARGINS_INVALID);

@@ -16,6 +16,8 @@
 #include <orv/ClockMaker.h>
 #include <orv/Color4.h>
 #include <orv/Config_XLogWindow.h>
+#include <orv/DiaOrvState.h>
+#include <orv/DiaStartProcess.h>
 #include <orv/DialogProviders.h>
 #include <orv/EditorBool.h>
 #include <orv/EditorCombo.h>
@@ -111,6 +113,7 @@
 #include <orv/XTouchLine.h>
 #include <orv/XTouchParameter.h>
 #include <orv/XTouchPoints.h>
+#include <orv/XTypeDialog.h>
 #include <orv/XTypeInfo.h>
 #include <orv/XWheelEvent.h>
 #include <orv/XWidget2D.h>

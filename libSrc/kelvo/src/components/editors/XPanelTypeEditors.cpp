@@ -15,8 +15,6 @@
 #include <orv/XOrvaneTypes.h>
 #include <orv/XTools.h>
 
-#include <algorithm>
-
 namespace orv {
 
 namespace {
@@ -24,18 +22,6 @@ namespace {
 bool isAttrDescription(const XNode *n)
 {
     return n->isType(QStringLiteral("Attr"));
-}
-
-// A separator: an empty label as thick as the line, filled with its colour.
-void addLine(XPanel *panel, bool vertical, unsigned thickness, const QColor &color)
-{
-    auto *line = panel->add(new XLabel);
-    const int extent = int(std::min(thickness, 1000u));
-    if (vertical)
-        line->setMaximumWidth(extent);
-    else
-        line->setMaximumHeight(extent);
-    XTools::setBackgroundColor(line, color);
 }
 
 } // namespace
@@ -85,9 +71,9 @@ void XPanelTypeEditors::fromXML(const XNode *nDescription, XNode *nodeSelected)
         if (!child)
             nullPointerHandling("XPanelTypeEditors", __LINE__, QStringLiteral("n == NULL"));
         if (child->isType(QStringLiteral("Separator"))) {
-            addLine(this, child->getBool(QStringLiteral("flagVertical"), false),
-                    child->getUInt(QStringLiteral("width"), 1),
-                    QColor(child->getString(QStringLiteral("color"), QStringLiteral("green"))));
+            createLine(child->getBool(QStringLiteral("flagVertical"), false),
+                       child->getUInt(QStringLiteral("width"), 1),
+                       QColor(child->getString(QStringLiteral("color"), QStringLiteral("green"))));
             continue;
         }
         if (!isAttrDescription(child))
