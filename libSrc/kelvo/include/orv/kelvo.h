@@ -9,6 +9,7 @@
 #include <orv/BaseEventPropagation.h>
 #include <orv/BaseGuiString.h>
 #include <orv/BasicGLView.h>
+#include <orv/BasicScrollChild.h>
 #include <orv/Basic_GL_View.h>
 #include <orv/ClockMaker.h>
 #include <orv/Color4.h>
@@ -70,6 +71,7 @@
 #include <orv/XLinesMetric.h>
 #include <orv/XListBox.h>
 #include <orv/XListView.h>
+#include <orv/XMLTreeConfig.h>
 #include <orv/XMainPanel.h>
 #include <orv/XMainWindow.h>
 #include <orv/XMenu.h>
@@ -88,6 +90,7 @@
 #include <orv/XResizeEvent.h>
 #include <orv/XRuler.h>
 #include <orv/XRuntime.h>
+#include <orv/XScrollPane.h>
 #include <orv/XSearchMachines.h>
 #include <orv/XSerialMachine.h>
 #include <orv/XSerialPort.h>
