@@ -34,6 +34,7 @@
 #include <orv/NodeTreeModel.h>
 #include <orv/OrvaneEngine.h>
 #include <orv/PreviewAscii.h>
+#include <orv/ProxyView_FS_Model.h>
 #include <orv/QModelHelper.h>
 #include <orv/QRECT.h>
 #include <orv/QtBridge.h>
@@ -66,11 +67,13 @@
 #include <orv/XEventDispatcher.h>
 #include <orv/XEventPropagation.h>
 #include <orv/XGrowable.h>
+#include <orv/XHeaderView.h>
 #include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
 #include <orv/XLinesMetric.h>
 #include <orv/XListBox.h>
 #include <orv/XListView.h>
+#include <orv/XMLTreeComponent.h>
 #include <orv/XMLTreeConfig.h>
 #include <orv/XMainPanel.h>
 #include <orv/XMainWindow.h>
@@ -87,6 +90,7 @@
 #include <orv/XProgressBar.h>
 #include <orv/XProp.h>
 #include <orv/XRadioButton.h>
+#include <orv/XRendererLine.h>
 #include <orv/XResizeEvent.h>
 #include <orv/XRuler.h>
 #include <orv/XRuntime.h>
@@ -104,6 +108,9 @@
 #include <orv/XStringListModel.h>
 #include <orv/XSvgWidget.h>
 #include <orv/XTabWidget.h>
+#include <orv/XTableView.h>
+#include <orv/XTableViewClassic.h>
+#include <orv/XTableWidget.h>
 #include <orv/XTestWindow.h>
 #include <orv/XTextEdit.h>
 #include <orv/XTextView.h>
@@ -114,5 +121,7 @@
 #include <orv/XTouchParameter.h>
 #include <orv/XTouchPoints.h>
 #include <orv/XTray.h>
+#include <orv/XTreeView.h>
+#include <orv/XTreeViewFiles.h>
 #include <orv/XWheelEvent.h>
 #include <orv/XWidget2D.h>
