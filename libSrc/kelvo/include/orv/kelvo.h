@@ -117,6 +117,7 @@
 #include <orv/XSerialPort.h>
 #include <orv/XSingleFingerGesture.h>
 #include <orv/XSinkImage.h>
+#include <orv/XSlider.h>
 #include <orv/XSpacer.h>
 #include <orv/XSplitter.h>
 #include <orv/XStateMachine.h>
