@@ -93,5 +93,6 @@
 #include <orv/XTouchLine.h>
 #include <orv/XTouchParameter.h>
 #include <orv/XTouchPoints.h>
+#include <orv/XTypedComboBox.h>
 #include <orv/XWheelEvent.h>
 #include <orv/XWidget2D.h>
