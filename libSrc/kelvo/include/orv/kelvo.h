@@ -9,6 +9,7 @@
 #include <orv/BaseEventPropagation.h>
 #include <orv/BaseGuiString.h>
 #include <orv/BasicGLView.h>
+#include <orv/BasicScrollChild.h>
 #include <orv/Basic_GL_View.h>
 #include <orv/ClockMaker.h>
 #include <orv/Color4.h>
@@ -64,6 +65,7 @@
 #include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
 #include <orv/XListBox.h>
+#include <orv/XMLTreeConfig.h>
 #include <orv/XMainPanel.h>
 #include <orv/XMainWindow.h>
 #include <orv/XMenu.h>
@@ -80,6 +82,7 @@
 #include <orv/XRadioButton.h>
 #include <orv/XResizeEvent.h>
 #include <orv/XRuntime.h>
+#include <orv/XScrollPane.h>
 #include <orv/XSearchMachines.h>
 #include <orv/XSerialMachine.h>
 #include <orv/XSerialPort.h>
