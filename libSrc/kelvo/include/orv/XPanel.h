@@ -27,6 +27,7 @@ class XButton;
 class XLabel;
 class XListBox;
 class XMainPanel;
+class XPanelTypeEditors;
 
 // The framework's container widget: a frame with one layout (horizontal or vertical box, flow,
 // or none yet) that adds, inserts, replaces and removes child widgets; its events reach the
@@ -93,6 +94,10 @@ public:
     int indexOfWidget(QWidget *widget) const;
     bool containsWidget(QWidget *widget) const;
     bool containsName(const QString &name) const;
+    // The child of type T with that object name; with check, a missing one stops the program.
+    template<typename T>
+    T *xFind(const QString &name, Qt::FindChildOptions options = Qt::FindDirectChildrenOnly,
+             bool check = true) const;
     bool hasChild(const QString &name, bool recursive);
     std::vector<XPanel *> subPanels() const;
     XPanel *parentPanel() const;
@@ -138,6 +143,13 @@ public:
     XListBox *createListBox(const QString &toolTip);
     // An empty label that takes the free room.
     XLabel *createSpacer();
+    // An empty label as thick as the line, in its colour; returns this panel.
+    XPanel *createLine(bool vertical, unsigned thickness, const QColor &color);
+    // A panel of editors; its layout keeps its own margins when they are QMARGINS_INVALID.
+    XPanelTypeEditors *createPanelTypeEditors(bool vertical, bool growable,
+                                              const QMargins &margins = QMARGINS_INVALID);
+    XPanelTypeEditors *createPanelTypeEditorsHorz(const QMargins &margins);
+    XPanelTypeEditors *createPanelTypeEditorsVert(const QMargins &margins);
 
     virtual QString type_as_string() const;
     // The callback sees every sub-panel below (depth first); true ends the walk of the panel

@@ -1,11 +1,13 @@
 // Every public header of the GUI library.
 #pragma once
 
+#include <orv/AbstractEditor.h>
 #include <orv/AbstractProperties.h>
 #include <orv/AbstractWidgetContainer.h>
 #include <orv/AbstractWindow.h>
 #include <orv/ActionLog.h>
 #include <orv/AppenderGui.h>
+#include <orv/BaseEnum.h>
 #include <orv/BaseEventPropagation.h>
 #include <orv/BaseGuiString.h>
 #include <orv/BasicGLView.h>
@@ -14,13 +16,25 @@
 #include <orv/ClockMaker.h>
 #include <orv/Color4.h>
 #include <orv/Config_XLogWindow.h>
+#include <orv/DiaOrvState.h>
+#include <orv/DiaStartProcess.h>
+#include <orv/DialogProviders.h>
+#include <orv/EditorBool.h>
+#include <orv/EditorCombo.h>
 #include <orv/EditorDescription.h>
+#include <orv/EditorQColor.h>
+#include <orv/EditorQFont.h>
+#include <orv/EditorQTimeZone.h>
+#include <orv/EditorStringEnum.h>
+#include <orv/EditorUserDefined.h>
+#include <orv/EditorValueText.h>
 #include <orv/EventFilter.h>
 #include <orv/ExtNode.h>
 #include <orv/ExtendedGL.h>
 #include <orv/FlowLayout.h>
 #include <orv/GLCache.h>
 #include <orv/GLTools.h>
+#include <orv/GuiArray.h>
 #include <orv/HeadLight.h>
 #include <orv/KelvoGroup.h>
 #include <orv/KelvoTesting.h>
@@ -44,6 +58,7 @@
 #include <orv/StandardActions.h>
 #include <orv/TestGuiContext.h>
 #include <orv/TraditionalArgs.h>
+#include <orv/TypeEditor.h>
 #include <orv/XAction.h>
 #include <orv/XBasicTouchEventFilter.h>
 #include <orv/XBox.h>
@@ -87,6 +102,7 @@
 #include <orv/XPainter.h>
 #include <orv/XPanel.h>
 #include <orv/XPanelOldSplit.h>
+#include <orv/XPanelTypeEditors.h>
 #include <orv/XProgressBar.h>
 #include <orv/XProp.h>
 #include <orv/XRadioButton.h>
@@ -94,12 +110,14 @@
 #include <orv/XResizeEvent.h>
 #include <orv/XRuler.h>
 #include <orv/XRuntime.h>
+#include <orv/XScrollEditorPanel.h>
 #include <orv/XScrollPane.h>
 #include <orv/XSearchMachines.h>
 #include <orv/XSerialMachine.h>
 #include <orv/XSerialPort.h>
 #include <orv/XSingleFingerGesture.h>
 #include <orv/XSinkImage.h>
+#include <orv/XSlider.h>
 #include <orv/XSpacer.h>
 #include <orv/XSplitter.h>
 #include <orv/XStateMachine.h>
@@ -122,6 +140,8 @@
 #include <orv/XTray.h>
 #include <orv/XTreeView.h>
 #include <orv/XTreeViewFiles.h>
+#include <orv/XTypeDialog.h>
+#include <orv/XTypeInfo.h>
 #include <orv/XTypedComboBox.h>
 #include <orv/XWheelEvent.h>
 #include <orv/XWidget2D.h>

@@ -618,6 +618,18 @@ XLabel *XPanel::createSpacer()
     return add(new XLabel, true);
 }
 
+XPanel *XPanel::createLine(bool vertical, unsigned thickness, const QColor &color)
+{
+    XLabel *line = add(new XLabel);
+    const int extent = int(std::min(thickness, unsigned(QWIDGETSIZE_MAX)));
+    if (vertical)
+        line->setMaximumWidth(extent);
+    else
+        line->setMaximumHeight(extent);
+    XTools::setBackgroundColor(line, color);
+    return this;
+}
+
 QString XPanel::type_as_string() const
 {
     return QStringLiteral("XPanel");
