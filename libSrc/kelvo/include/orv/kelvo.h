@@ -153,6 +153,7 @@
 #include <orv/XTreeViewFiles.h>
 #include <orv/XTypeDialog.h>
 #include <orv/XTypeInfo.h>
+#include <orv/XTypedComboBox.h>
 #include <orv/XView2D.h>
 #include <orv/XWheelEvent.h>
 #include <orv/XWidget2D.h>
