@@ -88,6 +88,8 @@
 #include <orv/XStateMachine.h>
 #include <orv/XStatusBar.h>
 #include <orv/XTestWindow.h>
+#include <orv/XThumb.h>
+#include <orv/XThumbObject.h>
 #include <orv/XTools.h>
 #include <orv/XTouchEvent.h>
 #include <orv/XTouchLine.h>
