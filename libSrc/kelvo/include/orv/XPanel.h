@@ -4,6 +4,7 @@
 #include <orv/XAtomic.h>
 #include <orv/XEventListener.h>
 #include <orv/XEventPropagation.h>
+#include <orv/XGrowable.h>
 #include <orv/kelvo_export.h>
 
 #include <QColor>
@@ -26,9 +27,6 @@ class XButton;
 class XLabel;
 class XListBox;
 class XMainPanel;
-
-// 1 asks for the growable size policy, 0 leaves the size policy alone.
-enum XGrowable : int { XGrowableNo = 0, XGrowableYes = 1 };
 
 // The framework's container widget: a frame with one layout (horizontal or vertical box, flow,
 // or none yet) that adds, inserts, replaces and removes child widgets; its events reach the

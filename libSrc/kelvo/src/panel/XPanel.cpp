@@ -85,10 +85,7 @@ const QFont &XPanel::boldLabelFont()
 
 void XPanel::setGrowablePolicy(QWidget *widget)
 {
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
-    policy.setHorizontalStretch(1);
-    policy.setVerticalStretch(1);
-    widget->setSizePolicy(policy);
+    applyGrowable(widget, XGrowableYes);
 }
 
 void XPanel::installLayout(QLayout *layout)
