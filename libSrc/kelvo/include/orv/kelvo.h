@@ -143,6 +143,8 @@
 #include <orv/XTextEdit.h>
 #include <orv/XTextView.h>
 #include <orv/XTextViewModel.h>
+#include <orv/XThumb.h>
+#include <orv/XThumbObject.h>
 #include <orv/XTools.h>
 #include <orv/XTouchEvent.h>
 #include <orv/XTouchLine.h>
