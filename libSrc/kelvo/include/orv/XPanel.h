@@ -35,6 +35,7 @@ class XLabel;
 class XLineEdit;
 class XListBox;
 class XMainPanel;
+class XPanelTypeEditors;
 class XProgressBar;
 class XRadioButton;
 class XSplitter;
@@ -107,6 +108,10 @@ public:
     int indexOfWidget(QWidget *widget) const;
     bool containsWidget(QWidget *widget) const;
     bool containsName(const QString &name) const;
+    // The child of type T with that object name; with check, a missing one stops the program.
+    template<typename T>
+    T *xFind(const QString &name, Qt::FindChildOptions options = Qt::FindDirectChildrenOnly,
+             bool check = true) const;
     bool hasChild(const QString &name, bool recursive);
     std::vector<XPanel *> subPanels() const;
     XPanel *parentPanel() const;
@@ -191,6 +196,11 @@ public:
     XPanel *createPanelFlow(bool growable);
     // Same box orientation as this panel (horizontal unless vertical), no margins.
     XPanel *createPanelSub();
+    // A panel of editors; its layout keeps its own margins when they are QMARGINS_INVALID.
+    XPanelTypeEditors *createPanelTypeEditors(bool vertical, bool growable,
+                                              const QMargins &margins = QMARGINS_INVALID);
+    XPanelTypeEditors *createPanelTypeEditorsHorz(const QMargins &margins);
+    XPanelTypeEditors *createPanelTypeEditorsVert(const QMargins &margins);
 
     virtual QString type_as_string() const;
     // One DEBUG line per panel, each level 4 further in; without recursion only the direct

@@ -1,11 +1,13 @@
 // Every public header of the GUI library.
 #pragma once
 
+#include <orv/AbstractEditor.h>
 #include <orv/AbstractProperties.h>
 #include <orv/AbstractWidgetContainer.h>
 #include <orv/AbstractWindow.h>
 #include <orv/ActionLog.h>
 #include <orv/AppenderGui.h>
+#include <orv/BaseEnum.h>
 #include <orv/BaseEventPropagation.h>
 #include <orv/BaseGuiString.h>
 #include <orv/BasicGLView.h>
@@ -14,7 +16,18 @@
 #include <orv/ClockMaker.h>
 #include <orv/Color4.h>
 #include <orv/Config_XLogWindow.h>
+#include <orv/DiaOrvState.h>
+#include <orv/DiaStartProcess.h>
+#include <orv/DialogProviders.h>
+#include <orv/EditorBool.h>
+#include <orv/EditorCombo.h>
 #include <orv/EditorDescription.h>
+#include <orv/EditorQColor.h>
+#include <orv/EditorQFont.h>
+#include <orv/EditorQTimeZone.h>
+#include <orv/EditorStringEnum.h>
+#include <orv/EditorUserDefined.h>
+#include <orv/EditorValueText.h>
 #include <orv/EventFilter.h>
 #include <orv/ExtNode.h>
 #include <orv/ExtendedGL.h>
@@ -22,6 +35,7 @@
 #include <orv/FlowLayout.h>
 #include <orv/GLCache.h>
 #include <orv/GLTools.h>
+#include <orv/GuiArray.h>
 #include <orv/HeadLight.h>
 #include <orv/HexViewer.h>
 #include <orv/KelvoGroup.h>
@@ -54,6 +68,7 @@
 #include <orv/StandardActions.h>
 #include <orv/TestGuiContext.h>
 #include <orv/TraditionalArgs.h>
+#include <orv/TypeEditor.h>
 #include <orv/XAction.h>
 #include <orv/XBasicTouchEventFilter.h>
 #include <orv/XBox.h>
@@ -101,6 +116,7 @@
 #include <orv/XPanel.h>
 #include <orv/XPanelOldSplit.h>
 #include <orv/XPanelStacked.h>
+#include <orv/XPanelTypeEditors.h>
 #include <orv/XProgressBar.h>
 #include <orv/XProp.h>
 #include <orv/XRadioButton.h>
@@ -109,6 +125,7 @@
 #include <orv/XRuler.h>
 #include <orv/XRuntime.h>
 #include <orv/XScrollArea.h>
+#include <orv/XScrollEditorPanel.h>
 #include <orv/XScrollImage.h>
 #include <orv/XScrollPane.h>
 #include <orv/XSearchMachines.h>
@@ -116,6 +133,7 @@
 #include <orv/XSerialPort.h>
 #include <orv/XSingleFingerGesture.h>
 #include <orv/XSinkImage.h>
+#include <orv/XSlider.h>
 #include <orv/XSpacer.h>
 #include <orv/XSplitter.h>
 #include <orv/XStateMachine.h>
@@ -130,6 +148,8 @@
 #include <orv/XTextEdit.h>
 #include <orv/XTextView.h>
 #include <orv/XTextViewModel.h>
+#include <orv/XThumb.h>
+#include <orv/XThumbObject.h>
 #include <orv/XTools.h>
 #include <orv/XTouchEvent.h>
 #include <orv/XTouchLine.h>
@@ -138,6 +158,9 @@
 #include <orv/XTray.h>
 #include <orv/XTreeView.h>
 #include <orv/XTreeViewFiles.h>
+#include <orv/XTypeDialog.h>
+#include <orv/XTypeInfo.h>
+#include <orv/XTypedComboBox.h>
 #include <orv/XVScrollPanel.h>
 #include <orv/XView2D.h>
 #include <orv/XWheelEvent.h>
