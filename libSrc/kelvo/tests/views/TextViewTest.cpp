@@ -81,9 +81,11 @@ QByteArray linesOf(int count, int length)
     return all;
 }
 
+// Small blocks of every arena and the blocks malloc maps on their own.
 size_t heapInUse()
 {
-    return mallinfo2().uordblks;
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 } // namespace
@@ -281,8 +283,8 @@ TEST(TextView, FontKeepsTheThemeBackground)
 {
     XTextView view;
     view.setFont(fixedFont());
-    const QString expected = orv::KernelGUI::isOrvStyleDark() ? QStringLiteral("#232629")
-                                                                : QStringLiteral("#ffffff");
+    const QString expected =
+        orv::KernelGUI::isOrvStyleDark() ? QStringLiteral("#232629") : QStringLiteral("#ffffff");
     EXPECT_TRUE(view.styleSheet().contains(QStringLiteral("background-color:") + expected))
         << view.styleSheet().toStdString();
 }

@@ -36,6 +36,7 @@ constexpr int kSelectionCategory = 70;
 constexpr quint64 kTextLimit = 10000000;
 // The real line around the mouse is read this far on each side of the row's piece.
 constexpr quint64 kSentenceReach = 64 * 1024;
+constexpr int kLayoutBatch = 100000;
 
 std::atomic<quint64> &syncLoadLimit()
 {
@@ -126,6 +127,10 @@ XTextView::XTextView()
         zoom(forward);
     };
     setFocusPolicy(Qt::WheelFocus);
+    // Qt lays out every row of a list view; millions of rows are laid out in steps between
+    // events, so the window keeps answering while a big file's rows appear.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(kLayoutBatch);
 }
 
 XTextView::~XTextView()
