@@ -16,7 +16,7 @@ RowText::RowText(const QString &t, const QFontMetrics &m, TextAdvance::Pieces *p
     , metrics(m)
     , metricsF(m)
 {
-    if (TextAdvance::isLong(text))
+    if (TextAdvance::measuresHere(text))
         advance = std::make_unique<TextAdvance>(text, metricsF,
                                                 XTools::width_str_pixel(metrics, QLatin1Char('\t')),
                                                 pieces ? *pieces : ownPieces);
