@@ -334,3 +334,29 @@ TEST(TextView, BigFilesLoadOffTheGuiThread)
     EXPECT_EQ(loaded, 1);
     XTextView::setSyncLoadLimit(4 * 1024 * 1024);
 }
+
+// Re-cuts of a big text run on a worker; the newest one wins.
+TEST(TextView, BigTextsAreRecutOffTheGuiThread)
+{
+    ShownView shown(300);
+    XTextView &view = shown.view;
+    view.setText(QString::fromLatin1(linesOf(2000, 100)), true);
+    XTextView::setSyncLoadLimit(1024);
+    int resets = 0;
+    view.listenerModelReset += [&](XTextView *) {
+        ++resets;
+    };
+    view.setWrap(true);
+    EXPECT_TRUE(view.isBusy());
+    EXPECT_EQ(view.count_lines(), 2000);
+    ASSERT_TRUE(orvtest::processUntil([&] { return !view.isBusy(); }, 20000));
+    EXPECT_GT(view.count_lines(), 2000);
+    EXPECT_EQ(resets, 1);
+    view.setWrap(false);
+    view.setWrap(true);
+    view.setWrap(false);
+    ASSERT_TRUE(orvtest::processUntil([&] { return !view.isBusy(); }, 20000));
+    EXPECT_EQ(view.count_lines(), 2000);
+    EXPECT_EQ(resets, 2);
+    XTextView::setSyncLoadLimit(4 * 1024 * 1024);
+}
