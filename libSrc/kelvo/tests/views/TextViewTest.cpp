@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QThread>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -358,5 +359,24 @@ TEST(TextView, BigTextsAreRecutOffTheGuiThread)
     ASSERT_TRUE(orvtest::processUntil([&] { return !view.isBusy(); }, 20000));
     EXPECT_EQ(view.count_lines(), 2000);
     EXPECT_EQ(resets, 2);
+    XTextView::setSyncLoadLimit(4 * 1024 * 1024);
+}
+
+// A view closed while its file is still being cut leaves the worker's result unclaimed.
+TEST(TextView, ViewGoneBeforeItsLoadEnds)
+{
+    orvtest::TestDir dir;
+    const QString path = dir.createFile(QStringLiteral("gone.txt"), linesOf(200000, 50));
+    XTextView::setSyncLoadLimit(1024);
+    auto *view = new XTextView;
+    int loaded = 0;
+    view->listenerFileLoaded += [&](XTextView *) {
+        ++loaded;
+    };
+    ASSERT_TRUE(view->loadFile(path, true));
+    delete view;
+    QThreadPool::globalInstance()->waitForDone();
+    orvtest::processFor(50);
+    EXPECT_EQ(loaded, 0);
     XTextView::setSyncLoadLimit(4 * 1024 * 1024);
 }
