@@ -53,6 +53,8 @@ TEST(EditorFactory, EveryNameMakesAnEditorWithAReadableType)
         {"double", "double"},
         {"string", "QString"},
         {"QString", "QString"},
+        {"string64", "String64"},
+        {"String64", "String64"},
         {"Vector2", "Vector2"},
         {"Vector3", "Vector3"},
         {"Vector4", "Vector4"},
