@@ -147,6 +147,7 @@ TEST(EditorFactory, ConfiguresTheEditor)
     ASSERT_TRUE(size);
     EXPECT_EQ(firstLabel(size), "Width");
     EXPECT_EQ(size->getLineEditor()->text(), "-1,-1");
+    EXPECT_TRUE(size->getLineEditor()->isShortcutsDisabled());
     EXPECT_TRUE(size->getLineEditor()->isReadOnly());
 
     orv::EditorDescription yes = described(QStringLiteral("y"), QStringLiteral("string"));
