@@ -23,6 +23,8 @@ public:
     QString orvType() override;
     XBrowser *browser() const { return brw; }
 
+    // Qt's show stays beside the modal run.
+    using QWidget::show;
     // Runs the box modally on that page.
     static void show(QWidget *parent, const QString &page, const QString &title,
                      const QString &label);

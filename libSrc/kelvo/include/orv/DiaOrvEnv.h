@@ -19,6 +19,8 @@ public:
     QString orvType() override;
     // The environment as an HTML page, names and values shown as text.
     static QString environmentPage();
+    // Qt's show stays beside the modal run.
+    using QWidget::show;
     // Runs the dialog modally.
     static void show(QWidget *parent);
 };
