@@ -1,7 +1,9 @@
 #include <orv/DiaAbout.h>
 #include <orv/DiaOrvEnv.h>
 #include <orv/DiaXmlShowSimple.h>
+#include <orv/KernelGUI.h>
 #include <orv/XBrowser.h>
+#include <orv/XLabel.h>
 #include <orv/XNode.h>
 #include <orv/XTextEdit.h>
 
@@ -33,6 +35,25 @@ TEST(DiaAbout, CaptionAndButtonOnlyWhenAsked)
     EXPECT_TRUE(orvtest::labelTexts(closing).contains("Version"));
     orvtest::button(closing, QStringLiteral("OK"))->click();
     EXPECT_EQ(closing.result(), QDialog::Accepted);
+}
+
+TEST(DiaAbout, TheCaptionLineOnlyInTheLightStyle)
+{
+    // The caption row's line is an empty label under the caption.
+    const auto lines = [](const QWidget &w) {
+        int count = 0;
+        for (const orv::XLabel *label : w.findChildren<orv::XLabel *>())
+            count += label->text().isEmpty() && label->maximumHeight() == 1;
+        return count;
+    };
+    const QString before = orv::KernelGUI::strOrvStyle;
+    orv::KernelGUI::strOrvStyle = QStringLiteral("dark");
+    orv::DiaAbout dark(nullptr, QStringLiteral("Caption"));
+    orv::KernelGUI::strOrvStyle = QStringLiteral("light");
+    orv::DiaAbout light(nullptr, QStringLiteral("Caption"));
+    orv::KernelGUI::strOrvStyle = before;
+    EXPECT_EQ(lines(dark), 0);
+    EXPECT_EQ(lines(light), 1);
 }
 
 TEST(DiaAbout, TheAboutPageWithItsVariables)
