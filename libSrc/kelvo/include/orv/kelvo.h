@@ -16,8 +16,11 @@
 #include <orv/ClockMaker.h>
 #include <orv/Color4.h>
 #include <orv/Config_XLogWindow.h>
+#include <orv/DiaAbout.h>
+#include <orv/DiaOrvEnv.h>
 #include <orv/DiaOrvState.h>
 #include <orv/DiaStartProcess.h>
+#include <orv/DiaXmlShowSimple.h>
 #include <orv/DialogProviders.h>
 #include <orv/EditorBool.h>
 #include <orv/EditorCombo.h>
@@ -25,6 +28,7 @@
 #include <orv/EditorQColor.h>
 #include <orv/EditorQFont.h>
 #include <orv/EditorQTimeZone.h>
+#include <orv/EditorString64.h>
 #include <orv/EditorStringEnum.h>
 #include <orv/EditorUserDefined.h>
 #include <orv/EditorValueText.h>
