@@ -60,6 +60,8 @@
 #include <orv/Preview.h>
 #include <orv/PreviewAscii.h>
 #include <orv/PreviewHex.h>
+#include <orv/PreviewImage.h>
+#include <orv/PreviewXml.h>
 #include <orv/ProxyView_FS_Model.h>
 #include <orv/QModelHelper.h>
 #include <orv/QRECT.h>
@@ -96,6 +98,7 @@
 #include <orv/XGrid.h>
 #include <orv/XGrowable.h>
 #include <orv/XHeaderView.h>
+#include <orv/XImageViewer.h>
 #include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
 #include <orv/XLinesMetric.h>
@@ -125,7 +128,9 @@
 #include <orv/XResizeEvent.h>
 #include <orv/XRuler.h>
 #include <orv/XRuntime.h>
+#include <orv/XScrollArea.h>
 #include <orv/XScrollEditorPanel.h>
+#include <orv/XScrollImage.h>
 #include <orv/XScrollPane.h>
 #include <orv/XSearchMachines.h>
 #include <orv/XSerialMachine.h>
@@ -160,6 +165,7 @@
 #include <orv/XTypeDialog.h>
 #include <orv/XTypeInfo.h>
 #include <orv/XTypedComboBox.h>
+#include <orv/XVScrollPanel.h>
 #include <orv/XView2D.h>
 #include <orv/XWheelEvent.h>
 #include <orv/XWidget2D.h>
