@@ -45,6 +45,7 @@
 #include <orv/TestGuiContext.h>
 #include <orv/TraditionalArgs.h>
 #include <orv/XAction.h>
+#include <orv/XAnimWidget.h>
 #include <orv/XBasicTouchEventFilter.h>
 #include <orv/XBox.h>
 #include <orv/XBoxInput.h>
@@ -57,6 +58,7 @@
 #include <orv/XClipboard.h>
 #include <orv/XColorLabel.h>
 #include <orv/XColorMenu.h>
+#include <orv/XColorPicker.h>
 #include <orv/XComboBox.h>
 #include <orv/XDateEdit.h>
 #include <orv/XDialog.h>
@@ -68,6 +70,7 @@
 #include <orv/XEventPropagation.h>
 #include <orv/XGrowable.h>
 #include <orv/XHeaderView.h>
+#include <orv/XHighlighter.h>
 #include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
 #include <orv/XLinesMetric.h>
@@ -87,9 +90,11 @@
 #include <orv/XPainter.h>
 #include <orv/XPanel.h>
 #include <orv/XPanelOldSplit.h>
+#include <orv/XPlainTextEdit.h>
 #include <orv/XProgressBar.h>
 #include <orv/XProp.h>
 #include <orv/XRadioButton.h>
+#include <orv/XRai.h>
 #include <orv/XRendererLine.h>
 #include <orv/XResizeEvent.h>
 #include <orv/XRuler.h>
