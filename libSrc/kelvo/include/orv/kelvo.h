@@ -89,6 +89,7 @@
 #include <orv/XOrvKeyEvent.h>
 #include <orv/XPainter.h>
 #include <orv/XPanel.h>
+#include <orv/XPanelGrid.h>
 #include <orv/XPanelOldSplit.h>
 #include <orv/XPlainTextEdit.h>
 #include <orv/XProgressBar.h>
