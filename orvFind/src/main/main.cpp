@@ -1,11 +1,9 @@
-#include "main/ConsoleStart.h"
-#include "main/OrvFindLibrary.h"
+#include "main/ProgramEntry.h"
 
 #include <orv/Platform.h>
 
 int main(int argc, char **argv, char **envp)
 {
     orv::pinLocalTimeZone();
-    orvFinder::registerLibrary();
-    return orvFinder::runConsole(argc, argv, envp);
+    return orvFinder::run_program(argc, argv, envp);
 }

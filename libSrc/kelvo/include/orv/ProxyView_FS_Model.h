@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <unordered_map>
 #include <unordered_set>
 
 class QFileSystemModel;
@@ -59,14 +60,14 @@ private:
         QString lowerName;
         bool dir = false;
     };
-    SortKey sortKey(const QModelIndex &source) const;
+    const SortKey &sortKey(const QModelIndex &source) const;
     void forgetRows(const QModelIndex &parent, int first, int last);
     void forgetAll();
 
     QFileSystemModel *model_fs = nullptr;
     QSet<QString> blackList;
     FileInfoSet exclusions;
-    mutable QHash<const void *, SortKey> sortKeys;
+    mutable std::unordered_map<const void *, SortKey> sortKeys;
 };
 
 } // namespace orv

@@ -95,23 +95,23 @@ bool ProxyView_FS_Model::filterAcceptsRow(int row, const QModelIndex &parent) co
     return QSortFilterProxyModel::filterAcceptsRow(row, parent);
 }
 
-ProxyView_FS_Model::SortKey ProxyView_FS_Model::sortKey(const QModelIndex &source) const
+const ProxyView_FS_Model::SortKey &ProxyView_FS_Model::sortKey(const QModelIndex &source) const
 {
     const void *node = source.internalPointer();
     auto it = sortKeys.find(node);
     if (it == sortKeys.end()) {
         const QFileInfo fi = model_fs->fileInfo(source);
-        it = sortKeys.insert(node, SortKey {fi.fileName().toLower(), fi.isDir()});
+        it = sortKeys.emplace(node, SortKey {fi.fileName().toLower(), fi.isDir()}).first;
     }
-    return it.value();
+    return it->second;
 }
 
 void ProxyView_FS_Model::forgetRows(const QModelIndex &parent, int first, int last)
 {
-    if (sortKeys.isEmpty() || model_fs == nullptr)
+    if (sortKeys.empty() || model_fs == nullptr)
         return;
     for (int row = first; row <= last; ++row)
-        sortKeys.remove(model_fs->index(row, 0, parent).internalPointer());
+        sortKeys.erase(model_fs->index(row, 0, parent).internalPointer());
 }
 
 void ProxyView_FS_Model::forgetAll()
@@ -126,9 +126,9 @@ bool ProxyView_FS_Model::lessThan(const QModelIndex &left, const QModelIndex &ri
         return QSortFilterProxyModel::lessThan(left, right);
     }
     // The operands are exchanged: a descending sort lists folders first, names ascending.
-    // By value: the second look-up may grow the table.
-    const SortKey l = sortKey(left);
-    const SortKey r = sortKey(right);
+    // References stay valid while the table grows: its entries are nodes of their own.
+    const SortKey &l = sortKey(left);
+    const SortKey &r = sortKey(right);
     if (r.dir && !l.dir)
         return true;
     if (l.dir && !r.dir)

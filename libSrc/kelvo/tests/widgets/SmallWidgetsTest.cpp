@@ -6,6 +6,7 @@
 #include <orv/XProgressBar.h>
 #include <orv/XRadioButton.h>
 #include <orv/XSinkImage.h>
+#include <orv/XSlider.h>
 #include <orv/XSpacer.h>
 #include <orv/XSplitter.h>
 #include <orv/XStatusBar.h>
@@ -297,4 +298,68 @@ TEST(StatusBar, TextAndLine)
     EXPECT_EQ(bar.styleSheet(), QStringLiteral(".QStatusBar{ border-top: 1px solid gray;}"));
     bar.set_line(QColor(255, 0, 0), 3);
     EXPECT_EQ(bar.styleSheet(), QStringLiteral(".QStatusBar{ border-top: 3px solid #ff0000;}"));
+}
+
+TEST(Slider, SettersKeepToTheBounds)
+{
+    orv::XSlider slider(Qt::Horizontal);
+    slider.set_args(Qt::Horizontal, 0, 10, 2);
+    std::vector<int> fired;
+    slider.listenerValueChanged += [&](int v) {
+        fired.push_back(v);
+    };
+    slider.setValue(5, false);
+    EXPECT_EQ(slider.value(), 5);
+    EXPECT_TRUE(fired.empty());
+    slider.setValue(6, true);
+    EXPECT_EQ(fired, std::vector<int> {6});
+    orvtest::LogCapture log;
+    slider.setValue(11, true);
+    slider.set_value_revers(-1, true);
+    const auto texts = log.stop("XSlider::");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "XSlider::setValue, val:11 out of bounds 0....10");
+    EXPECT_EQ(texts[1], "XSlider::set_value_revers, val:-1 out of bounds 0....10");
+    EXPECT_EQ(slider.value(), 6);
+    slider.set_value_revers(3, true);
+    EXPECT_EQ(slider.value(), 7);
+}
+
+TEST(Slider, DoubleStepsAndTheExactTop)
+{
+    orv::XSliderDouble slider;
+    EXPECT_EQ(slider.maximum(), 99999);
+    std::vector<double> fired;
+    slider.listenerValueDouble += [&](double v) {
+        fired.push_back(v);
+    };
+    struct Case
+    {
+        double x;
+        int step;
+        double reported;
+    };
+    for (const Case c :
+         {Case {50.0, 50000, 50.0}, Case {100.0, 99999, 100.0}, Case {0.0, 0, 0.0}}) {
+        SCOPED_TRACE(c.x);
+        slider.set_current(c.x, true);
+        EXPECT_EQ(slider.value(), c.step);
+        EXPECT_EQ(slider.val_current(), c.reported);
+    }
+    slider.set_current(50.0, true);
+    orvtest::LogCapture log;
+    slider.set_current(100.5, true);
+    slider.set_values(5.0, 5.0, 5.0, true);
+    const auto texts = log.stop("XSliderDouble::");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].rfind("XSliderDouble::set_current, x:", 0), 0u) << texts[0];
+    EXPECT_EQ(texts[1].rfind("XSliderDouble::set_values, valMin:", 0), 0u) << texts[1];
+    EXPECT_EQ(slider.value(), 50000);
+    EXPECT_EQ(slider.get_min(), 0.0);
+    EXPECT_EQ(slider.get_max(), 100.0);
+    fired.clear();
+    slider.set_values(10.0, 20.0, 15.0, true);
+    EXPECT_EQ(slider.value(), 50000);
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_DOUBLE_EQ(fired[0], 15.0);
 }
