@@ -238,8 +238,11 @@ void XColorPicker::onDrag(const XMouseEvent &e)
         return;
     }
     lastPoint = e.pos();
-    // A drag follows the slider only (wheel drags change nothing), and only inside the widget.
-    if (inSlider && canvas.valid(lastPoint) && checkIfSaturationForPointIsGood(lastPoint))
+    // A drag that began in the wheel follows the mouse inside the wheel; one that began in the
+    // slider follows it inside the widget while it stays within the slider's height.
+    if (inWheel && wheelRegion.contains(lastPoint))
+        setColor(colorForPoint(lastPoint));
+    else if (inSlider && canvas.valid(lastPoint) && checkIfSaturationForPointIsGood(lastPoint))
         setColor(colorForPoint(lastPoint));
 }
 

@@ -56,6 +56,10 @@ TEST_F(Picker, WheelGivesHueAndSaturation)
     EXPECT_NEAR(picker.color().hsvSaturationF(), 8.0 / 9.0, 0.01);
     EXPECT_EQ(picker.color().hsvHue(), 255) << "right of the centre lies 105 degrees before red";
     EXPECT_EQ(fired.size(), 2u);
+    drag({90, 170});
+    EXPECT_EQ(picker.color().hsvHue(), 165) << "a wheel drag follows the mouse";
+    drag({299, 10});
+    EXPECT_EQ(fired.size(), 3u) << "outside the wheel it changes nothing";
 }
 
 TEST_F(Picker, SliderGivesValueAndDragsFollowIt)
