@@ -74,6 +74,7 @@
 #include <orv/TraditionalArgs.h>
 #include <orv/TypeEditor.h>
 #include <orv/XAction.h>
+#include <orv/XAnimWidget.h>
 #include <orv/XBasicTouchEventFilter.h>
 #include <orv/XBox.h>
 #include <orv/XBoxInput.h>
@@ -86,6 +87,7 @@
 #include <orv/XClipboard.h>
 #include <orv/XColorLabel.h>
 #include <orv/XColorMenu.h>
+#include <orv/XColorPicker.h>
 #include <orv/XComboBox.h>
 #include <orv/XDateEdit.h>
 #include <orv/XDialog.h>
@@ -98,6 +100,7 @@
 #include <orv/XGrid.h>
 #include <orv/XGrowable.h>
 #include <orv/XHeaderView.h>
+#include <orv/XHighlighter.h>
 #include <orv/XImageViewer.h>
 #include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
@@ -118,12 +121,15 @@
 #include <orv/XOrvKeyEvent.h>
 #include <orv/XPainter.h>
 #include <orv/XPanel.h>
+#include <orv/XPanelGrid.h>
 #include <orv/XPanelOldSplit.h>
 #include <orv/XPanelStacked.h>
 #include <orv/XPanelTypeEditors.h>
+#include <orv/XPlainTextEdit.h>
 #include <orv/XProgressBar.h>
 #include <orv/XProp.h>
 #include <orv/XRadioButton.h>
+#include <orv/XRai.h>
 #include <orv/XRendererLine.h>
 #include <orv/XResizeEvent.h>
 #include <orv/XRuler.h>
