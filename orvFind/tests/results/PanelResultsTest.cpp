@@ -8,6 +8,7 @@
 #include "gui/results/PanelResults.h"
 
 #include <orv/OrvTime.h>
+#include <orv/XBrowser.h>
 #include <orv/XDirInfo.h>
 #include <orv/XTableViewClassic.h>
 
@@ -186,10 +187,7 @@ TEST(PanelResults, SummaryShowsThePathAndQueryAsText)
     stats.hits = 7;
     const QString path = QStringLiteral("/tmp/<a href=\"file:///bin/sh\">x</a>");
     const QString pattern = QStringLiteral("<b>&");
-    PanelResults panel;
-    panel.setup();
-    panel.show_summary(orv::getMicroseconds(), stats, path, pattern);
-    const QString html = panel.summary();
+    const QString html = PanelResults::summary_html(orv::getMicroseconds(), stats, path, &pattern);
     EXPECT_FALSE(html.contains(QStringLiteral("<a href"))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("Path:") + path.toHtmlEscaped() + " <br/>"));
     EXPECT_TRUE(
@@ -198,11 +196,22 @@ TEST(PanelResults, SummaryShowsThePathAndQueryAsText)
     EXPECT_TRUE(html.contains(QStringLiteral("background-color:#dedede;")));
     EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE HTML PUBLIC")));
 
+    // The page shows the user's texts as they are, with no link in it.
+    PanelResults panel;
+    panel.setup();
+    panel.show_summary(orv::getMicroseconds(), stats, path, pattern);
+    const QString shown = panel.summaryBrowser()->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Path:") + path)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Pattern '<b>&' found 7 times")));
+    EXPECT_FALSE(panel.summaryBrowser()->toHtml().contains(QStringLiteral("<a ")));
+
     stats.filesMatched = 3;
-    panel.show_summary(orv::getMicroseconds(), stats, QStringLiteral("/p"), QStringLiteral("q"));
-    EXPECT_TRUE(panel.summary().contains(QStringLiteral("Files total:1.234, found in files:3")));
+    const QString q = QStringLiteral("q");
+    EXPECT_TRUE(PanelResults::summary_html(0, stats, QStringLiteral("/p"), &q)
+                    .contains(QStringLiteral("Files total:1.234, found in files:3")));
     stats.filesMatched = 0;
     panel.show_summary_simple(orv::getMicroseconds(), stats, QStringLiteral("/p"));
-    EXPECT_FALSE(panel.summary().contains(QStringLiteral("Pattern")));
-    EXPECT_TRUE(panel.summary().contains(QStringLiteral("Files total:1.234, found in files:0")));
+    EXPECT_FALSE(panel.summaryBrowser()->toPlainText().contains(QStringLiteral("Pattern")));
+    EXPECT_TRUE(panel.summaryBrowser()->toPlainText().contains(
+        QStringLiteral("Files total:1.234, found in files:0")));
 }

@@ -16,8 +16,11 @@
 #include <orv/ClockMaker.h>
 #include <orv/Color4.h>
 #include <orv/Config_XLogWindow.h>
+#include <orv/DiaAbout.h>
+#include <orv/DiaOrvEnv.h>
 #include <orv/DiaOrvState.h>
 #include <orv/DiaStartProcess.h>
+#include <orv/DiaXmlShowSimple.h>
 #include <orv/DialogProviders.h>
 #include <orv/EditorBool.h>
 #include <orv/EditorCombo.h>
@@ -25,6 +28,7 @@
 #include <orv/EditorQColor.h>
 #include <orv/EditorQFont.h>
 #include <orv/EditorQTimeZone.h>
+#include <orv/EditorString64.h>
 #include <orv/EditorStringEnum.h>
 #include <orv/EditorUserDefined.h>
 #include <orv/EditorValueText.h>
@@ -56,6 +60,8 @@
 #include <orv/Preview.h>
 #include <orv/PreviewAscii.h>
 #include <orv/PreviewHex.h>
+#include <orv/PreviewImage.h>
+#include <orv/PreviewXml.h>
 #include <orv/ProxyView_FS_Model.h>
 #include <orv/QModelHelper.h>
 #include <orv/QRECT.h>
@@ -95,6 +101,7 @@
 #include <orv/XGrowable.h>
 #include <orv/XHeaderView.h>
 #include <orv/XHighlighter.h>
+#include <orv/XImageViewer.h>
 #include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
 #include <orv/XLinesMetric.h>
@@ -127,7 +134,9 @@
 #include <orv/XResizeEvent.h>
 #include <orv/XRuler.h>
 #include <orv/XRuntime.h>
+#include <orv/XScrollArea.h>
 #include <orv/XScrollEditorPanel.h>
+#include <orv/XScrollImage.h>
 #include <orv/XScrollPane.h>
 #include <orv/XSearchMachines.h>
 #include <orv/XSerialMachine.h>
@@ -162,6 +171,7 @@
 #include <orv/XTypeDialog.h>
 #include <orv/XTypeInfo.h>
 #include <orv/XTypedComboBox.h>
+#include <orv/XVScrollPanel.h>
 #include <orv/XView2D.h>
 #include <orv/XWheelEvent.h>
 #include <orv/XWidget2D.h>

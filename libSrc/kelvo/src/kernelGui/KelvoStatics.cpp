@@ -6,6 +6,7 @@
 #include <orv/BaseEventPropagation.h>
 #include <orv/BasicGLView.h>
 #include <orv/Basic_GL_View.h>
+#include <orv/DiaAbout.h>
 #include <orv/KelvoTesting.h>
 #include <orv/KelvoVersion.h>
 #include <orv/KernelGUI.h>
@@ -41,6 +42,7 @@ const QString OrvaneEngine::strType = QStringLiteral("OrvaneEngine");
 
 // Dialogs.
 XAtomic<bool> XDialog::atomicFlagDebug {false};
+XAtomic<bool> DiaAbout::atomicFlagCloseButton {false};
 
 // Program entry.
 char XRuntime::helpBuffer[16384] = {};

@@ -1,5 +1,6 @@
 #include <orv/XTestWindow.h>
 
+#include <orv/DiaAbout.h>
 #include <orv/Kernel.h>
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
@@ -65,6 +66,8 @@ void XTestWindow::setTestTitleArgument(const QString &argument)
 
 void XTestWindow::aboutProgram()
 {
+    // From now on about boxes get an "OK" button.
+    DiaAbout::atomicFlagCloseButton.store(true);
     // The help browser, which shows the about page, comes with the tool windows.
     Logger::logFormatted<DEBUG>("XTestWindow::aboutProgram, no help browser in this build");
 }

@@ -5,6 +5,7 @@
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
 #include <orv/OrvTime.h>
+#include <orv/XBrowser.h>
 #include <orv/XDirInfo.h>
 #include <orv/XSplitter.h>
 #include <orv/XTableViewClassic.h>
@@ -45,6 +46,7 @@ void PanelResults::setup()
     panelSummary = new orv::XPanel(true);
     panelSummary->setName(QStringLiteral("resultSummary"));
     panelSummary->setMargins(0, 0, 0, 0);
+    browserSummary = panelSummary->add(new orv::XBrowser(), true);
 
     setMargins(0, 0, 0, 0);
     setSpacing(0);
@@ -193,13 +195,13 @@ QString PanelResults::summary_html(uint64_t start, const orv::XFindStats &stats,
 void PanelResults::show_summary(uint64_t start, const orv::XFindStats &stats, const QString &path,
                                 const QString &pattern)
 {
-    summaryText = summary_html(start, stats, path, &pattern);
+    browserSummary->setText(summary_html(start, stats, path, &pattern));
 }
 
 void PanelResults::show_summary_simple(uint64_t start, const orv::XFindStats &stats,
                                        const QString &path)
 {
-    summaryText = summary_html(start, stats, path, nullptr);
+    browserSummary->setText(summary_html(start, stats, path, nullptr));
 }
 
 } // namespace orvFinder

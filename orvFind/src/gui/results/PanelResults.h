@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace orv {
+class XBrowser;
 struct XFindStats;
 class XSplitter;
 class XTableViewClassic;
@@ -53,13 +54,12 @@ public:
     // The summary page's HTML; path and pattern are escaped, never read as markup.
     static QString summary_html(uint64_t start, const orv::XFindStats &stats, const QString &path,
                                 const QString *pattern);
-    // The last summary written.
-    QString summary() const { return summaryText; }
     void onTableHeaderSelected(int column);
 
     orv::XTableViewClassic *table() const { return tableResult; }
     orv::XSplitter *splitterResults() const { return splitter; }
     orv::XPanel *summaryPanel() const { return panelSummary; }
+    orv::XBrowser *summaryBrowser() const { return browserSummary; }
     FileResultModel &resultModel() { return model; }
 
 private:
@@ -71,7 +71,7 @@ private:
     orv::XTableViewClassic *tableResult = nullptr;
     orv::XPanel *panelSummary = nullptr;
     FileResultModel model;
-    QString summaryText;
+    orv::XBrowser *browserSummary = nullptr;
 };
 
 } // namespace orvFinder
