@@ -341,6 +341,20 @@ TEST_F(WinFinderTest, QuitQuestionAnsweredNoKeepsTheWindow)
     winFinderConfig.flagConfirmQuit = false;
 }
 
+TEST_F(WinFinderTest, QuitAsksOnce)
+{
+    winFinderConfig.flagConfirmQuit = true;
+    orv::XBox::clearAnswers();
+    orv::XBox::queueAnswer(orv::XBoxAnswer::yes());
+    orv::XBox::queueAnswer(orv::XBoxAnswer::no());
+    WinFinder::quit_application();
+    EXPECT_EQ(orv::XBox::scriptedBoxes().size(), 1) << "closing the last window asks no more";
+    EXPECT_EQ(orv::XBox::queuedAnswers(), 1);
+    EXPECT_FALSE(win && win->isVisible());
+    winFinderConfig.flagConfirmQuit = false;
+    orvFinder::WindowBase::quitting = false;
+}
+
 TEST_F(WinFinderTest, TrayEntryOnceAndHiddenWithoutATray)
 {
     orvFinder::WindowBase::setupTray(win);
