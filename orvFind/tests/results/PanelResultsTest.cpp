@@ -10,6 +10,8 @@
 #include <orv/OrvTime.h>
 #include <orv/XBrowser.h>
 #include <orv/XDirInfo.h>
+#include <orv/XPanelStacked.h>
+#include <orv/XSplitter.h>
 #include <orv/XTableViewClassic.h>
 
 #include <QDateTime>
@@ -214,4 +216,30 @@ TEST(PanelResults, SummaryShowsThePathAndQueryAsText)
     EXPECT_FALSE(panel.summaryBrowser()->toPlainText().contains(QStringLiteral("Pattern")));
     EXPECT_TRUE(panel.summaryBrowser()->toPlainText().contains(
         QStringLiteral("Files total:1.234, found in files:0")));
+}
+
+TEST(PanelResults, ViewModeZeroShowsTheSummaryAndOtherValuesChangeNothing)
+{
+    PanelResults panel;
+    panel.setup();
+    orv::XPanelStacked *stacked = panel.stackedArea();
+    auto *other = new QWidget();
+    stacked->add_widget(other);
+    stacked->setCurrentWidget(other);
+    panel.set_view_mode(2);
+    EXPECT_EQ(stacked->currentWidget(), other);
+    panel.set_view_mode(0);
+    EXPECT_EQ(stacked->currentWidget(), panel.summaryPanel());
+    EXPECT_EQ(panel.splitterResults()->orientation(), Qt::Vertical);
+    EXPECT_EQ(panel.splitterResults()->widget(0), panel.table());
+    EXPECT_EQ(panel.splitterResults()->widget(1), stacked);
+}
+
+TEST(PanelResults, OpensNothingItselfAndAsksTheWindowAbove)
+{
+    PanelResults panel;
+    panel.setup();
+    EXPECT_EQ(panel.name(), QStringLiteral("Results"));
+    EXPECT_FALSE(panel.open_file(QFileInfo(QStringLiteral("/tmp"))));
+    EXPECT_EQ(panel.fileOpener_parent(), nullptr);
 }

@@ -38,6 +38,7 @@ class XMainPanel;
 class XPanelTypeEditors;
 class XProgressBar;
 class XRadioButton;
+class XSlider;
 class XSplitter;
 class XTabWidget;
 class XTextEdit;
@@ -179,6 +180,9 @@ public:
     XWidget2D *createWidget2D();
     XProgressBar *createProgressBar(int minimum, int maximum, int value,
                                     Qt::Orientation orientation);
+    // A default slider given its range and value afterwards.
+    XSlider *createSliderHorizontal(int minimum, int maximum, int value);
+    XSlider *createSliderVertical(int minimum, int maximum, int value);
     XSplitter *createSplitter(bool horizontal, QWidget *first, QWidget *second, bool growable);
     XColorLabel *createColorLabel(unsigned width);
     // An empty label that takes the free room.

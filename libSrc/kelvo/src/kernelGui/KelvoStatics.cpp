@@ -11,8 +11,10 @@
 #include <orv/KelvoVersion.h>
 #include <orv/KernelGUI.h>
 #include <orv/KernelGUIConfig.h>
+#include <orv/LWComponent.h>
 #include <orv/Logger.h>
 #include <orv/OrvaneEngine.h>
+#include <orv/Preview.h>
 #include <orv/XBasicTouchEventFilter.h>
 #include <orv/XDialog.h>
 #include <orv/XMouseEventListener.h>
@@ -51,11 +53,17 @@ QDir XRuntime::dirConfig;
 QMutex XRuntime::visualisationMutex;
 bool XLibKelvo::flagInitialized = false;
 
+// Lightweight components.
+XAtomic<bool> LW::Component::atomicFlagDebug {false};
+
 // Events.
 XAtomic<bool> BaseEventPropagation::atomicFlagEnterEventsEnabled {true};
 XAtomic<bool> XMouseEventListener::atomicDebugFlag {false};
 XAtomic<bool> XBasicTouchEventFilter::atomicDebugFlag {false};
 XAtomic<bool> XBasicTouchEventFilter::atomicEnableFilter {true};
+
+// Previews: how many hold a file opened now.
+XAtomic<int> Preview::atomicOpenCounter {0};
 
 // OpenGL views; the named colours and materials fill their registries on first use.
 std::atomic<bool> BasicGLView::atomicDebugFlag {false};

@@ -13,6 +13,7 @@
 #include <orv/XListBox.h>
 #include <orv/XProgressBar.h>
 #include <orv/XRadioButton.h>
+#include <orv/XSlider.h>
 #include <orv/XSplitter.h>
 #include <orv/XTabWidget.h>
 #include <orv/XTextEdit.h>
@@ -208,6 +209,20 @@ XProgressBar *XPanel::createProgressBar(int minimum, int maximum, int value,
 XWidget2D *XPanel::createWidget2D()
 {
     return add(new XWidget2D);
+}
+
+XSlider *XPanel::createSliderHorizontal(int minimum, int maximum, int value)
+{
+    return create<XSlider>(Qt::Horizontal, minimum, maximum, value);
+}
+
+XSlider *XPanel::createSliderVertical(int minimum, int maximum, int value)
+{
+    XSlider *slider = add(new XSlider(Qt::Vertical));
+    slider->setMinimum(minimum);
+    slider->setMaximum(maximum);
+    slider->setValue(value, true);
+    return slider;
 }
 
 XSplitter *XPanel::createSplitter(bool horizontal, QWidget *first, QWidget *second, bool growable)

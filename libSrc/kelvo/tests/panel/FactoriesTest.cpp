@@ -11,6 +11,7 @@
 #include <orv/XPanel.h>
 #include <orv/XProgressBar.h>
 #include <orv/XRadioButton.h>
+#include <orv/XSlider.h>
 #include <orv/XSplitter.h>
 #include <orv/XTabWidget.h>
 #include <orv/XTextEdit.h>
@@ -165,6 +166,25 @@ TEST(XPanelFactories, EachFactoryAddsItsWidget)
          "c"},
         {"createListBox", [](XPanel &p) { return p.createListBox(QString()); }, false, ""},
         {"createWidget2D", [](XPanel &p) { return p.createWidget2D(); }, false, ""},
+        {"createSliderHorizontal",
+         [](XPanel &p) {
+             orv::XSlider *s = p.createSliderHorizontal(5, 50, 20);
+             EXPECT_EQ(s->orientation(), Qt::Horizontal);
+             EXPECT_EQ(s->minimum(), 5);
+             EXPECT_EQ(s->maximum(), 50);
+             EXPECT_EQ(s->value(), 20);
+             return s;
+         },
+         false, ""},
+        {"createSliderVertical",
+         [](XPanel &p) {
+             orv::XSlider *s = p.createSliderVertical(0, 10, 3);
+             EXPECT_EQ(s->orientation(), Qt::Vertical);
+             EXPECT_EQ(s->maximum(), 10);
+             EXPECT_EQ(s->value(), 3);
+             return s;
+         },
+         false, ""},
         {"createSplitter",
          [](XPanel &p) {
              orv::XSplitter *s = p.createSplitter(false, new QWidget, nullptr, true);

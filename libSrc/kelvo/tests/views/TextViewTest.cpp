@@ -104,6 +104,14 @@ TEST(TextView, LoadRefusesEmptyAndMissingPathsAndKeepsTheModel)
     EXPECT_EQ(texts[0], "XTextView::loadFile, sFile.isEmpty()");
     EXPECT_EQ(texts[1], "XTextView::loadFile, '/no/such/file.txt' does not exist");
     EXPECT_EQ(view.getTextViewModel(), before);
+
+    // Without a text model the look-ups answer neutral values.
+    XTextView empty;
+    EXPECT_FALSE(empty.lineInfoFromRamPos(3).isValid());
+    EXPECT_EQ(empty.count_lines(), 0);
+    EXPECT_EQ(empty.getText(100), QString());
+    EXPECT_EQ(empty.getString(), QString());
+    EXPECT_EQ(empty.getSelectedText(0), QString());
 }
 
 TEST(TextView, WrapIsDetectedFromThreeByteCharacters)

@@ -547,7 +547,9 @@ QString XTextView::getText(unsigned int limit)
 
 const XLineInfo &XTextView::lineInfoFromRamPos(unsigned int pos) const
 {
-    return getTextViewModel()->lineInfoFromRamPos(pos);
+    static const XLineInfo none;
+    XTextViewModel *m = getTextViewModel();
+    return m ? m->lineInfoFromRamPos(pos) : none;
 }
 
 int XTextView::count_lines() const
