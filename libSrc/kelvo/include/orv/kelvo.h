@@ -130,6 +130,7 @@
 #include <orv/XSinkImage.h>
 #include <orv/XSlider.h>
 #include <orv/XSpacer.h>
+#include <orv/XSplitTool.h>
 #include <orv/XSplitter.h>
 #include <orv/XStateMachine.h>
 #include <orv/XStatusBar.h>
@@ -145,6 +146,7 @@
 #include <orv/XTextViewModel.h>
 #include <orv/XThumb.h>
 #include <orv/XThumbObject.h>
+#include <orv/XToolWindow.h>
 #include <orv/XTools.h>
 #include <orv/XTouchEvent.h>
 #include <orv/XTouchLine.h>
