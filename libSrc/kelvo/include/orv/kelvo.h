@@ -16,6 +16,7 @@
 #include <orv/ClockMaker.h>
 #include <orv/Color4.h>
 #include <orv/Config_XLogWindow.h>
+#include <orv/ContentLogPanel.h>
 #include <orv/DiaOrvState.h>
 #include <orv/DiaStartProcess.h>
 #include <orv/DialogProviders.h>
@@ -38,6 +39,7 @@
 #include <orv/GuiArray.h>
 #include <orv/HeadLight.h>
 #include <orv/HexViewer.h>
+#include <orv/InterfaceMessageView.h>
 #include <orv/KelvoGroup.h>
 #include <orv/KelvoTesting.h>
 #include <orv/KelvoVersion.h>
@@ -47,12 +49,15 @@
 #include <orv/LWContentPanel.h>
 #include <orv/LWLabel.h>
 #include <orv/LWPanel.h>
+#include <orv/LoggerComponent.h>
 #include <orv/Material.h>
 #include <orv/ModelLogMessageGui.h>
 #include <orv/ModelXMLFlatNodes.h>
 #include <orv/MouseOverMark.h>
 #include <orv/NodeTreeModel.h>
 #include <orv/OrvaneEngine.h>
+#include <orv/PanelLogger.h>
+#include <orv/PanelQEvents.h>
 #include <orv/Preview.h>
 #include <orv/PreviewAscii.h>
 #include <orv/PreviewHex.h>
@@ -60,6 +65,8 @@
 #include <orv/QModelHelper.h>
 #include <orv/QRECT.h>
 #include <orv/QtBridge.h>
+#include <orv/RendererLine.h>
+#include <orv/RendererModelLogMessages.h>
 #include <orv/RendererText.h>
 #include <orv/SliderEvents.h>
 #include <orv/SplitLayout.h>
@@ -67,11 +74,13 @@
 #include <orv/TestGuiContext.h>
 #include <orv/TraditionalArgs.h>
 #include <orv/TypeEditor.h>
+#include <orv/WindowMessage.h>
 #include <orv/XAction.h>
 #include <orv/XBasicTouchEventFilter.h>
 #include <orv/XBox.h>
 #include <orv/XBoxInput.h>
 #include <orv/XBrowser.h>
+#include <orv/XBrowserWindow.h>
 #include <orv/XButton.h>
 #include <orv/XButtonGroup.h>
 #include <orv/XButtonGroupTyped.h>
@@ -82,6 +91,7 @@
 #include <orv/XColorMenu.h>
 #include <orv/XComboBox.h>
 #include <orv/XDateEdit.h>
+#include <orv/XDiaOrvControl.h>
 #include <orv/XDialog.h>
 #include <orv/XDockWidget.h>
 #include <orv/XDropperFiles.h>
@@ -97,6 +107,7 @@
 #include <orv/XLinesMetric.h>
 #include <orv/XListBox.h>
 #include <orv/XListView.h>
+#include <orv/XLogWindow.h>
 #include <orv/XMLTreeComponent.h>
 #include <orv/XMLTreeConfig.h>
 #include <orv/XMainPanel.h>
@@ -116,6 +127,7 @@
 #include <orv/XPanelTypeEditors.h>
 #include <orv/XProgressBar.h>
 #include <orv/XProp.h>
+#include <orv/XProperties.h>
 #include <orv/XRadioButton.h>
 #include <orv/XRendererLine.h>
 #include <orv/XResizeEvent.h>
@@ -133,8 +145,10 @@
 #include <orv/XSplitTool.h>
 #include <orv/XSplitter.h>
 #include <orv/XStateMachine.h>
+#include <orv/XStatsWindow.h>
 #include <orv/XStatusBar.h>
 #include <orv/XStringListModel.h>
+#include <orv/XSurfHistory.h>
 #include <orv/XSvgWidget.h>
 #include <orv/XTabWidget.h>
 #include <orv/XTableView.h>
