@@ -17,8 +17,11 @@
 #include <orv/Color4.h>
 #include <orv/Config_XLogWindow.h>
 #include <orv/ContentLogPanel.h>
+#include <orv/DiaAbout.h>
+#include <orv/DiaOrvEnv.h>
 #include <orv/DiaOrvState.h>
 #include <orv/DiaStartProcess.h>
+#include <orv/DiaXmlShowSimple.h>
 #include <orv/DialogProviders.h>
 #include <orv/EditorBool.h>
 #include <orv/EditorCombo.h>
@@ -26,6 +29,7 @@
 #include <orv/EditorQColor.h>
 #include <orv/EditorQFont.h>
 #include <orv/EditorQTimeZone.h>
+#include <orv/EditorString64.h>
 #include <orv/EditorStringEnum.h>
 #include <orv/EditorUserDefined.h>
 #include <orv/EditorValueText.h>
@@ -61,6 +65,8 @@
 #include <orv/Preview.h>
 #include <orv/PreviewAscii.h>
 #include <orv/PreviewHex.h>
+#include <orv/PreviewImage.h>
+#include <orv/PreviewXml.h>
 #include <orv/ProxyView_FS_Model.h>
 #include <orv/QModelHelper.h>
 #include <orv/QRECT.h>
@@ -76,6 +82,7 @@
 #include <orv/TypeEditor.h>
 #include <orv/WindowMessage.h>
 #include <orv/XAction.h>
+#include <orv/XAnimWidget.h>
 #include <orv/XBasicTouchEventFilter.h>
 #include <orv/XBox.h>
 #include <orv/XBoxInput.h>
@@ -89,6 +96,7 @@
 #include <orv/XClipboard.h>
 #include <orv/XColorLabel.h>
 #include <orv/XColorMenu.h>
+#include <orv/XColorPicker.h>
 #include <orv/XComboBox.h>
 #include <orv/XDateEdit.h>
 #include <orv/XDiaOrvControl.h>
@@ -102,6 +110,8 @@
 #include <orv/XGrid.h>
 #include <orv/XGrowable.h>
 #include <orv/XHeaderView.h>
+#include <orv/XHighlighter.h>
+#include <orv/XImageViewer.h>
 #include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
 #include <orv/XLinesMetric.h>
@@ -122,18 +132,23 @@
 #include <orv/XOrvKeyEvent.h>
 #include <orv/XPainter.h>
 #include <orv/XPanel.h>
+#include <orv/XPanelGrid.h>
 #include <orv/XPanelOldSplit.h>
 #include <orv/XPanelStacked.h>
 #include <orv/XPanelTypeEditors.h>
+#include <orv/XPlainTextEdit.h>
 #include <orv/XProgressBar.h>
 #include <orv/XProp.h>
 #include <orv/XProperties.h>
 #include <orv/XRadioButton.h>
+#include <orv/XRai.h>
 #include <orv/XRendererLine.h>
 #include <orv/XResizeEvent.h>
 #include <orv/XRuler.h>
 #include <orv/XRuntime.h>
+#include <orv/XScrollArea.h>
 #include <orv/XScrollEditorPanel.h>
+#include <orv/XScrollImage.h>
 #include <orv/XScrollPane.h>
 #include <orv/XSearchMachines.h>
 #include <orv/XSerialMachine.h>
@@ -172,6 +187,7 @@
 #include <orv/XTypeDialog.h>
 #include <orv/XTypeInfo.h>
 #include <orv/XTypedComboBox.h>
+#include <orv/XVScrollPanel.h>
 #include <orv/XView2D.h>
 #include <orv/XWheelEvent.h>
 #include <orv/XWidget2D.h>

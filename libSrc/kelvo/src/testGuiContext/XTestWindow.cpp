@@ -1,5 +1,6 @@
 #include <orv/XTestWindow.h>
 
+#include <orv/DiaAbout.h>
 #include <orv/Kernel.h>
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
@@ -66,6 +67,8 @@ void XTestWindow::setTestTitleArgument(const QString &argument)
 
 void XTestWindow::aboutProgram()
 {
+    // From now on about boxes get an "OK" button.
+    DiaAbout::atomicFlagCloseButton.store(true);
     XBrowserWindow::showHelp(this, QStringLiteral(":/res/html/about.html"),
                              QStringLiteral(":/res/html/index.html"), QStringLiteral("About"),
                              XBrowserWindow::BUTTONS_OK, true);

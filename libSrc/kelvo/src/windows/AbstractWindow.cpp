@@ -1,6 +1,7 @@
 #include <orv/AbstractWindow.h>
 
 #include <orv/ActionLog.h>
+#include <orv/DiaAbout.h>
 #include <orv/FailureChecks.h>
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
@@ -175,8 +176,8 @@ void AbstractWindow::setHtmlHelpPage(const QString &page, const QString &home)
 
 void AbstractWindow::aboutProgram()
 {
-    // The about dialog comes with the framework's standard dialogs.
-    Logger::logFormatted<DEBUG>("AbstractWindow::aboutProgram, no about dialog in this build");
+    DiaAbout::show(widgetWindow, QStringLiteral(":res/html/about.html"), QStringLiteral("About"),
+                   QString());
 }
 
 void AbstractWindow::helpProgram()

@@ -1,6 +1,7 @@
 #include <orv/StandardActions.h>
 
 #include <orv/AbstractWindow.h>
+#include <orv/DiaOrvEnv.h>
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
 #include <orv/OrvTime.h>
@@ -187,8 +188,7 @@ ActionOrvEnv::ActionOrvEnv(QWidget *owner)
 
 void ActionOrvEnv::doAction()
 {
-    // The environment dialog comes with the framework's standard dialogs.
-    Logger::logFormatted<DEBUG>("ActionOrvEnv::doAction, no environment dialog in this build");
+    DiaOrvEnv::show(getActionWidgetOwner());
 }
 
 ActionHelp::ActionHelp(QWidget *owner)

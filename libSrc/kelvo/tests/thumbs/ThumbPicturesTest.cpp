@@ -223,3 +223,28 @@ TEST(ThumbPictures, SymbolsPlaceholderAndRed)
     EXPECT_FALSE(empty.is_ini());
     EXPECT_EQ(empty.get_size(), QSize(0, 0));
 }
+
+TEST(ThumbPictures, SvgDrawingLoadsOnAWorkerAndAgainAfterReset)
+{
+    TestDir pictures;
+    const QString svg =
+        pictures.createFile("disc.svg",
+                            "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                            "<circle cx='5' cy='5' r='5' fill='blue'/></svg>");
+    XThumb thumb;
+    thumb.set_file(svg, 64u);
+    thumb.resize(64, 64);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        bool loaded = false;
+        thumb.listenerLoaded = [&loaded] {
+            loaded = true;
+        };
+        std::thread worker([&thumb] { thumb.work(); });
+        worker.join();
+        ASSERT_TRUE(orvtest::processUntil([&loaded] { return loaded; }));
+        ASSERT_TRUE(thumb.is_ready());
+        EXPECT_TRUE(isNear(thumb.grab().toImage().pixelColor(32, 32), Qt::blue));
+        thumb.thumb_object()->reset_thumb();
+    }
+}
