@@ -80,6 +80,7 @@
 #include <orv/TestGuiContext.h>
 #include <orv/TraditionalArgs.h>
 #include <orv/TypeEditor.h>
+#include <orv/Undo.h>
 #include <orv/WindowMessage.h>
 #include <orv/XAction.h>
 #include <orv/XAnimWidget.h>
