@@ -192,4 +192,5 @@
 #include <orv/XView2D.h>
 #include <orv/XWheelEvent.h>
 #include <orv/XWidget2D.h>
+#include <orv/XmlEditor.h>
 #include <orv/specialStackLayout.h>
