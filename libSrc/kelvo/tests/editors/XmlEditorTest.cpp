@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -255,6 +257,32 @@ TEST_F(XmlEditorTest, ContextMenusOfferWhatTheCatalogueAllows)
         ASSERT_EQ(menu->actions().size(), 1);
         EXPECT_EQ(menu->actions().front()->text(), "create_growable <Root> Node");
     }
+}
+
+TEST_F(XmlEditorTest, AMenuEntryRunsAfterItsDelayAndTheShownEditorPaints)
+{
+    select(child(tree.get(), "b"));
+    std::unique_ptr<orv::XMenu> menu(editor.createContextMenu());
+    QAction *dup = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text() == "duplicate")
+            dup = a;
+    ASSERT_NE(dup, nullptr);
+    dup->trigger();
+    EXPECT_FALSE(editor.isDirty());
+    QTest::qWait(400);
+    EXPECT_EQ(editor.countUndoItems(), 1);
+    EXPECT_EQ(tree->children().back()->getName(), "b0");
+
+    editor.resize(700, 400);
+    editor.show();
+    const QImage image = editor.grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 700);
+    bool okShown = false;
+    for (QPushButton *b : editor.findChildren<QPushButton *>())
+        okShown = okShown || (b->text() == "OK" && b->isVisible());
+    EXPECT_TRUE(okShown);
 }
 
 TEST_F(XmlEditorTest, AFailedSaveKeepsStepsNameAndOldFile)

@@ -132,7 +132,6 @@ void XmlEditor::load()
         Logger::logFormatted<ERROR>("XmlEditor::load_thumb, problems parsing '$'", file);
         return;
     }
-    onUndoReset();
     installTree(tree, true);
     strFileNameCurrent = file;
 }
@@ -410,7 +409,7 @@ XMenu *XmlEditor::createContextMenu()
         XNode *rootType = types->getTheRootNode();
         if (rootType == nullptr)
             return nullptr;
-        auto *menu = new XMenu();
+        auto *menu = new XMenu(this);
         XAction *a = menu->createAction(
             QStringLiteral("create_growable <%1> Node").arg(rootType->getType()));
         a->listeners.add([this]() { createRootNode(); });
@@ -436,7 +435,7 @@ XMenu *XmlEditor::createContextMenu()
     Scheme scheme;
     scheme.fromNode(nType);
 
-    auto *menu = new XMenu();
+    auto *menu = new XMenu(this);
     XMenu *add = menu->createSubMenu(QStringLiteral("add"));
     int added = 0;
     for (const Child *child : scheme.getChilds()) {
@@ -506,9 +505,10 @@ void XmlEditor::onContextMenu(const XMouseEvent &ev)
     XMenu *menu = createContextMenu();
     if (menu == nullptr)
         return;
-    menu->setParent(this, Qt::Popup);
     menu->exec(ev.posGlobal());
-    delete menu;
+    // The chosen entry runs 200 ms later and is dropped if its menu is gone by then, so the
+    // menu stays until that run is over.
+    QTimer::singleShot(1000, menu, &QObject::deleteLater);
 }
 
 void XmlEditor::onPrepareUndo()
@@ -549,6 +549,7 @@ void XmlEditor::onUndo()
     const std::vector<XNode *> current = nTheRoot->children();
     nTheRoot->removeNodes(current, true);
     nTheRoot->setType(step.snapshot->getType());
+    nTheRoot->setText(step.snapshot->getText());
     XNode::moveAttributes(nTheRoot, step.snapshot);
     XNode::moveChildren(nTheRoot, step.snapshot);
     delete step.snapshot;
