@@ -151,15 +151,19 @@ TEST(PreviewXml, CancelKeepsTheProgressPage)
     orvtest::TestDir dir;
     const QString big =
         dir.createFile(QStringLiteral("huge.xml"), documentOfSize(60000000, "huge"));
-    Shown s;
     orvtest::LogCapture capture;
-    EXPECT_FALSE(s.preview.open_file(QFileInfo(big)));
-    s.preview.cancel_loading();
-    EXPECT_FALSE(s.waitLoaded(60000));
-    EXPECT_TRUE(s.preview.is_progress_shown());
-    EXPECT_EQ(s.preview.document(), nullptr);
-    const std::vector<std::string> lines = capture.stop(QStringLiteral("Cancelled"));
-    EXPECT_EQ(lines.size(), 1u);
+    // At once, before the parse has begun, and while it runs.
+    for (int waitMs : {0, 300}) {
+        SCOPED_TRACE(waitMs);
+        Shown s;
+        EXPECT_FALSE(s.preview.open_file(QFileInfo(big)));
+        orvtest::processFor(waitMs);
+        s.preview.cancel_loading();
+        EXPECT_FALSE(s.waitLoaded(60000));
+        EXPECT_TRUE(s.preview.is_progress_shown());
+        EXPECT_EQ(s.preview.document(), nullptr);
+    }
+    EXPECT_EQ(capture.stop(QStringLiteral("Cancelled")).size(), 2u);
 }
 
 TEST(PreviewXml, OnlyTheLastOfTwoQuickOpeningsShows)

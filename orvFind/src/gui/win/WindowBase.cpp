@@ -17,6 +17,8 @@
 
 namespace orvFinder {
 
+bool WindowBase::quitting = false;
+
 QString icon_path(const QString &fileName)
 {
     return QStringLiteral(":/ov/icons/") + (orv::XTools::isOrvStyleDark() ? "dark/" : "")
@@ -91,7 +93,7 @@ void WindowBase::setupTray(WindowBase *window)
 void WindowBase::closeEvent(QCloseEvent *event)
 {
     const auto windows = orv::XTools::getAbstractWindows(false, true);
-    if (windows.size() == 1 && winFinderConfig.flagConfirmQuit) {
+    if (!quitting && windows.size() == 1 && winFinderConfig.flagConfirmQuit) {
         const auto answer = orv::XBox::ask_yes_no(
             this, QStringLiteral("Quit Orvane Vireve"),
             QStringLiteral("Do you want to quit Orvane Vireve Application ?"));
