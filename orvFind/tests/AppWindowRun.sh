@@ -5,8 +5,9 @@
 set -u
 program="$1"
 home="$2"
-rm -rf "$home" && mkdir -p "$home/config" "$home/data" "$home/cache"
-export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
+# The cache (fontconfig's among others) stays between runs: building it anew under load is slow.
+rm -rf "$home" && mkdir -p "$home/config" "$home/data" "$home-cache"
+export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home-cache"
 unset ORVTESTING
 if ! command -v xdotool > /dev/null 2>&1; then
     echo "AppWindowRun: xdotool not found" >&2
@@ -14,7 +15,7 @@ if ! command -v xdotool > /dev/null 2>&1; then
 fi
 "$program" app > "$home/out.txt" 2>&1 &
 pid=$!
-win=$(timeout 60 xdotool search --sync --onlyvisible --name "Orvane Vireve|^OV " | head -n 1)
+win=$(timeout 150 xdotool search --sync --onlyvisible --name "Orvane Vireve|^OV " | head -n 1)
 if [ -z "$win" ]; then
     echo "AppWindowRun: no main window appeared" >&2
     kill "$pid" 2> /dev/null
@@ -30,9 +31,15 @@ waited=0
 while kill -0 "$pid" 2> /dev/null; do
     sleep 1
     waited=$((waited + 1))
-    if [ "$waited" -ge 60 ]; then
+    # A key that came before the window took the focus is lost: focus and press again.
+    if [ $((waited % 15)) -eq 0 ]; then
+        xdotool windowfocus --sync "$win" 2> /dev/null
+        xdotool key ctrl+q
+    fi
+    if [ "$waited" -ge 90 ]; then
         echo "AppWindowRun: Ctrl+Q did not end the program" >&2
         kill "$pid"
+        cat "$home/out.txt" >&2
         exit 1
     fi
 done

@@ -8,6 +8,7 @@
 #include "gui/previews/XContainerPreviews.h"
 #include "gui/results/PanelResults.h"
 #include "gui/win/WinFinder.h"
+#include "gui/win/WinTray.h"
 
 #include <orv/KernelGUI.h>
 #include <orv/XAction.h>
@@ -15,6 +16,7 @@
 #include <orv/XButton.h>
 #include <orv/XComboBox.h>
 #include <orv/XLabel.h>
+#include <orv/XLineEdit.h>
 #include <orv/XMenu.h>
 #include <orv/XNode.h>
 #include <orv/XPanelStacked.h>
@@ -258,6 +260,113 @@ TEST_F(WinFinderTest, SearchHistoryRoundTrip)
     EXPECT_EQ(win->combo_pattern->count(), 2);
     EXPECT_EQ(win->combo_pattern->currentIndex(), 1);
     EXPECT_EQ(win->combo_scope->currentIndex(), 2);
+}
+
+TEST_F(WinFinderTest, FilterBitsShowTheirWidgets)
+{
+    struct Case
+    {
+        unsigned bits;
+        bool pattern, notPattern, time, size, content;
+    };
+    const Case cases[] = {{0, false, false, false, false, false},
+                          {2, true, false, false, false, false},
+                          {4 | 8, false, true, true, false, false},
+                          {16 | 128, false, false, false, true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bits);
+        win->apply_filter_bits(c.bits);
+        EXPECT_EQ(win->combo_pattern->isVisible(), c.pattern);
+        EXPECT_EQ(win->combo_not_pattern->isVisible(), c.notPattern);
+        EXPECT_EQ(win->panelTime->isVisible(), c.time);
+        EXPECT_EQ(win->panelSize->isVisible(), c.size);
+        EXPECT_EQ(win->rowContent->isVisible(), c.content);
+    }
+}
+
+TEST_F(WinFinderTest, FilterFromTheWidgets)
+{
+    win->filter_flags.set_flags(16 | 128, false);
+    win->combo_size->select(4);
+    win->editSize1->setText(QStringLiteral(" 5 gb "));
+    win->combo_filter_content->setCurrentText(QStringLiteral("apple"));
+    QWidget *error = win;
+    const orv::find::XFilter f = win->filter_from_GUI(&error);
+    EXPECT_EQ(error, nullptr);
+    EXPECT_EQ(f.fileFilter.size1, 5000000000ull);
+    EXPECT_TRUE(f.has_content_filter());
+
+    win->combo_filter_content->setCurrentText(QStringLiteral("apple pie"));
+    win->filter_from_GUI(&error);
+    EXPECT_EQ(error, win->combo_filter_content) << "two terms in a row do not compile";
+}
+
+TEST_F(WinFinderTest, TreeViewModesCycleBack)
+{
+    const unsigned start = win->tree_view_mode;
+    for (int i = 0; i < 3; ++i)
+        win->cycle_tree_view();
+    EXPECT_EQ(win->tree_view_mode, start);
+    EXPECT_TRUE(win->tree()->isVisibleTo(win));
+}
+
+TEST_F(WinFinderTest, ComboHistoryIsCaseSensitive)
+{
+    win->combo_pattern->clear();
+    win->manage_combo_History(win->combo_pattern, QStringLiteral("*.TXT"));
+    win->manage_combo_History(win->combo_pattern, QStringLiteral("*.txt"));
+    win->manage_combo_History(win->combo_pattern, QStringLiteral("*.txt"));
+    win->manage_combo_History(win->combo_pattern, QString());
+    EXPECT_EQ(win->combo_pattern->count(), 2);
+}
+
+TEST_F(WinFinderTest, StatusLineOfTheWindowOnly)
+{
+    const QFileInfo file(tree.file(QStringLiteral("alpha.txt")));
+    orvFinder::WinFinder_status_bar::show_file_info(win->tree(), file);
+    EXPECT_EQ(win->status_label->text(), WinFinder::file_info_text(file));
+    QWidget stranger;
+    orvFinder::WinFinder_status_bar::show_file_info(&stranger, QFileInfo(tree.path()));
+    orvFinder::WinFinder_status_bar::show_file_info(nullptr, QFileInfo(tree.path()));
+    EXPECT_EQ(win->status_label->text(), WinFinder::file_info_text(file));
+}
+
+TEST_F(WinFinderTest, QuitQuestionAnsweredNoKeepsTheWindow)
+{
+    winFinderConfig.flagConfirmQuit = true;
+    orv::XBox::queueAnswer(orv::XBoxAnswer::no());
+    WinFinder::quit_application();
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(orv::XBox::queuedAnswers(), 0);
+    winFinderConfig.flagConfirmQuit = false;
+}
+
+TEST_F(WinFinderTest, QuitAsksOnce)
+{
+    winFinderConfig.flagConfirmQuit = true;
+    orv::XBox::clearAnswers();
+    orv::XBox::queueAnswer(orv::XBoxAnswer::yes());
+    orv::XBox::queueAnswer(orv::XBoxAnswer::no());
+    WinFinder::quit_application();
+    EXPECT_EQ(orv::XBox::scriptedBoxes().size(), 1) << "closing the last window asks no more";
+    EXPECT_EQ(orv::XBox::queuedAnswers(), 1);
+    EXPECT_FALSE(win && win->isVisible());
+    winFinderConfig.flagConfirmQuit = false;
+    orvFinder::WindowBase::quitting = false;
+}
+
+TEST_F(WinFinderTest, TrayEntryOnceAndHiddenWithoutATray)
+{
+    orvFinder::WindowBase::setupTray(win);
+    orv::XAction *entry = win->actionShow;
+    ASSERT_NE(entry, nullptr);
+    orvFinder::WindowBase::setupTray(win);
+    EXPECT_EQ(win->actionShow, entry) << "a second set-up adds no entry";
+    for (orv::XButton *b : win->buttonsHide)
+        EXPECT_EQ(b->isEnabled(), orvFinder::WindowBase::can_hide_to_tray());
+    win->on_hide_window();
+    EXPECT_EQ(win->isVisible(), !orvFinder::WindowBase::can_hide_to_tray());
+    win->show();
 }
 
 } // namespace

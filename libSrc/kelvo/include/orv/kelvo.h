@@ -16,6 +16,7 @@
 #include <orv/ClockMaker.h>
 #include <orv/Color4.h>
 #include <orv/Config_XLogWindow.h>
+#include <orv/ContentLogPanel.h>
 #include <orv/DiaAbout.h>
 #include <orv/DiaOrvEnv.h>
 #include <orv/DiaOrvState.h>
@@ -42,6 +43,7 @@
 #include <orv/GuiArray.h>
 #include <orv/HeadLight.h>
 #include <orv/HexViewer.h>
+#include <orv/InterfaceMessageView.h>
 #include <orv/KelvoGroup.h>
 #include <orv/KelvoTesting.h>
 #include <orv/KelvoVersion.h>
@@ -51,12 +53,15 @@
 #include <orv/LWContentPanel.h>
 #include <orv/LWLabel.h>
 #include <orv/LWPanel.h>
+#include <orv/LoggerComponent.h>
 #include <orv/Material.h>
 #include <orv/ModelLogMessageGui.h>
 #include <orv/ModelXMLFlatNodes.h>
 #include <orv/MouseOverMark.h>
 #include <orv/NodeTreeModel.h>
 #include <orv/OrvaneEngine.h>
+#include <orv/PanelLogger.h>
+#include <orv/PanelQEvents.h>
 #include <orv/Preview.h>
 #include <orv/PreviewAscii.h>
 #include <orv/PreviewHex.h>
@@ -66,6 +71,8 @@
 #include <orv/QModelHelper.h>
 #include <orv/QRECT.h>
 #include <orv/QtBridge.h>
+#include <orv/RendererLine.h>
+#include <orv/RendererModelLogMessages.h>
 #include <orv/RendererText.h>
 #include <orv/SliderEvents.h>
 #include <orv/SplitLayout.h>
@@ -73,12 +80,14 @@
 #include <orv/TestGuiContext.h>
 #include <orv/TraditionalArgs.h>
 #include <orv/TypeEditor.h>
+#include <orv/WindowMessage.h>
 #include <orv/XAction.h>
 #include <orv/XAnimWidget.h>
 #include <orv/XBasicTouchEventFilter.h>
 #include <orv/XBox.h>
 #include <orv/XBoxInput.h>
 #include <orv/XBrowser.h>
+#include <orv/XBrowserWindow.h>
 #include <orv/XButton.h>
 #include <orv/XButtonGroup.h>
 #include <orv/XButtonGroupTyped.h>
@@ -90,6 +99,7 @@
 #include <orv/XColorPicker.h>
 #include <orv/XComboBox.h>
 #include <orv/XDateEdit.h>
+#include <orv/XDiaOrvControl.h>
 #include <orv/XDialog.h>
 #include <orv/XDockWidget.h>
 #include <orv/XDropperFiles.h>
@@ -107,6 +117,7 @@
 #include <orv/XLinesMetric.h>
 #include <orv/XListBox.h>
 #include <orv/XListView.h>
+#include <orv/XLogWindow.h>
 #include <orv/XMLTreeComponent.h>
 #include <orv/XMLTreeConfig.h>
 #include <orv/XMainPanel.h>
@@ -128,6 +139,7 @@
 #include <orv/XPlainTextEdit.h>
 #include <orv/XProgressBar.h>
 #include <orv/XProp.h>
+#include <orv/XProperties.h>
 #include <orv/XRadioButton.h>
 #include <orv/XRai.h>
 #include <orv/XRendererLine.h>
@@ -145,10 +157,13 @@
 #include <orv/XSinkImage.h>
 #include <orv/XSlider.h>
 #include <orv/XSpacer.h>
+#include <orv/XSplitTool.h>
 #include <orv/XSplitter.h>
 #include <orv/XStateMachine.h>
+#include <orv/XStatsWindow.h>
 #include <orv/XStatusBar.h>
 #include <orv/XStringListModel.h>
+#include <orv/XSurfHistory.h>
 #include <orv/XSvgWidget.h>
 #include <orv/XTabWidget.h>
 #include <orv/XTableView.h>
@@ -160,6 +175,7 @@
 #include <orv/XTextViewModel.h>
 #include <orv/XThumb.h>
 #include <orv/XThumbObject.h>
+#include <orv/XToolWindow.h>
 #include <orv/XTools.h>
 #include <orv/XTouchEvent.h>
 #include <orv/XTouchLine.h>

@@ -4,6 +4,7 @@
 #include <orv/Kernel.h>
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
+#include <orv/XBrowserWindow.h>
 #include <orv/XNode.h>
 #include <orv/XTools.h>
 
@@ -68,8 +69,9 @@ void XTestWindow::aboutProgram()
 {
     // From now on about boxes get an "OK" button.
     DiaAbout::atomicFlagCloseButton.store(true);
-    // The help browser, which shows the about page, comes with the tool windows.
-    Logger::logFormatted<DEBUG>("XTestWindow::aboutProgram, no help browser in this build");
+    XBrowserWindow::showHelp(this, QStringLiteral(":/res/html/about.html"),
+                             QStringLiteral(":/res/html/index.html"), QStringLiteral("About"),
+                             XBrowserWindow::BUTTONS_OK, true);
 }
 
 QString XTestWindow::orvType()

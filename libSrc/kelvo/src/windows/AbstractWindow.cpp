@@ -8,6 +8,7 @@
 #include <orv/OrvTime.h>
 #include <orv/QtToString.h>
 #include <orv/StandardActions.h>
+#include <orv/XBrowserWindow.h>
 #include <orv/XDialog.h>
 #include <orv/XMainPanel.h>
 #include <orv/XMainWindow.h>
@@ -185,8 +186,9 @@ void AbstractWindow::helpProgram()
         Logger::logFormatted<DEBUG>("AbstractWindow::helpProgram, '$'", str_html_help);
     if (str_html_help.isEmpty())
         return;
-    // The help browser comes with the tool windows.
-    Logger::logFormatted<DEBUG>("AbstractWindow::helpProgram, no help browser in this build");
+    XBrowserWindow::setClickOnAboutArea(true);
+    XBrowserWindow::showHelp(widgetWindow, str_html_help, str_html_help_home, QString(),
+                             XBrowserWindow::BUTTONS_HIST_BOTTOM, true);
 }
 
 void AbstractWindow::checkKillToolWindows() { }

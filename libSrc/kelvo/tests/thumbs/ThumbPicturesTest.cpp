@@ -28,8 +28,7 @@ enum class Outcome { Ready, Error, Either };
 
 QByteArray bmpHeaderClaiming(qint32 w, qint32 h)
 {
-    QByteArray b(54, '\0');
-    char *d = b.data();
+    char d[54] = {};
     d[0] = 'B';
     d[1] = 'M';
     qToLittleEndian(quint32(54), d + 2);
@@ -39,7 +38,7 @@ QByteArray bmpHeaderClaiming(qint32 w, qint32 h)
     qToLittleEndian(h, d + 22);
     qToLittleEndian(quint16(1), d + 26);
     qToLittleEndian(quint16(24), d + 28);
-    return b;
+    return QByteArray(d, sizeof d);
 }
 
 struct PictureCase

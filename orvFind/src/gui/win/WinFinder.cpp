@@ -481,6 +481,8 @@ void WinFinder::quit_application()
 void WinFinder::quit_the_app()
 {
     orv::Logger::logFormatted<orv::DEBUG>("WinFinder::quit_the_app");
+    // The question, when the configuration asks for one, came before.
+    quitting = true;
     // Workers are told to stop first, so that the wait below is short.
     for (orv::AbstractWindow *w : orv::XTools::getAbstractWindows(true, false)) {
         if (auto *finder = dynamic_cast<WinFinder *>(w)) {

@@ -8,6 +8,7 @@
 #include <orv/StringTools.h>
 #include <orv/XAction.h>
 #include <orv/XBox.h>
+#include <orv/XBrowserWindow.h>
 #include <orv/XMenu.h>
 #include <orv/XStringStream.h>
 #include <orv/XTools.h>
@@ -16,6 +17,8 @@
 #include <QSystemTrayIcon>
 
 namespace orvFinder {
+
+bool WindowBase::quitting = false;
 
 QString icon_path(const QString &fileName)
 {
@@ -91,7 +94,7 @@ void WindowBase::setupTray(WindowBase *window)
 void WindowBase::closeEvent(QCloseEvent *event)
 {
     const auto windows = orv::XTools::getAbstractWindows(false, true);
-    if (windows.size() == 1 && winFinderConfig.flagConfirmQuit) {
+    if (!quitting && windows.size() == 1 && winFinderConfig.flagConfirmQuit) {
         const auto answer = orv::XBox::ask_yes_no(
             this, QStringLiteral("Quit Orvane Vireve"),
             QStringLiteral("Do you want to quit Orvane Vireve Application ?"));
@@ -116,14 +119,16 @@ QString WindowBase::help_page()
 
 void WindowBase::aboutProgram()
 {
-    setHtmlHelpPage(help_page(), help_page());
-    orv::AbstractWindow::helpProgram();
+    orv::XBrowserWindow::showHelp(this, help_page(), help_page(),
+                                  QStringLiteral("About Orvane Vireve"),
+                                  orv::XBrowserWindow::BUTTONS_NONE, true);
 }
 
 void WindowBase::helpProgram()
 {
-    setHtmlHelpPage(help_page(), QString());
-    orv::AbstractWindow::helpProgram();
+    orv::XBrowserWindow::showHelp(this, help_page(), QString(),
+                                  QStringLiteral("About Orvane Vireve"),
+                                  orv::XBrowserWindow::BUTTONS_OK, true);
 }
 
 } // namespace orvFinder

@@ -46,6 +46,9 @@ public:
 
     orv::XAction *actionShow = nullptr;
 
+    // Set while the application quits: the windows then close without a question.
+    static bool quitting;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 };
