@@ -786,16 +786,25 @@ TEST(ContentSearch, MatchesTheReferenceEvaluation)
         }
         const XByteArray memory(bytes);
         const quint64 maxLine = rng() % 2 ? 0x10000 : 4 + rng() % 8;
-        XLineReaderDA reader(memory, maxLine, true);
         for (XContentFilter::Scope scope : {P, S, F}) {
             XContentFilter filter;
             ASSERT_TRUE(filter.createSymbols(query, false)) << query.toStdString();
             filter.scope = scope;
+            // Before the reader has made its records, the engine finds the lines in the bytes
+            // where every line is one record; after, it reads the records.
+            XLineReaderDA fresh(memory, maxLine, true);
             filter.seekHome();
-            const XRamLayer engine = filter.find(0, reader);
+            const XRamLayer engine = filter.find(0, fresh);
+            XLineReaderDA reader(memory, maxLine, true);
+            reader.lineInfos();
+            filter.seekHome();
+            const XRamLayer fromRecords = filter.find(0, reader);
             filter.seekHome();
             const XRamLayer expected = reference::find(bytes, reader, filter);
             ASSERT_EQ(marksOf(engine), marksOf(expected))
+                << "query '" << query.toStdString() << "' scope " << int(scope) << " max "
+                << maxLine << " bytes " << bytes.toHex().toStdString();
+            ASSERT_EQ(marksOf(fromRecords), marksOf(expected))
                 << "query '" << query.toStdString() << "' scope " << int(scope) << " max "
                 << maxLine << " bytes " << bytes.toHex().toStdString();
             ++compared;

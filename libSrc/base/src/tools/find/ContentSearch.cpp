@@ -7,6 +7,7 @@
 #include <orv/Logger.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <unordered_map>
@@ -181,6 +182,18 @@ TermCache &termCache()
 {
     static thread_local TermCache cache;
     return cache;
+}
+
+struct LastTerm
+{
+    TermKey key;
+    const TermMatcher *term = nullptr;
+};
+
+std::array<LastTerm, 4> &lastTerms()
+{
+    static thread_local std::array<LastTerm, 4> last;
+    return last;
 }
 
 // The bytes a match of n UTF-16 units takes at most: three per unit (a surrogate pair takes four
@@ -483,15 +496,27 @@ FileSearch::FileSearch(XContentFilter &f, const XLineReaderDA &r)
 {
     // Terms are dropped only here, before this search takes any, and never those of a query
     // that alone needs more room.
-    if (termCache().size() > 256 + 2 * filter.arSymbol.size())
+    if (termCache().size() > 256 + 2 * filter.arSymbol.size()) {
         termCache().clear();
-    terms.resize(filter.arSymbol.size());
-    nextHit.assign(filter.arSymbol.size(), -2);
+        lastTerms().fill(LastTerm());
+    }
+    const size_t n = filter.arSymbol.size();
+    if (n <= kInlineSymbols) {
+        terms = termsInline;
+        nextHit = nextInline;
+    } else {
+        termsHeap.resize(n);
+        nextHeap.resize(n);
+        terms = termsHeap.data();
+        nextHit = nextHeap.data();
+    }
+    std::fill(terms, terms + n, nullptr);
+    std::fill(nextHit, nextHit + n, qint64(-2));
 }
 
 const TermMatcher &FileSearch::termAt(int k)
 {
-    const TermMatcher *&slot = terms[size_t(k)];
+    const TermMatcher *&slot = terms[k];
     if (!slot)
         slot = &compiledTerm(filter.arSymbol[size_t(k)]);
     return *slot;
@@ -499,12 +524,20 @@ const TermMatcher &FileSearch::termAt(int k)
 
 const TermMatcher &compiledTerm(const XSymbol &s)
 {
-    // A search thread compiles the terms of its query once, not once per file.
+    // A search thread compiles the terms of its query once, not once per file; the last few it
+    // asked for it finds again without a look-up (texts shared with the query compare at once).
+    std::array<LastTerm, 4> &last = lastTerms();
+    for (const LastTerm &t : last)
+        if (t.term && t.key.minimum == s.countMinimum && t.key.ignoreCase == s.flagIgnoreCase
+            && t.key.wholeWord == s.flagWholeWord && t.key.text == s.text)
+            return *t.term;
     TermCache &cache = termCache();
     TermKey key {s.text, s.countMinimum, s.flagIgnoreCase, s.flagWholeWord};
     auto it = cache.find(key);
     if (it == cache.end())
-        it = cache.emplace(std::move(key), std::make_unique<TermMatcher>(s)).first;
+        it = cache.emplace(key, std::make_unique<TermMatcher>(s)).first;
+    std::rotate(last.rbegin(), last.rbegin() + 1, last.rend());
+    last[0] = LastTerm {std::move(key), it->second.get()};
     return *it->second;
 }
 
@@ -703,6 +736,29 @@ void FileSearch::spanningHits(size_t r, const TermMatcher &term, size_t limit, X
     });
 }
 
+FileSearch::Line FileSearch::lineFrom(qint64 start) const
+{
+    const void *lf = std::memchr(mem + start, '\n', size_t(size - start));
+    const qint64 end = lf ? static_cast<const char *>(lf) - mem : size;
+    const qint64 n = end - start;
+    return Line {start, n > 0 && mem[end - 1] == '\r' ? n - 1 : n, n + 1};
+}
+
+FileSearch::Line FileSearch::lineAround(qint64 pos) const
+{
+    const void *lf = pos > 0 ? memrchr(mem, '\n', size_t(pos)) : nullptr;
+    return lineFrom(lf ? static_cast<const char *>(lf) - mem + 1 : 0);
+}
+
+bool FileSearch::useLines()
+{
+    // Below 2 GiB the lines are fewer than the records can hold.
+    if (linesAsRecords < 0)
+        linesAsRecords =
+            mem && size < qint64(INT32_MAX) && ReaderAccess::recordsAreLines(reader) ? 1 : 0;
+    return linesAsRecords == 1;
+}
+
 XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit)
 {
     XRamLayer h;
@@ -713,69 +769,108 @@ XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit)
     auto settled = [&](qint64 at) {
         return at > qint64(INT32_MAX) && hitCount(h) >= enough;
     };
-    const std::vector<XLineInfo> &lines = reader.lineInfos();
-    auto unitOf = [&](const XLineInfo &li) {
+    auto unitOf = [&](qint64 pos, qint64 length) {
         Unit u;
-        u.bytes = mem + li.posMemory;
-        u.n = li.length;
-        u.pos = qint64(li.posMemory);
-        u.notLen = li.length;
+        u.bytes = mem + pos;
+        u.n = length;
+        u.pos = pos;
+        u.notLen = length;
         return u;
     };
-    if (mem && !term.text.isEmpty()) {
-        if (termRawInFile(term)) {
-            // One scan over the whole memory; each occurrence must begin in the text of a record
-            // and end in it or in the rest of its line.
-            std::vector<signed char> validity(lines.size(), -1);
-            const qint64 m = term.finder.size();
-            qint64 from = 0;
-            while (hitCount(h) < limit) {
-                const qint64 q = term.finder.find(mem, size, from);
-                if (q < 0 || settled(q))
-                    break;
-                from = q + 1;
-                const int r = ReaderAccess::recordAt(reader, q);
+    if (!mem || term.text.isEmpty())
+        return h;
+    // Records are the reader's, or the lines found in the bytes where every line is one record
+    // (r is then -1: no record goes on in the next one).
+    const bool byLines = useLines();
+    const std::vector<XLineInfo> *lines = byLines ? nullptr : &reader.lineInfos();
+    auto lineOfRecord = [&](size_t r) {
+        const XLineInfo &li = (*lines)[r];
+        return Line {qint64(li.posMemory), qint64(li.length), qMax<qint64>(1, li.lengthTotal)};
+    };
+    if (termRawInFile(term)) {
+        // One scan over the whole memory; each occurrence must begin in the text of a record
+        // and end in it or in the rest of its line.
+        std::vector<signed char> validity(byLines ? 0 : lines->size(), -1);
+        qint64 checked = -1; // the line whose validity is known, by lines
+        bool checkedValid = false;
+        const qint64 m = term.finder.size();
+        qint64 from = 0;
+        while (hitCount(h) < limit) {
+            const qint64 q = term.finder.find(mem, size, from);
+            if (q < 0 || settled(q))
+                break;
+            from = q + 1;
+            int r = -1;
+            Line li;
+            if (byLines) {
+                li = lineAround(q);
+            } else {
+                r = ReaderAccess::recordAt(reader, q);
                 if (r < 0)
                     continue;
-                const XLineInfo &li = lines[size_t(r)];
-                const qint64 ps = qint64(li.posMemory);
-                const qint64 te = ps + li.length;
-                if (q >= te)
-                    continue;
-                signed char &valid = validity[size_t(r)];
-                if (valid < 0)
-                    valid = utf8::isValid(mem + ps, size_t(li.length)) ? 1 : 0;
-                if (valid == 0) {
-                    UnitView view(unitOf(li));
-                    searchInUnit(view, term, limit, h);
-                    spanningHits(size_t(r), term, limit, h);
-                    from = ps + qMax<qint64>(1, li.lengthTotal);
-                    continue;
-                }
-                const qint64 ts = ps + (hasBom(mem + ps, li.length) ? 3 : 0);
-                if (q < ts)
-                    continue;
-                if (q + m > te) {
-                    // This and every later occurrence that begins in the record runs over its end.
-                    spanningHits(size_t(r), term, limit, h);
-                    from = te;
-                    continue;
-                }
-                if (term.wholeWord && !rawIsWord(mem, ts, te, q, q + m))
-                    continue;
-                addHit(h, q, q + m);
+                li = lineOfRecord(size_t(r));
             }
-        } else {
-            for (size_t r = 0; r < lines.size(); ++r) {
-                const XLineInfo &li = lines[r];
-                if (hitCount(h) >= limit || settled(qint64(li.posMemory)))
-                    break;
-                if (li.length == 0)
-                    continue;
-                UnitView view(unitOf(li));
+            const qint64 ps = li.start;
+            const qint64 te = ps + li.length;
+            if (q >= te)
+                continue;
+            bool valid;
+            if (r < 0) {
+                if (checked != ps) {
+                    checked = ps;
+                    checkedValid = utf8::isValid(mem + ps, size_t(li.length));
+                }
+                valid = checkedValid;
+            } else {
+                signed char &v = validity[size_t(r)];
+                if (v < 0)
+                    v = utf8::isValid(mem + ps, size_t(li.length)) ? 1 : 0;
+                valid = v == 1;
+            }
+            if (!valid) {
+                UnitView view(unitOf(ps, li.length));
                 searchInUnit(view, term, limit, h);
-                spanningHits(r, term, limit, h);
+                if (r >= 0)
+                    spanningHits(size_t(r), term, limit, h);
+                from = ps + li.total;
+                continue;
             }
+            const qint64 ts = ps + (hasBom(mem + ps, quint32(li.length)) ? 3 : 0);
+            if (q < ts)
+                continue;
+            if (q + m > te) {
+                // This and every later occurrence that begins in the record runs over its end.
+                if (r >= 0)
+                    spanningHits(size_t(r), term, limit, h);
+                from = te;
+                continue;
+            }
+            if (term.wholeWord && !rawIsWord(mem, ts, te, q, q + m))
+                continue;
+            addHit(h, q, q + m);
+        }
+    } else {
+        qint64 pos = 0;
+        for (size_t r = 0;; ++r) {
+            Line li;
+            if (byLines) {
+                if (pos >= size)
+                    break;
+                li = lineFrom(pos);
+                pos = li.start + li.total;
+            } else {
+                if (r >= lines->size())
+                    break;
+                li = lineOfRecord(r);
+            }
+            if (hitCount(h) >= limit || settled(li.start))
+                break;
+            if (li.length == 0)
+                continue;
+            UnitView view(unitOf(li.start, li.length));
+            searchInUnit(view, term, limit, h);
+            if (!byLines)
+                spanningHits(r, term, limit, h);
         }
     }
     if (term.minimum > 0 && hitCount(h) < term.minimum)
@@ -874,13 +969,30 @@ void FileSearch::evaluateUnit(UnitView &view, bool candidateMode, XRamLayer &res
         addToResult(r, result);
 }
 
+void FileSearch::paragraph(qint64 pos, qint64 length, bool candidates, XRamLayer &result)
+{
+    Unit u;
+    u.bytes = mem + pos;
+    u.n = length;
+    u.pos = pos;
+    u.notLen = length;
+    UnitView view(u);
+    if (filter.scope == XContentFilter::Paragraph) {
+        evaluateUnit(view, candidates, result);
+        return;
+    }
+    for (const Unit &s : cutSentences(view)) {
+        UnitView sentence(s);
+        evaluateUnit(sentence, candidates, result);
+    }
+}
+
 XRamLayer FileSearch::paragraphs()
 {
     XRamLayer result;
     result.pLineAccess = &reader;
-    const std::vector<XLineInfo> &lines = reader.lineInfos();
-    const quint64 count = lines.size();
-    if (count == 0 || !mem)
+    const bool byLines = useLines();
+    if (!mem || (!byLines && reader.lineInfos().empty()))
         return result;
 
     bool hasNot = false;
@@ -903,6 +1015,28 @@ XRamLayer FileSearch::paragraphs()
     }
     const bool skipping = candidates && !hasNot;
 
+    if (byLines) {
+        // Each line is one record and one paragraph of less than a piece.
+        qint64 pos = 0;
+        while (pos < size && result.arMarkRam.size() < XContentFilter::maxMarksPerFile) {
+            Line li;
+            if (skipping) {
+                const qint64 c = nextCandidate(pos);
+                if (c < 0)
+                    break;
+                li = lineAround(c);
+            } else {
+                li = lineFrom(pos);
+            }
+            pos = li.start + li.total;
+            if (li.length > 0)
+                paragraph(li.start, li.length, candidates, result);
+        }
+        return result;
+    }
+
+    const std::vector<XLineInfo> &lines = reader.lineInfos();
+    const quint64 count = lines.size();
     unsigned i = 0;
     while (i < count) {
         if (result.arMarkRam.size() >= XContentFilter::maxMarksPerFile)
@@ -997,7 +1131,7 @@ XRamLayer FileSearch::find()
     if (filter.scope != XContentFilter::File && filter.scope != XContentFilter::Paragraph
         && filter.scope != XContentFilter::Sentence)
         return result;
-    if (!recordsComplete())
+    if (!useLines() && !recordsComplete())
         return result;
     result = filter.scope == XContentFilter::File ? findInFile() : paragraphs();
     result.binaryFile = reader.is_binary_file();

@@ -25,6 +25,15 @@ struct ReaderAccess
     static const char *bytes(const XLineReaderDA &r) { return r.lineReader.getMemory(); }
     static quint64 size(const XLineReaderDA &r) { return r.lineReader.getMemorySize(); }
     static int recordAt(const XLineReaderDA &r, qint64 pos);
+    static bool openAt(XLineReaderDA &r, int dirFd, const char *name, const QString &path,
+                       quint64 maxLineLength, bool createLines)
+    {
+        return r.openFileAt(dirFd, name, path, maxLineLength, createLines);
+    }
+    // The file's size when it was opened; -1 when it could not be.
+    static qint64 openedSize(const XLineReaderDA &r) { return r.openedSize; }
+    // Every record is a whole line: no line is longer than the records' cut.
+    static bool recordsAreLines(const XLineReaderDA &r) { return r.recordsAreLines(); }
 };
 
 // Finds a byte string: candidates are the places where its rarest byte stands (found by memchr)
@@ -181,18 +190,39 @@ private:
     void spanningHits(size_t r, const TermMatcher &term, size_t limit, XRamLayer &out);
     void logHitsWithoutMarks(const XRamLayer &result);
 
+    // Where the records are the lines, the search finds the line of a position in the bytes and
+    // never needs the reader's records.
+    struct Line
+    {
+        qint64 start;
+        qint64 length; // without the line end
+        qint64 total; // with the line feed (also for a last line without one)
+    };
+    Line lineAround(qint64 pos) const;
+    Line lineFrom(qint64 start) const;
+    bool useLines();
+    void paragraph(qint64 pos, qint64 length, bool candidates, XRamLayer &result);
+
     XContentFilter &filter;
     const XLineReaderDA &reader;
     const char *mem;
     qint64 size;
-    std::vector<const TermMatcher *> terms; // by symbol index
-    std::vector<qint64> nextHit; // per symbol index: next raw occurrence
+    // By symbol index: the compiled term and its next raw occurrence. A query of a few symbols
+    // keeps them here, without a heap block per file.
+    static constexpr size_t kInlineSymbols = 16;
+    const TermMatcher *termsInline[kInlineSymbols];
+    qint64 nextInline[kInlineSymbols];
+    std::vector<const TermMatcher *> termsHeap;
+    std::vector<qint64> nextHeap;
+    const TermMatcher **terms;
+    qint64 *nextHit;
     bool capLogged = false;
     bool piecesLogged = false;
     NotSearched notSearched = NotSearched::None;
     bool absentWalk = false; // evaluate as if no term occurred
     int foldSpecials = -1;
     int absentMarks = 0;
+    int linesAsRecords = -1; // unknown
 };
 
 } // namespace find

@@ -7,7 +7,9 @@
 #include <orv/QtToString.h>
 #include <orv/XStringStream.h>
 
+#include "ScanSink.h"
 #include "srcPosix/DirNames.h"
+#include "srcPosix/FolderList.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -177,6 +179,7 @@ void XDirInfo::copyFrom(const XDirInfo &o)
         countBytes = o.countBytes.load();
         countNamesNotCarried = o.countNamesNotCarried.load();
         files = o.files;
+        sizes = o.sizes;
         textExtensions = o.textExtensions;
     }
     setupTextFiles();
@@ -193,8 +196,14 @@ void XDirInfo::copyFrom(const XDirInfo &o)
 
 void XDirInfo::scan_dir(const QString &dirPath)
 {
+    scanInto(dirPath, nullptr);
+}
+
+void XDirInfo::scanInto(const QString &dirPath, find::ScanSink *sink)
+{
     atomicStop = false;
     files.clear();
+    sizes.clear();
     filteredFiles.clear();
     textFiles.clear();
     countFiles = 0;
@@ -203,6 +212,7 @@ void XDirInfo::scan_dir(const QString &dirPath)
     countTextBytes = 0;
     countTextFiles = 0;
     countNamesNotCarried = 0;
+    lastFromCache = false;
 
     const QString key = cacheKey(dirPath, flagHiddenFiles);
     if (atomicRefresh) {
@@ -211,8 +221,8 @@ void XDirInfo::scan_dir(const QString &dirPath)
         theCache().deleteEntry(cacheKey(dirPath, false));
         theCache().deleteEntry(cacheKey(dirPath, true));
     }
-    if (theCache().containsKey(key)) {
-        files = theCache().get(key);
+    if (theCache().getListing(key, files, sizes)) {
+        lastFromCache = true;
         Logger::logFormatted<DEBUG>("XDirInfo::scan_dir, <<<$>>> from cache", dirPath);
         return;
     }
@@ -222,65 +232,113 @@ void XDirInfo::scan_dir(const QString &dirPath)
         return;
     }
     walkComplete = true;
-    recursiveDirLoop(dir, true);
+    std::unordered_set<QString> visited;
+    walkTree(dir.absolutePath(), canonicalOf(dir.absolutePath()), true, visited, sink);
     // A listing that is partial (stopped, or with unreadable folders) is not kept.
     if (!atomicStop && walkComplete)
-        theCache().put(key, files);
+        theCache().putListing(key, files, sizes);
+}
+
+quint64 XDirInfo::sizeOf(size_t i) const
+{
+    if (sizes.size() == files.size() && sizes[i] >= 0)
+        return quint64(sizes[i]);
+    return quint64(qMax<qint64>(0, files[i].size()));
 }
 
 namespace {
 
-// One folder of a walk: its entries in listing order and, per entry, what became of it.
+// One folder of a walk: per listed entry what became of it, and its files and links to folders.
 struct Folder
 {
     QString path;
     QString canonical;
-    QFileInfoList entries;
     std::vector<int> next; // per entry: folder index, kFile, kSkipped or kLink
+    std::shared_ptr<os::FolderList> listing; // its names, until the entries are made
+    std::vector<unsigned> named; // per kFile and kLink entry: its entry in the listing
+    std::vector<QFileInfo> infos; // per named entry, made from the names
+    std::vector<qint64> sizes; // per named entry: the file's size, -1 while not known
 };
 
 const int kFile = -1;
 const int kSkipped = -2;
 const int kLink = -3;
 
+QString withSlash(const QString &path)
+{
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+bool isAscii(const char *s, unsigned n)
+{
+    for (unsigned i = 0; i < n; ++i)
+        if (uchar(s[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// The name of an entry as text; false when it does not survive the way back to its bytes.
+bool decodedName(const char *raw, unsigned n, QString &name)
+{
+    const QByteArray bytes = QByteArray::fromRawData(raw, int(n));
+    name = QFile::decodeName(bytes);
+    return isAscii(raw, n) || QFile::encodeName(name) == bytes;
+}
+
 } // namespace
 
-// Lists every real folder of the tree from several threads (the file system answers the many
-// size queries of a large tree in parallel), then lays the result out depth first in listing
-// order. Links to folders are followed afterwards, one at a time, into folders not yet listed.
+namespace find {
+
+QString pathOfEntry(const QString &prefix, const char *raw, unsigned n)
+{
+    if (isAscii(raw, n)) {
+        QString path;
+        path.reserve(prefix.size() + int(n));
+        path.append(prefix);
+        path.append(QLatin1String(raw, int(n)));
+        return path;
+    }
+    QString name;
+    if (decodedName(raw, n, name))
+        return prefix + name;
+    // Decoded within the whole path, as Qt's own listing does.
+    return QFile::decodeName(QFile::encodeName(prefix) + QByteArray(raw, int(n)));
+}
+
+bool matchesEveryFile(const XFileFilter &f)
+{
+    return f.patterns.empty() && f.notPatterns.empty() && f.sizeArea == XFileFilter::NO_AREA
+        && f.timeArea == XFileFilter::NO_AREA && f.textExtensions.empty();
+}
+
+} // namespace find
+
+// The walk of the tree, depth first, each real folder entered once.
 void XDirInfo::recursiveDirLoop(const QDir &root, bool recursive)
 {
     std::unordered_set<QString> visited;
-    walkTree(root.absolutePath(), canonicalOf(root.absolutePath()), recursive, visited);
+    walkTree(root.absolutePath(), canonicalOf(root.absolutePath()), recursive, visited, nullptr);
 }
 
+// Lists every real folder of the tree from several threads, then lays the result out depth first
+// in listing order. Links to folders are followed afterwards, one at a time, into folders not yet
+// listed. An entry's kind comes from its folder listing; sizes are asked relative to the open
+// folder, or left to the sink, which learns them when it opens the file. The calling thread makes
+// the entries meanwhile: the memory of the long-lived ones then comes from one place.
 void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, bool recursive,
-                        std::unordered_set<QString> &visited)
+                        std::unordered_set<QString> &visited, find::ScanSink *sink)
 {
-    const QDir::Filters flags = listingFlags(flagHiddenFiles);
     std::deque<Folder> folders;
     std::vector<size_t> queue;
+    std::vector<size_t> toMake;
     std::mutex mutex;
     std::condition_variable wake;
     int busy = 0;
-    // Where Qt cannot carry every name, the folders are read once more for what it leaves out.
+    // Where Qt cannot carry every name, names that do not survive decoding are left out.
     const bool carrying = isCarryingRawFileNames();
-    auto countNamesLeftOut = [&](const QString &path) {
-        QStringList names;
-        QString error;
-        if (!os::undecodableNames(path, names, error) || names.isEmpty())
-            return;
-        for (const QString &name : names)
-            Logger::logFormatted<WARNING>(
-                "XDirInfo::scan_dir, name is not valid UTF-8, not searched '$' in <<<$>>>", name,
-                path);
-        std::lock_guard<std::mutex> lock(mutex);
-        countNamesNotCarried += quint32(names.size());
-        walkComplete = false;
-    };
     if (!visited.insert(rootCanonical).second)
         return;
-    folders.push_back(Folder {rootPath, rootCanonical, {}, {}});
+    folders.push_back(Folder {rootPath, rootCanonical, {}, {}, {}, {}, {}});
     queue.push_back(0);
 
     auto list = [&](size_t index) {
@@ -291,63 +349,113 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
             path = folders[index].path;
             canonical = folders[index].canonical;
         }
-        QFileInfoList entries = QDir(path).entryInfoList(flags, QDir::NoSort);
-        if (!carrying)
-            countNamesLeftOut(path);
-        if (entries.isEmpty()) {
+        auto listing = std::make_shared<os::FolderList>();
+        const bool read = listing->read(path, flagHiddenFiles);
+        const std::vector<os::FolderEntry> &entries = listing->entries();
+        if (!read || entries.empty()) {
             const QFileInfo info(path);
-            if (!info.isReadable() || !info.isExecutable()) {
+            if (!read || !info.isReadable() || !info.isExecutable()) {
                 Logger::logFormatted<WARNING>("XDirInfo::scan_dir, <<<$>>> cannot be read, skipped",
                                               path);
                 std::lock_guard<std::mutex> lock(mutex);
                 walkComplete = false;
             }
         }
-        std::vector<int> next(size_t(entries.size()), kSkipped);
+        const QString prefix = withSlash(path);
+        const QString canonicalPrefix = withSlash(canonical);
+        const int fd = listing->fd();
+        Folder listed;
+        listed.next.reserve(entries.size());
         std::vector<Folder> found;
-        for (int i = 0; i < entries.size(); ++i) {
-            if (atomicStop)
-                break;
-            const QFileInfo &fi = entries.at(i);
-            const quint64 size = quint64(qMax<qint64>(0, fi.size()));
-            if (!fi.isDir()) {
-                next[size_t(i)] = kFile;
+        std::vector<quint64> foundSizes;
+        QStringList leftOut;
+        QString name;
+        for (size_t i = 0; i < entries.size() && !atomicStop; ++i) {
+            const os::FolderEntry &e = entries[i];
+            const char *raw = listing->nameOf(e);
+            if (!decodedName(raw, e.length, name) && !carrying) {
+                leftOut << os::shownName(QByteArray(raw, int(e.length)));
+                continue;
+            }
+            if (e.kind == os::EntryKind::File || e.kind == os::EntryKind::Special) {
+                listed.next.push_back(kFile);
+                listed.named.push_back(unsigned(i));
+                qint64 size = -1;
+                if (!sink) {
+                    size = os::sizeAt(fd, raw);
+                    countBytes += quint64(qMax<qint64>(0, size));
+                }
+                listed.sizes.push_back(size);
                 ++countFiles;
-                countBytes += size;
             } else if (!recursive) {
-                next[size_t(i)] = kSkipped;
-            } else if (fi.isSymLink()) {
-                next[size_t(i)] = kLink;
+                listed.next.push_back(kSkipped);
+            } else if (e.kind == os::EntryKind::FolderLink) {
+                listed.next.push_back(kLink);
+                listed.named.push_back(unsigned(i));
+                listed.sizes.push_back(-1);
             } else {
-                // The root folder's canonical path already ends with its separator.
-                const QString childCanonical = canonical.endsWith(QLatin1Char('/'))
-                    ? canonical + fi.fileName()
-                    : canonical + QLatin1Char('/') + fi.fileName();
-                found.push_back(Folder {fi.absoluteFilePath(), childCanonical, {}, {}});
-                next[size_t(i)] = int(found.size()) - 1; // made global below
+                const QString child = find::pathOfEntry(prefix, raw, e.length);
+                found.push_back(
+                    Folder {child, canonicalPrefix + child.mid(prefix.size()), {}, {}, {}, {}, {}});
+                foundSizes.push_back(quint64(qMax<qint64>(0, os::sizeAt(fd, raw))));
+                listed.next.push_back(int(found.size()) - 1); // made global below
             }
         }
-        std::lock_guard<std::mutex> lock(mutex);
-        for (size_t i = 0; i < next.size(); ++i) {
-            if (next[i] < 0)
-                continue;
-            Folder &child = found[size_t(next[i])];
-            const QFileInfo &fi = entries.at(int(i));
-            if (!visited.insert(child.canonical).second) {
-                next[i] = kSkipped;
-                continue;
+        for (const QString &n : leftOut)
+            Logger::logFormatted<WARNING>(
+                "XDirInfo::scan_dir, name is not valid UTF-8, not searched '$' in <<<$>>>", n,
+                path);
+        Folder *stored;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!leftOut.isEmpty()) {
+                countNamesNotCarried += quint32(leftOut.size());
+                walkComplete = false;
             }
-            ++countDirs;
-            countBytes += quint64(qMax<qint64>(0, fi.size()));
-            next[i] = int(folders.size());
-            queue.push_back(folders.size());
-            folders.push_back(std::move(child));
+            for (int &what : listed.next) {
+                if (what < 0)
+                    continue;
+                Folder &child = found[size_t(what)];
+                if (!visited.insert(child.canonical).second) {
+                    what = kSkipped;
+                    continue;
+                }
+                ++countDirs;
+                countBytes += foundSizes[size_t(what)];
+                const int at = int(folders.size());
+                queue.push_back(folders.size());
+                folders.push_back(std::move(child));
+                what = at;
+            }
+            stored = &folders[index];
+            stored->next = std::move(listed.next);
+            stored->named = std::move(listed.named);
+            stored->sizes = std::move(listed.sizes);
+            stored->listing = listing;
+            toMake.push_back(index);
         }
-        folders[index].entries = std::move(entries);
-        folders[index].next = std::move(next);
+        // The folder's slots stay where they are until the layout, which waits for the sink.
+        if (sink && !atomicStop) {
+            find::FolderFiles handOver;
+            handOver.path = prefix;
+            handOver.listing = listing;
+            for (size_t k = 0; k < stored->named.size(); ++k) {
+                const os::EntryKind kind = entries[stored->named[k]].kind;
+                if (kind != os::EntryKind::FolderLink)
+                    handOver.files.push_back(find::FolderFiles::File {
+                        stored->named[k], &stored->sizes[k], kind == os::EntryKind::File});
+            }
+            if (!handOver.files.empty())
+                sink->folderListed(std::move(handOver));
+            else
+                listing->close();
+        } else {
+            listing->close();
+        }
+        wake.notify_all();
     };
 
-    auto worker = [&]() {
+    auto lister = [&]() {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             wake.wait(lock, [&] { return !queue.empty() || busy == 0; });
@@ -363,41 +471,80 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
             wake.notify_all();
         }
     };
-    const int helpers = qBound(0, int(std::thread::hardware_concurrency()) - 1, 7);
+    // The entries of a listed folder, from its names.
+    auto make = [&](Folder &f) {
+        const QString prefix = withSlash(f.path);
+        const os::FolderList &listing = *f.listing;
+        f.infos.reserve(f.named.size());
+        for (const unsigned i : f.named) {
+            const os::FolderEntry &e = listing.entries()[i];
+            f.infos.emplace_back(find::pathOfEntry(prefix, listing.nameOf(e), e.length));
+        }
+    };
+    const int helpers = qBound(1, int(std::thread::hardware_concurrency()) - 1, 8);
     std::vector<std::thread> threads;
     for (int t = 0; t < helpers; ++t)
-        threads.emplace_back(worker);
-    worker();
+        threads.emplace_back(lister);
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return !toMake.empty() || (queue.empty() && busy == 0); });
+            if (toMake.empty())
+                break;
+            std::vector<size_t> batch;
+            batch.swap(toMake);
+            std::vector<Folder *> ready;
+            for (const size_t i : batch)
+                ready.push_back(&folders[i]);
+            lock.unlock();
+            for (Folder *f : ready)
+                make(*f);
+            lock.lock();
+        }
+    }
     for (std::thread &t : threads)
         t.join();
 
-    // Depth first, in listing order; links are followed here, into folders not listed yet.
+    // Depth first, in listing order; links are followed here, into folders not listed yet. While
+    // the sink still searches, the sizes it learns are taken afterwards.
     struct Step
     {
         size_t folder;
-        int entry;
+        size_t entry;
+        size_t info;
     };
+    struct Pending
+    {
+        size_t at; // in files
+        const qint64 *size;
+    };
+    std::vector<Pending> pending;
     // Without room made first, every growth of the list copies all entries listed so far.
     size_t listed = 0;
     for (const Folder &f : folders)
         listed += size_t(std::count(f.next.begin(), f.next.end(), kFile));
     files.reserve(files.size() + listed);
-    std::vector<Step> stack {{0, 0}};
+    sizes.reserve(sizes.size() + listed);
+    if (sink)
+        pending.reserve(listed);
+    std::vector<Step> stack {{0, 0, 0}};
     while (!stack.empty()) {
         Step &top = stack.back();
         const Folder &f = folders[top.folder];
-        if (atomicStop || top.entry >= int(f.next.size())) {
+        if (atomicStop || top.entry >= f.next.size()) {
             stack.pop_back();
             continue;
         }
-        const int i = top.entry++;
-        const int what = f.next[size_t(i)];
-        const QFileInfo &fi = f.entries.at(i);
+        const int what = f.next[top.entry++];
         if (what == kFile) {
-            files.push_back(fi);
+            if (sink)
+                pending.push_back({files.size(), &f.sizes[top.info]});
+            sizes.push_back(f.sizes[top.info]);
+            files.push_back(f.infos[top.info++]);
         } else if (what >= 0) {
-            stack.push_back({size_t(what), 0});
+            stack.push_back({size_t(what), 0, 0});
         } else if (what == kLink) {
+            const QFileInfo &fi = f.infos[top.info++];
             const QString target = fi.canonicalFilePath();
             if (target.isEmpty() || visited.count(target)) {
                 if (Logger::isRunning())
@@ -408,8 +555,19 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
             }
             ++countDirs;
             countBytes += quint64(qMax<qint64>(0, fi.size()));
-            walkTree(fi.absoluteFilePath(), target, recursive, visited);
+            walkTree(fi.absoluteFilePath(), target, recursive, visited, sink);
         }
+    }
+    for (Folder &f : folders) {
+        f.infos = std::vector<QFileInfo>();
+        f.listing.reset();
+    }
+    if (!sink)
+        return;
+    sink->drain();
+    for (const Pending &p : pending) {
+        sizes[p.at] = *p.size;
+        countBytes += quint64(qMax<qint64>(0, *p.size));
     }
 }
 
@@ -420,10 +578,10 @@ XFindStats XDirInfo::setup_filtered_files(const XFileFilter &filter, bool shuffl
     Logger::logFormatted<DEBUG>("XDirInfo::setup_filtered_files, arFile:$", quint64(files.size()));
     quint64 bytes = 0;
     filteredFiles.reserve(files.size());
-    for (const QFileInfo &fi : files) {
-        bytes += quint64(qMax<qint64>(0, fi.size()));
-        if (filter.match(fi))
-            filteredFiles.push_back(&fi);
+    for (size_t i = 0; i < files.size(); ++i) {
+        bytes += sizeOf(i);
+        if (filter.match(files[i]))
+            filteredFiles.push_back(&files[i]);
     }
     stats.bytes = bytes;
     stats.filesTotal = files.size();
@@ -450,11 +608,11 @@ void XDirInfo::setupTextFiles()
     countTextFiles = 0;
     countTextBytes = 0;
     quint64 bytes = 0;
-    for (const QFileInfo &fi : files) {
-        if (textExtensions.count(getFileExtension(fi.fileName(), true)) == 0)
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (textExtensions.count(getFileExtension(files[i].fileName(), true)) == 0)
             continue;
-        textFiles.push_back(&fi);
-        bytes += quint64(qMax<qint64>(0, fi.size()));
+        textFiles.push_back(&files[i]);
+        bytes += sizeOf(i);
     }
     countTextFiles = quint32(textFiles.size());
     countTextBytes = bytes;

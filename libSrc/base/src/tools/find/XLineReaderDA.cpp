@@ -170,6 +170,25 @@ bool XLineReaderDA::openFile(const QFileInfo &fi, quint64 maxLineLength, bool cr
 
 bool XLineReaderDA::openFile(const QString &path, quint64 maxLineLength, bool createLines)
 {
+    if (!beginOpen(path))
+        return false;
+    os::ReadFile f;
+    f.open(path);
+    return readOpened(f, maxLineLength, createLines);
+}
+
+bool XLineReaderDA::openFileAt(int dirFd, const char *name, const QString &path,
+                               quint64 maxLineLength, bool createLines)
+{
+    if (!beginOpen(path))
+        return false;
+    os::ReadFile f;
+    f.openAt(dirFd, name);
+    return readOpened(f, maxLineLength, createLines);
+}
+
+bool XLineReaderDA::beginOpen(const QString &path)
+{
     if (flagFileMode) {
         Logger::logFormatted<ERROR>("XLineReaderDA::openFile, <<<$>>> already mapped", path);
         return false;
@@ -177,15 +196,19 @@ bool XLineReaderDA::openFile(const QString &path, quint64 maxLineLength, bool cr
     flagFileMode = true;
     longestLineCache = 0;
     file = path;
+    return true;
+}
 
-    os::ReadFile f;
-    if (!f.open(path)) {
+bool XLineReaderDA::readOpened(os::ReadFile &f, quint64 maxLineLength, bool createLines)
+{
+    if (f.error() != 0) {
         failure = f.error() == ENOENT || f.error() == ENOTDIR ? NotSearched::Vanished
                                                               : NotSearched::Unreadable;
         Logger::logFormatted<ERROR>("XLineReaderDA::open, problems mapping file <$> !", file);
         return false;
     }
     const qint64 size = f.size();
+    openedSize = size;
     if (size == 0)
         return false;
     if (quint64(size) <= bufferedReadLimit()) {
@@ -642,6 +665,16 @@ quint64 XLineReaderDA::countLines() const
     return countLineFeeds(p, end) + (end[-1] == '\n' ? 0 : 1);
 }
 
+bool XLineReaderDA::recordsAreLines() const
+{
+    // Only records not built yet, which will begin at the first byte.
+    const char *p = lineReader.pMem;
+    const char *end = lineReader.pLast;
+    if (!linesPending || lineReader.pCurrent != p)
+        return false;
+    return !p || p >= end || everyLineFits(p, end, cutLength());
+}
+
 quint64 XLineReaderDA::countAllBytes() const
 {
     return flagFileMode && isOpen() ? lineReader.length() : 0;
@@ -674,7 +707,7 @@ QString XLineReaderDA::midString(uint posStart, uint posEnd) const
 const char *XLineReaderDA::cStringAt(const XLineInfo &li) const
 {
     static const char empty[1] = {0};
-    char *out = lineReader.pLine;
+    char *out = lineReader.lineBufferDue ? lineReader.lineBuffer() : nullptr;
     if (!out)
         return empty;
     if (li.length == 0 || !checkRecord(li, "cStringAt", true)) {

@@ -1,0 +1,264 @@
+#include <orv/XTreeSearch.h>
+
+#include "ContentSearch.h"
+#include "ScanSink.h"
+
+#include <orv/XLineReaderDA.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace orv {
+namespace find {
+
+namespace {
+
+// Folders whose descriptors the queue may hold open, a quarter of what the process may open; the
+// others are opened again by path when their files are searched.
+int heldFoldersLimit()
+{
+    return qBound(64, os::openFileLimit() / 4, 8192);
+}
+// Files of one folder handed out at once, so that a large folder is shared by the threads.
+const size_t kFilesPerBatch = 64;
+
+} // namespace
+
+struct XTreeSearch::Run : ScanSink
+{
+    // A listed folder while files of it wait; its descriptor is closed with the last of them.
+    struct Held
+    {
+        Held(FolderFiles &&f, std::atomic<int> &count)
+            : folder(std::move(f))
+            , held(count)
+        { }
+        ~Held()
+        {
+            if (folder.listing->fd() >= 0) {
+                folder.listing->close();
+                --held;
+            }
+        }
+        FolderFiles folder;
+        std::atomic<int> &held;
+    };
+    struct Batch
+    {
+        std::shared_ptr<Held> held; // null: files of a listing from the cache, opened by path
+        size_t from = 0;
+        size_t to = 0;
+        std::vector<const QFileInfo *> byPath;
+    };
+
+    Run(const XContentFilter &q, const XFileFilter &f, const XDirInfo &d)
+        : query(q)
+        , filter(f)
+        , everyFile(matchesEveryFile(f))
+        , dir(d)
+        , heldLimit(heldFoldersLimit())
+    { }
+
+    void folderListed(FolderFiles &&folder) override
+    {
+        // Files that are not searched still need their sizes.
+        std::vector<FolderFiles::File> kept;
+        kept.reserve(folder.files.size());
+        const os::FolderList &listing = *folder.listing;
+        for (const FolderFiles::File &f : folder.files) {
+            const os::FolderEntry &e = listing.entries()[f.entry];
+            if (f.regular
+                && (everyFile
+                    || filter.match(
+                        QFileInfo(pathOfEntry(folder.path, listing.nameOf(e), e.length)))))
+                kept.push_back(f);
+            else
+                *f.size = os::sizeAt(listing.fd(), listing.nameOf(e));
+        }
+        if (kept.empty()) {
+            folder.listing->close();
+            return;
+        }
+        folder.files = std::move(kept);
+        if (++held > heldLimit) {
+            folder.listing->close();
+            --held;
+        }
+        auto h = std::make_shared<Held>(std::move(folder), held);
+        const size_t n = h->folder.files.size();
+        std::lock_guard<std::mutex> lock(mutex);
+        for (size_t from = 0; from < n; from += kFilesPerBatch)
+            queue.push_back(Batch {h, from, qMin(n, from + kFilesPerBatch), {}});
+        wake.notify_all();
+    }
+
+    void searchByPath(const std::vector<const QFileInfo *> &list)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (size_t from = 0; from < list.size(); from += kFilesPerBatch) {
+            Batch b;
+            b.byPath.assign(list.begin() + qint64(from),
+                            list.begin() + qint64(qMin(list.size(), from + kFilesPerBatch)));
+            queue.push_back(std::move(b));
+        }
+        wake.notify_all();
+    }
+
+    void drain() override
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        idle.wait(lock, [&] { return queue.empty() && active == 0; });
+    }
+
+    void close()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        closed = true;
+        wake.notify_all();
+    }
+
+    void work()
+    {
+        XContentFilter own = query;
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return !queue.empty() || closed; });
+            if (queue.empty())
+                return;
+            Batch b = std::move(queue.front());
+            queue.pop_front();
+            ++active;
+            lock.unlock();
+            if (b.held)
+                searchListed(own, b);
+            else
+                for (const QFileInfo *fi : b.byPath)
+                    if (fi->isFile() && fi->size() > 0)
+                        searchFile(own, fi->absoluteFilePath(), fi, -1, nullptr, nullptr);
+            b = Batch();
+            lock.lock();
+            --active;
+            if (queue.empty() && active == 0)
+                idle.notify_all();
+        }
+    }
+
+    void searchListed(XContentFilter &own, const Batch &b)
+    {
+        const FolderFiles &folder = b.held->folder;
+        const os::FolderList &listing = *folder.listing;
+        int fd = listing.fd();
+        const bool reopened = fd < 0;
+        if (reopened)
+            fd = os::openFolder(folder.path);
+        for (size_t i = b.from; i < b.to; ++i) {
+            const FolderFiles::File &f = folder.files[i];
+            const os::FolderEntry &e = listing.entries()[f.entry];
+            const char *name = listing.nameOf(e);
+            searchFile(own, pathOfEntry(folder.path, name, e.length), nullptr, fd, name, f.size);
+        }
+        if (reopened)
+            os::closeFolder(fd);
+    }
+
+    // The way of the application's search threads with one file; relative to the open folder fd
+    // when there is one. info: the scan's entry, when there is one already.
+    void searchFile(XContentFilter &own, const QString &path, const QFileInfo *info, int fd,
+                    const char *name, qint64 *size)
+    {
+        if (dir.atomicStop)
+            return;
+        XLineReaderDA reader;
+        const bool opened = fd >= 0 ? ReaderAccess::openAt(reader, fd, name, path, 0x10000, true)
+                                    : reader.openFile(path, 0x10000, true);
+        if (size) {
+            const qint64 at = ReaderAccess::openedSize(reader);
+            *size = at >= 0 || fd < 0 ? at : os::sizeAt(fd, name);
+        }
+        if (!opened) {
+            notSearched.countNotSearched(reader.openFailure());
+            return;
+        }
+        own.seekHome();
+        XRamLayer layer = own.find(0, reader);
+        own.seekHome();
+        notSearched.countNotSearched(own.notSearched());
+        bytesRead += reader.getMemorySize();
+        lines += reader.countLines();
+        if (layer.isValid()) {
+            hits += layer.size();
+            std::lock_guard<std::mutex> lock(resultsMutex);
+            results.push_back(XTreeHit {info ? *info : QFileInfo(path), std::move(layer)});
+        }
+    }
+
+    const XContentFilter &query;
+    const XFileFilter &filter;
+    const bool everyFile;
+    const XDirInfo &dir;
+    const int heldLimit;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<Batch> queue;
+    int active = 0;
+    bool closed = false;
+    std::atomic<int> held {0};
+    std::mutex resultsMutex;
+    std::vector<XTreeHit> results;
+    std::atomic<quint64> bytesRead {0};
+    std::atomic<quint64> lines {0};
+    std::atomic<quint64> hits {0};
+    XFindStats notSearched;
+};
+
+XTreeSearch::XTreeSearch(const XContentFilter &q, int n)
+    : query(q)
+    , threads(qMax(1, n))
+{ }
+
+XTreeSearch::~XTreeSearch() = default;
+
+XFindStats XTreeSearch::run(XDirInfo &dir, const XFileFilter &filter, bool shuffle)
+{
+    Run r(query, filter, dir);
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&r] { r.work(); });
+    dir.scanInto(dir.path, &r);
+    XFindStats stats = dir.setup_filtered_files(filter, shuffle);
+    // A listing from the cache was not listed now: its filtered files are searched by path.
+    if (dir.lastFromCache)
+        r.searchByPath(dir.filteredFiles);
+    r.close();
+    for (std::thread &t : pool)
+        t.join();
+    stats.lines = r.lines.load();
+    stats.hits = r.hits.load();
+    for (int i = 1; i < notSearchedReasons; ++i)
+        stats.notSearched[i] += r.notSearched.notSearched[i].load();
+    found = std::move(r.results);
+    bytes = r.bytesRead.load();
+    return stats;
+}
+
+const std::vector<XTreeHit> &XTreeSearch::hits() const
+{
+    return found;
+}
+
+std::vector<XTreeHit> XTreeSearch::takeHits()
+{
+    return std::move(found);
+}
+
+quint64 XTreeSearch::bytesRead() const
+{
+    return bytes;
+}
+
+} // namespace find
+} // namespace orv
