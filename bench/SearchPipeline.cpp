@@ -154,13 +154,14 @@ int main(int argc, char **argv)
     names.setPattern(o.include, false);
     names.setPattern(o.exclude, true);
 
+    // One scan object for every run, as the application keeps one.
+    orv::XDirInfo dirInfo;
+    dirInfo.setHiddenFiles(o.hidden);
+    dirInfo.path = o.dir;
     for (int run = 0; run < o.repeat; ++run) {
         const bool listing = o.list && run == o.repeat - 1;
         // Every run scans from disk, so that it measures the walk.
-        orv::XDirInfo dirInfo;
-        dirInfo.setHiddenFiles(o.hidden);
         dirInfo.atomicRefresh = true;
-        dirInfo.path = o.dir;
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpu = std::clock();
         if (!o.scanOnly && !o.sequential) {

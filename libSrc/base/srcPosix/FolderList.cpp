@@ -111,6 +111,11 @@ bool FolderList::read(const QString &path, bool hidden)
         }
         if (n == 0)
             break;
+        // Room for the first chunk's entries at once: most folders come in one.
+        if (list.empty()) {
+            list.reserve(size_t(n) / 24);
+            names.reserve(size_t(n) / 2);
+        }
         for (ssize_t at = 0; at < n;) {
             const auto *d = reinterpret_cast<const struct dirent64 *>(buffer + at);
             at += d->d_reclen;
@@ -151,7 +156,7 @@ long long sizeAt(int dirFd, const char *name)
 
 int openFolder(const QString &path)
 {
-    return openRetrying(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return openRetrying(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 void closeFolder(int fd)

@@ -41,6 +41,7 @@ private:
     };
     void putListing(const QString &key, const std::vector<QFileInfo> &list,
                     const std::vector<qint64> &sizes);
+    void putListing(const QString &key, std::vector<QFileInfo> &&list, std::vector<qint64> &&sizes);
     bool getListing(const QString &key, std::vector<QFileInfo> &list,
                     std::vector<qint64> &sizes) const;
 

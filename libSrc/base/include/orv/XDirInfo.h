@@ -18,6 +18,7 @@ namespace orv {
 
 namespace find {
 class ScanSink;
+struct LaterSizes;
 class XTreeSearch;
 } // namespace find
 
@@ -121,7 +122,11 @@ private:
     // scan_dir, handing the files of every folder listed from disk to the sink as it goes.
     void scanInto(const QString &path, find::ScanSink *sink);
     void walkTree(const QString &rootPath, const QString &rootCanonical, bool recursive,
-                  std::unordered_set<QString> &visited, find::ScanSink *sink);
+                  std::unordered_set<QString> &visited, find::ScanSink *sink,
+                  find::LaterSizes *later);
+    // The two halves of setup_filtered_files: the view, and its counts.
+    void filterView(const XFileFilter &filter, bool shuffle);
+    XFindStats viewStats() const;
     void copyFrom(const XDirInfo &o);
     // Size of files[i]: as the scan found it, or asked of the entry when not known.
     quint64 sizeOf(size_t i) const;
@@ -130,7 +135,6 @@ private:
     // Per entry of files, its size as the scan found it (-1: not known); empty when not known at
     // all. The entries themselves ask the file system for their details only when asked.
     std::vector<qint64> sizes;
-    bool lastFromCache = false;
 };
 
 } // namespace orv

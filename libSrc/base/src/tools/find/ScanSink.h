@@ -24,7 +24,7 @@ struct FolderFiles
         bool regular = true; // false: a link to something that is neither file nor folder
     };
     QString path; // the folder, with a trailing separator
-    std::shared_ptr<os::FolderList> listing; // still open
+    std::shared_ptr<os::FolderList> listing; // open while folderListed runs
     std::vector<File> files;
 };
 
@@ -40,8 +40,24 @@ public:
     virtual ~ScanSink() = default;
     // Called on a listing thread. The sink fills every size slot, at once or before drain returns.
     virtual void folderListed(FolderFiles &&folder) = 0;
-    // Returns when the sink is done with every folder it was given.
+    // Every folder has been handed over and the scan's list is laid out; its sizes are not all
+    // known yet.
+    virtual void listed() = 0;
+    // Returns when the sink is done with every folder it was given; no more will come.
     virtual void drain() = 0;
+};
+
+// Sizes that the sink fills into slots of the walk, for files of the scan's list.
+struct LaterSizes
+{
+    struct Slot
+    {
+        size_t at; // in the list
+        const qint64 *size;
+    };
+    std::vector<Slot> pending;
+    // The walks' storage of the slots, kept until the sink is done.
+    std::vector<std::vector<qint64>> storage;
 };
 
 } // namespace orv::find

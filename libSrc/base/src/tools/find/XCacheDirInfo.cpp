@@ -20,6 +20,14 @@ void XCacheDirInfo::putListing(const QString &key, const std::vector<QFileInfo> 
     mapDirInfo[key] = Listing {list, sizes};
 }
 
+void XCacheDirInfo::putListing(const QString &key, std::vector<QFileInfo> &&list,
+                               std::vector<qint64> &&sizes)
+{
+    Listing listing {std::move(list), std::move(sizes)};
+    XMutexLocker lock(&mutex);
+    std::swap(mapDirInfo[key], listing);
+}
+
 bool XCacheDirInfo::getListing(const QString &key, std::vector<QFileInfo> &list,
                                std::vector<qint64> &sizes) const
 {

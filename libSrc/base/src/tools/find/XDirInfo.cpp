@@ -212,7 +212,6 @@ void XDirInfo::scanInto(const QString &dirPath, find::ScanSink *sink)
     countTextBytes = 0;
     countTextFiles = 0;
     countNamesNotCarried = 0;
-    lastFromCache = false;
 
     const QString key = cacheKey(dirPath, flagHiddenFiles);
     if (atomicRefresh) {
@@ -222,7 +221,6 @@ void XDirInfo::scanInto(const QString &dirPath, find::ScanSink *sink)
         theCache().deleteEntry(cacheKey(dirPath, true));
     }
     if (theCache().getListing(key, files, sizes)) {
-        lastFromCache = true;
         Logger::logFormatted<DEBUG>("XDirInfo::scan_dir, <<<$>>> from cache", dirPath);
         return;
     }
@@ -233,10 +231,27 @@ void XDirInfo::scanInto(const QString &dirPath, find::ScanSink *sink)
     }
     walkComplete = true;
     std::unordered_set<QString> visited;
-    walkTree(dir.absolutePath(), canonicalOf(dir.absolutePath()), true, visited, sink);
+    find::LaterSizes later;
+    walkTree(dir.absolutePath(), canonicalOf(dir.absolutePath()), true, visited, sink, &later);
     // A listing that is partial (stopped, or with unreadable folders) is not kept.
-    if (!atomicStop && walkComplete)
-        theCache().putListing(key, files, sizes);
+    const bool keep = !atomicStop && walkComplete;
+    if (!sink) {
+        if (keep)
+            theCache().putListing(key, files, sizes);
+        return;
+    }
+    // What can be done while the sink still searches is done meanwhile.
+    std::vector<QFileInfo> kept;
+    if (keep)
+        kept = files;
+    sink->listed();
+    sink->drain();
+    for (const find::LaterSizes::Slot &slot : later.pending) {
+        sizes[slot.at] = *slot.size;
+        countBytes += quint64(qMax<qint64>(0, *slot.size));
+    }
+    if (keep)
+        theCache().putListing(key, std::move(kept), std::vector<qint64>(sizes));
 }
 
 quint64 XDirInfo::sizeOf(size_t i) const
@@ -317,7 +332,8 @@ bool matchesEveryFile(const XFileFilter &f)
 void XDirInfo::recursiveDirLoop(const QDir &root, bool recursive)
 {
     std::unordered_set<QString> visited;
-    walkTree(root.absolutePath(), canonicalOf(root.absolutePath()), recursive, visited, nullptr);
+    walkTree(root.absolutePath(), canonicalOf(root.absolutePath()), recursive, visited, nullptr,
+             nullptr);
 }
 
 // Lists every real folder of the tree from several threads, then lays the result out depth first
@@ -326,13 +342,15 @@ void XDirInfo::recursiveDirLoop(const QDir &root, bool recursive)
 // folder, or left to the sink, which learns them when it opens the file. The calling thread makes
 // the entries meanwhile: the memory of the long-lived ones then comes from one place.
 void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, bool recursive,
-                        std::unordered_set<QString> &visited, find::ScanSink *sink)
+                        std::unordered_set<QString> &visited, find::ScanSink *sink,
+                        find::LaterSizes *later)
 {
     std::deque<Folder> folders;
     std::vector<size_t> queue;
     std::vector<size_t> toMake;
     std::mutex mutex;
-    std::condition_variable wake;
+    std::condition_variable listerWake;
+    std::condition_variable makerWake;
     int busy = 0;
     // Where Qt cannot carry every name, names that do not survive decoding are left out.
     const bool carrying = isCarryingRawFileNames();
@@ -366,6 +384,8 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
         const int fd = listing->fd();
         Folder listed;
         listed.next.reserve(entries.size());
+        listed.named.reserve(entries.size());
+        listed.sizes.reserve(entries.size());
         std::vector<Folder> found;
         std::vector<quint64> foundSizes;
         QStringList leftOut;
@@ -406,6 +426,7 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
                 "XDirInfo::scan_dir, name is not valid UTF-8, not searched '$' in <<<$>>>", n,
                 path);
         Folder *stored;
+        size_t queued = 0;
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (!leftOut.isEmpty()) {
@@ -426,6 +447,7 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
                 queue.push_back(folders.size());
                 folders.push_back(std::move(child));
                 what = at;
+                ++queued;
             }
             stored = &folders[index];
             stored->next = std::move(listed.next);
@@ -434,11 +456,18 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
             stored->listing = listing;
             toMake.push_back(index);
         }
+        // Wake as many listers as there are new folders, and the maker of entries.
+        if (queued == 1)
+            listerWake.notify_one();
+        else if (queued > 1)
+            listerWake.notify_all();
+        makerWake.notify_one();
         // The folder's slots stay where they are until the layout, which waits for the sink.
         if (sink && !atomicStop) {
             find::FolderFiles handOver;
             handOver.path = prefix;
             handOver.listing = listing;
+            handOver.files.reserve(stored->named.size());
             for (size_t k = 0; k < stored->named.size(); ++k) {
                 const os::EntryKind kind = entries[stored->named[k]].kind;
                 if (kind != os::EntryKind::FolderLink)
@@ -447,18 +476,14 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
             }
             if (!handOver.files.empty())
                 sink->folderListed(std::move(handOver));
-            else
-                listing->close();
-        } else {
-            listing->close();
         }
-        wake.notify_all();
+        listing->close();
     };
 
     auto lister = [&]() {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            wake.wait(lock, [&] { return !queue.empty() || busy == 0; });
+            listerWake.wait(lock, [&] { return !queue.empty() || busy == 0; });
             if (queue.empty())
                 return;
             const size_t index = queue.back();
@@ -467,8 +492,11 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
             lock.unlock();
             list(index);
             lock.lock();
-            --busy;
-            wake.notify_all();
+            if (--busy == 0 && queue.empty()) {
+                // The walk is over.
+                listerWake.notify_all();
+                makerWake.notify_one();
+            }
         }
     };
     // The entries of a listed folder, from its names.
@@ -488,7 +516,7 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
     {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            wake.wait(lock, [&] { return !toMake.empty() || (queue.empty() && busy == 0); });
+            makerWake.wait(lock, [&] { return !toMake.empty() || (queue.empty() && busy == 0); });
             if (toMake.empty())
                 break;
             std::vector<size_t> batch;
@@ -513,12 +541,6 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
         size_t entry;
         size_t info;
     };
-    struct Pending
-    {
-        size_t at; // in files
-        const qint64 *size;
-    };
-    std::vector<Pending> pending;
     // Without room made first, every growth of the list copies all entries listed so far.
     size_t listed = 0;
     for (const Folder &f : folders)
@@ -526,7 +548,7 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
     files.reserve(files.size() + listed);
     sizes.reserve(sizes.size() + listed);
     if (sink)
-        pending.reserve(listed);
+        later->pending.reserve(later->pending.size() + listed);
     std::vector<Step> stack {{0, 0, 0}};
     while (!stack.empty()) {
         Step &top = stack.back();
@@ -538,7 +560,7 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
         const int what = f.next[top.entry++];
         if (what == kFile) {
             if (sink)
-                pending.push_back({files.size(), &f.sizes[top.info]});
+                later->pending.push_back({files.size(), &f.sizes[top.info]});
             sizes.push_back(f.sizes[top.info]);
             files.push_back(f.infos[top.info++]);
         } else if (what >= 0) {
@@ -555,40 +577,45 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
             }
             ++countDirs;
             countBytes += quint64(qMax<qint64>(0, fi.size()));
-            walkTree(fi.absoluteFilePath(), target, recursive, visited, sink);
+            walkTree(fi.absoluteFilePath(), target, recursive, visited, sink, later);
         }
     }
     for (Folder &f : folders) {
         f.infos = std::vector<QFileInfo>();
         f.listing.reset();
-    }
-    if (!sink)
-        return;
-    sink->drain();
-    for (const Pending &p : pending) {
-        sizes[p.at] = *p.size;
-        countBytes += quint64(qMax<qint64>(0, *p.size));
+        if (sink)
+            later->storage.push_back(std::move(f.sizes));
     }
 }
 
 XFindStats XDirInfo::setup_filtered_files(const XFileFilter &filter, bool shuffle)
 {
-    XFindStats stats;
+    filterView(filter, shuffle);
+    return viewStats();
+}
+
+void XDirInfo::filterView(const XFileFilter &filter, bool shuffle)
+{
     filteredFiles.clear();
     Logger::logFormatted<DEBUG>("XDirInfo::setup_filtered_files, arFile:$", quint64(files.size()));
-    quint64 bytes = 0;
     filteredFiles.reserve(files.size());
-    for (size_t i = 0; i < files.size(); ++i) {
+    for (const QFileInfo &fi : files)
+        if (filter.match(fi))
+            filteredFiles.push_back(&fi);
+    if (shuffle)
+        shuffle_filtered_files();
+}
+
+XFindStats XDirInfo::viewStats() const
+{
+    XFindStats stats;
+    quint64 bytes = 0;
+    for (size_t i = 0; i < files.size(); ++i)
         bytes += sizeOf(i);
-        if (filter.match(files[i]))
-            filteredFiles.push_back(&files[i]);
-    }
     stats.bytes = bytes;
     stats.filesTotal = files.size();
     stats.filesMatched = filteredFiles.size();
     stats.notSearched[int(NotSearched::NameNotCarried)] = countNamesNotCarried.load();
-    if (shuffle)
-        shuffle_filtered_files();
     return stats;
 }
 

@@ -5,6 +5,7 @@
 
 #include <orv/XLineReaderDA.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -16,12 +17,6 @@ namespace find {
 
 namespace {
 
-// Folders whose descriptors the queue may hold open, a quarter of what the process may open; the
-// others are opened again by path when their files are searched.
-int heldFoldersLimit()
-{
-    return qBound(64, os::openFileLimit() / 4, 8192);
-}
 // Files of one folder handed out at once, so that a large folder is shared by the threads.
 const size_t kFilesPerBatch = 64;
 
@@ -29,70 +24,54 @@ const size_t kFilesPerBatch = 64;
 
 struct XTreeSearch::Run : ScanSink
 {
-    // A listed folder while files of it wait; its descriptor is closed with the last of them.
-    struct Held
-    {
-        Held(FolderFiles &&f, std::atomic<int> &count)
-            : folder(std::move(f))
-            , held(count)
-        { }
-        ~Held()
-        {
-            if (folder.listing->fd() >= 0) {
-                folder.listing->close();
-                --held;
-            }
-        }
-        FolderFiles folder;
-        std::atomic<int> &held;
-    };
     struct Batch
     {
-        std::shared_ptr<Held> held; // null: files of a listing from the cache, opened by path
+        // The listed folder, shared by its batches; null: files of a listing from the cache.
+        std::shared_ptr<const FolderFiles> folder;
         size_t from = 0;
         size_t to = 0;
         std::vector<const QFileInfo *> byPath;
     };
 
-    Run(const XContentFilter &q, const XFileFilter &f, const XDirInfo &d)
+    Run(const XContentFilter &q, const XFileFilter &f, XDirInfo &d, bool s)
         : query(q)
         , filter(f)
         , everyFile(matchesEveryFile(f))
         , dir(d)
-        , heldLimit(heldFoldersLimit())
+        , shuffle(s)
     { }
 
     void folderListed(FolderFiles &&folder) override
     {
         // Files that are not searched still need their sizes.
-        std::vector<FolderFiles::File> kept;
-        kept.reserve(folder.files.size());
         const os::FolderList &listing = *folder.listing;
-        for (const FolderFiles::File &f : folder.files) {
+        auto skipped = [&](const FolderFiles::File &f) {
             const os::FolderEntry &e = listing.entries()[f.entry];
             if (f.regular
                 && (everyFile
                     || filter.match(
                         QFileInfo(pathOfEntry(folder.path, listing.nameOf(e), e.length)))))
-                kept.push_back(f);
-            else
-                *f.size = os::sizeAt(listing.fd(), listing.nameOf(e));
-        }
-        if (kept.empty()) {
-            folder.listing->close();
+                return false;
+            *f.size = os::sizeAt(listing.fd(), listing.nameOf(e));
+            return true;
+        };
+        folder.files.erase(std::remove_if(folder.files.begin(), folder.files.end(), skipped),
+                           folder.files.end());
+        if (folder.files.empty())
             return;
-        }
-        folder.files = std::move(kept);
-        if (++held > heldLimit) {
-            folder.listing->close();
-            --held;
-        }
-        auto h = std::make_shared<Held>(std::move(folder), held);
-        const size_t n = h->folder.files.size();
-        std::lock_guard<std::mutex> lock(mutex);
+        // The scan closes the folder; its files are opened relative to it again when they are
+        // searched. Holding thousands of folders open meanwhile would make the system grow its
+        // table of descriptors, which holds up every thread that opens a file.
+        auto shared = std::make_shared<const FolderFiles>(std::move(folder));
+        const size_t n = shared->files.size();
+        std::unique_lock<std::mutex> lock(mutex);
         for (size_t from = 0; from < n; from += kFilesPerBatch)
-            queue.push_back(Batch {h, from, qMin(n, from + kFilesPerBatch), {}});
-        wake.notify_all();
+            queue.push_back(Batch {shared, from, qMin(n, from + kFilesPerBatch), {}});
+        lock.unlock();
+        if (n <= kFilesPerBatch)
+            wake.notify_one();
+        else
+            wake.notify_all();
     }
 
     void searchByPath(const std::vector<const QFileInfo *> &list)
@@ -107,9 +86,18 @@ struct XTreeSearch::Run : ScanSink
         wake.notify_all();
     }
 
+    void listed() override
+    {
+        dir.filterView(filter, shuffle);
+        viewMade = true;
+    }
+
     void drain() override
     {
         std::unique_lock<std::mutex> lock(mutex);
+        // The search threads end as soon as they run out of files.
+        closed = true;
+        wake.notify_all();
         idle.wait(lock, [&] { return queue.empty() && active == 0; });
     }
 
@@ -132,7 +120,7 @@ struct XTreeSearch::Run : ScanSink
             queue.pop_front();
             ++active;
             lock.unlock();
-            if (b.held)
+            if (b.folder)
                 searchListed(own, b);
             else
                 for (const QFileInfo *fi : b.byPath)
@@ -148,20 +136,18 @@ struct XTreeSearch::Run : ScanSink
 
     void searchListed(XContentFilter &own, const Batch &b)
     {
-        const FolderFiles &folder = b.held->folder;
+        const FolderFiles &folder = *b.folder;
         const os::FolderList &listing = *folder.listing;
-        int fd = listing.fd();
-        const bool reopened = fd < 0;
-        if (reopened)
-            fd = os::openFolder(folder.path);
+        // Where the folder cannot be opened any more, each file is opened by its path and fails
+        // for its own reason.
+        const int fd = os::openFolder(folder.path);
         for (size_t i = b.from; i < b.to; ++i) {
             const FolderFiles::File &f = folder.files[i];
             const os::FolderEntry &e = listing.entries()[f.entry];
             const char *name = listing.nameOf(e);
             searchFile(own, pathOfEntry(folder.path, name, e.length), nullptr, fd, name, f.size);
         }
-        if (reopened)
-            os::closeFolder(fd);
+        os::closeFolder(fd);
     }
 
     // The way of the application's search threads with one file; relative to the open folder fd
@@ -198,15 +184,15 @@ struct XTreeSearch::Run : ScanSink
     const XContentFilter &query;
     const XFileFilter &filter;
     const bool everyFile;
-    const XDirInfo &dir;
-    const int heldLimit;
+    XDirInfo &dir;
+    const bool shuffle;
+    bool viewMade = false;
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable idle;
     std::deque<Batch> queue;
     int active = 0;
     bool closed = false;
-    std::atomic<int> held {0};
     std::mutex resultsMutex;
     std::vector<XTreeHit> results;
     std::atomic<quint64> bytesRead {0};
@@ -224,16 +210,18 @@ XTreeSearch::~XTreeSearch() = default;
 
 XFindStats XTreeSearch::run(XDirInfo &dir, const XFileFilter &filter, bool shuffle)
 {
-    Run r(query, filter, dir);
+    Run r(query, filter, dir, shuffle);
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t)
         pool.emplace_back([&r] { r.work(); });
     dir.scanInto(dir.path, &r);
-    XFindStats stats = dir.setup_filtered_files(filter, shuffle);
-    // A listing from the cache was not listed now: its filtered files are searched by path.
-    if (dir.lastFromCache)
+    if (!r.viewMade) {
+        // A listing from the cache was not listed now: its filtered files are searched by path.
+        dir.filterView(filter, shuffle);
         r.searchByPath(dir.filteredFiles);
+    }
     r.close();
+    XFindStats stats = dir.viewStats();
     for (std::thread &t : pool)
         t.join();
     stats.lines = r.lines.load();
