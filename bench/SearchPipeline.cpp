@@ -17,6 +17,7 @@
 #include "Corpus.h"
 #include "SearchRun.h"
 
+#include <orv/Platform.h>
 #include <orv/XContentFilter.h>
 #include <orv/XDirInfo.h>
 #include <orv/XFileFilter.h>
@@ -133,6 +134,8 @@ int main(int argc, char **argv)
     Options o;
     if (!parse(argc, argv, o))
         return 2;
+    // As the application does at its start.
+    orv::growHeapsInLargeSteps();
     if (o.readLimit >= 0)
         orv::XLineReaderDA::setBufferedReadLimit(quint64(o.readLimit));
 

@@ -72,23 +72,10 @@ FolderList::~FolderList()
     close();
 }
 
-FolderList::FolderList(FolderList &&o) noexcept
-{
-    *this = std::move(o);
-}
-
-FolderList &FolderList::operator=(FolderList &&o) noexcept
-{
-    if (this != &o) {
-        close();
-        dirFd = o.dirFd;
-        lastError = o.lastError;
-        list = std::move(o.list);
-        names = std::move(o.names);
-        o.dirFd = -1;
-    }
-    return *this;
-}
+FolderList::FolderList(std::pmr::memory_resource *mem)
+    : list(mem)
+    , names(mem)
+{ }
 
 bool FolderList::read(const QString &path, bool hidden)
 {
@@ -133,13 +120,6 @@ bool FolderList::read(const QString &path, bool hidden)
     }
     lastError = 0;
     return true;
-}
-
-int FolderList::releaseFd()
-{
-    const int d = dirFd;
-    dirFd = -1;
-    return d;
 }
 
 void FolderList::close()

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,9 @@ struct FolderEntry
 class FolderList
 {
 public:
-    FolderList() = default;
+    // The entries and names are kept in memory from mem.
+    explicit FolderList(std::pmr::memory_resource *mem = std::pmr::get_default_resource());
     ~FolderList();
-    FolderList(FolderList &&o) noexcept;
-    FolderList &operator=(FolderList &&o) noexcept;
     FolderList(const FolderList &) = delete;
     FolderList &operator=(const FolderList &) = delete;
 
@@ -45,18 +45,16 @@ public:
     int error() const { return lastError; }
     // The open folder, or -1.
     int fd() const { return dirFd; }
-    // Hands the open folder to the caller, who closes it with closeFolder.
-    int releaseFd();
     void close();
 
-    const std::vector<FolderEntry> &entries() const { return list; }
+    const std::pmr::vector<FolderEntry> &entries() const { return list; }
     const char *nameOf(const FolderEntry &e) const { return names.data() + e.name; }
 
 private:
     int dirFd = -1;
     int lastError = 0;
-    std::vector<FolderEntry> list;
-    std::string names;
+    std::pmr::vector<FolderEntry> list;
+    std::pmr::string names;
 };
 
 // Size of the entry name in the open folder dirFd, links followed; -1 when it cannot be asked.

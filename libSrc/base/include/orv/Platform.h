@@ -44,6 +44,11 @@ ORV_BASE_EXPORT bool showInFileManager(const QString &path, std::function<void()
 ORV_BASE_EXPORT bool setCarryingRawFileNames(bool on);
 ORV_BASE_EXPORT bool isCarryingRawFileNames();
 
+// Lets the C library grow its heaps in steps of megabytes instead of pages. Threads that keep
+// many small records (a scan of a large tree) otherwise stop every other thread of the process at
+// each step, while the system remaps the heap. Programs call it once at their start.
+ORV_BASE_EXPORT void growHeapsInLargeSteps();
+
 // The IPv4 addresses of the network interfaces.
 struct ORV_BASE_EXPORT AdapterInfos
 {

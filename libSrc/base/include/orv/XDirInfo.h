@@ -18,7 +18,7 @@ namespace orv {
 
 namespace find {
 class ScanSink;
-struct LaterSizes;
+class WalkMemory;
 class XTreeSearch;
 } // namespace find
 
@@ -122,8 +122,7 @@ private:
     // scan_dir, handing the files of every folder listed from disk to the sink as it goes.
     void scanInto(const QString &path, find::ScanSink *sink);
     void walkTree(const QString &rootPath, const QString &rootCanonical, bool recursive,
-                  std::unordered_set<QString> &visited, find::ScanSink *sink,
-                  find::LaterSizes *later);
+                  find::WalkMemory &walk, find::ScanSink *sink);
     // The two halves of setup_filtered_files: the view, and its counts.
     void filterView(const XFileFilter &filter, bool shuffle);
     XFindStats viewStats() const;

@@ -18,6 +18,24 @@ namespace find {
 // reader that found them; its marks stay.
 struct ORV_BASE_EXPORT XTreeHit
 {
+    XTreeHit(const QFileInfo &f, XRamLayer &&l)
+        : file(f)
+        , layer(std::move(l))
+    { }
+    // Moved, the file is shared, the marks are taken over.
+    XTreeHit(XTreeHit &&o) noexcept
+        : file(o.file)
+        , layer(std::move(o.layer))
+    { }
+    XTreeHit(const XTreeHit &) = default;
+    XTreeHit &operator=(const XTreeHit &) = default;
+    XTreeHit &operator=(XTreeHit &&o) noexcept
+    {
+        file = std::move(o.file);
+        layer = std::move(o.layer);
+        return *this;
+    }
+
     QFileInfo file;
     XRamLayer layer;
 };

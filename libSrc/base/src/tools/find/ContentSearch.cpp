@@ -640,7 +640,7 @@ XRamLayer FileSearch::walk(UnitView *view, bool &holds, int depth)
             return leave(truth);
         case XSymbol::FIND:
             if (!view) {
-                h = symbolInFile(termAt(k), 0);
+                h = symbolInFile(termAt(k), 0, nextHit[k]);
             } else if (!absentWalk) {
                 const TermMatcher &term = termAt(k);
                 const size_t limit = qMax<size_t>(XContentFilter::maxMarksPerFile, term.minimum);
@@ -759,7 +759,7 @@ bool FileSearch::useLines()
     return linesAsRecords == 1;
 }
 
-XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit)
+XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit, qint64 first)
 {
     XRamLayer h;
     if (limit == 0)
@@ -794,9 +794,10 @@ XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit)
         qint64 checked = -1; // the line whose validity is known, by lines
         bool checkedValid = false;
         const qint64 m = term.finder.size();
-        qint64 from = 0;
-        while (hitCount(h) < limit) {
-            const qint64 q = term.finder.find(mem, size, from);
+        // Where the search for candidates already looked, it does not look again.
+        qint64 from = qMax<qint64>(0, first);
+        while (hitCount(h) < limit && first != -1) {
+            const qint64 q = from == first ? first : term.finder.find(mem, size, from);
             if (q < 0 || settled(q))
                 break;
             from = q + 1;
@@ -1126,7 +1127,10 @@ XRamLayer FileSearch::find()
     if (filter.scope != XContentFilter::File)
         result.pLineAccess = &reader;
     result.binaryFile = reader.is_binary_file();
-    if (noTermOccurs())
+    // In File scope over lines found in the bytes, the evaluation itself stops at the first term
+    // that decides: looking for every term first would only read the file once more.
+    const bool walkAtOnce = filter.scope == XContentFilter::File && useLines();
+    if (!walkAtOnce && noTermOccurs())
         return result;
     if (filter.scope != XContentFilter::File && filter.scope != XContentFilter::Paragraph
         && filter.scope != XContentFilter::Sentence)

@@ -161,7 +161,8 @@ public:
 
     XRamLayer find();
     XRamLayer findInFile();
-    XRamLayer symbolInFile(const TermMatcher &term, size_t limit);
+    // first: where the term's first raw occurrence is known to be (-1: it has none), or -2.
+    XRamLayer symbolInFile(const TermMatcher &term, size_t limit, qint64 first = -2);
     XRamLayer regexFind();
     // Evaluates the query from the cursor over one unit (the paragraph and sentence walk).
     XRamLayer walkUnit(UnitView &view);

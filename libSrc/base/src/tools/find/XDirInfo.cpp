@@ -230,9 +230,8 @@ void XDirInfo::scanInto(const QString &dirPath, find::ScanSink *sink)
         return;
     }
     walkComplete = true;
-    std::unordered_set<QString> visited;
-    find::LaterSizes later;
-    walkTree(dir.absolutePath(), canonicalOf(dir.absolutePath()), true, visited, sink, &later);
+    find::WalkMemory walk;
+    walkTree(dir.absolutePath(), canonicalOf(dir.absolutePath()), true, walk, sink);
     // A listing that is partial (stopped, or with unreadable folders) is not kept.
     const bool keep = !atomicStop && walkComplete;
     if (!sink) {
@@ -246,7 +245,7 @@ void XDirInfo::scanInto(const QString &dirPath, find::ScanSink *sink)
         kept = files;
     sink->listed();
     sink->drain();
-    for (const find::LaterSizes::Slot &slot : later.pending) {
+    for (const find::WalkMemory::Slot &slot : walk.pending) {
         sizes[slot.at] = *slot.size;
         countBytes += quint64(qMax<qint64>(0, *slot.size));
     }
@@ -263,25 +262,48 @@ quint64 XDirInfo::sizeOf(size_t i) const
 
 namespace {
 
-// One folder of a walk: per listed entry what became of it, and its files and links to folders.
+// What the listing of one folder gave: per listed entry what became of it, and its names.
+struct Listed
+{
+    explicit Listed(std::pmr::memory_resource *mem)
+        : next(mem)
+        , named(mem)
+        , sizes(mem)
+    { }
+    std::pmr::vector<int> next; // per entry: folder index, kFile, kSkipped or kLink
+    std::pmr::vector<unsigned> named; // per kFile and kLink entry: its entry in the listing
+    std::pmr::vector<qint64> sizes; // per named entry: the file's size, -1 while not known
+    std::shared_ptr<os::FolderList> listing; // its names, until the entries are made
+};
+
+// One folder of a walk. Its paths end with a separator; they are kept in the memory of the
+// thread that found the folder.
 struct Folder
 {
-    QString path;
-    QString canonical;
-    std::vector<int> next; // per entry: folder index, kFile, kSkipped or kLink
-    std::shared_ptr<os::FolderList> listing; // its names, until the entries are made
-    std::vector<unsigned> named; // per kFile and kLink entry: its entry in the listing
+    std::pmr::u16string path;
+    std::pmr::u16string canonical;
+    Listed *listed = nullptr; // in the memory of the thread that listed it
     std::vector<QFileInfo> infos; // per named entry, made from the names
-    std::vector<qint64> sizes; // per named entry: the file's size, -1 while not known
 };
 
 const int kFile = -1;
 const int kSkipped = -2;
 const int kLink = -3;
 
-QString withSlash(const QString &path)
+// A path with a trailing separator, in the given memory.
+std::pmr::u16string withSlash(QStringView path, std::pmr::memory_resource *mem)
 {
-    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    std::pmr::u16string s(reinterpret_cast<const char16_t *>(path.data()), size_t(path.size()),
+                          mem);
+    if (s.empty() || s.back() != u'/')
+        s.push_back(u'/');
+    return s;
+}
+
+// A folder's path as the log shows it.
+QString shown(QStringView path)
+{
+    return (path.size() > 1 && path.endsWith(QLatin1Char('/')) ? path.chopped(1) : path).toString();
 }
 
 bool isAscii(const char *s, unsigned n)
@@ -304,20 +326,24 @@ bool decodedName(const char *raw, unsigned n, QString &name)
 
 namespace find {
 
-QString pathOfEntry(const QString &prefix, const char *raw, unsigned n)
+QString pathOfEntry(QStringView prefix, const char *raw, unsigned n)
 {
+    QString path;
     if (isAscii(raw, n)) {
-        QString path;
-        path.reserve(prefix.size() + int(n));
-        path.append(prefix);
+        path.reserve(int(prefix.size()) + int(n));
+        path.append(prefix.data(), int(prefix.size()));
         path.append(QLatin1String(raw, int(n)));
         return path;
     }
     QString name;
-    if (decodedName(raw, n, name))
-        return prefix + name;
-    // Decoded within the whole path, as Qt's own listing does.
-    return QFile::decodeName(QFile::encodeName(prefix) + QByteArray(raw, int(n)));
+    if (!decodedName(raw, n, name)) {
+        // Decoded within the whole path, as Qt's own listing does.
+        return QFile::decodeName(QFile::encodeName(prefix.toString()) + QByteArray(raw, int(n)));
+    }
+    path.reserve(int(prefix.size()) + name.size());
+    path.append(prefix.data(), int(prefix.size()));
+    path.append(name);
+    return path;
 }
 
 bool matchesEveryFile(const XFileFilter &f)
@@ -326,14 +352,25 @@ bool matchesEveryFile(const XFileFilter &f)
         && f.timeArea == XFileFilter::NO_AREA && f.textExtensions.empty();
 }
 
+WalkMemory::WalkMemory()
+    : sharedBlocks(std::size_t(64) << 10)
+    , visited(&sharedBlocks)
+{ }
+
+std::pmr::memory_resource *WalkMemory::forThisThread()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    threadBlocks.emplace_back(std::size_t(256) << 10);
+    return &threadBlocks.back();
+}
+
 } // namespace find
 
 // The walk of the tree, depth first, each real folder entered once.
 void XDirInfo::recursiveDirLoop(const QDir &root, bool recursive)
 {
-    std::unordered_set<QString> visited;
-    walkTree(root.absolutePath(), canonicalOf(root.absolutePath()), recursive, visited, nullptr,
-             nullptr);
+    find::WalkMemory walk;
+    walkTree(root.absolutePath(), canonicalOf(root.absolutePath()), recursive, walk, nullptr);
 }
 
 // Lists every real folder of the tree from several threads, then lays the result out depth first
@@ -342,10 +379,10 @@ void XDirInfo::recursiveDirLoop(const QDir &root, bool recursive)
 // folder, or left to the sink, which learns them when it opens the file. The calling thread makes
 // the entries meanwhile: the memory of the long-lived ones then comes from one place.
 void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, bool recursive,
-                        std::unordered_set<QString> &visited, find::ScanSink *sink,
-                        find::LaterSizes *later)
+                        find::WalkMemory &walk, find::ScanSink *sink)
 {
-    std::deque<Folder> folders;
+    // Under mutex, in memory of the walk.
+    std::pmr::deque<Folder> folders(walk.shared());
     std::vector<size_t> queue;
     std::vector<size_t> toMake;
     std::mutex mutex;
@@ -354,38 +391,39 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
     int busy = 0;
     // Where Qt cannot carry every name, names that do not survive decoding are left out.
     const bool carrying = isCarryingRawFileNames();
-    if (!visited.insert(rootCanonical).second)
+    Folder root {
+        withSlash(rootPath, walk.shared()), withSlash(rootCanonical, walk.shared()), nullptr, {}};
+    if (!walk.visited.insert(root.canonical).second)
         return;
-    folders.push_back(Folder {rootPath, rootCanonical, {}, {}, {}, {}, {}});
+    folders.push_back(std::move(root));
     queue.push_back(0);
 
-    auto list = [&](size_t index) {
-        QString path;
-        QString canonical;
+    auto list = [&](size_t index, std::pmr::memory_resource *mem) {
+        QStringView prefix;
+        QStringView canonical;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            path = folders[index].path;
-            canonical = folders[index].canonical;
+            prefix = find::viewOf(folders[index].path);
+            canonical = find::viewOf(folders[index].canonical);
         }
-        auto listing = std::make_shared<os::FolderList>();
-        const bool read = listing->read(path, flagHiddenFiles);
-        const std::vector<os::FolderEntry> &entries = listing->entries();
+        auto listing = std::allocate_shared<os::FolderList>(
+            std::pmr::polymorphic_allocator<os::FolderList>(mem), mem);
+        const bool read = listing->read(prefix.toString(), flagHiddenFiles);
+        const std::pmr::vector<os::FolderEntry> &entries = listing->entries();
         if (!read || entries.empty()) {
-            const QFileInfo info(path);
+            const QFileInfo info(prefix.toString());
             if (!read || !info.isReadable() || !info.isExecutable()) {
                 Logger::logFormatted<WARNING>("XDirInfo::scan_dir, <<<$>>> cannot be read, skipped",
-                                              path);
+                                              shown(prefix));
                 std::lock_guard<std::mutex> lock(mutex);
                 walkComplete = false;
             }
         }
-        const QString prefix = withSlash(path);
-        const QString canonicalPrefix = withSlash(canonical);
         const int fd = listing->fd();
-        Folder listed;
-        listed.next.reserve(entries.size());
-        listed.named.reserve(entries.size());
-        listed.sizes.reserve(entries.size());
+        Listed *listed = new (mem->allocate(sizeof(Listed), alignof(Listed))) Listed(mem);
+        listed->next.reserve(entries.size());
+        listed->named.reserve(entries.size());
+        listed->sizes.reserve(entries.size());
         std::vector<Folder> found;
         std::vector<quint64> foundSizes;
         QStringList leftOut;
@@ -393,39 +431,47 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
         for (size_t i = 0; i < entries.size() && !atomicStop; ++i) {
             const os::FolderEntry &e = entries[i];
             const char *raw = listing->nameOf(e);
-            if (!decodedName(raw, e.length, name) && !carrying) {
+            if (!carrying && !isAscii(raw, e.length) && !decodedName(raw, e.length, name)) {
                 leftOut << os::shownName(QByteArray(raw, int(e.length)));
                 continue;
             }
             if (e.kind == os::EntryKind::File || e.kind == os::EntryKind::Special) {
-                listed.next.push_back(kFile);
-                listed.named.push_back(unsigned(i));
+                listed->next.push_back(kFile);
+                listed->named.push_back(unsigned(i));
                 qint64 size = -1;
                 if (!sink) {
                     size = os::sizeAt(fd, raw);
                     countBytes += quint64(qMax<qint64>(0, size));
                 }
-                listed.sizes.push_back(size);
+                listed->sizes.push_back(size);
                 ++countFiles;
             } else if (!recursive) {
-                listed.next.push_back(kSkipped);
+                listed->next.push_back(kSkipped);
             } else if (e.kind == os::EntryKind::FolderLink) {
-                listed.next.push_back(kLink);
-                listed.named.push_back(unsigned(i));
-                listed.sizes.push_back(-1);
+                listed->next.push_back(kLink);
+                listed->named.push_back(unsigned(i));
+                listed->sizes.push_back(-1);
             } else {
                 const QString child = find::pathOfEntry(prefix, raw, e.length);
-                found.push_back(
-                    Folder {child, canonicalPrefix + child.mid(prefix.size()), {}, {}, {}, {}, {}});
+                const QStringView own = QStringView(child).mid(prefix.size());
+                Folder f {withSlash(child, mem),
+                          std::pmr::u16string(reinterpret_cast<const char16_t *>(canonical.data()),
+                                              size_t(canonical.size()), mem),
+                          nullptr,
+                          {}};
+                f.canonical.append(reinterpret_cast<const char16_t *>(own.data()),
+                                   size_t(own.size()));
+                f.canonical.push_back(u'/');
+                found.push_back(std::move(f));
                 foundSizes.push_back(quint64(qMax<qint64>(0, os::sizeAt(fd, raw))));
-                listed.next.push_back(int(found.size()) - 1); // made global below
+                listed->next.push_back(int(found.size()) - 1); // made global below
             }
         }
         for (const QString &n : leftOut)
             Logger::logFormatted<WARNING>(
                 "XDirInfo::scan_dir, name is not valid UTF-8, not searched '$' in <<<$>>>", n,
-                path);
-        Folder *stored;
+                shown(prefix));
+        listed->listing = listing;
         size_t queued = 0;
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -433,11 +479,11 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
                 countNamesNotCarried += quint32(leftOut.size());
                 walkComplete = false;
             }
-            for (int &what : listed.next) {
+            for (int &what : listed->next) {
                 if (what < 0)
                     continue;
                 Folder &child = found[size_t(what)];
-                if (!visited.insert(child.canonical).second) {
+                if (!walk.visited.insert(child.canonical).second) {
                     what = kSkipped;
                     continue;
                 }
@@ -449,38 +495,42 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
                 what = at;
                 ++queued;
             }
-            stored = &folders[index];
-            stored->next = std::move(listed.next);
-            stored->named = std::move(listed.named);
-            stored->sizes = std::move(listed.sizes);
-            stored->listing = listing;
-            toMake.push_back(index);
+            folders[index].listed = listed;
         }
-        // Wake as many listers as there are new folders, and the maker of entries.
+        // Wake as many listers as there are new folders.
         if (queued == 1)
             listerWake.notify_one();
         else if (queued > 1)
             listerWake.notify_all();
-        makerWake.notify_one();
-        // The folder's slots stay where they are until the layout, which waits for the sink.
+        // The folder's slots stay where they are until the search is done.
         if (sink && !atomicStop) {
             find::FolderFiles handOver;
-            handOver.path = prefix;
+            handOver.path = std::pmr::u16string(reinterpret_cast<const char16_t *>(prefix.data()),
+                                                size_t(prefix.size()), mem);
             handOver.listing = listing;
-            handOver.files.reserve(stored->named.size());
-            for (size_t k = 0; k < stored->named.size(); ++k) {
-                const os::EntryKind kind = entries[stored->named[k]].kind;
+            handOver.memory = mem;
+            handOver.files = std::pmr::vector<find::FolderFiles::File>(mem);
+            handOver.files.reserve(listed->named.size());
+            for (size_t k = 0; k < listed->named.size(); ++k) {
+                const os::EntryKind kind = entries[listed->named[k]].kind;
                 if (kind != os::EntryKind::FolderLink)
                     handOver.files.push_back(find::FolderFiles::File {
-                        stored->named[k], &stored->sizes[k], kind == os::EntryKind::File});
+                        listed->named[k], &listed->sizes[k], kind == os::EntryKind::File});
             }
             if (!handOver.files.empty())
                 sink->folderListed(std::move(handOver));
         }
+        // Then the entries are made; the names go with the last who needs them.
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            toMake.push_back(index);
+        }
+        makerWake.notify_one();
         listing->close();
     };
 
     auto lister = [&]() {
+        std::pmr::memory_resource *mem = walk.forThisThread();
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             listerWake.wait(lock, [&] { return !queue.empty() || busy == 0; });
@@ -490,7 +540,7 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
             queue.pop_back();
             ++busy;
             lock.unlock();
-            list(index);
+            list(index, mem);
             lock.lock();
             if (--busy == 0 && queue.empty()) {
                 // The walk is over.
@@ -501,13 +551,15 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
     };
     // The entries of a listed folder, from its names.
     auto make = [&](Folder &f) {
-        const QString prefix = withSlash(f.path);
-        const os::FolderList &listing = *f.listing;
-        f.infos.reserve(f.named.size());
-        for (const unsigned i : f.named) {
+        Listed &l = *f.listed;
+        const os::FolderList &listing = *l.listing;
+        f.infos.reserve(l.named.size());
+        for (const unsigned i : l.named) {
             const os::FolderEntry &e = listing.entries()[i];
-            f.infos.emplace_back(find::pathOfEntry(prefix, listing.nameOf(e), e.length));
+            f.infos.emplace_back(
+                find::pathOfEntry(find::viewOf(f.path), listing.nameOf(e), e.length));
         }
+        l.listing.reset();
     };
     const int helpers = qBound(1, int(std::thread::hardware_concurrency()) - 1, 8);
     std::vector<std::thread> threads;
@@ -542,33 +594,34 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
         size_t info;
     };
     // Without room made first, every growth of the list copies all entries listed so far.
-    size_t listed = 0;
+    size_t count = 0;
     for (const Folder &f : folders)
-        listed += size_t(std::count(f.next.begin(), f.next.end(), kFile));
-    files.reserve(files.size() + listed);
-    sizes.reserve(sizes.size() + listed);
+        if (f.listed)
+            count += size_t(std::count(f.listed->next.begin(), f.listed->next.end(), kFile));
+    files.reserve(files.size() + count);
+    sizes.reserve(sizes.size() + count);
     if (sink)
-        later->pending.reserve(later->pending.size() + listed);
+        walk.pending.reserve(walk.pending.size() + count);
     std::vector<Step> stack {{0, 0, 0}};
     while (!stack.empty()) {
         Step &top = stack.back();
         const Folder &f = folders[top.folder];
-        if (atomicStop || top.entry >= f.next.size()) {
+        if (atomicStop || !f.listed || top.entry >= f.listed->next.size()) {
             stack.pop_back();
             continue;
         }
-        const int what = f.next[top.entry++];
+        const int what = f.listed->next[top.entry++];
         if (what == kFile) {
             if (sink)
-                later->pending.push_back({files.size(), &f.sizes[top.info]});
-            sizes.push_back(f.sizes[top.info]);
+                walk.pending.push_back({files.size(), &f.listed->sizes[top.info]});
+            sizes.push_back(f.listed->sizes[top.info]);
             files.push_back(f.infos[top.info++]);
         } else if (what >= 0) {
             stack.push_back({size_t(what), 0, 0});
         } else if (what == kLink) {
             const QFileInfo &fi = f.infos[top.info++];
             const QString target = fi.canonicalFilePath();
-            if (target.isEmpty() || visited.count(target)) {
+            if (target.isEmpty() || walk.visited.count(withSlash(target, walk.shared()))) {
                 if (Logger::isRunning())
                     Logger::logFormatted<DEBUG>("XDirInfo::scan_dir, <<<$>>> leads to a folder "
                                                 "already listed, not followed",
@@ -577,14 +630,17 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
             }
             ++countDirs;
             countBytes += quint64(qMax<qint64>(0, fi.size()));
-            walkTree(fi.absoluteFilePath(), target, recursive, visited, sink, later);
+            walkTree(fi.absoluteFilePath(), target, recursive, walk, sink);
         }
     }
+    // The records of the folders end here, their slots of sizes only when the search has ended.
     for (Folder &f : folders) {
         f.infos = std::vector<QFileInfo>();
-        f.listing.reset();
+        if (!f.listed)
+            continue;
         if (sink)
-            later->storage.push_back(std::move(f.sizes));
+            walk.storage.push_back(std::move(f.listed->sizes));
+        f.listed->~Listed();
     }
 }
 

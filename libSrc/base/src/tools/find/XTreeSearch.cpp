@@ -50,7 +50,7 @@ struct XTreeSearch::Run : ScanSink
             if (f.regular
                 && (everyFile
                     || filter.match(
-                        QFileInfo(pathOfEntry(folder.path, listing.nameOf(e), e.length)))))
+                        QFileInfo(pathOfEntry(viewOf(folder.path), listing.nameOf(e), e.length)))))
                 return false;
             *f.size = os::sizeAt(listing.fd(), listing.nameOf(e));
             return true;
@@ -62,7 +62,9 @@ struct XTreeSearch::Run : ScanSink
         // The scan closes the folder; its files are opened relative to it again when they are
         // searched. Holding thousands of folders open meanwhile would make the system grow its
         // table of descriptors, which holds up every thread that opens a file.
-        auto shared = std::make_shared<const FolderFiles>(std::move(folder));
+        std::pmr::memory_resource *mem = folder.memory;
+        std::shared_ptr<const FolderFiles> shared = std::allocate_shared<FolderFiles>(
+            std::pmr::polymorphic_allocator<FolderFiles>(mem), std::move(folder));
         const size_t n = shared->files.size();
         std::unique_lock<std::mutex> lock(mutex);
         for (size_t from = 0; from < n; from += kFilesPerBatch)
@@ -140,12 +142,13 @@ struct XTreeSearch::Run : ScanSink
         const os::FolderList &listing = *folder.listing;
         // Where the folder cannot be opened any more, each file is opened by its path and fails
         // for its own reason.
-        const int fd = os::openFolder(folder.path);
+        const int fd = os::openFolder(viewOf(folder.path).toString());
         for (size_t i = b.from; i < b.to; ++i) {
             const FolderFiles::File &f = folder.files[i];
             const os::FolderEntry &e = listing.entries()[f.entry];
             const char *name = listing.nameOf(e);
-            searchFile(own, pathOfEntry(folder.path, name, e.length), nullptr, fd, name, f.size);
+            searchFile(own, pathOfEntry(viewOf(folder.path), name, e.length), nullptr, fd, name,
+                       f.size);
         }
         os::closeFolder(fd);
     }
