@@ -342,17 +342,30 @@ void XLineReaderDA::check_if_binary_file()
     const quint64 n = p ? qMin<quint64>(lineReader.length(), 1024) : 0;
     quint64 i = 0;
 #if defined(__SSE2__)
-    const __m128i limit = _mm_set1_epi8(0x20);
-    const __m128i allowed[4] = {_mm_set1_epi8(0x08), _mm_set1_epi8(0x09), _mm_set1_epi8(0x0A),
-                                _mm_set1_epi8(0x0D)};
+    // Per byte x: a control byte is x < 0x20 (unsigned), allowed are 8 to 10 (x - 8 < 3) and 13.
+    // Sixty-four bytes are tested together.
+    const __m128i low = _mm_set1_epi8(0x1F);
+    const __m128i eight = _mm_set1_epi8(8);
+    const __m128i two = _mm_set1_epi8(2);
+    const __m128i cr = _mm_set1_epi8(0x0D);
+    auto controls = [&](const unsigned char *at) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        const __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(x, low), x);
+        const __m128i d = _mm_sub_epi8(x, eight);
+        const __m128i allowed =
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(d, two), d), _mm_cmpeq_epi8(x, cr));
+        return _mm_andnot_si128(allowed, below);
+    };
+    for (; i + 64 <= n; i += 64) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(controls(p + i), controls(p + i + 16)),
+                                         _mm_or_si128(controls(p + i + 32), controls(p + i + 48)));
+        if (_mm_movemask_epi8(any) != 0) {
+            flagBinaryFile = true;
+            return;
+        }
+    }
     for (; i + 16 <= n; i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        // Bytes from 0x80 up are negative as signed bytes: keep only 0x00 to 0x1F.
-        __m128i control =
-            _mm_and_si128(_mm_cmplt_epi8(x, limit), _mm_cmpgt_epi8(x, _mm_set1_epi8(-1)));
-        for (const __m128i &a : allowed)
-            control = _mm_andnot_si128(_mm_cmpeq_epi8(x, a), control);
-        if (_mm_movemask_epi8(control) != 0) {
+        if (_mm_movemask_epi8(controls(p + i)) != 0) {
             flagBinaryFile = true;
             return;
         }
