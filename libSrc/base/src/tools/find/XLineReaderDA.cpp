@@ -12,6 +12,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -86,9 +89,51 @@ bool everyLineFits(const char *p, const char *end, quint64 max)
     return true;
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same count thirty-two bytes a step, where the processor has AVX2; the bytes of a file just
+// read are in the cache, so the count goes as fast as the steps.
+__attribute__((target("avx2"))) quint64 sumAvx2(__m256i counts)
+{
+    const __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
+    return quint64(_mm256_extract_epi64(sums, 0)) + quint64(_mm256_extract_epi64(sums, 1))
+        + quint64(_mm256_extract_epi64(sums, 2)) + quint64(_mm256_extract_epi64(sums, 3));
+}
+
+__attribute__((target("avx2"))) quint64 countLineFeedsAvx2(const char *&q, const char *end)
+{
+    quint64 lineFeeds = 0;
+    const __m256i lf = _mm256_set1_epi8('\n');
+    auto at = [&q](int k) {
+        return reinterpret_cast<const __m256i *>(q + 32 * k);
+    };
+    while (end - q >= 128) {
+        const char *stop = q + 128 * qMin<qint64>(255, (end - q) / 128);
+        __m256i c0 = _mm256_setzero_si256(), c1 = c0, c2 = c0, c3 = c0;
+        for (; q < stop; q += 128) {
+            c0 = _mm256_sub_epi8(c0, _mm256_cmpeq_epi8(_mm256_loadu_si256(at(0)), lf));
+            c1 = _mm256_sub_epi8(c1, _mm256_cmpeq_epi8(_mm256_loadu_si256(at(1)), lf));
+            c2 = _mm256_sub_epi8(c2, _mm256_cmpeq_epi8(_mm256_loadu_si256(at(2)), lf));
+            c3 = _mm256_sub_epi8(c3, _mm256_cmpeq_epi8(_mm256_loadu_si256(at(3)), lf));
+        }
+        lineFeeds += sumAvx2(c0) + sumAvx2(c1) + sumAvx2(c2) + sumAvx2(c3);
+    }
+    return lineFeeds;
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 quint64 countLineFeeds(const char *q, const char *end)
 {
     quint64 lineFeeds = 0;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (hasAvx2())
+        lineFeeds += countLineFeedsAvx2(q, end);
+#endif
 #if defined(__SSE2__)
     // Byte counters that each step lowers by one per line feed, summed before they wrap; four of
     // them, so that the steps do not wait on each other.
