@@ -1,4 +1,5 @@
-// The desktop's file manager through its D-Bus interface (org.freedesktop.FileManager1).
+// The desktop: its file manager through its D-Bus interface (org.freedesktop.FileManager1), its
+// terminal.
 #include <orv/Platform.h>
 
 #include <QDBusConnection>
@@ -53,6 +54,12 @@ bool showInFileManager(const QString &path, std::function<void()> onRefused)
                          w->deleteLater();
                      });
     return true;
+}
+
+QString terminalProgram()
+{
+    const QString chosen = qEnvironmentVariable("TERMINAL").trimmed();
+    return chosen.isEmpty() ? QStringLiteral("x-terminal-emulator") : chosen;
 }
 
 } // namespace orv

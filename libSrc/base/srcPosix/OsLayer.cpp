@@ -1,10 +1,14 @@
 #include "srcPosix/OsLayer.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace orv::os {
@@ -49,6 +53,60 @@ QString exePath()
 int execProgram(const char *path, char *const argv[], char *const envp[])
 {
     return ::execve(path, argv, envp);
+}
+
+namespace {
+
+const qint64 libraryLoaded = QDateTime::currentMSecsSinceEpoch();
+
+qint64 msecsOf(const timespec &t)
+{
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// The start from the clock ticks since boot that /proc keeps for the process, carried over to
+// the wall clock through the time since boot now.
+qint64 startFromProc()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return libraryLoaded;
+    const QByteArray line = stat.readAll();
+    // The command name in brackets may hold blanks; the fields after it are plain numbers.
+    const int close = line.lastIndexOf(')');
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    // starttime is field 22 of the line, the 20th after the name.
+    bool ok = false;
+    const qint64 ticks = fields.size() > 19 ? fields.at(19).toLongLong(&ok) : 0;
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    timespec boot {}, wall {};
+    if (close < 0 || !ok || perSecond <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &boot) != 0
+        || ::clock_gettime(CLOCK_REALTIME, &wall) != 0)
+        return libraryLoaded;
+    const qint64 age = msecsOf(boot) - ticks * 1000 / perSecond;
+    return age >= 0 ? msecsOf(wall) - age : libraryLoaded;
+}
+
+} // namespace
+
+qint64 processStartMsecs()
+{
+    static const qint64 start = startFromProc();
+    return start;
+}
+
+bool processMayExist(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    if (pid != qint64(pid_t(pid)))
+        return true;
+    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
+}
+
+bool syncToDisk(int fd)
+{
+    return ::fdatasync(fd) == 0;
 }
 
 } // namespace orv::os

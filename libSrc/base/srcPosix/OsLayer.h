@@ -4,6 +4,7 @@
 // srcPosix/ calls the operating system only through these.
 
 #include <QString>
+#include <QtGlobal>
 
 #include <ctime>
 
@@ -25,5 +26,13 @@ QString exePath();
 
 // Replaces the process image; returns only on failure, with -1 and errno set.
 int execProgram(const char *path, char *const argv[], char *const envp[]);
+
+// When this process started, in milliseconds since the epoch (the time the library was loaded
+// when the system does not tell).
+qint64 processStartMsecs();
+// False only when the system says that no process has this id.
+bool processMayExist(qint64 pid);
+// Writes a file's data through to its disk; false, with errno set, when that fails.
+bool syncToDisk(int fd);
 
 } // namespace orv::os

@@ -36,6 +36,25 @@ ORV_BASE_EXPORT QString get_exe_path(bool withFileName);
 // answers with an error.
 ORV_BASE_EXPORT bool showInFileManager(const QString &path, std::function<void()> onRefused);
 
+// Whether a graphical start cannot find a display: the platform (the command line's
+// "-platform", else QT_QPA_PLATFORM) is unset, xcb or wayland, and neither DISPLAY nor
+// WAYLAND_DISPLAY is set. Other platforms (offscreen, minimal, vnc, ...) need none.
+ORV_BASE_EXPORT bool isDisplayMissing(int argc, char **argv);
+// "<program>: no display (...)", the line a start without display ends with (exit code 1).
+ORV_BASE_EXPORT QString noDisplayLine(const QString &program);
+
+// While it lives, a fatal stop of Qt's platform plugin (a display named but not reachable) ends
+// the process with the no-display line on standard error and exit code 1; Qt's other messages
+// pass on unchanged.
+class ORV_BASE_EXPORT PlatformStartGuard
+{
+public:
+    explicit PlatformStartGuard(const QString &program);
+    ~PlatformStartGuard();
+    PlatformStartGuard(const PlatformStartGuard &) = delete;
+    PlatformStartGuard &operator=(const PlatformStartGuard &) = delete;
+};
+
 // File names on this system are bytes. While this is on (from the start where the system's names
 // are UTF-8), a name that is not valid UTF-8 reaches Qt with each byte that begins no character
 // as a lone surrogate U+DC80 to U+DCFF, which turns back into the same byte wherever Qt encodes a
@@ -48,6 +67,16 @@ ORV_BASE_EXPORT bool isCarryingRawFileNames();
 // many small records (a scan of a large tree) otherwise stop every other thread of the process at
 // each step, while the system remaps the heap. Programs call it once at their start.
 ORV_BASE_EXPORT void growHeapsInLargeSteps();
+
+// The program that opens a terminal window: the one TERMINAL names (a program, never a command
+// line), else the desktop's x-terminal-emulator. It takes no folder: start it in the folder.
+ORV_BASE_EXPORT QString terminalProgram();
+
+// Where TZ is unset, sets it to the system's zone file (":/etc/localtime"), so that each local
+// time no longer looks at that file again (a stat per conversion: 100,000 file dates take 0.7 s
+// instead of 40 ms). The zone stays the one of the start. Call it first in main, before any
+// thread runs; true when TZ is set afterwards.
+ORV_BASE_EXPORT bool pinLocalTimeZone();
 
 // The IPv4 addresses of the network interfaces.
 struct ORV_BASE_EXPORT AdapterInfos

@@ -3,6 +3,7 @@
 #include <orv/XLineInfo.h>
 #include <orv/XNotSearched.h>
 #include <orv/XRamLayer.h>
+#include <orv/XStopCheck.h>
 #include <orv/base_export.h>
 
 #include <QRegularExpression>
@@ -116,6 +117,11 @@ public:
     // Why the file of the last find or rx_find was not searched (None when it was); its layer
     // is then empty.
     NotSearched notSearched() const { return lastNotSearched; }
+    // Asked now and then during find and rx_find; copies of the filter carry it.
+    void setStopCheck(XStopCheck check) { stopCheck = std::move(check); }
+    const XStopCheck &getStopCheck() const { return stopCheck; }
+    // The last find or rx_find was stopped: its layer is empty, the file was not fully searched.
+    bool wasStopped() const { return lastStopped; }
 
     // Marks kept per file; a file with more is still a hit.
     static constexpr quint32 maxMarksPerFile = 100000;
@@ -134,6 +140,8 @@ public:
 
 private:
     NotSearched lastNotSearched = NotSearched::None;
+    XStopCheck stopCheck;
+    bool lastStopped = false;
 };
 
 } // namespace find

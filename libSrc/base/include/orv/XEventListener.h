@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <map>
+#include <vector>
 
 namespace orv {
 
@@ -52,6 +53,9 @@ public:
 
     // Number of listeners held.
     std::size_t size() const;
+    // Copies of the listeners in ascending id order, taken under the lock; the enabled switch is
+    // not asked. For callers that run them later, away from the list.
+    std::vector<F> snapshot() const;
     // Exchanges listeners and last ids with another list (both enabled switches stay).
     void swapListeners(XEventListener &other);
 

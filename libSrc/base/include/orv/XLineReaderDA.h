@@ -6,6 +6,7 @@
 #include <orv/XLineInfo.h>
 #include <orv/XLineReader.h>
 #include <orv/XNotSearched.h>
+#include <orv/XStopCheck.h>
 #include <orv/XUTF8_Detector.h>
 #include <orv/base_export.h>
 
@@ -92,6 +93,9 @@ public:
         ensureLines();
         return !recordsCut;
     }
+    // Asked about once per MiB while the records are built; a stop leaves them incomplete.
+    void setStopCheck(XStopCheck check) { stopCheck = std::move(check); }
+    bool wasStopped() const { return stopped; }
 
     // Files below this size are read into a buffer of the reader's own instead of
     // being mapped.
@@ -150,6 +154,8 @@ private:
     bool buffered = false;
     bool linesPending = false;
     bool recordsCut = false;
+    bool stopped = false;
+    XStopCheck stopCheck;
     NotSearched failure = NotSearched::None;
     // The size the file had when it was opened.
     qint64 openedSize = -1;

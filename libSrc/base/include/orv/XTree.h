@@ -390,10 +390,12 @@ public:
 
     // Binary stream.
     bool writeToStream(XDataStream &stream) const;
-    // Adds the entries of a tree stream; false (stream marked failed) on damaged data.
+    // Adds the entries of a tree stream; false (stream marked failed) on damaged data, with the
+    // entries read before the damage added.
     bool readFromStream(XDataStream &stream);
     bool writeToDevice(QIODevice &device, const XTypeSupporter &types) const;
-    // Replaces the content by the tree on the device; false, with an empty tree, on failure.
+    // Replaces the content by the tree on the device. False on damaged data, keeping what was
+    // read before the damage; false with an empty tree when the device holds another type.
     bool readFromDevice(QIODevice &device, const XTypeSupporter &types);
 
     // Containers.

@@ -45,6 +45,7 @@
 #include <orv/OrvVersion.h>
 #include <orv/Parser.h>
 #include <orv/Platform.h>
+#include <orv/ProcessGroup.h>
 #include <orv/QtToString.h>
 #include <orv/Quaternion.h>
 #include <orv/ReadStream.h>
@@ -101,6 +102,7 @@
 #include <orv/XServer.h>
 #include <orv/XSharedMemory.h>
 #include <orv/XSocket.h>
+#include <orv/XStopCheck.h>
 #include <orv/XStopwatch.h>
 #include <orv/XStringRef.h>
 #include <orv/XStringStream.h>

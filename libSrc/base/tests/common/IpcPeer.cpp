@@ -7,10 +7,19 @@
 //   shm-read KEY      attaches the segment, prints "attached", then reads it whole until it
 //                     holds only 'Z'; prints "reads:N torn:T" and ends with 0 when no read
 //                     mixed two writes
+//   save-loop FOLDER  rewrites FOLDER/a.xml and FOLDER/b.bin, several MB each, until it is
+//                     killed; prints "saving" once both files exist
+//   save-hold FOLDER  starts writing FOLDER/c.txt, prints "saving" and waits in the middle
+//   save-once FOLDER  saves the three files once; ends with 0 when every save succeeded
 
+#include <orv/FileReader.h>
+#include <orv/XByteArray.h>
 #include <orv/XMem.h>
+#include <orv/XNode.h>
 #include <orv/XRunGuard.h>
 #include <orv/XSharedMemory.h>
+#include <orv/XTree.h>
+#include <orv/XTypeSupporter.h>
 
 #include <QString>
 
@@ -80,6 +89,45 @@ int readShared(const QString &key)
     return torn == 0 ? 0 : 1;
 }
 
+// One round of both saves, with content that tells the rounds apart.
+bool saveBoth(const QString &folder, int round)
+{
+    orv::XNode doc;
+    doc.setType(QStringLiteral("doc"));
+    doc.setText(QString(4 << 20, QChar('a' + round % 26)));
+    orv::XTree tree;
+    tree.set<int>(QStringLiteral("round"), round);
+    tree.set_XByteArray(QStringLiteral("data"), orv::XByteArray(QByteArray(4 << 20, char(round))));
+    const bool xml = doc.saveNodeToXml(folder + QStringLiteral("/a.xml"), QString());
+    const bool bin =
+        tree.saveAsFile(folder + QStringLiteral("/b.bin"), orv::XTypeSupporter::basicTypes());
+    return xml && bin;
+}
+
+// The streaming writer, which puts the file in place when it is closed.
+bool writeText(const QString &folder, bool hold)
+{
+    orv::FileWriter writer;
+    if (!writer.open(folder + QStringLiteral("/c.txt")))
+        return false;
+    writer.writeString(QStringLiteral("whole"));
+    if (hold) {
+        say("saving");
+        waitForParent();
+    }
+    writer.close();
+    return !writer.hasFailed();
+}
+
+int saveLoop(const QString &folder)
+{
+    if (!saveBoth(folder, 0))
+        return 2;
+    say("saving");
+    for (int round = 1;; ++round)
+        saveBoth(folder, round);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -96,6 +144,12 @@ int main(int argc, char **argv)
         return guard(key, true);
     if (command == "shm-read")
         return readShared(key);
+    if (command == "save-loop")
+        return saveLoop(key);
+    if (command == "save-hold")
+        return writeText(key, true) ? 0 : 2;
+    if (command == "save-once")
+        return saveBoth(key, 0) && writeText(key, false) ? 0 : 2;
     std::fprintf(stderr, "unknown command %s\n", argv[1]);
     return 2;
 }

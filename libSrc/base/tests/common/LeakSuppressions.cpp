@@ -23,3 +23,12 @@ extern "C" __attribute__((visibility("default"))) const char *__lsan_default_sup
            "leak:libgallium\n"
            "leak:libLLVM\n";
 }
+
+// libxkbcommon-x11 (the xcb platform's keyboard map, tests on a virtual display) copies key names
+// with strndup from buffers that have no terminating zero. strndup reads at most n bytes, but the
+// strict string checks of the sanitizer run demand the zero and report an overflow: reports from
+// interceptors called by that library are dropped, all others stay.
+extern "C" __attribute__((visibility("default"))) const char *__asan_default_suppressions()
+{
+    return "interceptor_via_lib:libxkbcommon-x11.so\n";
+}

@@ -210,6 +210,64 @@ TEST(ContentSearch, NoHitLostAtTheCuts)
               "pieces of 16777216 bytes that overlap by 65536, longer matches may be missed");
 }
 
+TEST(ContentSearch, AStopEndsTheSearchWithoutAResult)
+{
+    // Four MiB of short lines, "needle" near the start and "zebra" only on the last line: a file
+    // cut before its end would match "needle & ~zebra" in File scope although the whole does not.
+    QByteArray text;
+    text += "a needle here\n";
+    while (text.size() < (4 << 20))
+        text += "lorem ipsum dolor sit amet, consectetur adipiscing elit\n";
+    text += "the zebra at the end\n";
+    const XByteArray memory(text);
+    const struct
+    {
+        const char *query;
+        XContentFilter::Scope scope;
+        bool regEx;
+    } cases[] = {
+        {"needle", P, false},   {"needle & ~zebra", F, false}, {"zebra | needle", S, false},
+        {"ipsum{i}", F, false}, {"z.bra|ne+dle", P, true},     {"amet{w} & ~zzz", P, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query);
+        auto run = [&](orv::XStopCheck check, bool &stopped) {
+            XLineReaderDA reader(memory, 0x10000, true);
+            reader.setStopCheck(check);
+            XContentFilter filter;
+            EXPECT_TRUE(filter.createSymbols(QString::fromLatin1(c.query), c.regEx));
+            filter.scope = c.scope;
+            filter.setStopCheck(check);
+            const XRamLayer layer = filter.find(0, reader);
+            stopped = filter.wasStopped();
+            EXPECT_EQ(filter.notSearched(), orv::NotSearched::None);
+            return marksOf(layer);
+        };
+        bool stopped = true;
+        const QString plain = run(orv::XStopCheck(), stopped);
+        EXPECT_FALSE(stopped);
+        int asked = 0;
+        EXPECT_EQ(run([&] { return ++asked < 0; }, stopped), plain) << "a check that never stops";
+        EXPECT_FALSE(stopped);
+        EXPECT_GT(asked, 0);
+        // A stop at the first question, and one after a few, at whatever stage that is.
+        for (int after : {1, 3}) {
+            int n = 0;
+            EXPECT_EQ(run([&] { return ++n >= after; }, stopped), QString()) << after;
+            EXPECT_TRUE(stopped) << after;
+        }
+    }
+    // A reader that was stopped while it built its records says so, and a search over it stops.
+    XLineReaderDA reader(memory, 0x10000, true);
+    reader.setStopCheck([] { return true; });
+    EXPECT_LT(reader.lineInfos().size(), 30000u);
+    EXPECT_TRUE(reader.wasStopped());
+    XContentFilter filter;
+    ASSERT_TRUE(filter.createSymbols(QStringLiteral("needle"), false));
+    EXPECT_FALSE(filter.find(0, reader).isValid());
+    EXPECT_TRUE(filter.wasStopped());
+}
+
 TEST(ContentSearch, BacktrackingLimitIsReported)
 {
     orvtest::LogCapture capture;

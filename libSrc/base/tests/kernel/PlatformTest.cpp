@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 class SomeLocalClass
@@ -144,4 +145,87 @@ TEST(Platform, HidingTheConsoleKeepsStandardOutput)
     orv::hideWindowsConsole();
     EXPECT_EQ(std::fputs("console still open\n", stdout) >= 0, true);
     EXPECT_EQ(std::fflush(stdout), 0);
+}
+
+namespace {
+
+// Sets or clears a variable for the scope and restores it afterwards.
+class EnvValue
+{
+public:
+    EnvValue(const char *name, const char *value)
+        : name(name)
+        , had(qEnvironmentVariableIsSet(name))
+        , old(qgetenv(name))
+    {
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+    ~EnvValue()
+    {
+        if (had)
+            qputenv(name, old);
+        else
+            qunsetenv(name);
+    }
+
+private:
+    const char *name;
+    bool had;
+    QByteArray old;
+};
+
+} // namespace
+
+TEST(DisplayCheck, OnlyDisplayPlatformsWithoutADisplayAreMissingOne)
+{
+    const struct
+    {
+        const char *platform; // QT_QPA_PLATFORM
+        const char *display;
+        const char *wayland;
+        std::vector<const char *> args;
+        bool missing;
+        const char *why;
+    } rows[] = {
+        {nullptr, nullptr, nullptr, {"prog"}, true, "nothing set"},
+        {"", nullptr, "", {"prog"}, true, "empty counts as unset"},
+        {"xcb", nullptr, nullptr, {"prog"}, true, "xcb needs an X server"},
+        {"wayland-egl", nullptr, nullptr, {"prog"}, true, "wayland needs a compositor"},
+        {"xcb", ":0", nullptr, {"prog"}, false, "DISPLAY given"},
+        {nullptr, nullptr, "wayland-0", {"prog"}, false, "WAYLAND_DISPLAY given"},
+        {"offscreen", nullptr, nullptr, {"prog"}, false, "offscreen needs none"},
+        {"minimal", nullptr, nullptr, {"prog"}, false, "minimal needs none"},
+        {"wayland;offscreen", nullptr, nullptr, {"prog"}, false, "a fall-back that needs none"},
+        {"offscreen", nullptr, nullptr, {"prog", "-platform", "xcb"}, true, "the argument wins"},
+        {nullptr, nullptr, nullptr, {"prog", "--platform", "offscreen"}, false, "two dashes too"},
+        {nullptr, nullptr, nullptr, {"prog", "-platform"}, true, "no value after it"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.why);
+        EnvValue platform("QT_QPA_PLATFORM", r.platform);
+        EnvValue display("DISPLAY", r.display);
+        EnvValue wayland("WAYLAND_DISPLAY", r.wayland);
+        std::vector<char *> argv;
+        for (const char *a : r.args)
+            argv.push_back(const_cast<char *>(a));
+        argv.push_back(nullptr);
+        EXPECT_EQ(orv::isDisplayMissing(int(r.args.size()), argv.data()), r.missing);
+    }
+}
+
+TEST(DisplayCheckDeathTest, APlatformPluginThatCannotStartEndsWithTheLine)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            orv::PlatformStartGuard guard(QStringLiteral("my.prog"));
+            qFatal("This application failed to start because no Qt platform plugin could be "
+                   "initialized.");
+        },
+        testing::ExitedWithCode(1),
+        "^my\\.prog: no display \\(DISPLAY/WAYLAND_DISPLAY unset\\); start it on a graphical "
+        "desktop or with QT_QPA_PLATFORM=offscreen\n$");
 }

@@ -8,6 +8,8 @@
 #include <QLineF>
 #include <QStringList>
 
+#include <climits>
+
 #include "TextCases.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,10 @@ TEST(QtToString, GeometryAndTimeForms)
         {"sizeF", qt::toString(QSizeF(0.5, 1)), "0.500000,1.000000"},
         {"rect", qt::toString(QRect(1, 2, 10, 20)), "1,2,10,20"},
         {"rect as corners", qt::to_string_rect_as_coord(QRect(1, 2, 10, 20)), "1,2,11,22"},
+        {"rect wider than an int", qt::toString(QRect(QPoint(INT_MIN, -1), QPoint(INT_MAX, 0))),
+         "-2147483648,-1,4294967296,2"},
+        {"its corners", qt::to_string_rect_as_coord(QRect(QPoint(INT_MIN, -1), QPoint(INT_MAX, 0))),
+         "-2147483648,-1,2147483648,1"},
         {"rectF as corners", qt::to_string_rect_as_coord(QRectF(0, 0, 1.5, 2)),
          "0.000000,0.000000,1.500000,2.000000"},
         {"margins", qt::toString(QMargins(1, 2, 3, 4)), "1,2,3,4"},

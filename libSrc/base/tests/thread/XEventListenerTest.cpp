@@ -179,3 +179,28 @@ TEST(XEventListenerTest, AnotherThreadWaitsForTheWalk)
     EXPECT_TRUE(added.load());
     EXPECT_EQ(list.size(), 2u);
 }
+
+TEST(XEventListenerTest, SnapshotCopiesInIdOrderAlsoWhenDisabled)
+{
+    IntList list;
+    std::vector<int> seen;
+    list += [&](int v) {
+        seen.push_back(v);
+    };
+    const unsigned second = list += [&](int v) {
+        seen.push_back(v * 10);
+    };
+    list += [&](int v) {
+        seen.push_back(v * 100);
+    };
+    list -= second;
+    list.enable(false);
+
+    const std::vector<std::function<void(int)>> copies = list.snapshot();
+    list += [&](int) {
+        seen.push_back(-1);
+    }; // later additions stay out of the copy
+    for (const auto &f : copies)
+        f(2);
+    EXPECT_EQ(seen, (std::vector<int> {2, 200}));
+}

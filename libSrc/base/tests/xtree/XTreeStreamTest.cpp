@@ -1,4 +1,10 @@
+#include "LogRecorder.h"
 #include "XTreeTestSupport.h"
+
+#include <orv/Logger.h>
+
+#include <QElapsedTimer>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -77,28 +83,97 @@ TEST(XTreeStream, KeysInOrderAndNestedRoundTrip)
     EXPECT_EQ(list[2]->path(), "/sub/list/2");
 }
 
-TEST(XTreeStream, AnyCutOfTheDataFailsCleanly)
+// The bookmark paths a tree holds, in order.
+QStringList bookmarkPaths(const XTree &t)
 {
+    QStringList paths;
+    for (const XTree *b : t.get_tree_array(QStringLiteral("bookmarks")).tree_pointers())
+        if (b->containsKey(QStringLiteral("path")))
+            paths << b->get<QString>(QStringLiteral("path"), QString());
+    return paths;
+}
+
+TEST(XTreeStream, CutDataFailsWithOneLineAndKeepsWhatWasRead)
+{
+    orvtest::LogRecorder *rec = orvtest::startRecording();
+
+    // The entry count says 2, the data ends after the first entry.
+    XTree two;
+    orv::Logger::logFormatted<orv::INFO>("cut read");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(xtreetest::readDevice(
+        two,
+        device("00 00 00 02 . 00 00 00 00 00 00 00 01 61 . 01 . 05 69 6E 74 33 32 . 00 00 00 "
+               "05")));
+    EXPECT_LT(clock.elapsed(), 500); // no pause on damage
+    EXPECT_EQ(two.countChildren(), 1u);
+    EXPECT_EQ(two.get<int>(QStringLiteral("a"), 0), 5);
+    orv::Logger::logFormatted<orv::INFO>("cut done");
+
     XTree t;
-    t.setString(QStringLiteral("title"), QStringLiteral("Bookmarks"));
     XTreeArray items;
     items.createArray<XTree>(2);
     items.tree_pointers()[0]->setString(QStringLiteral("path"), QStringLiteral("/home"));
+    items.tree_pointers()[0]->setString(QStringLiteral("title"), QStringLiteral("Home"));
+    items.tree_pointers()[1]->setString(QStringLiteral("path"), QStringLiteral("/tmp"));
     items.tree_pointers()[1]->set<QSize>(QStringLiteral("size"), QSize(3, 4));
     t.setArray(QStringLiteral("bookmarks"), std::move(items));
+    t.setLink(QStringLiteral("link"), QStringLiteral("/bookmarks/0"));
     XTreeArray names;
     names.createArray<QString>(1);
     t.setArray(QStringLiteral("names"), std::move(names));
-    t.setLink(QStringLiteral("link"), QStringLiteral("/bookmarks/0"));
     const QByteArray whole = xtreetest::deviceBytes(t);
-    for (int n = 0; n < whole.size(); ++n) {
+    XTree last;
+    last.setString(QStringLiteral("title"), QStringLiteral("Bookmarks"));
+    const int lastEntry = xtreetest::streamBytes(last).size() - 4;
+    const QByteArray allButLast = xtreetest::deviceBytes(t);
+    t.setString(QStringLiteral("title"), QStringLiteral("Bookmarks"));
+    const QByteArray withLast = xtreetest::deviceBytes(t);
+    // withLast differs from whole in its entry count and its last entry only.
+    QByteArray cutBeforeLast = withLast.left(withLast.size() - lastEntry);
+
+    int pathsBefore = 0;
+    for (int n = 0; n < withLast.size(); ++n) {
+        SCOPED_TRACE(n);
         XTree back;
         back.set<int>(QStringLiteral("old"), 1);
-        EXPECT_FALSE(xtreetest::readDevice(back, whole.left(n))) << n;
-        EXPECT_TRUE(back.isEmpty()) << n;
+        orv::Logger::logFormatted<orv::INFO>("cut read");
+        EXPECT_FALSE(xtreetest::readDevice(back, withLast.left(n)));
+        orv::Logger::logFormatted<orv::INFO>("cut done");
+        EXPECT_FALSE(back.containsKey(QStringLiteral("old")));
+        // What was kept is a whole tree that reads back as it is.
+        XTree again;
+        EXPECT_TRUE(xtreetest::readDevice(again, xtreetest::deviceBytes(back)));
+        EXPECT_EQ(xtreetest::deviceBytes(again), xtreetest::deviceBytes(back));
+        // Bookmarks come back in order, and a longer cut never keeps fewer.
+        const QStringList paths = bookmarkPaths(back);
+        EXPECT_EQ(paths, QStringList({"/home", "/tmp"}).mid(0, paths.size()));
+        EXPECT_GE(paths.size(), pathsBefore);
+        pathsBefore = int(paths.size());
     }
+    EXPECT_EQ(pathsBefore, 2);
     XTree back;
-    EXPECT_TRUE(xtreetest::readDevice(back, whole));
+    EXPECT_FALSE(xtreetest::readDevice(back, cutBeforeLast));
+    EXPECT_EQ(xtreetest::deviceBytes(back), allButLast);
+    EXPECT_TRUE(xtreetest::readDevice(back, withLast));
+    EXPECT_EQ(xtreetest::deviceBytes(back), withLast);
+
+    // Each damaged read said so in exactly one line.
+    orv::Logger::quit();
+    int lines = -1, reads = 0;
+    for (const orvtest::LogRecorder::Line &l : rec->lines) {
+        if (l.text == QStringLiteral("cut read")) {
+            lines = 0;
+        } else if (l.text == QStringLiteral("cut done")) {
+            EXPECT_EQ(lines, 1) << "read " << reads;
+            lines = -1;
+            ++reads;
+        } else if (lines >= 0) {
+            ++lines;
+        }
+    }
+    EXPECT_EQ(reads, withLast.size() + 1);
 }
 
 TEST(XTreeStream, HostileCountsAndTypes)

@@ -6,12 +6,14 @@
 #include <orv/XAtomic.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 namespace orv {
 
 class Kernel;
+class KernelGUI;
 class OrvaneEngine;
 class XNode;
 
@@ -22,6 +24,21 @@ class ORV_KELVO_EXPORT KelvoTesting : public OrvTestFramework
 public:
     explicit KelvoTesting(Kernel &kernel);
     ~KelvoTesting() override;
+
+    // The whole run: GUI kernel, configuration, logger, the registered program, the settings
+    // written back after a good end, the report; the result is the exit code.
+    static int mainTest(int argc, char **argv, char **envp, bool askConfigInfo,
+                        const QStringList &headerLines);
+    static int mainTest(KernelGUI &kernel, bool askConfigInfo, const QStringList &headerLines);
+    // The run without windows; no configuration is written.
+    static int mainTestConsole(KernelGUI &kernel, bool, const QStringList &);
+    // Installs the log outputs the logger node asks for and starts the logger; false when the
+    // logger did not start.
+    static bool setupLogger(KelvoTesting &framework, XNode *loggerNode,
+                            const QStringList &headerLines);
+    // Writes the style and debug settings into the configuration file now; false (with an ERROR
+    // line) when nothing was saved.
+    static bool saveConfig();
 
     // The tree of the file, or the default tree written into it. A file that is replaced is moved
     // aside first ("<file>.bak-<yyyyMMdd-hhmmss>", the three newest kept); when that fails the
@@ -44,6 +61,9 @@ public:
     static constexpr int backupsKept = 3;
 
 protected:
+    // The program's node of a configuration tree, set on the GUI kernel for as long as it lives.
+    class ProgramNode;
+
     // Fills the "ActionsGlobal" node of a new default tree.
     static std::function<void(XNode *)> &actionsMapperGlobal();
     static XAtomic<bool> flagAlwaysDefaultConfig;

@@ -133,6 +133,8 @@ public:
     static QString strOrvStyleNew;
 
 protected:
+    // The runner sets the program's node once it has read the configuration.
+    friend class KelvoTesting;
     void setNodeApp(XNode *node) { nApp = node; }
     // Key events feed the two batches; nothing is swallowed.
     static bool keyHook(QObject *receiver, QEvent *event);

@@ -38,7 +38,7 @@ private:
 };
 
 // Registers a GUI program under its name, usually from a static object before main.
-class ORV_KELVO_EXPORT TestGuiContextAdder
+class ORV_KELVO_EXPORT TestGuiContextAdder : public TestContextAdder
 {
 public:
     TestGuiContextAdder(const TestGuiContext::GuiEntry &entry, const QString &name,

@@ -1,48 +1,184 @@
 #pragma once
 
+#include <orv/AbstractWidgetContainer.h>
 #include <orv/XAtomic.h>
+#include <orv/XEventListener.h>
 #include <orv/XEventPropagation.h>
 #include <orv/kelvo_export.h>
 
 #include <QColor>
+#include <QFont>
 #include <QFrame>
+#include <QMargins>
+#include <QSize>
 #include <QString>
+
+#include <functional>
+#include <vector>
 
 class QEvent;
 class QLayout;
+class QPaintEvent;
 
 namespace orv {
 
-// The framework's container widget: a frame with one layout whose events reach the listener
-// lists of its mix-in.
-class ORV_KELVO_EXPORT XPanel : public QFrame, public XEventPropagation<XPanel>
+class XButton;
+class XLabel;
+class XListBox;
+class XMainPanel;
+
+// 1 asks for the growable size policy, 0 leaves the size policy alone.
+enum XGrowable : int { XGrowableNo = 0, XGrowableYes = 1 };
+
+// The framework's container widget: a frame with one layout (horizontal or vertical box, flow,
+// or none yet) that adds, inserts, replaces and removes child widgets; its events reach the
+// listener lists of its mix-in.
+class ORV_KELVO_EXPORT XPanel : public QFrame,
+                                public AbstractWidgetContainer,
+                                public XEventPropagation<XPanel>
 {
     Q_OBJECT
 
 public:
+    // No layout until one is set.
+    XPanel();
+    // A vertical box layout for Qt::Vertical, a horizontal one for any other value.
+    explicit XPanel(Qt::Orientation orientation);
     // A vertical box layout when vertical, else a horizontal one (a row of widgets).
     explicit XPanel(bool vertical);
+    // Takes the layout, which may be null: such a panel has no layout until one is set.
+    explicit XPanel(QLayout *layout);
     ~XPanel() override;
 
-    virtual QString type_as_string() const;
+    // A box layout for a panel made without one, with margins and spacing unless left at their
+    // defaults.
+    void set_args(Qt::Orientation orientation, XGrowable growable = XGrowableNo,
+                  const QMargins &margins = QMARGINS_INVALID, int spacing = -1);
+    // The layout before is deleted; its widgets stay children of the panel, unmanaged.
+    void set_vertical_layout();
+    void set_horizontal_layout();
+    void set_flow_layout();
+    void set_orientation(Qt::Orientation orientation);
+    bool isHorizontal() const;
+    bool isVertical() const;
+
+    // Appends the widget to the layout and makes the panel its parent; growable widgets get the
+    // expanding size policy. A widget already there is left alone with an ERROR line; a null
+    // widget or a panel without layout stops the program.
+    template<typename T>
+    T *add(T *widget, bool growable = false);
+    QWidget *add_widget(QWidget *widget) override;
+    // A new T added to the panel; with arguments, its set_args gets them.
+    template<typename T>
+    T *create();
+    template<typename T, typename... Args>
+    T *create(Args &&...args);
+    // At index in a box layout (beyond the end: appended); a flow layout appends.
+    QWidget *insertAt(QWidget *widget, unsigned index);
+    void removeAt(int index, bool deleteWidget);
+    void removeLast(bool deleteWidget);
+    void removeAll(bool deleteWidget);
+    void removeWidget(QWidget *widget, bool deleteWidget);
+    // Drops a trailing stretch or spacing of a box layout.
+    void removeSpacerLast();
+    // newWidget takes oldWidget's place; oldWidget is handed back without a parent.
+    QWidget *replace(QWidget *oldWidget, QWidget *newWidget, bool growable);
+    void exchangeIndices(int index1, int index2);
+    void exchangeIndicesLast2();
 
     // The layout's item count, 0 without a layout.
     int countChildren() const;
     // The widget of the layout item at index; null for an item without one, and null with an
     // ERROR line without a layout or for an index out of range.
     QWidget *widgetAt(int index) const;
+    QWidget *widgetLast() const;
+    int indexOfWidget(QWidget *widget) const;
+    bool containsWidget(QWidget *widget) const;
+    bool containsName(const QString &name) const;
+    bool hasChild(const QString &name, bool recursive);
+    std::vector<XPanel *> subPanels() const;
+    XPanel *parentPanel() const;
+    // This panel or the nearest one above that is a main panel; null without one.
+    XMainPanel *getContentPanel();
+    const XMainPanel *getContentPanel() const;
+    QString name() const { return objectName(); }
+    void setName(const QString &name) { setObjectName(name); }
+    bool hasName() const { return !objectName().isEmpty(); }
+    bool isObjectName(const QString &name) const { return objectName() == name; }
+    QMargins getMargins() const;
+    QColor background() const;
+
+    // The layout's contents margins; nothing without a layout.
+    XPanel *setMargins(int left, int top, int right, int bottom);
+    XPanel *setMargins(const QMargins &margins);
+    void setMarginLeft(unsigned margin);
+    void setMarginTop(unsigned margin);
+    void setMarginRight(unsigned margin);
+    void setMarginBottom(unsigned margin);
+    XPanel *setSpacing(int spacing);
+    XPanel *setGrowable();
+    XPanel *setBackground(QColor color);
+    void set_transparent();
+    void setSunken();
+    void setRollOverStyle(QColor colorA, QColor colorB, bool recursive);
+    void set_col_flash(const QColor &color) { colFlash = color; }
+    QColor get_col_flash() const { return colFlash; }
+    void flash_alert(unsigned milliseconds);
+    void flickerBackround(QColor color, unsigned long long milliseconds);
+    // What a vertical panel needs for its contents; (10, 10) for any other.
+    QSize sizeOfVerticalContents() const;
+    void adaptMinimumMaximumSize();
+    // Lays the panel out again, nested panels first when recursive.
+    void re_Layout(bool recursive);
+    bool updateInGuiThread();
+
+    XPanel *createPanelVertical(bool growable);
+    XPanel *createPanelHorizontal(bool growable);
+    // A bold label uses the panels' bold label font.
+    XLabel *createLabel(const QString &text, bool bold);
+    XButton *createButton(const QString &text, const QString &toolTip);
+    XListBox *createListBox(const QString &toolTip);
+    // An empty label that takes the free room.
+    XLabel *createSpacer();
+
+    virtual QString type_as_string() const;
+    // The callback sees every sub-panel below (depth first); true ends the walk of the panel
+    // being visited.
+    virtual void walkPanelHierarchy(unsigned depth,
+                                    std::function<bool(XPanel *, unsigned)> callback,
+                                    unsigned maxDepth);
+    virtual void walkWidgetHierarchy(unsigned depth,
+                                     std::function<bool(QWidget *, unsigned)> callback,
+                                     unsigned maxDepth);
 
     QString toString() const override;
 
-    // While set, panels draw frames round their layouts in colFrameDebug.
+    XEventListener<std::function<void()>> listenerChanged;
+
+    // The default of every margins argument: the layout's margins stay.
+    static const QMargins QMARGINS_INVALID;
+    // While set, panels draw frames round themselves in colFrameDebug.
     static XAtomic<bool> atomicFlagDrawDebugRect;
     static QColor colFrameDebug;
     static QColor colFlickerDebug;
+    static unsigned widthFrameDebug;
 
 protected:
     bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    // Weight 75, for bold labels.
+    static const QFont &boldLabelFont();
+    // Expanding horizontally, minimum-expanding vertically, stretch 1 both ways.
+    static void setGrowablePolicy(QWidget *widget);
+    void installLayout(QLayout *layout);
 
     QLayout *lay = nullptr;
+
+private:
+    QColor colFlash;
 };
 
 } // namespace orv
+
+#include <orv/inline/XPanel_create_inline.h>
+#include <orv/inline/XPanel_inline.h>

@@ -16,6 +16,7 @@
 #include <QMargins>
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -25,8 +26,12 @@
 #include <map>
 #include <vector>
 
+class QAbstractButton;
 class QBuffer;
+class QComboBox;
 class QFont;
+class QFontMetrics;
+class QFrame;
 class QLayout;
 class QObject;
 class QScreen;
@@ -37,8 +42,12 @@ class QWidget;
 
 namespace orv {
 
+class AbstractWindow;
+class XAction;
+class XButton;
 class XMemFile;
 class XNode;
+class XPanel;
 
 // When the end-of-run state report is shown: the environment variable "orvShowState".
 enum ORV_SHOW_ORVSTATE {
@@ -57,6 +66,9 @@ public:
     // A widget destroyed before the call runs is skipped.
     static void run_update_in_gui_thread(QWidget *widget, unsigned milliseconds);
 
+    // A new action on the widget that calls fn on the key; an earlier action of the widget with
+    // that key leaves the widget (it is not deleted).
+    static XAction *addHotKey(QWidget *widget, int key, std::function<void()> fn);
     // Keys and the modifier word the GUI kernel saw last.
     static bool isValidKeySequence(const QKeySequence &sequence);
     static unsigned modifier();
@@ -95,6 +107,88 @@ public:
     // Style: the fusion style with the dark sheet; the sheet's text is returned.
     static QString setDarkStyle(QWidget *widget);
     static QString darkStyleSheetPath();
+    // Background colours of a button while hovered, hovered and checked, pressed, and checked.
+    static void setXButton_Style(XButton *button, const QColor &hover, const QColor &hoverChecked,
+                                 const QColor &pressed, const QColor &checked);
+    // Every button and combo box of the panel gets the fixed colours; the given ones only pass
+    // on to nested panels.
+    static void setXButtonsStyle(XPanel *panel, bool recursive, const QColor &hover,
+                                 const QColor &hoverChecked, const QColor &pressed,
+                                 const QColor &checked);
+
+    // Fonts. A null widget stops the program; recursive reaches every widget below a panel.
+    static QFont getMonoFont(int pixelSize);
+    static bool isMonoFont(const QFont &font);
+    static bool isMonoFont(const QWidget *widget);
+    // The point size, else the pixel size, else defaultSize.
+    static int fontSize(const QWidget *widget, int defaultSize);
+    static int fontWeight(const QWidget *widget);
+    static void setFontSize(QWidget *widget, int size, bool recursive);
+    static void setFontWeight(QWidget *widget, int weight, bool recursive);
+    static void setFontWeightBold(QWidget *widget, bool recursive);
+    static void setFontWeightNormal(QWidget *widget, bool recursive);
+    static void addFontWeight(QWidget *widget, int delta, bool recursive);
+    static void setFontItalic(QWidget *widget, bool recursive);
+    static void setFontRecursive(QWidget *widget, const QFont &font);
+    static QFont get_font_resized(const QFont &font, int delta);
+    // From the configuration's "fontScale"; a new factor takes effect at the next start.
+    static double get_font_scale_factor();
+    static void set_font_scale_factor(double factor);
+    static int width_str_pixel(const QFontMetrics &metrics, const QString &text, int length);
+    static int width_str_pixel(const QFontMetrics &metrics, QChar c);
+    // The width of the widest label of these texts, at least 10.
+    static unsigned getLongestXLabel(const std::vector<QString> &texts);
+
+    // Colours of the current style.
+    static bool isOrvStyleDark();
+    static const QColor colorBaseDark;
+    static const QColor colorBaseStandard;
+    static const QColor colorWindowDark;
+    static const QColor colorWindowStandard;
+    // The palette's text colour; gray with a warning for a null widget.
+    static QColor backgroundColor(const QWidget *widget);
+    // Through the widget's style sheet, for its first Qt class; null widgets are logged.
+    static void setBackgroundColor(QWidget *widget, const QColor &color);
+    static void setBackgroundColor(QWidget *widget, const QString &colourName);
+    static QString get_first_QType_from_XType(const QWidget *widget);
+    // flash at once, restore after the delay unless the widget is gone by then.
+    static void flash_widget(QWidget *widget, QColor flash, QColor restore, unsigned milliseconds);
+    static void flash_widget_themes(QWidget *widget);
+    static void flash_combobox_editable(QComboBox *comboBox, unsigned milliseconds);
+    // A modal colour dialog; true, with chosen set, when the user accepted.
+    static bool getTheColor(QColor initial, QColor &chosen, QWidget *parent);
+    static QColor grabScreenColor(const QPoint &globalPosition);
+
+    // Screens.
+    static QRect screenRect();
+    // Inside the screen: as it is, else moved to the screen's corner, else the screen.
+    static QRect adapt_to_screen_limits(const QRect &rect);
+    static void centerOnScreen(QWidget *widget);
+    static void centerOnScreen(QWidget *widget, const QSize &size);
+    static QRect rect_widget_global(const QWidget *widget);
+    static bool is_cursor_inside_widget(const QWidget *widget);
+    static void setFrameless(QWidget *widget);
+    static void setSunken(QFrame *frame);
+
+    // The framework's main windows, in Qt's order of top-level widgets (dialogs are not in it).
+    static std::vector<AbstractWindow *> getAbstractWindows(bool visibleOnly,
+                                                            bool withoutLogWindow);
+    static void closeAllAbstractWindows(bool visibleOnly, bool withoutLogWindow);
+    static bool isPanel(QWidget *widget);
+    static bool isPanelSplit(QWidget *widget);
+    static bool isSplitter(QWidget *widget);
+    static bool isContentPanel(QWidget *widget);
+    // A message box; with the environment button it is modal and can open showEnv.
+    static void showAboutOrv(QWidget *parent, const QString &title, const QString &text,
+                             const QString &imageFile, bool withEnvironmentButton);
+    // The process environment in a modal dialog whose bounds live in the program node's
+    // "WinShowEnvironment"; nothing without a program node.
+    static void showEnv(QWidget *parent, const QString &title, const QString &iconFile);
+
+    // Loads the font files (the library's six Source Code Pro weights when files is empty) in
+    // place of the fonts added before, and makes family the application's font.
+    static void loadGUIFonts(const QString &family, int pointSize, bool antialias,
+                             const std::vector<QString> &files);
 
     // The process-wide debug flag; it only adds DEBUG lines.
     static bool isDebug();

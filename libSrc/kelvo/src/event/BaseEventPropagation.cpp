@@ -16,8 +16,6 @@
 
 namespace orv {
 
-XAtomic<bool> BaseEventPropagation::atomicFlagEnterEventsEnabled {true};
-
 BaseEventPropagation::BaseEventPropagation(BaseEventPropagation &&other)
     : BaseXEventDispatchers(std::move(other))
     , flagTouchMoved(other.flagTouchMoved)

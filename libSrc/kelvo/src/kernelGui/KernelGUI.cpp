@@ -21,10 +21,6 @@
 
 namespace orv {
 
-unsigned KernelGUI::key_modifiers = 0;
-QString KernelGUI::strOrvStyle;
-QString KernelGUI::strOrvStyleNew;
-
 namespace {
 
 const QString keyStyle = QStringLiteral("ORVSTYLE");

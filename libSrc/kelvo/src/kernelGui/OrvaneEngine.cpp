@@ -6,9 +6,6 @@
 
 namespace orv {
 
-const QString OrvaneEngine::strConfigName = QStringLiteral("Riziz");
-const QString OrvaneEngine::strType = QStringLiteral("OrvaneEngine");
-
 namespace {
 
 const QString keyFontScale = QStringLiteral("fontScale");

@@ -22,8 +22,6 @@
 
 namespace orv {
 
-XAtomic<bool> KelvoTesting::flagAlwaysDefaultConfig {false};
-
 namespace {
 
 const QString envNewConfig = QStringLiteral("ORV_NEW_CONFIG");

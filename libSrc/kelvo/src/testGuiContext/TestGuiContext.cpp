@@ -52,7 +52,7 @@ int TestGuiContext::exec(Kernel &kernel)
 TestGuiContextAdder::TestGuiContextAdder(const TestGuiContext::GuiEntry &entry, const QString &name,
                                          const QString &description)
 {
-    TestContextMap::instance().addTestContext(name, new TestGuiContext(entry, name, description));
+    addTestContext(name, new TestGuiContext(entry, name, description));
 }
 
 KelvoTest::KelvoTest(TestGuiContext::GuiEntry entry)

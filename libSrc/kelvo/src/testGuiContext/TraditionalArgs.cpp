@@ -9,8 +9,6 @@
 
 namespace orv {
 
-XAtomic<bool> AbstractProperties::atomicFlagDebug {false};
-
 namespace {
 
 char *copyString(const char *text)

@@ -1,15 +1,15 @@
 #include <orv/XTools.h>
 
+#include <orv/FailureChecks.h>
 #include <orv/GuiThread.h>
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
+#include <orv/XAction.h>
 
 #include <QPointer>
 #include <QWidget>
 
 namespace orv {
-
-XAtomic<bool> XTools::atomicFlagDebug {false};
 
 bool XTools::isDebug()
 {
@@ -36,6 +36,29 @@ void XTools::run_update_in_gui_thread(QWidget *widget, unsigned milliseconds)
                 guard->update();
         },
         milliseconds);
+}
+
+XAction *XTools::addHotKey(QWidget *widget, int key, std::function<void()> fn)
+{
+    if (!widget)
+        nullPointerHandling("libSrc/kelvo/src/xtools/XTools", __LINE__,
+                            QStringLiteral("widget == NULL"));
+    const QKeySequence sequence(key);
+    for (QAction *old : widget->actions()) {
+        if (old->shortcut() == sequence) {
+            widget->removeAction(old);
+            Logger::logFormatted<WARNING>(
+                "XTools::addHotKey, old action '$' bound to hotkey '$' removed", old->objectName(),
+                sequence.toString(QKeySequence::PortableText));
+            break;
+        }
+    }
+    // The widget lists the action without owning it; it lives as long as its widget.
+    auto *action = new XAction(key, std::move(fn));
+    action->setParent(widget);
+    action->setObjectName(QStringLiteral("orv.hotkey"));
+    widget->addAction(action);
+    return action;
 }
 
 bool XTools::isValidKeySequence(const QKeySequence &sequence)

@@ -14,9 +14,6 @@
 
 namespace orv {
 
-QString XTools::lang = QStringLiteral("en");
-XNode *XTools::nGUI = nullptr;
-
 namespace {
 
 const QString messageType = QStringLiteral("Message");

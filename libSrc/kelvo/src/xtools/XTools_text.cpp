@@ -7,8 +7,11 @@
 #include <orv/Platform.h>
 #include <orv/QtToString.h>
 #include <orv/StringTools.h>
+#include <orv/XButton.h>
+#include <orv/XLabel.h>
 #include <orv/XNode.h>
 #include <orv/XPanel.h>
+#include <orv/XSplitter.h>
 #include <orv/XStringStream.h>
 
 #include <QBuffer>
@@ -343,6 +346,12 @@ QString XTools::widgetInfo(const QWidget *widget)
         return QStringLiteral("widget==nullptr");
     if (const auto *panel = qobject_cast<const XPanel *>(widget))
         return panel->toString();
+    if (const auto *splitter = qobject_cast<const XSplitter *>(widget))
+        return splitter->toString();
+    if (const auto *button = qobject_cast<const XButton *>(widget))
+        return button->toString();
+    if (const auto *label = qobject_cast<const XLabel *>(widget))
+        return label->toString();
     return QStringLiteral("widget");
 }
 

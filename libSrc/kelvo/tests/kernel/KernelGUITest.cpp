@@ -1,3 +1,4 @@
+#include "GuiTestSupport.h"
 #include "KernelFixture.h"
 #include "QtPrinters.h"
 
@@ -24,27 +25,10 @@ using orv::KernelGUI;
 using orv::OrvaneEngine;
 using orv::XTools;
 using orvtest::KernelRun;
+using orvtest::processFor;
+using orvtest::processUntil;
 
 namespace {
-
-// Runs the event loop until done() holds or about two seconds have passed.
-template<typename F>
-bool processUntil(F done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-void processFor(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 void setEnv(const char *name, const char *value)
 {

@@ -80,6 +80,17 @@ std::size_t XEventListener<F>::size() const
 }
 
 template<typename F>
+std::vector<F> XEventListener<F>::snapshot() const
+{
+    XMutexLocker lock(&mutex);
+    std::vector<F> copies;
+    copies.reserve(listeners.size());
+    for (const auto &entry : listeners)
+        copies.push_back(entry.second);
+    return copies;
+}
+
+template<typename F>
 void XEventListener<F>::swapListeners(XEventListener &other)
 {
     if (&other == this)

@@ -493,6 +493,7 @@ FileSearch::FileSearch(XContentFilter &f, const XLineReaderDA &r)
     , reader(r)
     , mem(ReaderAccess::bytes(r))
     , size(qint64(ReaderAccess::size(r)))
+    , stop(f.getStopCheck())
 {
     // Terms are dropped only here, before this search takes any, and never those of a query
     // that alone needs more room.
@@ -547,11 +548,42 @@ bool FileSearch::termRawInFile(const TermMatcher &t)
         return false;
     if (t.ignoreCase && t.foldRisk) {
         if (foldSpecials < 0)
-            foldSpecials = hasFoldSpecialBytes(mem, size) ? 1 : 0;
+            foldSpecials = foldSpecialsInFile() ? 1 : 0;
         if (foldSpecials == 1)
             return false;
     }
     return true;
+}
+
+bool FileSearch::foldSpecialsInFile()
+{
+    if (!stop.active())
+        return hasFoldSpecialBytes(mem, size);
+    // The steps overlap by two bytes, so that no sequence of three is cut.
+    for (qint64 a = 0; a < size; a += stopCheckStride) {
+        if (stop.now())
+            return false;
+        if (hasFoldSpecialBytes(mem + a, qMin(size - a, stopCheckStride + 2)))
+            return true;
+    }
+    return false;
+}
+
+qint64 FileSearch::findInMemory(const ByteFinder &finder, qint64 from)
+{
+    if (!stop.active())
+        return finder.find(mem, size, from);
+    // Each step looks at the matches that begin in its MiB.
+    const qint64 reach = qMax(0, finder.size() - 1);
+    for (; from >= 0 && from < size; from += stopCheckStride) {
+        if (stop.now())
+            return -1;
+        const qint64 end = qMin(size, from + stopCheckStride + reach);
+        const qint64 q = finder.find(mem, end, from);
+        if (q >= 0 || end == size)
+            return q;
+    }
+    return -1;
 }
 
 bool FileSearch::addToResult(const XRamLayer &unitLayer, XRamLayer &result)
@@ -587,7 +619,7 @@ qint64 FileSearch::nextCandidate(qint64 from)
             continue;
         qint64 &next = nextHit[k];
         if (next != -1 && next < from)
-            next = termAt(int(k)).finder.find(mem, size, from);
+            next = findInMemory(termAt(int(k)).finder, from);
         if (next >= 0 && (best < 0 || next < best))
             best = next;
     }
@@ -797,7 +829,7 @@ XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit, qint64
         // Where the search for candidates already looked, it does not look again.
         qint64 from = qMax<qint64>(0, first);
         while (hitCount(h) < limit && first != -1) {
-            const qint64 q = from == first ? first : term.finder.find(mem, size, from);
+            const qint64 q = from == first ? first : findInMemory(term.finder, from);
             if (q < 0 || settled(q))
                 break;
             from = q + 1;
@@ -864,7 +896,7 @@ XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit, qint64
                     break;
                 li = lineOfRecord(r);
             }
-            if (hitCount(h) >= limit || settled(li.start))
+            if (hitCount(h) >= limit || settled(li.start) || stop.at(li.start))
                 break;
             if (li.length == 0)
                 continue;
@@ -1019,11 +1051,12 @@ XRamLayer FileSearch::paragraphs()
     if (byLines) {
         // Each line is one record and one paragraph of less than a piece.
         qint64 pos = 0;
-        while (pos < size && result.arMarkRam.size() < XContentFilter::maxMarksPerFile) {
+        while (pos < size && result.arMarkRam.size() < XContentFilter::maxMarksPerFile
+               && !stop.at(pos)) {
             Line li;
             if (skipping) {
                 const qint64 c = nextCandidate(pos);
-                if (c < 0)
+                if (c < 0 || stop.stopped)
                     break;
                 li = lineAround(c);
             } else {
@@ -1040,14 +1073,15 @@ XRamLayer FileSearch::paragraphs()
     const quint64 count = lines.size();
     unsigned i = 0;
     while (i < count) {
-        if (result.arMarkRam.size() >= XContentFilter::maxMarksPerFile)
+        if (result.arMarkRam.size() >= XContentFilter::maxMarksPerFile
+            || stop.at(qint64(lines[i].posMemory)))
             break;
         // Past the offsets a mark can hold, a file that already matches has nothing to add.
         if (result.isValid() && lines[i].posMemory > quint64(INT32_MAX))
             break;
         if (skipping) {
             const qint64 c = nextCandidate(qint64(lines[i].posMemory));
-            if (c < 0)
+            if (c < 0 || stop.stopped)
                 break;
             int r = ReaderAccess::recordAt(reader, c);
             if (r > int(i)) {
@@ -1063,13 +1097,15 @@ XRamLayer FileSearch::paragraphs()
         if (p.length == 0)
             continue;
         for (const Unit &u : unitsOfParagraph(p, first, unsigned(last))) {
-            if (result.isValid() && u.pos > qint64(INT32_MAX))
+            if ((result.isValid() && u.pos > qint64(INT32_MAX)) || stop.at(u.pos))
                 break;
             UnitView view(u);
             if (filter.scope == XContentFilter::Paragraph) {
                 evaluateUnit(view, candidates, result);
             } else {
                 for (const Unit &s : cutSentences(view)) {
+                    if (stop.at(s.pos))
+                        break;
                     UnitView sentence(s);
                     evaluateUnit(sentence, candidates, result);
                 }
@@ -1100,7 +1136,12 @@ bool FileSearch::noTermOccurs()
 
 bool FileSearch::recordsComplete()
 {
-    if (!reader.hasAllRecords()) {
+    const bool all = reader.hasAllRecords();
+    if (reader.wasStopped()) {
+        stop.stopped = true;
+        return false;
+    }
+    if (!all) {
         notSearched = NotSearched::TooLarge;
         Logger::logFormatted<WARNING>("XContentFilter::find, <<<$>>> not searched: it has more "
                                       "lines than the line records can hold",
@@ -1155,7 +1196,8 @@ XRamLayer FileSearch::findInFile()
     return r;
 }
 
-bool regexInUnit(UnitView &view, const QRegularExpression &rx, size_t limit, XRamLayer &out)
+bool regexInUnit(UnitView &view, const QRegularExpression &rx, size_t limit, XRamLayer &out,
+                 StopPoll *stop)
 {
     const QString &text = view.text();
     if (text.isEmpty() && view.unit.n == 0)
@@ -1170,6 +1212,8 @@ bool regexInUnit(UnitView &view, const QRegularExpression &rx, size_t limit, XRa
         const int s = m.capturedStart();
         const int e = m.capturedEnd();
         if (s >= 0 && offs[size_t(s)] >= own)
+            return true;
+        if (stop && stop->at(view.unit.pos + (s >= 0 ? offs[size_t(s)] : 0)))
             return true;
         // A match of the empty string marks nothing.
         if (s < 0 || e <= s)
@@ -1214,9 +1258,13 @@ XRamLayer FileSearch::regexFind()
             else
                 units.push_back(u);
             for (const Unit &s : units) {
+                // Each unit may take the matcher long: asked before every one.
+                if (stop.now())
+                    return result;
                 UnitView unit(s);
                 unitLayer.clear();
-                if (!regexInUnit(unit, filter.regEx, XContentFilter::maxMarksPerFile, unitLayer)) {
+                if (!regexInUnit(unit, filter.regEx, XContentFilter::maxMarksPerFile, unitLayer,
+                                 &stop)) {
                     notSearched = NotSearched::MatcherFailed;
                     Logger::logFormatted<WARNING>(
                         "XContentFilter::find, <<<$>>> not searched: the matcher gave up on the "

@@ -149,9 +149,42 @@ void searchInUnit(UnitView &view, const TermMatcher &term, size_t limit, XRamLay
 // The sentences of a paragraph unit, each ending after one sentence mark.
 std::vector<Unit> cutSentences(UnitView &paragraph);
 
+// Asks a search's stop check now and then: at() once per stride of bytes passed, now() at every
+// step that may itself be slow. Once it has said stop, it says so for good.
+class StopPoll
+{
+public:
+    explicit StopPoll(const XStopCheck &c)
+        : check(c)
+    { }
+    bool active() const { return bool(check); }
+    bool at(qint64 pos)
+    {
+        if (!check)
+            return false;
+        if (stopped || (pos >= asked && pos - asked < stopCheckStride))
+            return stopped;
+        asked = pos;
+        return now();
+    }
+    bool now()
+    {
+        if (check && !stopped)
+            stopped = check();
+        return stopped;
+    }
+    bool stopped = false;
+
+private:
+    const XStopCheck &check;
+    qint64 asked = 0;
+};
+
 // Appends the non-empty matches of the expression in the unit's text; false when the matcher
-// gave up (too much backtracking), with what it found before.
-bool regexInUnit(UnitView &view, const QRegularExpression &rx, size_t limit, XRamLayer &out);
+// gave up (too much backtracking), with what it found before. With a stop, it ends early when the
+// stop is asked for (and answers true).
+bool regexInUnit(UnitView &view, const QRegularExpression &rx, size_t limit, XRamLayer &out,
+                 StopPoll *stop = nullptr);
 
 // One evaluation of a filter over one reader.
 class FileSearch
@@ -168,6 +201,8 @@ public:
     XRamLayer walkUnit(UnitView &view);
     // Why the file was not searched, after find.
     NotSearched failure() const { return notSearched; }
+    // The stop check ended the search before its end.
+    bool wasStopped() const { return stop.stopped; }
 
 private:
     XRamLayer paragraphs();
@@ -178,6 +213,9 @@ private:
     XRamLayer walk(UnitView *view, bool &holds, int depth);
     const TermMatcher &termAt(int symbolIndex);
     bool termRawInFile(const TermMatcher &t);
+    bool foldSpecialsInFile();
+    // The finder over the whole memory, in steps of a MiB while a stop check is set.
+    qint64 findInMemory(const ByteFinder &finder, qint64 from);
     void evaluateUnit(UnitView &view, bool candidate, XRamLayer &result);
     qint64 nextCandidate(qint64 from);
     bool addToResult(const XRamLayer &unitLayer, XRamLayer &result);
@@ -224,6 +262,7 @@ private:
     int foldSpecials = -1;
     int absentMarks = 0;
     int linesAsRecords = -1; // unknown
+    StopPoll stop;
 };
 
 } // namespace find

@@ -25,12 +25,26 @@ Unit unitOfText(const XLineInfo &record, const QByteArray &bytes)
 
 } // namespace
 
+namespace {
+
+// A file the stop cut short has marks from a part of it only: "a & ~b" could hold there and not
+// in the whole file. It gives nothing.
+XRamLayer finished(FileSearch &search, XRamLayer layer, NotSearched &notSearched, bool &stopped)
+{
+    stopped = search.wasStopped();
+    notSearched = stopped ? NotSearched::None : search.failure();
+    if (stopped)
+        layer.clear();
+    return layer;
+}
+
+} // namespace
+
 XRamLayer XContentFilter::find(unsigned, const XLineReaderDA &reader)
 {
     FileSearch search(*this, reader);
     XRamLayer layer = search.find();
-    lastNotSearched = search.failure();
-    return layer;
+    return finished(search, std::move(layer), lastNotSearched, lastStopped);
 }
 
 XRamLayer XContentFilter::find_in_file(unsigned, const XLineReaderDA &reader)
@@ -60,8 +74,7 @@ XRamLayer XContentFilter::rx_find(unsigned, const XLineReaderDA &reader)
 {
     FileSearch search(*this, reader);
     XRamLayer layer = search.regexFind();
-    lastNotSearched = search.failure();
-    return layer;
+    return finished(search, std::move(layer), lastNotSearched, lastStopped);
 }
 
 XRamLayer XContentFilter::rx_find_in_paragraph(unsigned, const XLineInfo &unit, const QString &text)

@@ -508,6 +508,7 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
     std::vector<XLineInfo> lines;
     flagBinaryFile = false;
     recordsCut = false;
+    stopped = false;
     if (!lineReader.hasMemory)
         return lines;
     check_if_binary_file();
@@ -526,7 +527,7 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
     // One record per line that fits; a longer line goes through the step that cuts pieces.
     // Records are indexed by int: a file with more lines keeps the records that fit, and says so.
     auto line = [&](const char *lineEnd) {
-        if (recordsCut)
+        if (recordsCut || stopped)
             return;
         if (lines.size() >= maxRecords) {
             recordsCut = true;
@@ -552,12 +553,29 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
                 lines.push_back(li);
                 if (li.flagLF)
                     break;
+                // Pieces of 64 KiB: asked about once per MiB.
+                if (stopCheck && (lines.size() & 15) == 0 && stopCheck()) {
+                    stopped = true;
+                    break;
+                }
             }
         }
         lineStart = lineEnd + 1;
     };
     try {
-        forEachLineFeed(lineStart, end, line);
+        if (stopCheck) {
+            // In steps of a MiB, so that a stop lands inside a large file.
+            const char *q = lineStart;
+            while (q < end && !stopped && !recordsCut) {
+                const char *stepEnd = end - q > stopCheckStride ? q + stopCheckStride : end;
+                forEachLineFeed(q, stepEnd, line);
+                q = stepEnd;
+                if (q < end && stopCheck())
+                    stopped = true;
+            }
+        } else {
+            forEachLineFeed(lineStart, end, line);
+        }
         if (lineStart < end)
             line(end);
     } catch (const std::bad_alloc &) {

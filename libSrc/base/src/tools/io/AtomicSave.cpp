@@ -1,36 +1,187 @@
 #include "AtomicSave_p.h"
 
-#include <QSaveFile>
+#include "srcPosix/OsLayer.h"
+
+#include <orv/Logger.h>
+
+#include <QAtomicInteger>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace orv::detail {
+
+namespace {
+
+const QLatin1String tempMark(".orvtmp-");
+
+// "<name>.orvtmp-<pid>-<n>": the target's name and the writer's process id.
+const QRegularExpression &tempForm()
+{
+    static const QRegularExpression form(QStringLiteral("^(.+)\\.orvtmp-(\\d{1,19})-\\d{1,10}$"));
+    return form;
+}
+
+// The temporary names found in each folder, by the name of their target. A folder is listed
+// once: leftovers of interrupted saves predate this process, so later listings find none.
+class LeftoverIndex
+{
+public:
+    QStringList take(const QString &folder, const QString &targetName)
+    {
+        QMutexLocker lock(&mutex);
+        auto it = folders.find(folder);
+        if (it == folders.end())
+            it = folders.insert(folder, list(folder));
+        return it->take(targetName);
+    }
+
+private:
+    static QHash<QString, QStringList> list(const QString &folder)
+    {
+        QHash<QString, QStringList> byTarget;
+        const QStringList names =
+            QDir(folder).entryList({QLatin1Char('*') + tempMark + QLatin1Char('*')},
+                                   QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+        for (const QString &name : names) {
+            const QRegularExpressionMatch m = tempForm().match(name);
+            if (m.hasMatch())
+                byTarget[m.captured(1)] << name;
+        }
+        return byTarget;
+    }
+
+    QMutex mutex;
+    QHash<QString, QHash<QString, QStringList>> folders;
+};
+
+LeftoverIndex &leftoverIndex()
+{
+    static LeftoverIndex index;
+    return index;
+}
+
+void fillFailure(SaveOutcome &outcome, SaveOutcome::Step step, int err, const QString &text)
+{
+    outcome.step = step;
+    outcome.err = err;
+    outcome.errorText = text;
+}
+
+} // namespace
+
+QString saveTarget(const QString &path)
+{
+    QFileInfo info(path);
+    // A chain of links ends at the file they all stand for; a loop is left as it is.
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
+int saveRefusal(const QString &target)
+{
+    const QFileInfo info(target);
+    if (!info.exists())
+        return 0;
+    if (!info.isFile())
+        return EISDIR;
+    return info.isWritable() ? 0 : EACCES;
+}
+
+QString saveTempPath(const QString &target)
+{
+    static QAtomicInteger<unsigned> counter(0);
+    return target + tempMark + QString::number(os::processId()) + QLatin1Char('-')
+        + QString::number(counter.fetchAndAddRelaxed(1));
+}
+
+void removeSaveLeftovers(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
+    const QStringList names = leftoverIndex().take(folder, info.fileName());
+    const qint64 started = os::processStartMsecs();
+    for (const QString &name : names) {
+        const QString path = folder + QLatin1Char('/') + name;
+        const QFileInfo leftover(path);
+        const qint64 writer = tempForm().match(name).captured(2).toLongLong();
+        // Only what a killed save left: never a link, a folder, a file of a live writer or
+        // one written while this process runs.
+        if (leftover.isSymLink() || !leftover.isFile()
+            || leftover.lastModified().toMSecsSinceEpoch() >= started
+            || os::processMayExist(writer))
+            continue;
+        if (QFile::remove(path))
+            Logger::logFormatted<INFO>("save of '$': removed '$', left by an interrupted save",
+                                       target, name);
+    }
+}
 
 SaveOutcome saveAtomically(const QString &path, const char *data, qint64 count,
                            QIODevice::OpenMode extraMode)
 {
     SaveOutcome outcome;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | extraMode)) {
-        outcome.step = SaveOutcome::NotOpened;
-        outcome.err = errno;
-        outcome.errorText = file.errorString();
+    const QString target = saveTarget(path);
+    if (const int refusal = saveRefusal(target)) {
+        fillFailure(outcome, SaveOutcome::NotOpened, refusal, os::errnoText(refusal));
         return outcome;
     }
+    removeSaveLeftovers(target);
+
+    QFile file;
+    for (int attempt = 0; attempt < 8 && !file.isOpen(); ++attempt) {
+        file.setFileName(saveTempPath(target));
+        errno = 0;
+        // NewOnly: never write into a file that is already there.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | extraMode) && errno != EEXIST)
+            break;
+    }
+    if (!file.isOpen()) {
+        fillFailure(outcome, SaveOutcome::NotOpened, errno, file.errorString());
+        return outcome;
+    }
+    const QString tempPath = file.fileName();
+    const auto discard = [&](SaveOutcome::Step step, int err, const QString &text) {
+        fillFailure(outcome, step, err, text);
+        file.close();
+        QFile::remove(tempPath);
+        return outcome;
+    };
+    // The new file keeps the access rights of the one it replaces.
+    if (QFileInfo::exists(target))
+        file.setPermissions(QFileInfo(target).permissions());
+
     errno = 0;
     outcome.written = count == 0 ? 0 : file.write(data, count);
-    if (outcome.written != count) {
-        outcome.step = outcome.written < 0 ? SaveOutcome::WriteFailed : SaveOutcome::ShortWrite;
-        outcome.err = errno;
-        // Read before cancelling: the cancel leaves its own text.
-        outcome.errorText = file.errorString();
-        file.cancelWriting();
-        return outcome;
+    if (outcome.written != count)
+        return discard(outcome.written < 0 ? SaveOutcome::WriteFailed : SaveOutcome::ShortWrite,
+                       errno, file.errorString());
+    errno = 0;
+    if (!file.flush())
+        return discard(SaveOutcome::NotCommitted, errno, file.errorString());
+    // A file system that cannot sync still takes the save; one that lost the data does not.
+    if (!os::syncToDisk(file.handle()) && (errno == EIO || errno == ENOSPC || errno == EDQUOT)) {
+        const int err = errno;
+        return discard(SaveOutcome::NotCommitted, err, os::errnoText(err));
     }
-    if (!file.commit()) {
-        outcome.step = SaveOutcome::NotCommitted;
-        outcome.err = errno;
-        outcome.errorText = file.errorString();
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return discard(SaveOutcome::NotCommitted, errno, file.errorString());
+    // rename replaces the target in one step.
+    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(target).constData())
+        != 0) {
+        const int err = errno;
+        return discard(SaveOutcome::NotCommitted, err, os::errnoText(err));
     }
     return outcome;
 }

@@ -22,8 +22,19 @@ struct SaveOutcome
 
 // Writes count bytes beside path and renames them over it; on any failure the old file stays
 // as it was. extraMode is added to WriteOnly (Unbuffered, so that a short write shows in the
-// count instead of in a later flush).
+// count instead of in a later flush). Through a link, the file behind it is replaced.
 SaveOutcome saveAtomically(const QString &path, const char *data, qint64 count,
                            QIODevice::OpenMode extraMode = QIODevice::NotOpen);
+
+// The file a save of path replaces: the file behind a link, else path itself.
+QString saveTarget(const QString &path);
+// Why target cannot be replaced by a save (EISDIR, EACCES), or 0.
+int saveRefusal(const QString &target);
+// A new name beside target for the content of a save: "<target>.orvtmp-<process id>-<n>".
+QString saveTempPath(const QString &target);
+// Removes the temporary files that saves of target left behind when they were killed: regular
+// files of the temporary name form, made before this process started by a process that no
+// longer runs. Each folder is listed once per process.
+void removeSaveLeftovers(const QString &target);
 
 } // namespace orv::detail

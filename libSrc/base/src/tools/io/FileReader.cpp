@@ -4,8 +4,8 @@
 #include <orv/FileTools.h>
 #include <orv/Logger.h>
 
-#include <QAtomicInteger>
-#include <QCoreApplication>
+#include "AtomicSave_p.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -408,17 +408,6 @@ XByteArray FileReader::readXByteArrayFromFile(const QString &fileName, int64_t m
 // ---------------------------------------------------------------------------------------------
 // FileWriter
 
-namespace {
-
-QString uniqueTempPath(const QString &target)
-{
-    static QAtomicInteger<unsigned> counter(0);
-    return xprintF("$.orvtmp-$-$", target, QCoreApplication::applicationPid(),
-                   counter.fetchAndAddRelaxed(1));
-}
-
-} // namespace
-
 FileWriter::~FileWriter()
 {
     FileWriter::close();
@@ -430,19 +419,18 @@ bool FileWriter::open(const QString &fileName)
     QMutexLocker lock(&mutex);
     name = fileName;
     failed = false;
-    const QFileInfo info(fileName);
     // Writing through a link replaces the file it points to, not the link.
-    targetPath = info.isSymLink() ? info.symLinkTarget() : fileName;
-    const QFileInfo target(targetPath);
-    if (target.exists() && (!target.isFile() || !target.isWritable())) {
+    targetPath = detail::saveTarget(fileName);
+    if (const int refusal = detail::saveRefusal(targetPath)) {
         Logger::logFormatted<ERROR>("FileWriter::open, file problems - cannot open '$'", fileName);
         // The reason fopen on the target would have given.
-        errno = target.isFile() ? EACCES : EISDIR;
+        errno = refusal;
         failed = true;
         return false;
     }
+    detail::removeSaveLeftovers(targetPath);
     for (int attempt = 0; attempt < 8 && !stream; ++attempt) {
-        tempPath = uniqueTempPath(targetPath);
+        tempPath = detail::saveTempPath(targetPath);
         // "x": never reuse a file that is already there.
         stream = fopen(QFile::encodeName(tempPath).constData(), "wbx");
     }

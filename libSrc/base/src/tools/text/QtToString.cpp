@@ -22,6 +22,18 @@ QString four(const T &a, const T &b, const T &c, const T &d)
     return xprintF("$,$,$,$", a, b, c, d);
 }
 
+// QRect's own width and height overflow for a rectangle wider than an int holds, which stored
+// data may describe.
+qint64 widthOf(const QRect &r)
+{
+    return qint64(r.right()) - r.left() + 1;
+}
+
+qint64 heightOf(const QRect &r)
+{
+    return qint64(r.bottom()) - r.top() + 1;
+}
+
 } // namespace
 
 QString toString(const QPoint &p)
@@ -46,7 +58,7 @@ QString toString(const QSizeF &s)
 
 QString toString(const QRect &r)
 {
-    return four(r.x(), r.y(), r.width(), r.height());
+    return four<qint64>(r.x(), r.y(), widthOf(r), heightOf(r));
 }
 
 QString toString(const QRectF &r)
@@ -56,7 +68,7 @@ QString toString(const QRectF &r)
 
 QString to_string_rect_as_coord(const QRect &r)
 {
-    return four(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
+    return four<qint64>(r.x(), r.y(), r.x() + widthOf(r), r.y() + heightOf(r));
 }
 
 QString to_string_rect_as_coord(const QRectF &r)

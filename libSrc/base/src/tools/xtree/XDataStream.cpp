@@ -108,15 +108,16 @@ bool XDataStream::readVal(XVal &value)
     if (!isOK())
         return false;
     XVal v;
-    const bool ok = types.readVal(*this, type, v);
+    const bool ok = types.readVal(*this, type, v) && isOK();
     if (!ok)
         fail(xprintF("XDataStream::readVal, type problems <$>, typeSupporter@$", type,
                      types.getName()));
-    if (!ok || !isOK())
-        return false;
-    value = std::move(v);
-    value.setCategory(category);
-    return true;
+    // A value that failed holds a payload only when it is a tree or tree array cut short.
+    if (ok || v.hasPayload()) {
+        value = std::move(v);
+        value.setCategory(category);
+    }
+    return ok;
 }
 
 // ---------------------------------------------------------------- strings
@@ -258,7 +259,7 @@ long long inPieces(unsigned long long count, unsigned long long piece, const cha
         }
         done += unsigned(n);
     }
-    if (done != count)
+    if (done != count && shortText)
         Logger::logFormatted<ERROR>(shortText, done, count);
     return static_cast<long long>(done);
 }
@@ -289,10 +290,13 @@ long long XDataStream::read_void(void *buffer, unsigned long long count)
     char *p = static_cast<char *>(buffer);
     const long long n = inPieces(
         count, PIECE, "XDataStream::readBigData failed", "XDataStream::readBigData,REST failed",
-        "XDataStream::readBigData, bytesRead:$, len:$",
+        nullptr,
         [&](unsigned long long at, int len) { return QDataStream::readRawData(p + at, len); });
-    if (n != static_cast<long long>(count))
-        setStatus(QDataStream::ReadPastEnd);
+    // A short read is the stream's one line about the damage.
+    if (n >= 0 && n != static_cast<long long>(count))
+        fail(xprintF("XDataStream::readBigData, bytesRead:$, len:$", n, count));
+    else if (n < 0)
+        setStatus(QDataStream::ReadCorruptData);
     return n;
 }
 

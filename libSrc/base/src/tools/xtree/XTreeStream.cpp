@@ -48,10 +48,15 @@ bool XTree::readFromStreamChecked(XDataStream &stream)
         return false;
     for (quint32 i = 0; i < n; ++i) {
         const QString key = stream.readString();
-        XVal v;
-        if (!stream.isOK() || !stream.readVal(v))
+        if (!stream.isOK())
             return false;
-        map[key] = std::move(v);
+        XVal v;
+        const bool ok = stream.readVal(v);
+        // A nested tree or tree array cut short still holds what was read of it.
+        if (ok || v.hasPayload())
+            map[key] = std::move(v);
+        if (!ok)
+            return false;
     }
     return true;
 }
@@ -69,19 +74,22 @@ bool XTree::readFromDevice(QIODevice &device, const XTypeSupporter &types)
     XDataStream stream(&device, types);
     const QString name = stream.readString();
     if (name != getTypeAsString()) {
+        if (stream.status() == QDataStream::ReadCorruptData)
+            return false; // the stream named the fault
         Logger::logFormatted<ERROR>(
             "XTree::readFromDevice, TYPE warning, we are <$> but should be <$>", getTypeAsString(),
             name);
         return false;
     }
-    if (!readFromStream(stream)) {
-        Logger::logFormatted<ERROR>("XTree::readFromDevice, damaged data, nothing read");
-        clear();
-        return false;
-    }
+    const bool ok = readFromStream(stream);
+    // The entries read before any damage stay, so a cut file still gives what it holds. A fault
+    // the stream found itself is already logged; the plain end of the data is not.
+    if (!ok && stream.status() == QDataStream::ReadPastEnd)
+        Logger::logFormatted<ERROR>("XTree::readFromDevice, the data ends early, $ entries kept",
+                                    countChildren());
     set_parent_recursive();
     URL_to_pointer();
-    return true;
+    return ok;
 }
 
 QDataStream &operator<<(XDataStream &stream, const XTree &tree)

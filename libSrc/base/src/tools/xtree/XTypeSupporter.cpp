@@ -206,7 +206,10 @@ bool XTypeSupporter::readVal(XDataStream &stream, const QString &type, XVal &val
     const XFunctionMapper &m = functionMapper();
     if (const auto *read = m.mapReadVal.value(type)) {
         (*read)(stream, value);
-        return stream.isOK() && value.hasPayload();
+        if (stream.isOK() && value.hasPayload())
+            return true;
+        value = XVal(); // a simple value read past the damage is no value
+        return false;
     }
     if (isTreeType(type))
         return readTree(stream, value, type);
@@ -240,10 +243,10 @@ bool XTypeSupporter::readTree(XDataStream &stream, XVal &value, const QString &t
     if (type != XTree::str_XTree)
         return false;
     XTree tree;
-    if (!tree.readFromStream(stream))
-        return false;
-    value.setValMove(std::move(tree));
-    return true;
+    const bool ok = tree.readFromStream(stream);
+    if (ok || !tree.isEmpty())
+        value.setValMove(std::move(tree));
+    return ok;
 }
 
 bool XTypeSupporter::writeArray(XDataStream &stream, const XTreeArray &a) const
@@ -306,11 +309,25 @@ bool XTypeSupporter::readTreeArray(XDataStream &stream, const QString &elementTy
         return false;
     XTreeArray a;
     a.createArray<XTree>(count);
-    for (XTree *t : a.tree_pointers())
-        if (!t->readFromStream(stream))
-            return false;
-    value.setValMove(std::move(a));
-    return true;
+    const std::vector<XTree *> trees = a.tree_pointers();
+    unsigned long long done = 0;
+    while (done < count && trees[done]->readFromStream(stream))
+        ++done;
+    if (done == count) {
+        value.setValMove(std::move(a));
+        return true;
+    }
+    // Cut short: the whole elements and what was read of the damaged one stay.
+    const unsigned long long kept = trees[done]->isEmpty() ? done : done + 1;
+    if (kept > 0) {
+        XTreeArray part;
+        part.createArray<XTree>(kept);
+        const std::vector<XTree *> into = part.tree_pointers();
+        for (unsigned long long i = 0; i < kept; ++i)
+            *into[i] = std::move(*trees[i]);
+        value.setValMove(std::move(part));
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- texts

@@ -1,9 +1,6 @@
 // libFuzzer entry for the XML scanner and tree builder. Any input must come back as null or as
 // a tree; a tree written, read and written again must give the same text.
-//
-// Build with clang:  cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++
-//   -DORV_BUILD_FUZZ=ON -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address"
-// Run:  ./build-fuzz/libSrc/base/tests/xml/fuzz_xml -max_len=65536
+// Build and run as the README's section on fuzzing says.
 
 #include <orv/SaxParser.h>
 #include <orv/XNode.h>

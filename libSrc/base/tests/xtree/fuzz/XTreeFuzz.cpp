@@ -1,9 +1,6 @@
-// libFuzzer entry for the device form of the value tree. Any input must come back as false with
-// an empty tree or as a tree; a tree that was read writes the same bytes after a second read.
-//
-// Build with clang:  cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++
-//   -DORV_BUILD_FUZZ=ON -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address"
-// Run:  ./build-fuzz/libSrc/base/tests/xtree/fuzz_xtree -max_len=65536
+// libFuzzer entry for the device form of the value tree. Any input must come back as a tree or
+// as false; whatever was read, also of damaged data, writes the same bytes after a second read.
+// Build and run as the README's section on fuzzing says.
 
 #include <orv/XByteArray.h>
 #include <orv/XTree.h>
@@ -41,11 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QByteArray input(reinterpret_cast<const char *>(data), static_cast<int>(size));
     orv::XTree tree;
-    if (!readBack(tree, input)) {
-        if (!tree.isEmpty())
-            std::abort();
-        return 0;
-    }
+    readBack(tree, input);
     tree.toStringExtended(orv::XTypeSupporter::basicTypes());
     const QByteArray first = written(tree);
     orv::XTree again;

@@ -9,8 +9,6 @@
 
 namespace orv {
 
-XAtomic<bool> XMouseEventListener::atomicDebugFlag {false};
-
 namespace {
 
 // The text is built only while tracing is on.

@@ -6,8 +6,6 @@
 
 namespace orv {
 
-std::atomic<bool> AppenderGui::atomicFlagReady {false};
-
 AppenderGui::AppenderGui()
 {
     name = QStringLiteral("gui");

@@ -1,0 +1,149 @@
+#include "IpcPeer.h"
+#include "QtPrinters.h"
+#include "TestDir.h"
+
+#include <orv/FileReader.h>
+#include <orv/XNode.h>
+#include <orv/XTree.h>
+#include <orv/XTypeSupporter.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QStringList tempNames(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.orvtmp-*")},
+                                  QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+// No process has an id as high as the system's limit.
+QString deadPid()
+{
+    QFile limit(QStringLiteral("/proc/sys/kernel/pid_max"));
+    return limit.open(QIODevice::ReadOnly) ? QString::fromLatin1(limit.readAll().trimmed())
+                                           : QStringLiteral("4194304");
+}
+
+bool makeOld(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite)
+        && f.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                         QFileDevice::FileModificationTime);
+}
+
+// Both files of the save loop hold a whole save.
+void expectWhole(const QString &folder)
+{
+    std::unique_ptr<orv::XNode> doc(orv::XNode::parseFile(folder + QStringLiteral("/a.xml")));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->getText().size(), 4 << 20);
+    orv::XTree tree;
+    ASSERT_TRUE(
+        tree.loadFromFile(folder + QStringLiteral("/b.bin"), orv::XTypeSupporter::basicTypes()));
+    EXPECT_EQ(tree.get_XByteArray(QStringLiteral("data")).size(), 4 << 20);
+}
+
+TEST(AtomicSave, KilledSavesLeaveNothingAfterTheNextSave)
+{
+    orvtest::TestDir dir;
+    {
+        // Killed while the streaming writer holds its temporary file.
+        orvtest::IpcPeer peer({QStringLiteral("save-hold"), dir.path()});
+        ASSERT_TRUE(peer.started());
+        ASSERT_EQ(peer.nextLine(), "saving");
+    }
+    ASSERT_EQ(tempNames(dir.path()).size(), 1);
+    // Killed at random moments while it rewrites two files: never a damaged file.
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        {
+            orvtest::IpcPeer peer({QStringLiteral("save-loop"), dir.path()});
+            ASSERT_TRUE(peer.started());
+            ASSERT_EQ(peer.nextLine(), "saving");
+            QThread::msleep(QRandomGenerator::global()->bounded(50));
+        }
+        expectWhole(dir.path());
+    }
+
+    // The next process that saves the files clears what the killed ones left.
+    orvtest::IpcPeer next({QStringLiteral("save-once"), dir.path()});
+    ASSERT_TRUE(next.started());
+    EXPECT_EQ(next.exitCode(), 0);
+    EXPECT_EQ(tempNames(dir.path()), QStringList());
+    expectWhole(dir.path());
+    EXPECT_EQ(orvtest::TestDir::readAll(dir.file(QStringLiteral("c.txt"))), "whole");
+}
+
+TEST(AtomicSave, OnlyLeftoversOfKilledSavesOfTheSameFileAreRemoved)
+{
+    using Save = std::function<bool(const QString &)>;
+    const struct
+    {
+        const char *name;
+        Save save;
+    } savers[] = {
+        {"tree file",
+         [](const QString &path) {
+             orv::XTree t;
+             t.set<int>(QStringLiteral("a"), 1);
+             return t.saveAsFile(path, orv::XTypeSupporter::basicTypes());
+         }},
+        {"file writer",
+         [](const QString &path) {
+             orv::FileWriter w;
+             if (!w.open(path))
+                 return false;
+             w.writeString(QStringLiteral("x"));
+             w.close();
+             return !w.hasFailed();
+         }},
+    };
+    const QString dead = deadPid();
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    for (const auto &saver : savers) {
+        SCOPED_TRACE(saver.name);
+        orvtest::TestDir dir;
+        const QString removed = QStringLiteral("t.bin.orvtmp-%1-0").arg(dead);
+        const QStringList kept = {
+            QStringLiteral("t.bin.orvtmp-%1-0").arg(own), // a writer that still runs
+            QStringLiteral("t.bin.orvtmp-%1-1").arg(dead), // written after this process started
+            QStringLiteral("t.bin.orvtmp-%1-2").arg(dead), // a link
+            QStringLiteral("t.bin.orvtmp-%1-3").arg(dead), // a folder
+            QStringLiteral("t.bin.orvtmp-%1-x").arg(dead), // not the name form
+            QStringLiteral("t.bin.backup"),
+            QStringLiteral("u.bin.orvtmp-%1-0").arg(dead), // another file's
+            QStringLiteral("link-target"),
+        };
+        for (const QString &name : {removed, kept[0], kept[1], kept[4], kept[5], kept[6], kept[7]})
+            ASSERT_FALSE(dir.createFile(name, "partial").isEmpty());
+        ASSERT_TRUE(QFile::link(dir.file(kept[7]), dir.file(kept[2])));
+        ASSERT_FALSE(dir.createDir(kept[3]).isEmpty());
+        for (const QString &name : {removed, kept[0], kept[4], kept[5], kept[6], kept[7]})
+            ASSERT_TRUE(makeOld(dir.file(name))) << name.toStdString();
+
+        ASSERT_TRUE(saver.save(dir.file(QStringLiteral("t.bin"))));
+        QStringList left =
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::NoSort);
+        left.sort();
+        left.removeOne(QStringLiteral("t.bin"));
+        QStringList expected = kept;
+        expected.sort();
+        EXPECT_EQ(left, expected);
+        EXPECT_EQ(orvtest::TestDir::readAll(dir.file(kept[7])), "partial");
+    }
+}
+
+} // namespace

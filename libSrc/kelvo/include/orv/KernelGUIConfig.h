@@ -1,0 +1,41 @@
+#pragma once
+
+#include <orv/kelvo_export.h>
+
+#include <QString>
+
+#include <functional>
+
+namespace orv {
+
+class KernelGUI;
+
+// The process-wide settings and hooks of the GUI start-up; a program sets the hooks in main
+// before it calls the entry.
+class ORV_KELVO_EXPORT KernelGUIConfig
+{
+public:
+    KernelGUIConfig() = delete;
+
+    // From the environment variable "CONSOLEONLY": no window, the console run.
+    static bool flagConsoleOnly;
+    // From "ORVTESTING": the command line chooses the program.
+    static bool flagTesting;
+    static bool flagWindowsConsole;
+    // From the command-line keys "logExit" and "logQuit": extra buttons of the log window.
+    static bool flagLoggerExit;
+    static bool flagLoggerApplicationQuit;
+    // The program an ordinary start runs ("app" for the application).
+    static QString mainMethod;
+
+    // Right after the GUI kernel exists.
+    static std::function<bool(KernelGUI &)> extraInitialization;
+    // The configuration question after the logger starts.
+    static std::function<bool()> askShowConfigInfo;
+    // The program's language set-up, once its configuration node is known.
+    static std::function<bool(KernelGUI &)> lang_ini;
+    // Before the command is looked up; a non-zero answer ends the run with it.
+    static std::function<int(KernelGUI &)> callBackBeforeTest;
+};
+
+} // namespace orv

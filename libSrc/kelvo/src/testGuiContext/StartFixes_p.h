@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace orv::detail {
+
+// Hands Qt the configuration's scale factor for the application object still to come; the
+// user's own value is remembered.
+void exportScaleFactor(const QString &factor);
+// Once the application object exists: the user's own value back (or none), so programs started
+// later are not scaled by ours.
+void restoreUserScaleFactor();
+
+// The C runtime's locale: the UTF-8 locale of the system, which here may only be C.UTF-8.
+void setUtf8Locale();
+
+// With ORV_CLOSE_AFTER_MS naming a delay, the open windows of the event loop to come are closed
+// as Escape closes them once the delay has passed (open modal dialogs rejected first), each
+// logged with its title and size.
+void armUnattendedClose();
+
+} // namespace orv::detail

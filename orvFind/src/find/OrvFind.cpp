@@ -1,0 +1,223 @@
+#include "find/OrvFind.h"
+
+#include "find/ThreadControllerFind.h"
+
+#include <orv/Logger.h>
+#include <orv/NumberFormat.h>
+#include <orv/QtToString.h>
+#include <orv/XLineReaderDA.h>
+#include <orv/XThreadPool.h>
+#include <orv/XTools.h>
+
+#include <QMutexLocker>
+
+#include <algorithm>
+
+namespace orvFinder {
+
+using orv::DEBUG;
+using orv::ERROR;
+using orv::Logger;
+
+QString FileResult::hits_as_string() const
+{
+    return layer.isValid() ? QString::number(hitsOf(layer)) : QStringLiteral("not-valid");
+}
+
+std::vector<QFileInfo> files_from_view(const orv::ArrayView<const QFileInfo *> &files)
+{
+    std::vector<QFileInfo> out;
+    out.reserve(files.size());
+    for (const QFileInfo *fi : files)
+        out.push_back(*fi);
+    return out;
+}
+
+OrvFind::OrvFind()
+    : controller(new ThreadControllerFind)
+    , pool(new orv::XThreadPool)
+    , self(std::make_shared<OrvFind *>(this))
+{ }
+
+OrvFind::~OrvFind()
+{
+    requestStop();
+    pool->waitForDone();
+    self.reset();
+}
+
+void OrvFind::prepareFiles(std::vector<const QFileInfo *> &&files)
+{
+    if (busy) {
+        // The running workers read the list.
+        Logger::logFormatted<ERROR>("OrvFind2::prepareFiles, a search still runs, list of $ "
+                                    "files not taken",
+                                    quint64(files.size()));
+        return;
+    }
+    arTextFiles = std::move(files);
+    files.clear();
+    Logger::logFormatted<DEBUG>("OrvFind2::prepareFiles, arTextFiles:$",
+                                quint64(arTextFiles.size()));
+    bytesToRead = 0;
+    for (const QFileInfo *fi : arTextFiles) {
+        const qint64 size = fi->size();
+        if (size > 0)
+            bytesToRead += quint64(size);
+    }
+    Logger::logFormatted<DEBUG>("OrvFind2::prepareFiles, bytesToRead:$",
+                                orv::format1000((long long)bytesToRead));
+}
+
+void OrvFind::start_search()
+{
+    Logger::logFormatted<DEBUG>("OrvFind2::start_search, arTextFiles:$",
+                                quint64(arTextFiles.size()));
+    if (busy) {
+        Logger::logFormatted<DEBUG>("OrvFind2::start_search - RUNNING");
+        requestStop();
+        return;
+    }
+    Logger::logFormatted<DEBUG>("OrvFind2::start_search()");
+    // Busy before the pool has the controller: a second start in between only asks for a stop.
+    busy = true;
+    stopRequested = false;
+    controller->ini(this);
+    pool->setMaxThreadCount(int(qMin(controller->max_thread, 1024u)) + 1);
+    ThreadControllerFind *ctl = controller.get();
+    std::weak_ptr<OrvFind *> guard = self;
+    pool->start([ctl, guard]() {
+        static_cast<QRunnable *>(ctl)->run();
+        // Posted once the controller's run has wholly returned, so that the end callbacks may
+        // start the next search at once.
+        orv::XTools::run_in_gui_thread(
+            [guard]() {
+                if (const std::shared_ptr<OrvFind *> driver = guard.lock())
+                    (*driver)->end_search();
+            },
+            0);
+    });
+    Logger::logFormatted<DEBUG>("OrvFind2::~start_search");
+}
+
+void OrvFind::stop_search()
+{
+    if (!busy) {
+        Logger::logFormatted<DEBUG>("OrvFind::stop_search - not running");
+        return;
+    }
+    Logger::logFormatted<DEBUG>("OrvFind::stop_search - will stop now");
+    requestStop();
+}
+
+void OrvFind::requestStop()
+{
+    stopRequested = true;
+    controller->setRunning(false);
+}
+
+void OrvFind::end_search()
+{
+    // Not busy before the callbacks, so that one of them can start the next search.
+    busy = false;
+    listener_finished.fire();
+}
+
+const QFileInfo *OrvFind::next_file()
+{
+    QMutexLocker lock(&mutex_files);
+    const quint32 i = index_next_file.load();
+    if (i >= arTextFiles.size())
+        return nullptr;
+    index_next_file = i + 1;
+    return arTextFiles[i];
+}
+
+std::vector<FileResult> &OrvFind::results()
+{
+    return controller->ar_results;
+}
+
+bool OrvFind::has_results() const
+{
+    return count_results() > 0;
+}
+
+quint64 OrvFind::count_results() const
+{
+    // While workers append, the vector is theirs; afterwards it may have been moved out.
+    return busy ? controller->countResults.load() : controller->ar_results.size();
+}
+
+quint64 OrvFind::count_hits() const
+{
+    return controller->count_hits();
+}
+
+quint64 OrvFind::bytes_read() const
+{
+    return controller->bytes_read();
+}
+
+orv::XFindStats OrvFind::stats() const
+{
+    orv::XFindStats sum;
+    for (const FindThread &t : controller->arThreads) {
+        sum.filesTotal += t.stats.filesTotal;
+        sum.lines += t.stats.lines;
+        sum.bytes += t.stats.bytes;
+        for (int i = 1; i < orv::notSearchedReasons; ++i)
+            sum.notSearched[i] += t.stats.notSearched[i];
+    }
+    sum.filesMatched = count_results();
+    sum.hits = count_hits();
+    return sum;
+}
+
+bool OrvFind::open_and_find(const QFileInfo &file, orv::find::XContentFilter &filter,
+                            orv::XLineReaderDA &reader, orv::find::XRamLayer &layer,
+                            const char *failText)
+{
+    reader.setStopCheck(filter.getStopCheck());
+    if (!reader.openFile(file.absoluteFilePath(), 0x10000, true)) {
+        Logger::logFormatted<ERROR>(failText, file.absoluteFilePath());
+        return false;
+    }
+    layer = filter.find(0, reader);
+    filter.seekHome();
+    // The layer must not point at the reader, which ends with the search.
+    layer.pLineAccess = nullptr;
+    return true;
+}
+
+FileResult OrvFind::find(const QFileInfo &file, orv::find::XContentFilter &filter)
+{
+    filter.seekHome();
+    FileResult result;
+    if (!file.isFile())
+        Logger::logFormatted<DEBUG>("OrvFind::find, IS NOT A FILE <<<$>>>",
+                                    orv::qt::toString(file));
+    if (file.size() == 0)
+        return result;
+    orv::XLineReaderDA reader;
+    if (!open_and_find(file, filter, reader, result.layer, "OrvFind::find, problems with <<<$>>>"))
+        return result;
+    if (result.layer.isValid())
+        result.file_info = file;
+    return result;
+}
+
+std::vector<FileResult> OrvFind::find_sequential(const orv::ArrayView<const QFileInfo *> &files,
+                                                 orv::find::XContentFilter &filter)
+{
+    std::vector<FileResult> results;
+    for (const QFileInfo *fi : files) {
+        filter.seekHome();
+        FileResult r = find(*fi, filter);
+        if (r.layer.isValid())
+            results.push_back(std::move(r));
+    }
+    return results;
+}
+
+} // namespace orvFinder

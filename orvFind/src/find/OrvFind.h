@@ -1,0 +1,113 @@
+#pragma once
+
+#include <orv/ArrayView.h>
+#include <orv/XContentFilter.h>
+#include <orv/XDirInfo.h>
+#include <orv/XEventListener.h>
+#include <orv/XRamLayer.h>
+
+#include <QFileInfo>
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace orv {
+class XLineReaderDA;
+class XThreadPool;
+} // namespace orv
+
+namespace orvFinder {
+
+class ThreadControllerFind;
+
+// A file the content query matched, with the marks of its hits.
+struct FileResult
+{
+    orv::find::XRamLayer layer;
+    // Empty when the file had no hit.
+    QFileInfo file_info;
+
+    // The number of hits as decimal text; "not-valid" without any.
+    QString hits_as_string() const;
+};
+
+// Copies of the files the view points to, in view order.
+std::vector<QFileInfo> files_from_view(const orv::ArrayView<const QFileInfo *> &files);
+
+// The content stage of a search: a controller and count_threads workers on a pool of the driver's
+// own search the files given to prepareFiles with their copies of content_filter; the end is
+// told on the GUI thread through listener_finished, also after a stop. All operations are for
+// the GUI thread and return at once.
+class OrvFind
+{
+public:
+    OrvFind();
+    // Stops a running search and waits for it (a stop lands within a few milliseconds).
+    virtual ~OrvFind();
+    OrvFind(const OrvFind &) = delete;
+    OrvFind &operator=(const OrvFind &) = delete;
+
+    // The file infos must stay unchanged until the end of the search that uses them.
+    void prepareFiles(std::vector<const QFileInfo *> &&files);
+    // Starts a search; while one runs (until its end callbacks have run) it only asks that one to
+    // stop.
+    void start_search();
+    void stop_search();
+    // From start_search until the end callbacks of that search have run.
+    bool is_busy() const { return busy.load(); }
+
+    // Read or moved out after the end.
+    std::vector<FileResult> &results();
+    bool has_results() const;
+    quint64 count_results() const;
+    quint64 count_files() const { return arTextFiles.size(); }
+    quint64 count_hits() const;
+    quint64 bytes_to_read() const { return bytesToRead; }
+    quint64 bytes_read() const;
+    // The counters of the workers of the last search: files, lines, bytes, files not searched.
+    orv::XFindStats stats() const;
+
+    // One file on the calling thread; the filter's stop check, when set, reaches the reader too.
+    static FileResult find(const QFileInfo &file, orv::find::XContentFilter &filter);
+    static std::vector<FileResult> find_sequential(const orv::ArrayView<const QFileInfo *> &files,
+                                                   orv::find::XContentFilter &filter);
+
+    // Opens the file in the reader as every search does (lines cut at 64 KiB) and evaluates the
+    // filter over it; false, with failText as an ERROR line, when it could not be opened.
+    static bool open_and_find(const QFileInfo &file, orv::find::XContentFilter &filter,
+                              orv::XLineReaderDA &reader, orv::find::XRamLayer &layer,
+                              const char *failText);
+
+    // For the workers.
+    const QFileInfo *next_file();
+    bool stop_requested() const { return stopRequested.load(std::memory_order_relaxed); }
+
+    orv::XEventListener<std::function<void()>> listener_finished;
+    unsigned count_threads = 8;
+    orv::find::XContentFilter content_filter;
+    std::unique_ptr<ThreadControllerFind> controller;
+    QMutex mutex_files;
+    std::atomic<quint32> index_next_file {0};
+    std::atomic<quint32> count_running {0};
+    std::vector<const QFileInfo *> arTextFiles;
+    quint64 bytesToRead = 0;
+
+private:
+    friend class ThreadControllerFind;
+    void requestStop();
+    void end_search();
+
+    std::atomic<bool> busy {false};
+    std::atomic<bool> stopRequested {false};
+    // The controller and its workers; on the global pool a one-core machine would give the
+    // polling controller the only thread while its workers wait.
+    std::unique_ptr<orv::XThreadPool> pool;
+    // The posted end finds no driver once it is gone.
+    std::shared_ptr<OrvFind *> self;
+};
+
+} // namespace orvFinder

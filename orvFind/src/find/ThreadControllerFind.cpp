@@ -1,0 +1,145 @@
+#include "find/ThreadControllerFind.h"
+
+#include <orv/FailureChecks.h>
+#include <orv/Logger.h>
+#include <orv/OrvTime.h>
+#include <orv/QtToString.h>
+#include <orv/XLineReaderDA.h>
+
+#include <QMutexLocker>
+#include <QThread>
+
+namespace orvFinder {
+
+using orv::DEBUG;
+using orv::ERROR;
+using orv::Logger;
+
+FindThread::~FindThread() = default;
+
+void FindThread::runCustom()
+{
+    if (!orvFind)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("orvFind == NULL"));
+    while (!orvFind->stop_requested()) {
+        const QFileInfo *file = orvFind->next_file();
+        if (!file)
+            break;
+        if (!searchFile(*file))
+            break;
+    }
+    orvFind->count_running.fetch_sub(1);
+}
+
+bool FindThread::searchFile(const QFileInfo &file)
+{
+    content_filter.seekHome();
+    if (!file.isFile()) {
+        Logger::logFormatted<DEBUG>("FindThread::runCustom, IS NOT A FILE <<<$>>>",
+                                    orv::qt::toString(file));
+        return true;
+    }
+    ++stats.filesTotal;
+    if (file.size() == 0)
+        return true;
+    auto reader = std::make_unique<orv::XLineReaderDA>();
+    orv::find::XRamLayer layer;
+    if (!OrvFind::open_and_find(file, content_filter, *reader, layer,
+                                "FindThread::runCustom, problems with <<<$>>>")) {
+        stats.countNotSearched(reader->openFailure());
+        return true;
+    }
+    // A file the stop cut short gives no result and no counts.
+    if (content_filter.wasStopped()) {
+        leftover = std::move(reader);
+        return false;
+    }
+    stats.countNotSearched(content_filter.notSearched());
+    stats.bytes += reader->getMemorySize();
+    stats.lines += reader->countLines();
+    if (layer.isValid())
+        controller->addResult(FileResult {std::move(layer), file});
+    return true;
+}
+
+ThreadControllerFind::~ThreadControllerFind() = default;
+
+void ThreadControllerFind::ini(OrvFind *driver)
+{
+    arThreads.clear();
+    orvFind = driver;
+    ar_results.clear();
+    countResults = 0;
+    countHits = 0;
+    max_thread = driver->count_threads;
+    Logger::logFormatted<DEBUG>("ThreadControllerFind::ini, max_thread:$", max_thread);
+    if (max_thread == 0)
+        return;
+    // Built in place: the workers are never moved.
+    arThreads = std::vector<FindThread>(max_thread);
+    for (unsigned i = 0; i < max_thread; ++i) {
+        FindThread &t = arThreads[i];
+        t.orvFind = driver;
+        t.controller = this;
+        t.content_filter = driver->content_filter;
+        t.content_filter.setStopCheck([driver]() { return driver->stop_requested(); });
+        t.index_thread = i;
+    }
+}
+
+void ThreadControllerFind::runCustom()
+{
+    Logger::logFormatted<DEBUG>("ThreadControllerFind::runCustom");
+    Logger::logFormatted<DEBUG>("ThreadControllerFind::runCustom, arThreads.size():$",
+                                quint64(arThreads.size()));
+    if (!orvFind)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("orvFind == NULL"));
+    orvFind->index_next_file = 0;
+    orvFind->count_running = quint32(arThreads.size());
+    outstanding = unsigned(arThreads.size());
+    for (FindThread &t : arThreads) {
+        FindThread *worker = &t;
+        std::atomic<unsigned> *left = &outstanding;
+        orvFind->pool->start([worker, left]() {
+            static_cast<QRunnable *>(worker)->run();
+            const std::unique_ptr<orv::XLineReaderDA> rest = std::move(worker->leftover);
+            left->fetch_sub(1);
+        });
+    }
+    while (orvFind->count_running.load() != 0)
+        orv::xSleep(10);
+    // The workers' runs set their state after their loop: their objects stay theirs until then.
+    while (outstanding.load() != 0)
+        QThread::yieldCurrentThread();
+    Logger::logFormatted<DEBUG>("ThreadControllerFind::~runCustom, file hits:$",
+                                quint64(ar_results.size()));
+}
+
+void ThreadControllerFind::addResult(FileResult &&result)
+{
+    const quint64 hits = hitsOf(result.layer);
+    QMutexLocker lock(&mutex_results);
+    ar_results.push_back(std::move(result));
+    ++countResults;
+    countHits += hits;
+}
+
+quint64 ThreadControllerFind::count_hits() const
+{
+    if (orvFind && orvFind->is_busy())
+        return countHits.load();
+    quint64 hits = 0;
+    for (const FileResult &r : ar_results)
+        hits += hitsOf(r.layer);
+    return hits;
+}
+
+quint64 ThreadControllerFind::bytes_read() const
+{
+    quint64 bytes = 0;
+    for (const FindThread &t : arThreads)
+        bytes += t.stats.bytes;
+    return bytes;
+}
+
+} // namespace orvFinder

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "find/OrvFind.h"
+
+#include <orv/XContentFilter.h>
+#include <orv/XDirInfo.h>
+#include <orv/XLineReaderDA.h>
+#include <orv/XThreadPool.h>
+
+#include <QMutex>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace orvFinder {
+
+class ThreadControllerFind;
+
+// One search worker: takes file after file from the driver and searches it with its own query.
+class FindThread : public orv::XLightweightThread
+{
+public:
+    FindThread() = default;
+    ~FindThread() override;
+
+    OrvFind *orvFind = nullptr;
+    ThreadControllerFind *controller = nullptr;
+    // Written by this worker only: files total, lines, bytes, files not searched.
+    orv::XFindStats stats;
+    orv::find::XContentFilter content_filter;
+    unsigned index_thread = ~0u;
+    // The reader of a file the stop cut short: freed once the worker has reported, since unmapping
+    // a large file and freeing its records take tens of milliseconds.
+    std::unique_ptr<orv::XLineReaderDA> leftover;
+
+protected:
+    void runCustom() override;
+
+private:
+    // Searches one file; false when the stop cut it short.
+    bool searchFile(const QFileInfo &file);
+};
+
+// Starts the workers of one search, waits until they are done and keeps their results.
+class ThreadControllerFind : public orv::XLightweightThread
+{
+public:
+    ThreadControllerFind() = default;
+    ~ThreadControllerFind() override;
+
+    // GUI thread, never while a search runs.
+    void ini(OrvFind *driver);
+    quint64 count_hits() const;
+    quint64 bytes_read() const;
+    void addResult(FileResult &&result);
+
+    OrvFind *orvFind = nullptr;
+    unsigned max_thread = 8;
+    std::vector<FindThread> arThreads;
+    std::vector<FileResult> ar_results;
+    QMutex mutex_results;
+    // Kept at each append, so that the counts may be read while workers append.
+    std::atomic<quint64> countResults {0};
+    std::atomic<quint64> countHits {0};
+
+protected:
+    void runCustom() override;
+
+private:
+    // Worker runs that have not wholly returned: their objects are in use until then.
+    std::atomic<unsigned> outstanding {0};
+};
+
+// Hits of a layer, with those past the offsets a mark can hold.
+inline quint64 hitsOf(const orv::find::XRamLayer &layer)
+{
+    return layer.size() + layer.hitsWithoutMark;
+}
+
+} // namespace orvFinder

@@ -1,0 +1,269 @@
+#include "gui/config/Bookmarks.h"
+
+#include <orv/Logger.h>
+#include <orv/XByteArray.h>
+#include <orv/XMem.h>
+#include <orv/XStringStream.h>
+#include <orv/XTools.h>
+#include <orv/XTree.h>
+#include <orv/XTypeSupporter.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <set>
+
+using namespace orv;
+
+namespace {
+
+const QString keyBookmarks = QStringLiteral("bookmarks");
+
+// Files that existed but could not be read in this run: writing over them would lose them.
+std::set<QString> &unreadFiles()
+{
+    static std::set<QString> files;
+    return files;
+}
+
+enum class Read { Missing, Unreadable, Damaged, Ok };
+
+// Reads a bookmarks file: a whole tree stream whose "bookmarks" entry is an array of trees.
+Read readFile(const QString &path, XTree &tree)
+{
+    QFile file(path);
+    if (!file.exists())
+        return Read::Missing;
+    if (!file.open(QIODevice::ReadOnly))
+        return Read::Unreadable;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Read::Unreadable;
+    if (bytes.isEmpty())
+        return Read::Missing;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    XTree read;
+    if (!read.readFromDevice(buffer, XTypeSupporter::basicTypes()) || !buffer.atEnd())
+        return Read::Damaged;
+    const XVal &value = read.getVal(keyBookmarks);
+    const XTreeArray *array = value.arrayPayload();
+    if (!array || !array->isType(XTree::str_XTree))
+        return Read::Damaged;
+    tree = std::move(read);
+    return Read::Ok;
+}
+
+bool copyFile(const QString &from, const QString &to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    // Through the library's save, which also clears what killed saves of the copy left behind.
+    return XByteArray(in.readAll()).saveToFile(to, 0);
+}
+
+XTreeArray *bookmarkArray(XTree &tree)
+{
+    if (!tree.containsKey(keyBookmarks))
+        return nullptr;
+    XTreeArray *array = tree.getVal(keyBookmarks).arrayPayload();
+    return array && array->isType(XTree::str_XTree) ? array : nullptr;
+}
+
+std::vector<XTree *> elements(XTree &tree)
+{
+    XTreeArray *array = bookmarkArray(tree);
+    return array ? array->tree_pointers() : std::vector<XTree *>();
+}
+
+} // namespace
+
+QString Bookmark::toString() const
+{
+    return xprintF("$,$", title, path);
+}
+
+XTree &Bookmarks::instance()
+{
+    static XTree tree;
+    return tree;
+}
+
+void Bookmarks::load_instance()
+{
+    load(instance());
+}
+
+QString Bookmarks::file_path()
+{
+    return XTools::get_absolute_config_file_path(file_name()).absoluteFilePath();
+}
+
+void Bookmarks::load(XTree &tree)
+{
+    load(tree, file_path());
+}
+
+bool Bookmarks::save(XTree &tree)
+{
+    return save(tree, file_path());
+}
+
+bool Bookmarks::load(XTree &tree, const QString &path)
+{
+    Logger::logFormatted<DEBUG>("Bookmarks::load");
+    switch (readFile(path, tree)) {
+    case Read::Ok:
+        Logger::logFormatted<DEBUG>("Bookmarks::load - ok");
+        return true;
+    case Read::Missing:
+        Logger::logFormatted<DEBUG>("Bookmarks::load - empty ?");
+        return false;
+    case Read::Unreadable:
+        unreadFiles().insert(path);
+        Logger::logFormatted<WARNING>(
+            "Bookmarks::load, cannot read <<<$>>>, it is not replaced in this run", path);
+        return false;
+    case Read::Damaged:
+        break;
+    }
+    const QString bad = path + ".bad";
+    QFile::remove(bad);
+    if (!QFile::rename(path, bad)) {
+        unreadFiles().insert(path);
+        Logger::logFormatted<WARNING>(
+            "Bookmarks::load, <<<$>>> is no bookmarks file and cannot be kept aside, it is not "
+            "replaced in this run",
+            path);
+        return false;
+    }
+    Logger::logFormatted<WARNING>("Bookmarks::load, <<<$>>> is no bookmarks file, kept as <<<$>>>",
+                                  path, bad);
+    const QString bak = path + ".bak";
+    if (readFile(bak, tree) == Read::Ok) {
+        Logger::logFormatted<WARNING>("Bookmarks::load, the backup <<<$>>> is read instead", bak);
+        return true;
+    }
+    return false;
+}
+
+bool Bookmarks::save(XTree &tree, const QString &path)
+{
+    Logger::logFormatted<DEBUG>("Bookmarks::save");
+    if (unreadFiles().count(path) != 0) {
+        Logger::logFormatted<WARNING>(
+            "Bookmarks::save, <<<$>>> could not be read at start, it is not replaced", path);
+        return false;
+    }
+    XMem mem = tree.createMem(XTypeSupporter::basicTypes());
+    if (mem.size() == 0 || !mem.isOK()) {
+        Logger::logFormatted<DEBUG>("Bookmarks::save, mem ?");
+        return false;
+    }
+    // The file replaced stays as the backup, when it is a bookmarks file.
+    XTree old;
+    if (readFile(path, old) == Read::Ok && !copyFile(path, path + ".bak"))
+        Logger::logFormatted<WARNING>("Bookmarks::save, cannot keep <<<$>>> as backup", path);
+    if (!tree.saveAsFile(path, XTypeSupporter::basicTypes())) {
+        Logger::logFormatted<DEBUG>("Bookmarks::save <<<$>>>", path);
+        return false;
+    }
+    return true;
+}
+
+bool Bookmarks::has_bookmark(XTree &tree, const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    for (XTree *element : elements(tree)) {
+        if (element->get<QString>("path", QString()) == path)
+            return true;
+    }
+    return false;
+}
+
+Bookmark Bookmarks::title_of(XTree &tree, const QString &path)
+{
+    for (XTree *element : elements(tree)) {
+        if (element->get<QString>("path", QString()) == path)
+            return Bookmark {element->get<QString>("title", QString()), path};
+    }
+    return Bookmark();
+}
+
+void Bookmarks::add_bookmark(XTree &tree, const Bookmark &bookmark)
+{
+    if (has_bookmark(tree, bookmark.path)) {
+        Logger::logFormatted<DEBUG>("Bookmarks::add_bookmark, '$' => '$', already added !",
+                                    bookmark.title, bookmark.path);
+        return;
+    }
+    Logger::logFormatted<DEBUG>("Bookmarks::add_bookmark, '$' => '$'", bookmark.title,
+                                bookmark.path);
+    std::vector<Bookmark> list = from_tree(tree);
+    list.push_back(bookmark);
+    to_tree(tree, list);
+}
+
+void Bookmarks::set_bookmark(XTree &tree, const Bookmark &bookmark)
+{
+    for (XTree *element : elements(tree)) {
+        if (element->get<QString>("path", QString()) == bookmark.path) {
+            Logger::logFormatted<DEBUG>("Bookmarks::set_bookmark, got the right tree");
+            element->setString("title", bookmark.title);
+            return;
+        }
+    }
+}
+
+void Bookmarks::remove_bookmark(XTree &tree, const QString &path)
+{
+    if (!has_bookmark(tree, path)) {
+        Logger::logFormatted<DEBUG>("Bookmarks::remove_bookmark, '$' ?", path);
+        return;
+    }
+    std::vector<Bookmark> list = from_tree(tree);
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->path == path) {
+            list.erase(it);
+            break;
+        }
+    }
+    to_tree(tree, list);
+}
+
+std::vector<Bookmark> Bookmarks::from_tree(XTree &tree)
+{
+    const std::vector<XTree *> trees = elements(tree);
+    if (trees.empty()) {
+        Logger::logFormatted<DEBUG>("Bookmarks::from_tree - empty");
+        return {};
+    }
+    std::vector<Bookmark> list;
+    list.reserve(trees.size());
+    for (XTree *element : trees)
+        list.push_back(
+            {element->get<QString>("title", QString()), element->get<QString>("path", QString())});
+    return list;
+}
+
+void Bookmarks::to_tree(XTree &tree, const std::vector<Bookmark> &list)
+{
+    if (tree.containsKey(keyBookmarks))
+        tree.erase(keyBookmarks);
+    XTreeArray array;
+    array.createArray<XTree>(list.size());
+    const std::vector<XTree *> trees = array.tree_pointers();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        trees[i]->setString("title", list[i].title);
+        trees[i]->setString("path", list[i].path);
+    }
+    tree.setArray(keyBookmarks, std::move(array));
+}
+
+void Bookmarks::reset_file_state()
+{
+    unreadFiles().clear();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace orv {
+class XTree;
+}
+
+// One bookmark: a title of its own and the absolute path of a file or folder.
+struct Bookmark
+{
+    QString title;
+    QString path;
+
+    QString toString() const;
+};
+
+// The bookmarks of the application: one process-wide typed tree, its file in the configuration
+// folder, and the operations on its list. GUI thread only.
+//
+// The file is never lost: a save goes through a temporary file and a rename and keeps the file it
+// replaces as "<file>.bak"; a file that is damaged or not a bookmarks file is kept as
+// "<file>.bad" and the backup read instead; a file that could not be read is not replaced in that
+// run.
+class Bookmarks
+{
+public:
+    static orv::XTree &instance();
+    static void load_instance();
+
+    static void load(orv::XTree &tree);
+    // True when the file was written.
+    static bool save(orv::XTree &tree);
+    // The same on a file of the caller's choice.
+    static bool load(orv::XTree &tree, const QString &path);
+    static bool save(orv::XTree &tree, const QString &path);
+
+    static bool has_bookmark(orv::XTree &tree, const QString &path);
+    static Bookmark title_of(orv::XTree &tree, const QString &path);
+    static void add_bookmark(orv::XTree &tree, const Bookmark &bookmark);
+    static void set_bookmark(orv::XTree &tree, const Bookmark &bookmark);
+    static void remove_bookmark(orv::XTree &tree, const QString &path);
+    static std::vector<Bookmark> from_tree(orv::XTree &tree);
+    static void to_tree(orv::XTree &tree, const std::vector<Bookmark> &list);
+
+    static QString file_name() { return QStringLiteral("orvFind-bookmarks.bin"); }
+    // The bookmarks file in the configuration folder of the running GUI program.
+    static QString file_path();
+    // Forgets which files could not be read (tests).
+    static void reset_file_state();
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "prog/OpenWith.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// One run of a background application with shown output, its output kept in the output cache.
+// execute() waits for the end and belongs to console and test programs; execute_async() returns
+// at once and is the form for the GUI thread.
+class OpenWithExec
+{
+public:
+    OpenWithExec(const QFileInfo &file, const orvFinder::OpenWith &record);
+    // A running asynchronous run is ended with its process group; its callback never comes.
+    ~OpenWithExec();
+    OpenWithExec(const OpenWithExec &) = delete;
+    OpenWithExec &operator=(const OpenWithExec &) = delete;
+
+    // 0 when the output is in ow.sProcessOutput (and in the cache file); -1 on any failure.
+    int execute(unsigned timeout);
+    // The same without waiting: done gets the result later, on the calling (GUI) thread. A
+    // second start while one runs is refused with -1 at once.
+    void execute_async(unsigned timeout, std::function<void(int result)> done);
+    // Ends a running asynchronous run; its callback never comes.
+    void cancel();
+    bool is_running() const;
+
+    static void set_debug(bool on);
+
+    QFileInfo fi;
+    orvFinder::OpenWith ow;
+    QString sError;
+
+private:
+    struct Run;
+
+    bool prepare();
+    bool take_cached(const QString &text);
+    int finish(const QString &output, bool crashed);
+    int time_out(unsigned timeout);
+
+    std::shared_ptr<Run> run;
+};

@@ -1,0 +1,181 @@
+#include "prog/XAppRunner.h"
+
+#include "prog/OpenWithCommand.h"
+#include "prog/OpenWithProcess.h"
+#include "prog/OutputCache.h"
+
+#include <orv/GuiThread.h>
+#include <orv/Logger.h>
+#include <orv/NumberFormat.h>
+#include <orv/XStringStream.h>
+#include <orv/XThreadPool.h>
+
+#include <memory>
+
+using namespace orv;
+using orvFinder::OpenWith;
+using orvFinder::OpenWithCommand;
+using orvFinder::OpenWithProcess;
+using orvFinder::OutputCache;
+
+XEventListener<std::function<void(OpenWith)>> XAppRunner::listenerOpenWith;
+
+namespace {
+
+// Hands the finished run to the listeners on the GUI thread, ms later.
+void report(const OpenWith &ow, unsigned ms, bool intoCacheMap)
+{
+    qt::run_in_Gui_Thread(
+        [record = ow, intoCacheMap]() mutable {
+            if (intoCacheMap)
+                OpenWith::cache_add_OpenWith(record);
+            XAppRunner::listenerOpenWith.fire(OpenWith(record));
+        },
+        ms);
+}
+
+// Starts a run nobody waits for; a failure is reported like one of a captured run.
+void startUnattached(const OpenWith &ow, const OpenWithCommand &cmd)
+{
+    OpenWithProcess process(cmd);
+    qint64 pid = 0;
+    if (process.startUnattached(&pid)) {
+        Logger::logFormatted<INFO>("XAppRunner::start_open_with, '$', processID:$ started",
+                                   cmd.program, pid);
+        return;
+    }
+    Logger::logFormatted<ERROR>("XAppRunner::start_open_with, cannot openWith, err:$",
+                                process.errorString());
+    OpenWith failed = ow;
+    failed.sProcessOutput = XAppRunner::error_banner(0, failed);
+    report(failed, 100, false);
+}
+
+void startCaptured(const OpenWith &record, const OpenWithCommand &cmd)
+{
+    auto *process = new OpenWithProcess(cmd);
+    auto ow = std::make_shared<OpenWith>(record);
+    const QString program = cmd.program;
+
+    QObject::connect(process, &QProcess::started, process, [process, ow, program] {
+        ow->processID = process->processId();
+        Logger::logFormatted<INFO>("XAppRunner::start_open_with, '$', processID:$ started", program,
+                                   ow->processID);
+    });
+    QObject::connect(
+        process, &QProcess::errorOccurred, process, [process, ow](QProcess::ProcessError error) {
+            Logger::logFormatted<ERROR>("XAppRunner::start_open_with, process error:$ => '$'",
+                                        int(error), XProcess::processErrorToString(error));
+            // A crash is reported once, by the end of the run.
+            if (error != QProcess::FailedToStart)
+                return;
+            Logger::logFormatted<ERROR>("XAppRunner::start_open_with, cannot openWith, err:$",
+                                        process->errorString());
+            OpenWith failed = *ow;
+            failed.sProcessOutput = XAppRunner::error_banner(0, failed);
+            report(failed, 100, false);
+            process->deleteLater();
+        });
+    QObject::connect(
+        process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
+        [process, ow](int, QProcess::ExitStatus status) {
+            ow->processID = process->processId_past();
+            const QString seconds = formatMicrosecond_as_Sec(process->mcProcessTimeConsumption());
+            // A run ended because its output reached the limit is no crash.
+            const bool crashed = status == QProcess::CrashExit && !process->isOutputCut();
+            if (crashed) {
+                Logger::logFormatted<ERROR>(
+                    "XAppRunner::start_open_with, '$', processID:$, finished within:$ sec - but "
+                    "CRASHED!",
+                    ow->program, ow->processID, seconds);
+                Logger::logFormatted<ERROR>("XAppRunner::start_open_with, process crashed");
+                ow->sProcessOutput = XAppRunner::error_banner(889, *ow);
+            } else {
+                ow->sProcessOutput = process->takeOutput();
+                if (ow->sProcessOutput.isEmpty())
+                    ow->sProcessOutput = XAppRunner::error_banner(888, *ow);
+                Logger::logFormatted<INFO>(
+                    "XAppRunner::start_open_with, '$', processID:$, finished within:$ sec, will "
+                    "send $ bytes to GUI",
+                    ow->program, ow->processID, seconds, format1000(ow->sProcessOutput.size()));
+            }
+            report(*ow, 50, true);
+            process->deleteLater();
+        });
+    process->startCaptured();
+}
+
+} // namespace
+
+void XAppRunner::start_open_with(orvFinder::WinFinder *window, const OpenWith &record,
+                                 const QFileInfo &file)
+{
+    Logger::logFormatted<DEBUG>("XAppRunner::start_open_with, ow:$", record.toString());
+    OpenWith ow = record;
+    ow.clear_run_fields();
+    ow.file = file.absoluteFilePath();
+    ow.window = window;
+    if (ow.flagTerminal) {
+        Logger::logFormatted<DEBUG>("XAppRunner::start_open_with_terminal ......");
+        start_open_with_terminal(window, ow, file);
+        return;
+    }
+    // Only runs that show output have output to reuse.
+    if (ow.flagShowOutput) {
+        const QFileInfo cache = ow.get_cache_file_info();
+        ow.cached = !cache.filePath().isEmpty() && cache.isFile();
+    }
+    if (ow.cached) {
+        OpenWith::cache_add_OpenWith(ow);
+        XThreadPool::start_function_global([ow]() mutable {
+            ow.set_cached(true);
+            Logger::logFormatted<INFO>("CACHE:$, sz:$ bytes", ow.cacheFile,
+                                       format1000(QFileInfo(ow.cacheFile).size()));
+            ow.sProcessOutput = OutputCache::read(ow.cacheFile);
+            report(ow, 50, false);
+        });
+        return;
+    }
+    const OpenWithCommand cmd = OpenWithCommand::build(ow, file);
+    if (ow.flagShowOutput)
+        startCaptured(ow, cmd);
+    else
+        startUnattached(ow, cmd);
+}
+
+void XAppRunner::start_open_with_terminal(orvFinder::WinFinder *window, const OpenWith &record,
+                                          const QFileInfo &file)
+{
+    OpenWith ow = record;
+    ow.file = file.absoluteFilePath();
+    ow.window = window;
+    startUnattached(ow, OpenWithCommand::build(ow, file).in_terminal(ow.flagKeepTerminalOpen));
+}
+
+QString XAppRunner::error_banner(int code, const OpenWith &ow)
+{
+    const QString stars(67, QLatin1Char('*'));
+    QString text = stars + QLatin1Char('\n');
+    switch (code) {
+    case 0:
+        text += QLatin1String("*** ERROR: Failed to Start (file not found, resource error, ...)");
+        break;
+    case 888:
+        text += QLatin1String("*** ERROR: No Process output");
+        break;
+    case 889:
+        text += QLatin1String("*** ERROR: Process crashed");
+        break;
+    default:
+        text += QLatin1String("*** ERROR: ")
+            + XProcess::processErrorToString(static_cast<QProcess::ProcessError>(code));
+    }
+    text += QLatin1Char('\n') + stars + QLatin1String("\n\n");
+    text += xprintF("       Name: <$>\n", ow.name);
+    text += xprintF("    Program: <$>\n", ow.program);
+    if (!ow.arguments.isEmpty())
+        text += xprintF("  Arguments: <$>\n", ow.arguments);
+    if (!ow.env.isEmpty())
+        text += xprintF("Environment: <$>\n", ow.env);
+    return text;
+}

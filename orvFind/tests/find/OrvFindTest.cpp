@@ -1,0 +1,368 @@
+#include "EventLoopWait.h"
+#include "FreshLogger.h"
+#include "LogRecorder.h"
+#include "MarksText.h"
+#include "QtPrinters.h"
+#include "TestDir.h"
+#include "Unprivileged.h"
+
+#include "find/OrvFind.h"
+
+#include <orv/XContentFilter.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using orv::find::XContentFilter;
+using orvFinder::FileResult;
+using orvFinder::OrvFind;
+using orvtest::spin;
+using orvtest::waitFor;
+
+namespace {
+
+const bool freshLogger = orvtest::installFreshLoggerPerTest();
+
+// A small tree with every kind of entry the scan can hand over: text files, a binary file, an
+// empty file, a folder, and a file deleted after the scan read its entry.
+struct Tree
+{
+    Tree()
+    {
+        dir.createFile("a.txt", "alpha beta\ngamma alpha\n");
+        dir.createFile("b.txt", "Beta only\n");
+        dir.createFile("c.md", "alpha. beta gamma. delta\n\nalpha delta\n");
+        dir.createFile("sub/d.txt", "delta\nalpha beta gamma delta\n");
+        static const char binary[] = "alpha\0beta\x01\x02 gamma";
+        dir.createFile("sub/e.bin", QByteArray(binary, sizeof binary - 1));
+        dir.createFile("empty.txt");
+        for (int i = 0; i < 40; ++i)
+            dir.createFile(QStringLiteral("many/f%1.txt").arg(i),
+                           QByteArray(i % 3 == 0 ? "alpha " : "beta ").repeated(i + 1) + "\n");
+        const QString gone = dir.createFile("gone.txt", "alpha gone\n");
+        for (const char *name :
+             {"a.txt", "b.txt", "c.md", "sub", "sub/d.txt", "sub/e.bin", "empty.txt", "gone.txt"})
+            files.emplace_back(dir.file(name));
+        for (int i = 0; i < 40; ++i)
+            files.emplace_back(dir.file(QStringLiteral("many/f%1.txt").arg(i)));
+        // The entries hold what the scan saw; the file then goes.
+        for (QFileInfo &fi : files)
+            (void)fi.size();
+        QFile::remove(gone);
+    }
+    std::vector<const QFileInfo *> pointers() const
+    {
+        std::vector<const QFileInfo *> p;
+        for (const QFileInfo &fi : files)
+            p.push_back(&fi);
+        return p;
+    }
+    orv::ArrayView<const QFileInfo *> view()
+    {
+        list = pointers();
+        return orv::ArrayView<const QFileInfo *>(list.data(), list.size());
+    }
+
+    orvtest::TestDir dir;
+    std::vector<QFileInfo> files;
+    std::vector<const QFileInfo *> list;
+};
+
+XContentFilter filterOf(const char *query, XContentFilter::Scope scope, bool regEx)
+{
+    XContentFilter f;
+    EXPECT_TRUE(f.createSymbols(QString::fromUtf8(query), regEx)) << query;
+    f.scope = scope;
+    return f;
+}
+
+// "name: marks" per result, in the results' order.
+std::vector<std::string> texts(const std::vector<FileResult> &results)
+{
+    std::vector<std::string> out;
+    for (const FileResult &r : results)
+        out.push_back((r.file_info.fileName() + ": " + orvtest::marksOf(r.layer)).toStdString());
+    return out;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> v)
+{
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// A driver whose end notifications are counted.
+struct Driver
+{
+    Driver()
+    {
+        find.listener_finished += [this]() {
+            ++ends;
+        };
+    }
+    // Starts a search over the files and waits for its end.
+    bool search(const std::vector<const QFileInfo *> &files, const XContentFilter &filter,
+                unsigned threads)
+    {
+        const int before = ends;
+        find.count_threads = threads;
+        find.content_filter = filter;
+        find.prepareFiles(std::vector<const QFileInfo *>(files));
+        find.start_search();
+        return waitFor([&] { return ends > before; });
+    }
+    OrvFind find;
+    int ends = 0;
+};
+
+} // namespace
+
+TEST(OrvFind, TheWorkersFindWhatTheSequentialSearchFinds)
+{
+    Tree tree;
+    const struct
+    {
+        const char *query;
+        XContentFilter::Scope scope;
+        bool regEx;
+    } queries[] = {
+        {"alpha", XContentFilter::Paragraph, false},
+        {"alpha & beta", XContentFilter::Paragraph, false},
+        // In File scope a file is a hit only as a whole: the negation must hold over all of it.
+        {"alpha & ~beta", XContentFilter::File, false},
+        {"beta{i} | delta", XContentFilter::Sentence, false},
+        {"alp.a\\s", XContentFilter::Paragraph, true},
+        {"nowhere", XContentFilter::Paragraph, false},
+    };
+    for (const auto &q : queries) {
+        SCOPED_TRACE(q.query);
+        XContentFilter sequential = filterOf(q.query, q.scope, q.regEx);
+        const std::vector<std::string> expected =
+            texts(OrvFind::find_sequential(tree.view(), sequential));
+        for (unsigned threads : {1u, 4u, 8u}) {
+            SCOPED_TRACE(threads);
+            Driver d;
+            ASSERT_TRUE(d.search(tree.pointers(), filterOf(q.query, q.scope, q.regEx), threads));
+            EXPECT_EQ(d.ends, 1);
+            EXPECT_FALSE(d.find.is_busy());
+            const std::vector<std::string> got = texts(d.find.results());
+            if (threads == 1)
+                EXPECT_EQ(got, expected) << "one worker keeps the order of the list";
+            else
+                EXPECT_EQ(sorted(got), sorted(expected));
+            EXPECT_EQ(d.find.count_results(), expected.size());
+            EXPECT_EQ(d.find.has_results(), !expected.empty());
+            EXPECT_EQ(d.find.count_files(), tree.files.size());
+            // Neither the empty nor the deleted file is ever a result.
+            for (const std::string &t : got) {
+                EXPECT_NE(t.rfind("empty.txt", 0), 0u);
+                EXPECT_NE(t.rfind("gone.txt", 0), 0u);
+            }
+            quint64 hits = 0;
+            for (const FileResult &r : d.find.results())
+                hits += r.layer.size();
+            EXPECT_EQ(d.find.count_hits(), hits);
+        }
+    }
+}
+
+TEST(OrvFind, CountsWhatItRead)
+{
+    Tree tree;
+    orvtest::LogCapture capture;
+    Driver d;
+    ASSERT_TRUE(d.search(tree.pointers(), filterOf("alpha", XContentFilter::Paragraph, false), 4));
+    const orv::XFindStats stats = d.find.stats();
+    // Every regular file counts, the empty one too; the folder does not.
+    EXPECT_EQ(stats.filesTotal.load(), quint64(tree.files.size() - 1));
+    EXPECT_EQ(stats.notSearchedCount(orv::NotSearched::Vanished), 1u);
+    EXPECT_EQ(stats.notSearchedTotal(), 1u);
+    // The sizes the scan saw, every entry's (the folder's too); read: what the files held.
+    quint64 sizes = 0;
+    quint64 bytes = 0;
+    for (const QFileInfo &fi : tree.files) {
+        sizes += quint64(qMax<qint64>(0, fi.size()));
+        if (fi.isFile() && fi.fileName() != "gone.txt")
+            bytes += quint64(fi.size());
+    }
+    EXPECT_EQ(d.find.bytes_to_read(), sizes);
+    EXPECT_EQ(d.find.bytes_read(), bytes);
+    EXPECT_EQ(stats.filesMatched.load(), d.find.count_results());
+    const std::vector<std::string> logged = capture.stop(QStringLiteral("FindThread::runCustom"));
+    EXPECT_NE(std::find(logged.begin(), logged.end(),
+                        "FindThread::runCustom, problems with <<<"
+                            + tree.dir.file("gone.txt").toStdString() + ">>>"),
+              logged.end());
+}
+
+TEST(OrvFind, EdgesOfTheFileList)
+{
+    Tree tree;
+    const XContentFilter alpha = filterOf("alpha", XContentFilter::Paragraph, false);
+    {
+        SCOPED_TRACE("no files");
+        Driver d;
+        ASSERT_TRUE(d.search({}, alpha, 8));
+        EXPECT_EQ(d.ends, 1);
+        EXPECT_FALSE(d.find.has_results());
+        EXPECT_EQ(d.find.count_files(), 0u);
+    }
+    {
+        SCOPED_TRACE("more workers than files");
+        std::vector<const QFileInfo *> two {&tree.files[0], &tree.files[2]};
+        Driver d;
+        ASSERT_TRUE(d.search(two, alpha, 8));
+        EXPECT_EQ(sorted(texts(d.find.results())),
+                  (std::vector<std::string> {"a.txt: 0-5 17-22", "c.md: 0-5 26-31"}));
+    }
+    {
+        SCOPED_TRACE("no workers");
+        Driver d;
+        ASSERT_TRUE(d.search(tree.pointers(), alpha, 0));
+        EXPECT_FALSE(d.find.has_results());
+    }
+}
+
+TEST(OrvFind, SizesBeyond4GiB)
+{
+    // Sparse files: their sizes count, their bytes are never read here.
+    orvtest::TestDir dir;
+    std::vector<QFileInfo> files;
+    for (int i = 0; i < 3; ++i) {
+        QFile f(dir.file(QStringLiteral("big%1").arg(i)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(1800) << 20));
+        files.emplace_back(f.fileName());
+    }
+    OrvFind find;
+    find.prepareFiles({&files[0], &files[1], &files[2]});
+    EXPECT_EQ(find.bytes_to_read(), quint64(5400) << 20);
+}
+
+TEST(OrvFind, AStopEndsTheSearchOnceAndKeepsWhatWasFound)
+{
+    // Many files, so that the stop comes while the workers are still busy.
+    orvtest::TestDir dir;
+    std::vector<QFileInfo> files;
+    for (int i = 0; i < 3000; ++i)
+        files.emplace_back(dir.createFile(QStringLiteral("f%1.txt").arg(i),
+                                          QByteArray("word ").repeated(200) + "needle\n"));
+    std::vector<const QFileInfo *> list;
+    for (const QFileInfo &fi : files)
+        list.push_back(&fi);
+    Driver d;
+    d.find.count_threads = 4;
+    d.find.content_filter = filterOf("needle", XContentFilter::Paragraph, false);
+    d.find.prepareFiles(std::vector<const QFileInfo *>(list));
+    d.find.start_search();
+    EXPECT_TRUE(d.find.is_busy());
+    // A second start while it runs only asks for the stop.
+    d.find.start_search();
+    d.find.stop_search();
+    EXPECT_TRUE(d.find.is_busy()) << "busy until the end callbacks ran";
+    ASSERT_TRUE(waitFor([&] { return d.ends > 0; }));
+    spin(100);
+    EXPECT_EQ(d.ends, 1) << "one end notification";
+    EXPECT_FALSE(d.find.is_busy());
+    EXPECT_LT(d.find.count_results(), files.size());
+    for (const std::string &t : texts(d.find.results()))
+        EXPECT_EQ(t.substr(t.find(':')), ": 1000-1006") << "each result is whole";
+    d.find.stop_search(); // idle: nothing to stop
+
+    // The next search runs to its end.
+    ASSERT_TRUE(d.search(list, filterOf("needle", XContentFilter::Paragraph, false), 4));
+    EXPECT_EQ(d.find.count_results(), files.size());
+}
+
+TEST(OrvFind, ANewSearchFromTheEndCallback)
+{
+    Tree tree;
+    Driver d;
+    int restarted = 0;
+    d.find.listener_finished += [&]() {
+        if (restarted++ == 0) {
+            d.find.content_filter = filterOf("delta", XContentFilter::Paragraph, false);
+            d.find.start_search();
+        }
+    };
+    ASSERT_TRUE(d.search(tree.pointers(), filterOf("alpha", XContentFilter::Paragraph, false), 4));
+    ASSERT_TRUE(waitFor([&] { return d.ends == 2; }));
+    EXPECT_EQ(sorted(texts(d.find.results())),
+              (std::vector<std::string> {"c.md: 19-24 32-37", "d.txt: 0-5 23-28"}));
+}
+
+TEST(OrvFind, AStopLandsInsideALargeFile)
+{
+    // One small file, then 64 MiB whose only hit is on the last line, for an expression that
+    // backtracks on every other line. With one worker, bytes_read rises once the small file is
+    // done, while the worker is in the large one.
+    orvtest::TestDir dir;
+    QByteArray big;
+    const QByteArray line = QByteArray(200, 'x') + "\n";
+    big.reserve((64 << 20) + 256);
+    while (big.size() < (64 << 20))
+        big += line;
+    big += QByteArray(200, 'x') + "7\n";
+    std::vector<QFileInfo> files {QFileInfo(dir.createFile("small.txt", "nothing here\n")),
+                                  QFileInfo(dir.createFile("big.txt", big))};
+    const XContentFilter slow = filterOf("\\w+\\d", XContentFilter::Paragraph, true);
+    {
+        // The expression does find the last line.
+        XContentFilter f = slow;
+        orvtest::TestDir small;
+        const QFileInfo tail(
+            small.createFile("tail.txt", line + line + QByteArray(200, 'x') + "7\n"));
+        EXPECT_EQ(orvtest::marksOf(OrvFind::find(tail, f).layer), "402-603");
+    }
+    Driver d;
+    d.find.count_threads = 1;
+    d.find.content_filter = slow;
+    d.find.prepareFiles({&files[0], &files[1]});
+    d.find.start_search();
+    ASSERT_TRUE(waitFor([&] { return d.find.bytes_read() > 0; }));
+    EXPECT_GT(d.find.count_running.load(), 0u) << "the worker is inside the large file";
+    d.find.stop_search();
+    // The stop waits for nothing: the end can only come through the event loop.
+    EXPECT_EQ(d.ends, 0);
+    EXPECT_TRUE(d.find.is_busy());
+    ASSERT_TRUE(waitFor([&] { return d.ends == 1; }));
+    EXPECT_FALSE(d.find.has_results()) << "a file cut by the stop is no result";
+    EXPECT_EQ(d.find.stats().notSearchedTotal(), 0u);
+}
+
+// Last in the file: it gives up root for the rest of its process.
+TEST(OrvFind, AFileThatCannotBeReadIsCountedAndPassedOver)
+{
+    // The run's home folder goes to the user this case becomes, who can then remove it at exit.
+    if (geteuid() == 0) {
+        const QByteArray home = qgetenv("HOME");
+        QDirIterator it(QString::fromLocal8Bit(home),
+                        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            ASSERT_EQ(lchown(QFile::encodeName(it.next()).constData(), 65534, 65534), 0);
+        ASSERT_EQ(lchown(home.constData(), 65534, 65534), 0);
+    }
+    ASSERT_TRUE(orvtest::dropRootRights());
+    orvtest::TestDir dir;
+    const QString locked = dir.createFile("locked.txt", "alpha locked\n");
+    const QString open = dir.createFile("open.txt", "alpha open\n");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+    std::vector<QFileInfo> files {QFileInfo(locked), QFileInfo(open)};
+    for (QFileInfo &fi : files)
+        (void)fi.size();
+    Driver d;
+    ASSERT_TRUE(
+        d.search({&files[0], &files[1]}, filterOf("alpha", XContentFilter::Paragraph, false), 2));
+    EXPECT_EQ(texts(d.find.results()), std::vector<std::string> {"open.txt: 0-5"});
+    EXPECT_EQ(d.find.stats().notSearchedCount(orv::NotSearched::Unreadable), 1u);
+}

@@ -1,0 +1,344 @@
+#include "FreshLogger.h"
+#include "QtPrinters.h"
+#include "RunnerSupport.h"
+#include "TestDir.h"
+
+#include "prog/OpenWithExec.h"
+#include "prog/OpenWithProcess.h"
+#include "prog/OutputCache.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
+using namespace runtest;
+using orvFinder::OpenWith;
+using orvFinder::OpenWithProcess;
+using orvFinder::OutputCache;
+
+namespace {
+
+const bool freshLogger = orvtest::installFreshLoggerPerTest();
+
+OpenWith app(const QString &name, const QString &env, bool output, const QString &folder)
+{
+    OpenWith ow = helperApp(name, "$(O_PATH)", output);
+    ow.env = env;
+    ow.working_dir = folder;
+    return ow;
+}
+
+bool processGone(long long pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH;
+}
+
+// The output limit for one test.
+struct OutputLimit
+{
+    explicit OutputLimit(qint64 bytes) { OpenWithProcess::outputLimit = bytes; }
+    ~OutputLimit() { OpenWithProcess::outputLimit = OpenWithProcess::defaultOutputLimit; }
+};
+
+} // namespace
+
+TEST(Runner, OutputIsCappedWithALastLine)
+{
+    EXPECT_EQ(OpenWithProcess::defaultOutputLimit, 64LL * 1024 * 1024);
+    OutputLimit limit(1 << 20);
+    orvtest::TestDir dir;
+    const QFileInfo file(dir.createFile("f.txt", "x"));
+
+    OpenWithExec exec(file, app("endless", "--ORVH_MODE endless", true, dir.path()));
+    ASSERT_EQ(exec.execute(20000), 0);
+    EXPECT_TRUE(exec.ow.sProcessOutput.endsWith("\n*** output cut after 1.048.576 bytes ***\n"));
+    EXPECT_EQ(exec.ow.sProcessOutput.toUtf8().size(),
+              (1 << 20) + QByteArray("\n*** output cut after 1.048.576 bytes ***\n").size());
+
+    Collector collector;
+    Pulse pulse;
+    XAppRunner::start_open_with(nullptr, app("endless2", "--ORVH_MODE endless", true, dir.path()),
+                                file);
+    ASSERT_TRUE(collector.waitForRuns(1));
+    EXPECT_TRUE(collector.runs[0].sProcessOutput.endsWith("bytes ***\n"));
+    EXPECT_LT(pulse.longest, Pulse::limitMs);
+}
+
+TEST(Runner, StandardInputIsClosed)
+{
+    orvtest::TestDir dir;
+    const QFileInfo file(dir.createFile("f.txt", "x"));
+    Collector collector;
+    XAppRunner::start_open_with(nullptr, app("stdin", "--ORVH_MODE stdin", true, dir.path()), file);
+    ASSERT_TRUE(collector.waitForRuns(1, 10000));
+    EXPECT_TRUE(parse(collector.runs[0].sProcessOutput).complete);
+    OpenWithExec exec(file, app("stdin2", "--ORVH_MODE stdin", true, dir.path()));
+    EXPECT_EQ(exec.execute(10000), 0);
+}
+
+TEST(Runner, OneReportPerFailedRun)
+{
+    orvtest::TestDir dir;
+    const QFileInfo file(dir.createFile("f.txt", "x"));
+    Collector collector;
+    Pulse pulse;
+
+    XAppRunner::start_open_with(nullptr, app("crash", "--ORVH_MODE crash", true, dir.path()), file);
+    ASSERT_TRUE(collector.waitForRuns(1));
+    spin(300);
+    ASSERT_EQ(collector.runs.size(), 1u);
+    EXPECT_TRUE(collector.runs[0].sProcessOutput.contains("*** ERROR: Process crashed\n"));
+
+    XAppRunner::start_open_with(nullptr, app("silent", "--ORVH_MODE silent", true, dir.path()),
+                                file);
+    ASSERT_TRUE(collector.waitForRuns(2));
+    EXPECT_TRUE(collector.runs[1].sProcessOutput.contains("*** ERROR: No Process output\n"));
+
+    // A missing program: one banner within a second, with output shown or not.
+    for (bool output : {true, false}) {
+        SCOPED_TRACE(output);
+        OpenWith missing = app("missing", "", output, dir.path());
+        missing.program = "/nonexistent/orv-program";
+        const std::size_t before = collector.runs.size();
+        XAppRunner::start_open_with(nullptr, missing, file);
+        EXPECT_TRUE(collector.waitForRuns(before + 1, 1000));
+        spin(300);
+        ASSERT_EQ(collector.runs.size(), before + 1);
+        EXPECT_TRUE(collector.runs.back().sProcessOutput.contains("*** ERROR: Failed to Start"));
+    }
+    EXPECT_LT(pulse.longest, Pulse::limitMs);
+
+    OpenWithExec crash(file, app("crash2", "--ORVH_MODE crash", true, dir.path()));
+    EXPECT_EQ(crash.execute(10000), -1);
+    EXPECT_FALSE(QFileInfo::exists(crash.ow.cacheFile)) << "a crashed run's output is not kept";
+    OpenWithExec silent(file, app("silent2", "--ORVH_MODE silent", true, dir.path()));
+    EXPECT_EQ(silent.execute(10000), -1);
+    EXPECT_EQ(silent.ow.sProcessOutput, "ERROR, OUTPUT EMPTY");
+    OpenWith notBackground = app("term", "", true, dir.path());
+    notBackground.flagTerminal = true;
+    OpenWithExec refused(file, notBackground);
+    EXPECT_EQ(refused.execute(1000), -1);
+}
+
+TEST(Runner, RunsWithoutOutputAreDetached)
+{
+    orvtest::TestDir dir;
+    const QFileInfo file(dir.createFile("f.txt", "x"));
+    const QString report = dir.file("report.txt");
+    Collector collector;
+    XAppRunner::start_open_with(
+        nullptr, app("detached", "--ORVH_MODE stdin --ORVH_REPORT " + report, false, dir.path()),
+        file);
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(report); }, 10000));
+    const Report r = parse(readText(report));
+    EXPECT_EQ(r.args, QStringList {file.absoluteFilePath()});
+    EXPECT_EQ(r.cwd, dir.path());
+    EXPECT_NE(r.ppid, static_cast<long long>(::getpid())) << "not a child of this program";
+    spin(200);
+    EXPECT_TRUE(collector.runs.empty()) << "nothing is reported for a run without output";
+}
+
+// The terminal is the user's $TERMINAL; here the helper stands in for it and reports what it got.
+TEST(Runner, TerminalRunsGetTheCommandAsSeparateWords)
+{
+    orvtest::TestDir dir;
+    const QFileInfo file(dir.createFile("a b.txt", "x"));
+    const QByteArray saved = qgetenv("TERMINAL");
+    qputenv("TERMINAL", helper().toUtf8());
+    for (bool keepOpen : {false, true}) {
+        SCOPED_TRACE(keepOpen);
+        const QString report = dir.file(keepOpen ? "open.txt" : "closed.txt");
+        OpenWith ow = app("term", "--ORVH_REPORT " + report, false, dir.path());
+        ow.program = "/usr/bin/less";
+        ow.flagTerminal = true;
+        ow.flagKeepTerminalOpen = keepOpen;
+        XAppRunner::start_open_with(nullptr, ow, file);
+        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(report); }, 10000));
+        QStringList want {"-e"};
+        if (keepOpen)
+            want << "sh"
+                 << "-c"
+                 << "\"$@\"; exec \"${SHELL:-sh}\""
+                 << "sh";
+        want << "/usr/bin/less" << file.absoluteFilePath();
+        EXPECT_EQ(parse(readText(report)).args, want);
+    }
+    if (saved.isNull())
+        qunsetenv("TERMINAL");
+    else
+        qputenv("TERMINAL", saved);
+}
+
+TEST(Runner, TimeOutEndsTheWholeProcessGroup)
+{
+    orvtest::TestDir dir;
+    const QFileInfo file(dir.createFile("f.txt", "x"));
+    const QString pidFile = dir.file("pid");
+    OpenWith ow =
+        app("sleeper", "--ORVH_MODE sleep --ORVH_MS 20000 --ORVH_PID " + pidFile, true, dir.path());
+    ow.program = "sh";
+    // Two commands, so the shell stays and the helper is its child.
+    ow.arguments = "-c '" + helper() + "; echo done'";
+
+    OpenWithExec exec(file, ow);
+    EXPECT_EQ(exec.execute(2500), -1);
+    EXPECT_EQ(exec.sError, "Timeout 2 seconds reached!\nProgram 'sleeper' couldn't be finished\n");
+    const long long child = readText(pidFile).toLongLong();
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(waitFor([child] { return processGone(child); }, 3000));
+
+    QFile::remove(pidFile);
+    Pulse pulse;
+    OpenWithExec async(file, ow);
+    int result = 1;
+    async.execute_async(2500, [&result](int r) { result = r; });
+    EXPECT_TRUE(waitFor([&] { return result != 1; }, 10000));
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(async.sError, exec.sError);
+    const long long child2 = readText(pidFile).toLongLong();
+    EXPECT_TRUE(waitFor([child2] { return child2 > 0 && processGone(child2); }, 3000));
+    EXPECT_LT(pulse.longest, Pulse::limitMs);
+}
+
+TEST(Runner, CancelEndsTheRunWithoutACallback)
+{
+    orvtest::TestDir dir;
+    const QFileInfo file(dir.createFile("f.txt", "x"));
+    const QString pidFile = dir.file("pid");
+    OpenWith ow = app("cancelled", "--ORVH_MODE sleep --ORVH_MS 20000 --ORVH_PID " + pidFile, true,
+                      dir.path());
+    bool called = false;
+    {
+        OpenWithExec exec(file, ow);
+        exec.execute_async(60000, [&called](int) { called = true; });
+        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(pidFile); }, 10000));
+        EXPECT_TRUE(exec.is_running());
+        exec.cancel();
+        EXPECT_FALSE(exec.is_running());
+    }
+    const long long pid = readText(pidFile).toLongLong();
+    EXPECT_TRUE(waitFor([pid] { return processGone(pid); }, 3000));
+    spin(100);
+    EXPECT_FALSE(called);
+}
+
+TEST(Runner, CachedOutputIsReusedUntilTheFileChanges)
+{
+    orvtest::TestDir dir;
+    const QString path = dir.createFile("f.txt", "x");
+    const QString count = dir.file("count");
+    const OpenWith ow = app("cached", "--ORVH_COUNT " + count, true, dir.path());
+
+    OpenWithExec first(QFileInfo(path), ow);
+    ASSERT_EQ(first.execute(10000), 0);
+    EXPECT_FALSE(first.ow.is_cached());
+    EXPECT_TRUE(QFileInfo(first.ow.cacheFile).isFile());
+
+    OpenWithExec second(QFileInfo(path), ow);
+    ASSERT_EQ(second.execute(10000), 0);
+    EXPECT_TRUE(second.ow.is_cached());
+    EXPECT_EQ(second.ow.sProcessOutput, first.ow.sProcessOutput);
+
+    Pulse pulse;
+    int result = 1;
+    OpenWithExec third(QFileInfo(path), ow);
+    third.execute_async(10000, [&result](int r) { result = r; });
+    ASSERT_TRUE(waitFor([&] { return result != 1; }, 10000));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(third.ow.sProcessOutput, first.ow.sProcessOutput);
+
+    Collector collector;
+    XAppRunner::start_open_with(nullptr, ow, QFileInfo(path));
+    ASSERT_TRUE(collector.waitForRuns(1));
+    EXPECT_TRUE(collector.runs[0].is_cached());
+    EXPECT_EQ(collector.runs[0].sProcessOutput, first.ow.sProcessOutput);
+    EXPECT_EQ(countLines(count), 1) << "one start for four runs";
+
+    // The same application without shown output starts every time.
+    OpenWith noOutput = ow;
+    noOutput.flagShowOutput = false;
+    XAppRunner::start_open_with(nullptr, noOutput, QFileInfo(path));
+    EXPECT_TRUE(waitFor([&] { return countLines(count) == 2; }, 10000));
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-7200),
+                              QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_LT(pulse.longest, Pulse::limitMs);
+    OpenWithExec touched(QFileInfo(path), ow);
+    ASSERT_EQ(touched.execute(10000), 0);
+    EXPECT_FALSE(touched.ow.is_cached());
+    EXPECT_EQ(countLines(count), 3);
+}
+
+TEST(Runner, EmptyCacheFileIsRunAgain)
+{
+    orvtest::TestDir dir;
+    const QFileInfo file(dir.createFile("f.txt", "x"));
+    const QString count = dir.file("count");
+    OpenWith ow = app("empty-cache", "--ORVH_COUNT " + count, true, dir.path());
+    ow.file = file.absoluteFilePath();
+    const QString cache = ow.get_cache_file_name();
+    ASSERT_TRUE(OutputCache::write(cache, QString()));
+    orvtest::LogCapture log;
+    OpenWithExec exec(file, ow);
+    EXPECT_EQ(exec.execute(10000), 0);
+    EXPECT_EQ(log.stop("create once more").size(), 1u);
+    EXPECT_EQ(countLines(count), 1);
+    EXPECT_FALSE(readText(cache).isEmpty());
+}
+
+TEST(OutputCache, PrivateFolderOfTheUser)
+{
+    OutputCache::reset();
+    const QString folder = OutputCache::folder();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_EQ(QFile::permissions(folder) & 0x0077, QFileDevice::Permissions())
+        << "no group or others";
+    EXPECT_EQ(QFileInfo(folder).permissions()
+                  & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // Output of earlier runs goes at first use; other files stay.
+    const QString old = folder + "/a.txt-" + QString(32, 'A') + "-" + QString(32, 'B') + ".txt";
+    const QString keep = folder + "/notes.txt";
+    const QString lower = folder + "/a.txt-" + QString(32, 'a') + "-" + QString(32, 'b') + ".txt";
+    for (const QString &p : {old, keep, lower}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    OutputCache::reset();
+    ASSERT_EQ(OutputCache::folder(), folder);
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_TRUE(QFileInfo::exists(keep));
+    EXPECT_TRUE(QFileInfo::exists(lower));
+
+    // A link in its place: nothing is cached, runs still work.
+    orvtest::TestDir elsewhere;
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder));
+    OutputCache::reset();
+    orvtest::LogCapture log;
+    EXPECT_TRUE(OutputCache::folder().isEmpty());
+    EXPECT_EQ(log.stop("OutputCache::folder, <<<").size(), 1u);
+
+    const QFileInfo file(elsewhere.createFile("f.txt", "x"));
+    const QString count = elsewhere.file("count");
+    const OpenWith ow = app("linked", "--ORVH_COUNT " + count, true, elsewhere.path());
+    for (int i = 0; i < 2; ++i) {
+        OpenWithExec exec(file, ow);
+        EXPECT_EQ(exec.execute(10000), 0);
+        EXPECT_TRUE(exec.ow.cacheFile.isEmpty());
+    }
+    EXPECT_EQ(countLines(count), 2);
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files).size(), 2) << "no output landed there";
+    QFile::remove(folder);
+    OutputCache::reset();
+}
