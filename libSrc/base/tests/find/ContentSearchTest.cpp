@@ -20,8 +20,8 @@ using orv::XLineReaderDA;
 using orv::find::XContentFilter;
 using orv::find::XRam;
 using orv::find::XRamLayer;
-using orvtest::marksOf;
 using orv::find::XSymbol;
+using orvtest::marksOf;
 
 namespace {
 
@@ -485,6 +485,41 @@ TEST(ContentSearch, RareBytesAmongLookalikes)
             const Search s = search(c.text, QString::fromUtf8(term), scope);
             ASSERT_TRUE(s.compiled);
             EXPECT_EQ(marksOf(s.layer), expected.join(QLatin1Char(' '))) << int(scope);
+        }
+    }
+}
+
+TEST(ContentSearch, HitsAtEveryPlaceOfTheVectorSteps)
+{
+    // The finder tests many places per step, two steps at once, and the last places one by one:
+    // a term at every place of texts around those lengths is found exactly there, with and
+    // without case, between filler where its rare bytes stand as in the term but the rest differs.
+    const struct
+    {
+        const char *query;
+        const char *placed;
+        const char *filler;
+    } terms[] = {
+        {"irqsave", "irqsave", "irqsavx "},
+        {"irqSAVE{i}", "IRQsave", "IrQSaVx_"},
+        {"v", "v", "qiaxres"},
+    };
+    for (const auto &t : terms) {
+        const QByteArray placed(t.placed);
+        const QByteArray filler(t.filler);
+        for (int length : {31, 32, 33, 63, 64, 65, 96, 97, 131}) {
+            for (int at = 0; at + placed.size() <= length; ++at) {
+                SCOPED_TRACE(
+                    qPrintable(QStringLiteral("%1 at %2 of %3").arg(t.query).arg(at).arg(length)));
+                QByteArray text;
+                for (int i = 0; i < length; ++i)
+                    text += filler[i % filler.size()];
+                text.replace(at, placed.size(), placed);
+                const Search s = search(text, QString::fromLatin1(t.query), F);
+                ASSERT_TRUE(s.compiled);
+                EXPECT_EQ(marksOf(s.layer),
+                          QStringLiteral("%1-%2").arg(at).arg(at + placed.size()));
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "ContentSearch.h"
 
+#include "CpuFeatures.h"
 #include "FindTables.h"
 #include "Utf8Text.h"
 #include "tools/text/TextBytes_p.h"
@@ -14,6 +15,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(ORV_FIND_AVX2)
+#include <immintrin.h>
 #endif
 
 namespace orv {
@@ -243,7 +247,13 @@ ByteFinder::ByteFinder(const QByteArray &n, bool ci)
     setUp(second, secondByte, secondMask);
     // memchr runs at the full width of the processor's vectors, but pays a call per place the
     // byte stands: it serves for a rare byte of one case.
-    byRarest = firstMask == 0 && byteFrequency(firstByte) <= 100;
+    // With AVX2 the pair test is faster unless the byte is rare even in source text.
+#if defined(ORV_FIND_AVX2)
+    const int rare = hasAvx2() ? 35 : 100;
+#else
+    const int rare = 100;
+#endif
+    byRarest = firstMask == 0 && byteFrequency(firstByte) <= rare;
 }
 
 bool ByteFinder::matchesAt(const char *h) const
@@ -263,8 +273,91 @@ qint64 ByteFinder::find(const char *hay, qint64 n, qint64 from) const
     const qint64 m = needle.size();
     if (m == 0 || from < 0 || n - from < m)
         return -1;
-    return byRarest ? findByRarest(hay, n, from) : findByPairs(hay, n, from);
+    return byRarest ? findByRarest(hay, n, from) : findByAnyPairs(hay, n, from);
 }
+
+qint64 ByteFinder::matchInMask(const char *hay, qint64 pos, unsigned mask, qint64 last) const
+{
+    for (; mask; mask &= mask - 1) {
+        const qint64 c = pos + __builtin_ctz(mask);
+        if (c > last)
+            return -2;
+        if (matchesAt(hay + c))
+            return c;
+    }
+    return -1;
+}
+
+qint64 ByteFinder::findOneByOne(const char *hay, qint64 last, qint64 pos) const
+{
+    for (; pos <= last; ++pos) {
+        if ((uchar(hay[pos + first]) | firstMask) == firstByte
+            && (uchar(hay[pos + second]) | secondMask) == secondByte && matchesAt(hay + pos))
+            return pos;
+    }
+    return -1;
+}
+
+qint64 ByteFinder::findByAnyPairs(const char *hay, qint64 n, qint64 from) const
+{
+#if defined(ORV_FIND_AVX2)
+    if (hasAvx2())
+        return findByPairsAvx2(hay, n, from);
+#endif
+    return findByPairs(hay, n, from);
+}
+
+#if defined(ORV_FIND_AVX2)
+// The pair test thirty-two places a step. In source text even the rarest byte of most terms stands
+// every few hundred bytes, and memchr pays a call for each; the pair test stops far less often.
+__attribute__((target("avx2"))) qint64 ByteFinder::findByPairsAvx2(const char *hay, qint64 n,
+                                                                   qint64 from) const
+{
+    const qint64 last = n - needle.size(); // the last possible start
+    const int reach = qMax(first, second) + 32;
+    const __m256i b1 = _mm256_set1_epi8(char(firstByte));
+    const __m256i m1 = _mm256_set1_epi8(char(firstMask));
+    const __m256i b2 = _mm256_set1_epi8(char(secondByte));
+    const __m256i m2 = _mm256_set1_epi8(char(secondMask));
+    // (Lambdas would not take the processor's target: the steps are written out.)
+    const char *h1 = hay + first;
+    const char *h2 = hay + second;
+#define ORV_PAIRS(at) \
+    _mm256_and_si256( \
+        _mm256_cmpeq_epi8( \
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(h1 + (at))), m1), \
+            b1), \
+        _mm256_cmpeq_epi8( \
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(h2 + (at))), m2), \
+            b2))
+    qint64 pos = from;
+    while (pos + reach <= n && pos <= last) {
+        unsigned mask;
+        if (pos + 32 + reach <= n && pos + 32 <= last) {
+            // Two steps at once: one test of both for the common case of no candidate.
+            const __m256i lo = ORV_PAIRS(pos);
+            const __m256i hi = ORV_PAIRS(pos + 32);
+            if (_mm256_testz_si256(_mm256_or_si256(lo, hi), _mm256_or_si256(lo, hi))) {
+                pos += 64;
+                continue;
+            }
+            mask = unsigned(_mm256_movemask_epi8(lo));
+            if (!mask) {
+                pos += 32;
+                mask = unsigned(_mm256_movemask_epi8(hi));
+            }
+        } else {
+            mask = unsigned(_mm256_movemask_epi8(ORV_PAIRS(pos)));
+        }
+        const qint64 c = matchInMask(hay, pos, mask, last);
+        if (c != -1)
+            return qMax<qint64>(-1, c);
+        pos += 32;
+    }
+#undef ORV_PAIRS
+    return findOneByOne(hay, last, pos);
+}
+#endif
 
 qint64 ByteFinder::findByRarest(const char *hay, qint64 n, qint64 from) const
 {
@@ -281,7 +374,7 @@ qint64 ByteFinder::findByRarest(const char *hay, qint64 n, qint64 from) const
         pos = c + 1;
         // Where the rarest byte is common after all, the pair test wastes fewer calls.
         if (++misses >= 16 && pos - from < misses * 64)
-            return findByPairs(hay, n, pos);
+            return findByAnyPairs(hay, n, pos);
     }
     return -1;
 }
@@ -304,22 +397,12 @@ qint64 ByteFinder::findByPairs(const char *hay, qint64 n, qint64 from) const
             _mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + pos + second)), m2);
         unsigned mask = unsigned(
             _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(v1, b1), _mm_cmpeq_epi8(v2, b2))));
-        while (mask) {
-            const qint64 c = pos + __builtin_ctz(mask);
-            if (c > last)
-                return -1;
-            if (matchesAt(hay + c))
-                return c;
-            mask &= mask - 1;
-        }
+        const qint64 c = matchInMask(hay, pos, mask, last);
+        if (c != -1)
+            return qMax<qint64>(-1, c);
     }
 #endif
-    for (; pos <= last; ++pos) {
-        if ((uchar(hay[pos + first]) | firstMask) == firstByte
-            && (uchar(hay[pos + second]) | secondMask) == secondByte && matchesAt(hay + pos))
-            return pos;
-    }
-    return -1;
+    return findOneByOne(hay, last, pos);
 }
 
 TermMatcher::TermMatcher(const XSymbol &s)

@@ -6,6 +6,8 @@
 // it; everything else is decoded exactly as QString::fromUtf8 does, with the byte offset of every
 // character kept, so both roads give the same marks in the same order.
 
+#include "CpuFeatures.h"
+
 #include <orv/XContentFilter.h>
 #include <orv/XLineReaderDA.h>
 #include <orv/XNotSearched.h>
@@ -37,8 +39,9 @@ struct ReaderAccess
 };
 
 // Finds a byte string: candidates are the places where its rarest byte stands (found by memchr)
-// or where its two rarest bytes both stand (tested sixteen places at a time), each confirmed by a
-// compare. With ignoreCase the needle is ASCII and matched ASCII-case-insensitively.
+// or where its two rarest bytes both stand (tested sixteen places at a time, thirty-two where the
+// processor has AVX2), each confirmed by a compare. With ignoreCase the needle is ASCII and matched
+// ASCII-case-insensitively.
 class ByteFinder
 {
 public:
@@ -51,6 +54,16 @@ public:
 private:
     qint64 findByRarest(const char *hay, qint64 n, qint64 from) const;
     qint64 findByPairs(const char *hay, qint64 n, qint64 from) const;
+    qint64 findByAnyPairs(const char *hay, qint64 n, qint64 from) const;
+    // The first candidate of mask (bit i: the place pos + i) that matches; -1 when none does, -2
+    // when the candidates run past the last possible start.
+    qint64 matchInMask(const char *hay, qint64 pos, unsigned mask, qint64 last) const;
+    // The pair test place by place, from pos to the last possible start.
+    qint64 findOneByOne(const char *hay, qint64 last, qint64 pos) const;
+#if defined(ORV_FIND_AVX2)
+    __attribute__((target("avx2"))) qint64 findByPairsAvx2(const char *hay, qint64 n,
+                                                           qint64 from) const;
+#endif
     bool matchesAt(const char *h) const;
 
     QByteArray needle; // lower case when ignoreCase

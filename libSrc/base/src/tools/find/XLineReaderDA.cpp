@@ -1,5 +1,6 @@
 #include <orv/XLineReaderDA.h>
 
+#include "CpuFeatures.h"
 #include "FindTables.h"
 #include "srcPosix/ReadFile.h"
 
@@ -120,18 +121,13 @@ __attribute__((target("avx2"))) quint64 countLineFeedsAvx2(const char *&q, const
     return lineFeeds;
 }
 
-bool hasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 quint64 countLineFeeds(const char *q, const char *end)
 {
     quint64 lineFeeds = 0;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    if (hasAvx2())
+    if (find::hasAvx2())
         lineFeeds += countLineFeedsAvx2(q, end);
 #endif
 #if defined(__SSE2__)
