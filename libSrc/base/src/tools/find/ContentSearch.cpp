@@ -247,13 +247,7 @@ ByteFinder::ByteFinder(const QByteArray &n, bool ci)
     setUp(second, secondByte, secondMask);
     // memchr runs at the full width of the processor's vectors, but pays a call per place the
     // byte stands: it serves for a rare byte of one case.
-    // With AVX2 the pair test is faster unless the byte is rare even in source text.
-#if defined(ORV_FIND_AVX2)
-    const int rare = hasAvx2() ? 35 : 100;
-#else
-    const int rare = 100;
-#endif
-    byRarest = firstMask == 0 && byteFrequency(firstByte) <= rare;
+    byRarest = firstMask == 0 && byteFrequency(firstByte) <= 100;
 }
 
 bool ByteFinder::matchesAt(const char *h) const
@@ -361,6 +355,13 @@ __attribute__((target("avx2"))) qint64 ByteFinder::findByPairsAvx2(const char *h
 
 qint64 ByteFinder::findByRarest(const char *hay, qint64 n, qint64 from) const
 {
+#if defined(ORV_FIND_AVX2)
+    const bool wide = hasAvx2();
+#else
+    const bool wide = false;
+#endif
+    const qint64 missesToTell = wide ? 8 : 16;
+    const qint64 missSpacing = wide ? 1024 : 64;
     const qint64 last = n - needle.size(); // the last possible start
     qint64 pos = from;
     qint64 misses = 0;
@@ -372,8 +373,9 @@ qint64 ByteFinder::findByRarest(const char *hay, qint64 n, qint64 from) const
         if ((uchar(hay[c + second]) | secondMask) == secondByte && matchesAt(hay + c))
             return c;
         pos = c + 1;
-        // Where the rarest byte is common after all, the pair test wastes fewer calls.
-        if (++misses >= 16 && pos - from < misses * 64)
+        // Where the rarest byte is common after all, the pair test wastes fewer calls; the one of
+        // AVX2 already where the byte stands every thousand bytes or so.
+        if (++misses >= missesToTell && pos - from < misses * missSpacing)
             return findByAnyPairs(hay, n, pos);
     }
     return -1;
