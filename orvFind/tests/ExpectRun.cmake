@@ -1,5 +1,5 @@
 # Runs PROGRAM with the "|"-separated ARGS and checks its exit code (CODE) and that its standard
-# output matches the regular expression OUTPUT (when given).
+# output matches the regular expression OUTPUT and its standard error ERROR (when given).
 string(REPLACE "|" ";" args "${ARGS}")
 execute_process(COMMAND ${PROGRAM} ${args}
     RESULT_VARIABLE code
@@ -10,4 +10,7 @@ if(NOT code EQUAL CODE)
 endif()
 if(DEFINED OUTPUT AND NOT out MATCHES "${OUTPUT}")
     message(FATAL_ERROR "output does not match '${OUTPUT}':\n${out}")
+endif()
+if(DEFINED ERROR AND NOT err MATCHES "${ERROR}")
+    message(FATAL_ERROR "standard error does not match '${ERROR}':\n${err}")
 endif()

@@ -54,20 +54,27 @@ QString deMangle(const char *typeName, bool)
         return QString();
     QByteArray text = demangled(typeName);
 
-    // Drop a pointer suffix: cut right after the letter or digit nearest before the first star.
+    // Drop a pointer suffix: cut right after the letter, digit or closing template bracket
+    // nearest before the first star.
     const int star = text.indexOf('*');
     if (star >= 0) {
         int i = star;
-        while (i > 0 && !isAsciiAlnum(text.at(i)))
+        while (i > 0 && !isAsciiAlnum(text.at(i)) && text.at(i) != '>')
             --i;
         if (i == 0)
             return QString::fromUtf8(text);
         text.truncate(i + 1);
     }
-    // The name after the last blank, tab or colon; the first character is never a separator.
+    // The name after the last blank, tab or colon outside template brackets, so that a
+    // template keeps its arguments whole; the first character is never a separator.
+    int depth = 0;
     for (int i = text.size() - 1; i > 0; --i) {
         const char c = text.at(i);
-        if (c == ' ' || c == '\t' || c == ':')
+        if (c == '>')
+            ++depth;
+        else if (c == '<' && depth > 0)
+            --depth;
+        else if (depth == 0 && (c == ' ' || c == '\t' || c == ':'))
             return QString::fromUtf8(text.mid(i + 1));
     }
     return QString::fromUtf8(text);

@@ -1,5 +1,4 @@
-#include "main/ConsoleStart.h"
-#include "main/OrvFindLibrary.h"
+#include "main/ProgramEntry.h"
 
 #include <orv/Platform.h>
 
@@ -8,6 +7,5 @@ int main(int argc, char **argv, char **envp)
     orv::pinLocalTimeZone();
     // Searches run on many threads that keep many small records.
     orv::growHeapsInLargeSteps();
-    orvFinder::registerLibrary();
-    return orvFinder::runConsole(argc, argv, envp);
+    return orvFinder::run_program(argc, argv, envp);
 }

@@ -1,6 +1,7 @@
 #include "FreshLogger.h"
 #include "LogRecorder.h"
 #include "QtPrinters.h"
+#include "ResultFile.h"
 #include "TestDir.h"
 
 #include "gui/results/FileResultModel.h"
@@ -38,17 +39,7 @@ struct Rows
     }
     void make(const char *name, qint64 size, int year, int hits)
     {
-        const QString path = dir.createFile(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
-        EXPECT_TRUE(f.resize(size));
-        EXPECT_TRUE(f.setFileTime(QDateTime(QDate(year, 5, 6), QTime(7, 8)),
-                                  QFileDevice::FileModificationTime));
-        f.close();
-        FileResult r;
-        for (int i = 0; i < hits; ++i)
-            r.layer.add_mark(XRam(i * 10, i * 10 + 3));
-        r.file_info = QFileInfo(path);
+        const FileResult r = orvtest::writeResult(dir, name, size, year, hits);
         results.push_back(r);
         files.push_back(r.file_info);
     }

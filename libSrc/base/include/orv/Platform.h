@@ -9,7 +9,8 @@
 
 namespace orv {
 
-// The class name out of a run-time type name: "orv::XNodeDir" and pointer types give "XNodeDir".
+// The class name out of a run-time type name: "orv::XNodeDir" and pointer types give "XNodeDir";
+// a template keeps its arguments ("GuiArray<unsigned int>").
 // The flag is kept for callers and has no effect.
 ORV_BASE_EXPORT QString deMangle(const char *typeName, bool flag = false);
 // The whole readable type name; empty for null.

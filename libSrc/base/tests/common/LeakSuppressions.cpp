@@ -1,6 +1,7 @@
 // Linked into test programs of sanitizer builds. Qt's platform plugins and Mesa keep a few
 // objects for the whole process (screens, the platform integration, driver state) and never free
-// them; LeakSanitizer would fail every GUI test on them. Only leaks whose allocation site lies
+// them; LeakSanitizer would fail every GUI test on them. OpenSSL, which Qt's TLS backend loads
+// at run time, sometimes still holds a session's objects when the process ends. Only leaks whose allocation site lies
 // inside those libraries are ignored: what our own code allocates and loses is still reported.
 extern "C" __attribute__((visibility("default"))) const char *__lsan_default_suppressions()
 {
@@ -21,7 +22,9 @@ extern "C" __attribute__((visibility("default"))) const char *__lsan_default_sup
            "leak:libEGL_mesa.so\n"
            "leak:swrast_dri.so\n"
            "leak:libgallium\n"
-           "leak:libLLVM\n";
+           "leak:libLLVM\n"
+           "leak:libcrypto.so\n"
+           "leak:libssl.so\n";
 }
 
 // libxkbcommon-x11 (the xcb platform's keyboard map, tests on a virtual display) copies key names

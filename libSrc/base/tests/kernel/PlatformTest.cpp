@@ -39,6 +39,9 @@ TEST(DeMangle, CutRuleOnReadableNames)
         {"unsigned int", "int", "last word after a blank"},
         {"*abc", "*abc", "star first: nothing before it to cut at"},
         {"a:b:c", "c", "last colon wins"},
+        {"orv::GuiArray<unsigned int>", "GuiArray<unsigned int>", "template arguments kept"},
+        {"std::map<int, orv::A<unsigned long>> *", "map<int, orv::A<unsigned long>>",
+         "nested template behind a pointer"},
         {":abc", ":abc", "first character is never a separator"},
         {"", "", "empty text"},
     };
@@ -57,6 +60,7 @@ TEST(DeMangle, RunTimeTypeNamesOfThisCompiler)
     EXPECT_EQ(orv::deMangle(typeid(SomeLocalClass).name()), "SomeLocalClass");
     EXPECT_EQ(orv::deMangle(typeid(int).name()), "int");
     EXPECT_EQ(orv::deMangle(typeid(unsigned int).name()), "int");
+    EXPECT_EQ(orv::deMangle(typeid(std::vector<unsigned long long>).name()).left(7), "vector<");
     EXPECT_EQ(orv::deMangleFull(typeid(orv::platformtest::Inner).name()),
               "orv::platformtest::Inner");
 }

@@ -9,6 +9,8 @@ class QWidget;
 
 namespace orv {
 
+class XPainter;
+
 // Sees a widget's events before its listener lists and may swallow them.
 class ORV_KELVO_EXPORT XEventDispatcher
 {
@@ -44,6 +46,10 @@ public:
     virtual bool dispatch_event(QWidget *widget, QEvent *event);
 
 protected:
+    // Paints every lightweight content panel of the list, in order, between a save and a
+    // restore of the painter.
+    void draw_lw_content_panels(XPainter &painter);
+
     std::vector<XEventDispatcher *> eventDispatchers;
 };
 

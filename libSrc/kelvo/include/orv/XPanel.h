@@ -4,12 +4,15 @@
 #include <orv/XAtomic.h>
 #include <orv/XEventListener.h>
 #include <orv/XEventPropagation.h>
+#include <orv/XGrowable.h>
 #include <orv/kelvo_export.h>
 
 #include <QColor>
 #include <QFont>
 #include <QFrame>
 #include <QMargins>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -17,18 +20,24 @@
 #include <vector>
 
 class QEvent;
+class QIcon;
 class QLayout;
 class QPaintEvent;
 
 namespace orv {
 
 class XButton;
+class XCheckBox;
+class XColorLabel;
+class XComboBox;
 class XLabel;
+class XLineEdit;
 class XListBox;
 class XMainPanel;
-
-// 1 asks for the growable size policy, 0 leaves the size policy alone.
-enum XGrowable : int { XGrowableNo = 0, XGrowableYes = 1 };
+class XPanelTypeEditors;
+class XRadioButton;
+class XSplitter;
+class XWidget2D;
 
 // The framework's container widget: a frame with one layout (horizontal or vertical box, flow,
 // or none yet) that adds, inserts, replaces and removes child widgets; its events reach the
@@ -95,6 +104,10 @@ public:
     int indexOfWidget(QWidget *widget) const;
     bool containsWidget(QWidget *widget) const;
     bool containsName(const QString &name) const;
+    // The child of type T with that object name; with check, a missing one stops the program.
+    template<typename T>
+    T *xFind(const QString &name, Qt::FindChildOptions options = Qt::FindDirectChildrenOnly,
+             bool check = true) const;
     bool hasChild(const QString &name, bool recursive);
     std::vector<XPanel *> subPanels() const;
     XPanel *parentPanel() const;
@@ -132,16 +145,57 @@ public:
     void re_Layout(bool recursive);
     bool updateInGuiThread();
 
-    XPanel *createPanelVertical(bool growable);
-    XPanel *createPanelHorizontal(bool growable);
+    // The widget factories: each builds the widget, adds it and returns it.
+    XButton *createButton(const QString &text, const QString &toolTip);
+    XButton *createButton(const QIcon &icon, const QString &text, const QString &toolTip);
+    XButton *createButtonGrowable(const QString &text, const QString &toolTip);
+    XButton *createButtonIcon(const QString &text, const QString &iconPath, const QString &toolTip);
+    XButton *createButtonImageIcon(const QString &iconPath, const QString &toolTip,
+                                   const QSize &size);
+    // A checkable button whose background follows its checked state.
+    XButton *createButtonImageIcon595(const QString &iconPath, const QString &toolTip,
+                                      const QSize &size);
+    XCheckBox *createCheckBox(const QString &text, bool checked, const QString &toolTip);
+    XRadioButton *createRadioButton(const QString &text, bool nameFromText, const QString &toolTip);
     // A bold label uses the panels' bold label font.
     XLabel *createLabel(const QString &text, bool bold);
-    XButton *createButton(const QString &text, const QString &toolTip);
+    XLabel *createLabelBold(const QString &text);
+    XLabel *createLabelGrowable(const QString &text, bool bold);
+    XLabel *createLabelPixmap(const QString &iconPath, const QSize &size);
+    // A row of a label of that minimum width and a line edit, which is returned.
+    XLineEdit *createLabelLineEdit(const QString &label, unsigned labelWidth, const QString &text,
+                                   bool readOnly);
+    XLineEdit *createLineEdit(const QString &text, bool growable);
+    XComboBox *createComboBox(const QString &toolTip);
     XListBox *createListBox(const QString &toolTip);
+    XWidget2D *createWidget2D();
+    XSplitter *createSplitter(bool horizontal, QWidget *first, QWidget *second, bool growable);
+    XColorLabel *createColorLabel(unsigned width);
     // An empty label that takes the free room.
     XLabel *createSpacer();
+    XLabel *createSpacer(QColor color);
+    XLabel *create_fix_height_spacer(int height);
+    XLabel *create_fix_length_spacer(int width);
+    QWidget *create_dummy_layout_component(const QString &text, bool growable);
+    // A thin coloured label; these return the panel, so calls can be chained.
+    XPanel *createLine(bool vertical, unsigned thickness, const QColor &color);
+    XPanel *createLineHorizontal(unsigned height, Qt::GlobalColor color);
+    XPanel *createLineVertical(unsigned width, Qt::GlobalColor color);
+    XPanel *createPanelHorizontal(bool growable);
+    XPanel *createPanelVertical(bool growable);
+    XPanel *createPanelFlow(bool growable);
+    // Same box orientation as this panel (horizontal unless vertical), no margins.
+    XPanel *createPanelSub();
+    // A panel of editors; its layout keeps its own margins when they are QMARGINS_INVALID.
+    XPanelTypeEditors *createPanelTypeEditors(bool vertical, bool growable,
+                                              const QMargins &margins = QMARGINS_INVALID);
+    XPanelTypeEditors *createPanelTypeEditorsHorz(const QMargins &margins);
+    XPanelTypeEditors *createPanelTypeEditorsVert(const QMargins &margins);
 
     virtual QString type_as_string() const;
+    // One DEBUG line per panel, each level 4 further in; without recursion only the direct
+    // sub-panels follow.
+    virtual void showPanels(unsigned indent, bool recursive);
     // The callback sees every sub-panel below (depth first); true ends the walk of the panel
     // being visited.
     virtual void walkPanelHierarchy(unsigned depth,
@@ -152,6 +206,12 @@ public:
                                      unsigned maxDepth);
 
     QString toString() const override;
+
+    // Diagnostics for developers, written to the log.
+    void showContentPanel(unsigned indent, bool recursive);
+    void dump_component_tree(unsigned indent);
+    QRect rectGlobal() const;
+    bool containsPointGlobal(QPoint globalPos) const;
 
     XEventListener<std::function<void()>> listenerChanged;
 

@@ -4,6 +4,7 @@
 #include <orv/XEventPropagation.h>
 #include <orv/kelvo_export.h>
 
+#include <QColor>
 #include <QStatusBar>
 #include <QString>
 
@@ -11,7 +12,8 @@ class QEvent;
 
 namespace orv {
 
-// The status bar of main windows; its text is the message it shows.
+// The status bar of main windows; its text is the message it shows, a coloured line runs along
+// its top edge.
 class ORV_KELVO_EXPORT XStatusBar : public QStatusBar,
                                     public BaseGuiString,
                                     public XEventPropagation<XStatusBar>
@@ -22,7 +24,12 @@ public:
     XStatusBar();
     ~XStatusBar() override;
 
+    // Transparent black: a one-pixel grey line (light grey in the dark style).
+    void set_line(QColor color, unsigned width);
+
 protected:
+    // A null widget stops the program; answers null.
+    virtual QWidget *add_widget(QWidget *widget);
     // The message with no time-out.
     void set_string(const QString &text) override;
     QString get_string() const override;

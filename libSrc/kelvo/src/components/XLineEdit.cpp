@@ -3,6 +3,8 @@
 #include <orv/KernelGUI.h>
 #include <orv/XTools.h>
 
+#include <QEvent>
+
 namespace orv {
 
 XLineEdit::XLineEdit(const QString &text, const QString &toolTip)
@@ -14,6 +16,12 @@ XLineEdit::XLineEdit(const QString &text, const QString &toolTip)
     if (!toolTip.isEmpty())
         setToolTip(toolTip);
     setAcceptDrops(true);
+    connect(this, &QLineEdit::returnPressed, this,
+            [this] { listenerReturnPressed.fire(this->text()); });
+    connect(this, &QLineEdit::textChanged, this,
+            [this](const QString &t) { listenerTextChanged.fire(t); });
+    connect(this, &QLineEdit::editingFinished, this,
+            [this] { listenerEditingFinished.fire(this); });
     textWidget = this;
 }
 
@@ -24,6 +32,27 @@ QString XLineEdit::text() const
     return QLineEdit::text().trimmed();
 }
 
+XLineEdit *XLineEdit::set_args(const QString &t, const QString &toolTip)
+{
+    setText(t);
+    setToolTip(toolTip);
+    return this;
+}
+
+XLineEdit *XLineEdit::set_read_only(bool readOnly, bool withColour)
+{
+    setReadOnly(readOnly);
+    if (withColour)
+        set_read_only_color();
+    return this;
+}
+
+void XLineEdit::set_read_only_color()
+{
+    XTools::setBackgroundColor(
+        this, XTools::isOrvStyleDark() ? QColor(80, 80, 80, 255) : QColor(230, 230, 230, 255));
+}
+
 void XLineEdit::flash_error_input(unsigned ms)
 {
     const QColor restore = KernelGUI::isOrvStyleDark() ? XTools::colorBaseDark : QColor(Qt::white);
@@ -32,6 +61,9 @@ void XLineEdit::flash_error_input(unsigned ms)
 
 bool XLineEdit::event(QEvent *event)
 {
+    // Not taken here, the key goes on to the window's shortcuts.
+    if (flagShortcutsDisabled && event->type() == QEvent::ShortcutOverride)
+        return false;
     if (propagateEvent(event))
         return true;
     return QLineEdit::event(event);

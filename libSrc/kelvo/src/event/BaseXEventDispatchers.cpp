@@ -1,7 +1,9 @@
 #include <orv/XEventDispatcher.h>
 
 #include <orv/FailureChecks.h>
+#include <orv/LWContentPanel.h>
 #include <orv/Logger.h>
+#include <orv/XPainter.h>
 
 #include <utility>
 
@@ -50,6 +52,16 @@ bool BaseXEventDispatchers::dispatch_event(QWidget *widget, QEvent *event)
             return true;
     }
     return false;
+}
+
+void BaseXEventDispatchers::draw_lw_content_panels(XPainter &painter)
+{
+    painter.save();
+    for (XEventDispatcher *dispatcher : eventDispatchers) {
+        if (auto *panel = dynamic_cast<LW::ContentPanel *>(dispatcher))
+            panel->draw(painter);
+    }
+    painter.restore();
 }
 
 } // namespace orv

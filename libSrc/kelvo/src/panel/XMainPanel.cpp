@@ -1,7 +1,11 @@
 #include <orv/XMainPanel.h>
 
 #include <orv/Logger.h>
+#include <orv/XMouseEvent.h>
 #include <orv/XSplitter.h>
+#include <orv/XTools.h>
+
+#include <climits>
 
 namespace orv {
 
@@ -30,10 +34,45 @@ void updateTree(QWidget *widget)
 
 } // namespace
 
+XMainPanel::XMainPanel(QLayout *layout)
+    : XPanel(layout)
+{
+    setObjectName(QStringLiteral("XMainPanel"));
+    if (XTools::isDebug())
+        setupDebugMethods();
+}
+
 XMainPanel::XMainPanel(bool vertical)
     : XPanel(vertical)
 {
     setObjectName(QStringLiteral("XMainPanel"));
+    if (XTools::isDebug())
+        setupDebugMethods();
+}
+
+XPanel *XMainPanel::getPanelByZOrder(QPoint globalPos)
+{
+    XPanel *found = this;
+    walkPanelHierarchy(
+        0,
+        [&found, globalPos](XPanel *panel, unsigned) {
+            if (panel->containsPointGlobal(globalPos))
+                found = panel;
+            return false;
+        },
+        UINT_MAX);
+    return found;
+}
+
+void XMainPanel::setupDebugMethods()
+{
+    listenerMousePress += [this](const XMouseEvent &event) {
+        if (!event.isControl() || !event.isAlt())
+            return;
+        XPanel *panel = getPanelByZOrder(event.posGlobal());
+        if (panel != this)
+            panel->flickerBackround(colFlickerDebug, 1000);
+    };
 }
 
 XMainPanel::~XMainPanel() = default;

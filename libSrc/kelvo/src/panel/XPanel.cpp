@@ -85,10 +85,7 @@ const QFont &XPanel::boldLabelFont()
 
 void XPanel::setGrowablePolicy(QWidget *widget)
 {
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
-    policy.setHorizontalStretch(1);
-    policy.setVerticalStretch(1);
-    widget->setSizePolicy(policy);
+    applyGrowable(widget, XGrowableYes);
 }
 
 void XPanel::installLayout(QLayout *layout)
@@ -585,42 +582,6 @@ bool XPanel::updateInGuiThread()
     return true;
 }
 
-XPanel *XPanel::createPanelVertical(bool growable)
-{
-    return add(new XPanel(true), growable);
-}
-
-XPanel *XPanel::createPanelHorizontal(bool growable)
-{
-    return add(new XPanel(false), growable);
-}
-
-XLabel *XPanel::createLabel(const QString &text, bool bold)
-{
-    auto *label = new XLabel(text);
-    if (bold)
-        label->setFont(boldLabelFont());
-    return add(label);
-}
-
-XButton *XPanel::createButton(const QString &text, const QString &toolTip)
-{
-    return add(new XButton(text, toolTip));
-}
-
-XListBox *XPanel::createListBox(const QString &toolTip)
-{
-    auto *list = new XListBox;
-    if (!toolTip.isEmpty())
-        list->setToolTip(toolTip);
-    return add(list);
-}
-
-XLabel *XPanel::createSpacer()
-{
-    return add(new XLabel, true);
-}
-
 QString XPanel::type_as_string() const
 {
     return QStringLiteral("XPanel");
@@ -683,9 +644,8 @@ void XPanel::paintEvent(QPaintEvent *event)
     if (!atomicFlagDrawDebugRect)
         return;
     XPainter painter(this);
-    const double w = double(widthFrameDebug);
-    painter.drawXRect(QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2), w, colFrameDebug,
-                      Qt::SolidLine);
+    painter.drawXRect(QRectF(rect()).adjusted(0.0, 0.0, -2.0, -2.0), double(widthFrameDebug),
+                      colFrameDebug, Qt::SolidLine);
 }
 
 } // namespace orv

@@ -5,6 +5,7 @@
 
 #include <orv/AppenderGui.h>
 #include <orv/Config_XLogWindow.h>
+#include <orv/DiaOrvState.h>
 #include <orv/EventFilter.h>
 #include <orv/ExitCodes.h>
 #include <orv/FailureChecks.h>
@@ -106,34 +107,6 @@ bool askConfigurationInfo()
     return XBox::ask_yes_no(nullptr, QStringLiteral("Configuration Info"), text) == XBox::YES;
 }
 
-// The state report as its copy text: program, command, parameters, messages, errors with the
-// code.
-QString stateReport(const StartTestParameter &parameters, const QStringList &messages,
-                    const QStringList &errors, int code)
-{
-    const QString rule(26, QLatin1Char('-'));
-    QString text =
-        xprintF("Program:$\n", parameters.program) + xprintF("Command:$\n", parameters.command);
-    if (!parameters.items.empty()) {
-        text += QStringLiteral("Parameter:\n");
-        for (const CommandLineItem &item : parameters.items)
-            text += xprintF("  --$ $\n", item.key, item.value);
-    }
-    if (!messages.isEmpty()) {
-        text += rule + QStringLiteral("\nLog Messages:\n");
-        for (const QString &m : messages)
-            text += m + QLatin1Char('\n');
-    }
-    if (!errors.isEmpty()) {
-        text += rule
-            + xprintF("\nLog Error Messages - Error Code:$ - $\n", code,
-                      exitOrvErrorCodeToString(code));
-        for (const QString &m : errors)
-            text += m + QLatin1Char('\n');
-    }
-    return text;
-}
-
 void reportRun(KernelGUI &kernel, const QString &command, int result,
                unsigned long long startMicroseconds)
 {
@@ -149,7 +122,15 @@ void reportRun(KernelGUI &kernel, const QString &command, int result,
             memory->getLogMessagesAsStrings(messages);
             memory->getLogErrorMessagesAsStrings(errors);
         }
-        Logger::printToCout(stateReport(parameters, messages, errors, result));
+        // Where nobody can answer a dialog the report is printed, so that a run never waits.
+        if (XBox::isPrintedForm()) {
+            Logger::printToCout(DiaOrvState::reportText(parameters, messages, errors, result));
+            return;
+        }
+        DiaOrvState dialog;
+        dialog.setInfos(parameters, messages, errors, result);
+        dialog.resize(1000, 600);
+        dialog.exec();
         return;
     }
     const QString stars(67, QLatin1Char('*'));

@@ -9,13 +9,13 @@
 
 namespace orvtest {
 
-// Runs the event loop until done() holds or about two seconds have passed.
+// Runs the event loop until done() holds or about ms milliseconds (two seconds) have passed.
 template<typename F>
-bool processUntil(F done)
+bool processUntil(F done, int ms = 2000)
 {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < 2000)
+    while (!done() && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
 }

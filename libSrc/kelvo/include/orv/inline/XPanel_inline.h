@@ -5,6 +5,7 @@
 #include <orv/FailureChecks.h>
 #include <orv/Logger.h>
 
+#include <QDebug>
 #include <QLayout>
 
 namespace orv {
@@ -28,6 +29,18 @@ T *XPanel::add(T *widget, bool growable)
     if (growable)
         setGrowablePolicy(widget);
     listenerChanged.fire();
+    return widget;
+}
+
+template<typename T>
+T *XPanel::xFind(const QString &name, Qt::FindChildOptions options, bool check) const
+{
+    T *widget = findChild<T *>(name, options);
+    if (!widget && check) {
+        qDebug().noquote() << "XPanel::xFind, widget == nullptr, name:'" + name + "'";
+        nullPointerHandling("libSrc/kelvo/include/orv/XPanel_inline", __LINE__,
+                            QStringLiteral("widget == NULL"));
+    }
     return widget;
 }
 

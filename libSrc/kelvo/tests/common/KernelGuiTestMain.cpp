@@ -1,10 +1,11 @@
-// main() of the widget tests: one GUI kernel for the executable (it runs the calls that workers
-// post), the user's folders in a temporary folder, the platform offscreen unless the environment
-// says otherwise.
+// main() of the test areas that need the GUI kernel: one kernel for the executable (calls posted
+// from workers run through it), the user's folders in a temporary folder, the platform offscreen
+// unless the environment says otherwise.
 #include "FreshLogger.h"
 #include "GuiTestSupport.h"
 #include "TestArgv.h"
 
+#include <orv/FileTools.h>
 #include <orv/KernelGUI.h>
 
 #include <QTemporaryDir>
@@ -18,7 +19,9 @@ int main(int argc, char **argv)
         return 1;
     ::testing::InitGoogleTest(&argc, argv);
     orvtest::installFreshLoggerPerTest();
-    orvtest::Argv args {"widgets", "app"};
+
+    orv::set_application_name("kelvotest");
+    orvtest::Argv args {"kelvotest", "app"};
     int kernelArgc = args.argc();
     orv::KernelGUI kernel(kernelArgc, args.argv(), nullptr, false);
     return RUN_ALL_TESTS();

@@ -1,0 +1,14 @@
+#include <orv/XSpacer.h>
+
+#include <orv/XGrowable.h>
+
+namespace orv {
+
+XSpacer::XSpacer()
+{
+    applyGrowable(this, XGrowableYes);
+}
+
+XSpacer::~XSpacer() = default;
+
+} // namespace orv

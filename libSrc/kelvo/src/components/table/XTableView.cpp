@@ -1,0 +1,11 @@
+#include <orv/XTableView.h>
+
+namespace orv {
+
+XTableView::XTableView()
+    : QTableView(nullptr)
+{ }
+
+XTableView::~XTableView() = default;
+
+} // namespace orv

@@ -1,0 +1,243 @@
+#include "RowMarks_p.h"
+
+#include <orv/XTools.h>
+
+#include <QPainter>
+#include <QRect>
+#include <QTextOption>
+
+#include <algorithm>
+#include <climits>
+
+namespace orv::viewText {
+
+RowText::RowText(const QString &t, const QFontMetrics &m, TextAdvance::Pieces *pieces)
+    : text(t)
+    , metrics(m)
+    , metricsF(m)
+{
+    if (TextAdvance::isLong(text))
+        advance = std::make_unique<TextAdvance>(text, metricsF,
+                                                XTools::width_str_pixel(metrics, QLatin1Char('\t')),
+                                                pieces ? *pieces : ownPieces);
+}
+
+void RowText::limitTo(int offset, int portWidth)
+{
+    if (!advance)
+        return;
+    const qreal margin = 8 * metricsF.averageCharWidth() + 8;
+    first = std::max(0, advance->charAtX(offset - margin) - 1);
+    last = std::min(text.length(), advance->charAtX(offset + portWidth + margin) + 1);
+    if (first > 0 && text.at(first).isLowSurrogate())
+        --first;
+    if (last < text.length() && text.at(last).isLowSurrogate())
+        ++last;
+}
+
+RowText::~RowText() = default;
+
+void RowText::ensure()
+{
+    if (ready)
+        return;
+    ready = true;
+    utf8 = text.toUtf8();
+    units.assign(size_t(utf8.size()) + 1, -1);
+    int count = 0;
+    for (int i = 0; i < utf8.size(); ++i) {
+        const uchar b = uchar(utf8.at(i));
+        if ((b & 0xC0) == 0x80)
+            continue;
+        units[size_t(i)] = count;
+        count += b >= 0xF0 ? 2 : 1;
+    }
+    units.back() = count;
+}
+
+bool RowText::isBoundary(int byte) const
+{
+    return byte >= 0 && byte <= utf8.size() && units[size_t(byte)] >= 0;
+}
+
+int RowText::chars(int bytes)
+{
+    if (text.isEmpty())
+        return 0;
+    ensure();
+    if (bytes < 0 || bytes > utf8.size())
+        return 0;
+    if (isBoundary(bytes))
+        return units[size_t(bytes)];
+    return QString::fromUtf8(utf8.constData(), bytes).length();
+}
+
+int RowText::charsAfter(int skipped, int skippedBytes, int bytes)
+{
+    if (skipped >= text.length())
+        return 0;
+    ensure();
+    if (bytes < 0)
+        return 0;
+    if (isBoundary(skippedBytes) && units[size_t(skippedBytes)] == skipped) {
+        if (bytes > utf8.size() - skippedBytes)
+            return 0;
+        if (isBoundary(skippedBytes + bytes))
+            return units[size_t(skippedBytes + bytes)] - skipped;
+        return QString::fromUtf8(utf8.constData() + skippedBytes, bytes).length();
+    }
+    // A skip that ends inside a character: count over the rest of the text itself.
+    const QByteArray rest = text.mid(skipped).toUtf8();
+    return bytes > rest.size() ? 0 : QString::fromUtf8(rest.constData(), bytes).length();
+}
+
+int RowText::width(int chars)
+{
+    if (!advance)
+        return XTools::width_str_pixel(metrics, text, chars);
+    if (chars < 0)
+        chars = text.length();
+    if (last >= 0)
+        chars = std::max(first, std::min(last, chars));
+    return advance->x(chars);
+}
+
+int RowText::widthAll()
+{
+    return advance ? width(text.length()) : XTools::width_str_pixel(metrics, text, -1);
+}
+
+void RowText::draw(QPainter *painter, const QRect &rect, int offset, int portWidth,
+                   const QTextOption &option)
+{
+    if (!advance) {
+        painter->drawText(QRectF(rect), text, option);
+        return;
+    }
+    // The characters that meet the viewport, with a margin so that no cut shows in it; pieces
+    // between tabs are drawn where the whole text puts them.
+    if (last < 0)
+        limitTo(offset, portWidth);
+    int from = first;
+    while (from < last) {
+        int to = text.indexOf(QLatin1Char('\t'), from);
+        if (to < 0 || to > last)
+            to = last;
+        if (to > from) {
+            const qreal x = rect.x() + advance->glyphX(from);
+            painter->drawText(QRectF(x, rect.y(), qreal(INT_MAX), rect.height()),
+                              text.mid(from, to - from), option);
+        }
+        from = to + 1;
+    }
+}
+
+void paintMark(QPainter *painter, const QRect &rect, RowText &row, const XLineInfo &li, int offset,
+               const find::XRam &mark)
+{
+    if (mark.is_category_line() || !mark.intersects(li))
+        return;
+    const qint64 p = qint64(li.posMemory);
+    const qint64 q = p + li.length;
+    const qint64 s = mark.start;
+    const qint64 e = mark.end;
+    const QColor color = QColor::fromRgba(mark.color);
+    auto span = [&](int x, int w) {
+        return QRect(x, rect.y(), w, rect.height());
+    };
+    const bool startIn = p <= s && s <= q;
+    const bool endIn = p <= e && e <= q;
+    if (startIn && endIn) {
+        const int c0 = row.chars(int(s - p));
+        const int c1 = row.charsAfter(c0, int(s - p), int(e - s));
+        const int x0 = row.width(c0);
+        const int x1 = row.width(c0 + c1);
+        const QRect r = span(x0 - offset, x1 - x0);
+        painter->fillRect(r, color);
+        if (mark.active) {
+            painter->save();
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(r.x(), r.y(), r.width() - 1, r.height() - 1);
+            painter->restore();
+        }
+    } else if (startIn && e > q) {
+        const int x0 = row.width(row.chars(int(s - p)));
+        painter->fillRect(span(x0 - offset, row.widthAll() - x0), color);
+    } else if (s < p && endIn) {
+        painter->fillRect(span(-offset, row.width(row.chars(int(e - p)))), color);
+    } else if (mark.contains_range(int(p), int(q))) {
+        painter->fillRect(span(-offset, row.widthAll()), color);
+    }
+}
+
+TextAdvance::Pieces *LongRows::piecesOf(int row, const QFont &font, int length)
+{
+    if (length <= TextAdvance::kLongRow)
+        return nullptr;
+    const QString key = font.key();
+    if (key != fontKey || byRow.size() > 512) {
+        byRow.clear();
+        fontKey = key;
+    }
+    Entry &entry = byRow[row];
+    if (entry.length != length) {
+        entry.length = length;
+        entry.pieces = TextAdvance::Pieces();
+    }
+    return &entry.pieces;
+}
+
+quint64 LayerIndex::signatureOf(const find::XRamLayer &layer)
+{
+    quint64 h = 1469598103934665603ull;
+    auto mix = [&h](quint64 v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    mix(quint64(layer.arMarkRam.size()));
+    mix(quint64(reinterpret_cast<quintptr>(layer.arMarkRam.data())));
+    for (const find::XRam &m : layer.arMarkRam)
+        mix((quint64(quint32(m.start)) << 32) | quint32(m.end));
+    return h;
+}
+
+void LayerIndex::build(const find::XRamLayer &layer, quint64 sig)
+{
+    signature = sig;
+    const std::vector<find::XRam> &marks = layer.arMarkRam;
+    order.resize(marks.size());
+    for (size_t i = 0; i < marks.size(); ++i)
+        order[i] = int(i);
+    auto low = [&](int i) {
+        return std::min<qint64>(marks[size_t(i)].start, marks[size_t(i)].end);
+    };
+    auto high = [&](int i) {
+        return std::max<qint64>(marks[size_t(i)].start, marks[size_t(i)].end);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return low(a) < low(b); });
+    lows.resize(order.size());
+    highs.resize(order.size());
+    highSoFar.resize(order.size());
+    qint64 top = INT64_MIN;
+    for (size_t k = 0; k < order.size(); ++k) {
+        lows[k] = low(order[k]);
+        highs[k] = high(order[k]);
+        top = std::max(top, highs[k]);
+        highSoFar[k] = top;
+    }
+}
+
+void LayerIndex::candidates(qint64 first, qint64 last, std::vector<int> &out) const
+{
+    out.clear();
+    const size_t end = size_t(std::upper_bound(lows.begin(), lows.end(), last) - lows.begin());
+    size_t k =
+        size_t(std::lower_bound(highSoFar.begin(), highSoFar.end(), first) - highSoFar.begin());
+    for (; k < end; ++k) {
+        if (highs[k] >= first)
+            out.push_back(order[k]);
+    }
+    std::sort(out.begin(), out.end());
+}
+
+} // namespace orv::viewText

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <orv/XLineInfo.h>
+#include <orv/XRamLayer.h>
+
+#include <QByteArray>
+#include <QFont>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QString>
+
+#include "TextAdvance_p.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class QPainter;
+class QRect;
+class QTextOption;
+
+namespace orv::viewText {
+
+// Byte counts of a row's text turned into characters, as XLineInfo's conversion counts them over
+// the text's UTF-8 form, with the UTF-8 form made once per row.
+class RowText
+{
+public:
+    // A long row keeps what it measured in pieces, when given, for the next paint.
+    RowText(const QString &text, const QFontMetrics &metrics,
+            TextAdvance::Pieces *pieces = nullptr);
+    ~RowText();
+
+    // A long row measures no character beyond the pixels offset to offset + portWidth (and a
+    // margin): positions outside count as its edges, which lie outside the viewport.
+    void limitTo(int offset, int portWidth);
+
+    // Characters of the first bytes; a count past the text is 0.
+    int chars(int bytes);
+    // Characters of the first bytes of the text that follows the first skipped characters.
+    int charsAfter(int skipped, int skippedBytes, int bytes);
+    // Pixel widths of the first characters; a long row sums its characters' advances.
+    int width(int chars);
+    int widthAll();
+    // The text, or of a long row the part that shows in the viewport (a little more on both
+    // sides), drawn as the whole text would be.
+    void draw(QPainter *painter, const QRect &rect, int offset, int portWidth,
+              const QTextOption &option);
+
+private:
+    void ensure();
+    bool isBoundary(int byte) const;
+
+    const QString &text;
+    const QFontMetrics &metrics;
+    QFontMetricsF metricsF;
+    TextAdvance::Pieces ownPieces;
+    std::unique_ptr<TextAdvance> advance;
+    int first = 0;
+    int last = -1;
+    QByteArray utf8;
+    // UTF-16 units before each byte that begins a character (and at the end).
+    std::vector<int> units;
+    bool ready = false;
+};
+
+// Paints one mark over the row as the renderer's rules say.
+void paintMark(QPainter *painter, const QRect &rect, RowText &row, const XLineInfo &li, int offset,
+               const find::XRam &mark);
+
+// Per layer, its marks in order of their lower end, with the highest upper end so far: the marks
+// that can meet a row are found by two binary searches.
+struct LayerIndex
+{
+    quint64 signature = 0;
+    // The paint in which the signature was last checked.
+    quint64 checkedIn = 0;
+    std::vector<int> order;
+    std::vector<qint64> lows;
+    std::vector<qint64> highs;
+    std::vector<qint64> highSoFar;
+
+    void build(const find::XRamLayer &layer, quint64 sig);
+    // The layer's marks that may meet the bytes first to last, in the layer's order.
+    void candidates(qint64 first, qint64 last, std::vector<int> &out) const;
+    static quint64 signatureOf(const find::XRamLayer &layer);
+};
+
+// The pieces measured of long rows by row, for as long as the rows and the font stay; a few
+// hundred rows at most.
+struct LongRows
+{
+    TextAdvance::Pieces *piecesOf(int row, const QFont &font, int length);
+    void clear() { byRow.clear(); }
+
+    struct Entry
+    {
+        int length = 0;
+        TextAdvance::Pieces pieces;
+    };
+    std::unordered_map<int, Entry> byRow;
+    QString fontKey;
+};
+
+struct LayerIndexes
+{
+    std::unordered_map<const find::XRamLayer *, LayerIndex> byLayer;
+    // Rises with every paint of the view.
+    quint64 paint = 1;
+    std::vector<int> scratch;
+};
+
+} // namespace orv::viewText

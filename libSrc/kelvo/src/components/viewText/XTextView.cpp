@@ -1,0 +1,694 @@
+#include <orv/XTextView.h>
+
+#include "TextBytes_p.h"
+
+#include <orv/FailureChecks.h>
+#include <orv/FileTools.h>
+#include <orv/KernelGUI.h>
+#include <orv/Logger.h>
+#include <orv/NumberFormat.h>
+#include <orv/XAction.h>
+#include <orv/XClipboard.h>
+#include <orv/XContentFilter.h>
+#include <orv/XGrowable.h>
+#include <orv/XLineInfo.h>
+#include <orv/XLinesMetric.h>
+#include <orv/XMenu.h>
+#include <orv/XStringStream.h>
+#include <orv/XTextViewModel.h>
+#include <orv/XTools.h>
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QScrollBar>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+
+namespace orv::viewText {
+
+namespace {
+
+constexpr unsigned int kOpenPiece = 0x10000;
+constexpr int kSelectionCategory = 70;
+constexpr quint64 kTextLimit = 10000000;
+// The real line around the mouse is read this far on each side of the row's piece.
+constexpr quint64 kSentenceReach = 64 * 1024;
+
+std::atomic<quint64> &syncLoadLimit()
+{
+    static std::atomic<quint64> limit {4ull * 1024 * 1024};
+    return limit;
+}
+
+// Runs the job on the global pool and hands its result to done on the GUI thread, unless the
+// view is gone by then.
+template<typename Result>
+void offGuiThread(XTextView *view, std::function<Result()> job, std::function<void(Result)> done)
+{
+    QPointer<XTextView> guard(view);
+    QThreadPool::globalInstance()->start([guard, job = std::move(job), done = std::move(done)] {
+        auto result = std::make_shared<Result>(job());
+        XTools::run_in_gui_thread(
+            [guard, done, result] {
+                if (guard)
+                    done(std::move(*result));
+            },
+            0);
+    });
+}
+
+} // namespace
+
+QString XActiveMark::toString() const
+{
+    return isValid() ? xprintF("layer:$, index:$", layer, index)
+                     : QStringLiteral("active-mark-not-valid");
+}
+
+QString SearchParameter::toString() const
+{
+    return xprintF("sSearch:'$', ", sSearch)
+        + xprintF("Scope:$",
+                  find::XContentFilter::scope_to_string(find::XContentFilter::Scope(scope)));
+}
+
+void XTextView::setSyncLoadLimit(quint64 bytes)
+{
+    syncLoadLimit().store(bytes);
+}
+
+XTextView::XTextView()
+    : selectionColor(KernelGUI::isOrvStyleDark() ? QColor(142, 0, 0) : QColor(Qt::cyan))
+{
+    renderer.setListView(this);
+    resizeTimer = new QTimer(this);
+    resizeTimer->setSingleShot(true);
+    resizeTimer->setInterval(100);
+    connect(resizeTimer, &QTimer::timeout, this, [this] {
+        if (wrap)
+            reset_model();
+    });
+    listenerResized += [this] {
+        // Re-cut once the size has settled.
+        if (wrap)
+            resizeTimer->start();
+    };
+    listenerMouseMove += [this](const XMouseEvent &e) {
+        on_roll_over(e);
+    };
+    listenerEnterLeave += [this](bool entered) {
+        if (!entered)
+            onMouseEnter(false);
+    };
+    sliderEventsVertical.listenerValueChanged += [this](int) {
+        on_update_mark_viewport();
+    };
+    listenerMousePress += [this](const XMouseEvent &e) {
+        pressed = false;
+        if (e.isLeftButton(true) && !e.isAnyMetaKey()) {
+            pressed = true;
+            on_mouse_press(e);
+        }
+    };
+    listenerMouseDrag += [this](const XMouseEvent &e) {
+        if (e.isLeftButton() && !e.isAnyMetaKey())
+            on_mouse_drag(e);
+    };
+    listenerMouseRelease += [this](const XMouseEvent &e) {
+        if (pressed && !e.isAnyMetaKey())
+            on_mouse_release(e);
+        pressed = false;
+    };
+    listenerWheelForward += [this](bool forward) {
+        zoom(forward);
+    };
+    setFocusPolicy(Qt::WheelFocus);
+}
+
+XTextView::~XTextView()
+{
+    // The model goes before the delegate it is painted by.
+    QAbstractItemModel *old = model();
+    QAbstractItemView::setModel(nullptr);
+    delete old;
+}
+
+void XTextView::zoom(bool forward)
+{
+    if (!XTools::is_modifier_control())
+        return;
+    const int size = XTools::fontSize(this, 12);
+    if (forward) {
+        if (size >= 48) {
+            Logger::logFormatted<DEBUG>("XTextView::zoom, size:$, at the largest", size);
+            return;
+        }
+        setFont(XTools::getMonoFont(size + 1));
+    } else {
+        if (size < 6) {
+            Logger::logFormatted<DEBUG>("XTextView::zoom, size:$, at the smallest", size);
+            return;
+        }
+        setFont(XTools::getMonoFont(size - 1));
+    }
+}
+
+bool XTextView::loadFile(const QString &path, bool detectWrap)
+{
+    if (path.isEmpty()) {
+        Logger::logFormatted<ERROR>("XTextView::loadFile, sFile.isEmpty()");
+        return false;
+    }
+    if (!fileExists(path)) {
+        Logger::logFormatted<ERROR>("XTextView::loadFile, '$' does not exist", path);
+        return false;
+    }
+    const quint64 gen = ++generation;
+    if (quint64(QFileInfo(path).size()) <= syncLoadLimit().load()) {
+        XTextViewModel_File *m = XTextViewModel_File::openFile(path);
+        if (!m) {
+            Logger::logFormatted<ERROR>("XTextView::loadFile, problems with '$'", path);
+            return false;
+        }
+        installLoaded(m, detectWrap);
+        return true;
+    }
+    ++busy;
+    const quint64 maxShown = XTextViewModel_File::maxShownBytes();
+    offGuiThread<std::shared_ptr<RowCut>>(
+        this,
+        [path, maxShown]() -> std::shared_ptr<RowCut> {
+            std::shared_ptr<TextBytes> bytes = TextBytes::mapFile(path, maxShown);
+            return bytes ? cutRows(std::move(bytes), kOpenPiece) : nullptr;
+        },
+        [this, gen, path, detectWrap](std::shared_ptr<RowCut> cut) {
+            --busy;
+            if (gen != generation)
+                return; // overtaken by a newer text
+            if (!cut) {
+                Logger::logFormatted<ERROR>("XTextViewModel_File::open, problems with '$'", path);
+                Logger::logFormatted<ERROR>("XTextView::loadFile, problems with '$'", path);
+                return;
+            }
+            auto *m = new XTextViewModel_File();
+            m->adoptRows(std::move(cut));
+            installLoaded(m, detectWrap);
+        });
+    return true;
+}
+
+void XTextView::installLoaded(XTextViewModel *m, bool detectWrap)
+{
+    setMaxLineLength(m->longestLine()
+                     * unsigned(XTools::width_str_pixel(fontMetrics(), QLatin1Char('X'))));
+    setModelTextView(m, true);
+    if (detectWrap)
+        wrap = m->detect_UTF8(1024).is3BytesType();
+    if (wrap)
+        reset_model();
+    scrollToRow(0);
+    listenerFileLoaded.fire(this);
+}
+
+void XTextView::setText(const QString &text, bool deleteOld)
+{
+    XTextViewModel_File *m = XTextViewModel_File::fromString(text);
+    setMaxLineLength(m->longestLine()
+                     * unsigned(XTools::width_str_pixel(fontMetrics(), QLatin1Char('X'))));
+    setModelTextView(m, deleteOld);
+    scrollToRow(0);
+}
+
+void XTextView::close_file()
+{
+    Logger::logFormatted<DEBUG>("XTextView::close_file");
+    setModelTextView(new XTextViewModel_Generated(), true);
+}
+
+void XTextView::setModelTextView(XTextViewModel *m, bool deleteOld)
+{
+    // Loads and re-cuts still running belong to the model that goes.
+    ++generation;
+    renderer.setStringListModel(m);
+    if (find::XRam *mark = renderer.layerSelection.mark_by_category(kSelectionCategory))
+        mark->setInvalid();
+    setModelStringList(m, deleteOld);
+    setItemDelegate(&renderer);
+}
+
+XTextViewModel *XTextView::getTextViewModel() const
+{
+    return qobject_cast<XTextViewModel *>(model());
+}
+
+void XTextView::reset_model()
+{
+    XTextViewModel *m = getTextViewModel();
+    if (!m) {
+        Logger::logFormatted<ERROR>("XTextView::reset_model");
+        return;
+    }
+    const XUTF8_Detector detector = m->detect_UTF8(1024);
+    const bool three = detector.is3BytesType();
+    const QFontMetrics metrics(font());
+    int charWidth = three ? metrics.tightBoundingRect(QString(QChar(0x695A))).width() + 1
+                          : metrics.tightBoundingRect(QStringLiteral("W")).width();
+    charWidth = std::max(1, charWidth);
+    renderer.setChinese(three);
+    const int columns = viewport()->width() / charWidth;
+    const int factor = detector.get_factor_for_gui();
+    // A piece holds at least one character of four bytes.
+    const unsigned int maxBytes = wrap ? unsigned(std::max(4, factor * columns)) : kOpenPiece;
+    const quint64 gen = generation;
+    auto finish = [this, m, columns, charWidth](bool ok) {
+        if (ok) {
+            const int cols = wrap ? columns : int(m->longestLine());
+            m->setLongestLine(unsigned(cols * charWidth));
+            m->end_Reset_Model();
+            listenerModelReset.fire(this);
+        } else {
+            m->end_Reset_Model();
+            Logger::logFormatted<ERROR>("XTextView::reset_model, problems with reopen");
+        }
+    };
+    auto *fileModel = qobject_cast<XTextViewModel_File *>(m);
+    if (fileModel && fileModel->isOpen()
+        && quint64(std::max(0, m->bytesCount())) > syncLoadLimit().load()) {
+        // A big text is cut on a worker; the newest request wins.
+        const quint64 ticket = ++generation;
+        ++busy;
+        offGuiThread<std::shared_ptr<RowCut>>(
+            this, fileModel->rowCutter(maxBytes),
+            [this, ticket, fileModel, finish](std::shared_ptr<RowCut> cut) {
+                --busy;
+                if (ticket != generation || !cut)
+                    return;
+                fileModel->begin_Reset_Model();
+                fileModel->adoptRows(std::move(cut));
+                finish(true);
+            });
+        (void)gen;
+        return;
+    }
+    m->begin_Reset_Model();
+    finish(m->reset(maxBytes));
+}
+
+void XTextView::setWrap(bool on)
+{
+    if (wrap == on)
+        return;
+    wrap = on;
+    reset_model();
+}
+
+void XTextView::setFont(const QFont &f)
+{
+    QWidget::setFont(f);
+    // The dark style's background, so the text stays readable.
+    setBackground(KernelGUI::isOrvStyleDark() ? QColor(QStringLiteral("#232629"))
+                                              : QColor(Qt::white));
+    listenerFontChanged.fire();
+}
+
+XTextView *XTextView::set_args(const QString &text, XGrowable growable, unsigned int size,
+                               bool standard)
+{
+    setText(text, true);
+    applyGrowable(this, growable);
+    if (size != 0)
+        setFont(XTools::getMonoFont(int(size)));
+    if (standard)
+        set_standard_selection_behaviour(kSelectionCategory);
+    return this;
+}
+
+void XTextView::scrollToRow(int row)
+{
+    if (getTextViewModel())
+        scrollIndexInView(row, "XTextView");
+}
+
+void XTextView::scrollToRam(const find::XRam &mark)
+{
+    XTextViewModel *m = getTextViewModel();
+    if (!m) {
+        Logger::logFormatted<DEBUG>("XTextView::scrollToRam, model == nullptr");
+        return;
+    }
+    const int row = mark.start < 0 ? -1 : m->logicalRow(unsigned(mark.start));
+    if (row < 0) {
+        Logger::logFormatted<ERROR>("XTextView::scrollToRam, row < 0 !");
+        return;
+    }
+    scrollToRow(row);
+    const XLineInfo &li = m->lineInfoFromRamPos(unsigned(mark.start));
+    const QString text = m->stringAtRow(row);
+    if (quint64(mark.start) < li.posMemory)
+        return;
+    const quint64 rel0 = quint64(mark.start) - li.posMemory;
+    const quint64 rel1 = mark.end > mark.start ? quint64(mark.end) - li.posMemory : rel0;
+    const int a = std::max(0, XLineInfo::get_UTF8_Chars_CountFromBytes(text, uint(rel0)));
+    const int b = std::max(
+        0,
+        XLineInfo::get_UTF8_Chars_CountFromBytes(text, uint(std::min<quint64>(rel1, li.length))));
+    const QFontMetrics metrics(font());
+    const int xa = XTools::width_str_pixel(metrics, text, a);
+    const int xb = XTools::width_str_pixel(metrics, text, b);
+    QScrollBar *bar = horizontalScrollBar();
+    if (!bar)
+        nullPointerHandling("components/viewText/XTextView", 877,
+                            QStringLiteral("scrollBar == NULL"));
+    const int width = viewport()->width();
+    bar->setValue(xa >= width ? xb - width : 0);
+}
+
+void XTextView::calc_mark_viewport(const XTextViewModel *m, find::XRam &out) const
+{
+    if (!m)
+        return;
+    const QRect port = viewport()->rect();
+    const int top = rowAt(QPoint(port.x() + 5, port.y() + 5));
+    const int bottom = rowAt(QPoint(port.x() + 5, port.height() - 5));
+    if (top < 0 || bottom < 0)
+        return;
+    auto *self = const_cast<XTextViewModel *>(m);
+    const XLineInfo &first = self->lineInfoAt(unsigned(top));
+    const XLineInfo &last = self->lineInfoAt(unsigned(bottom));
+    out.start = qint32(first.posMemory);
+    out.end = qint32(last.posMemory + last.length);
+}
+
+void XTextView::on_update_mark_viewport()
+{
+    find::XRam range;
+    calc_mark_viewport(getTextViewModel(), range);
+    listenerViewport.fire(range);
+}
+
+int XTextView::ram_pos_from_mouse(const XMouseEvent &e, QChar &ch)
+{
+    XTextViewModel *m = getTextViewModel();
+    if (!m)
+        return -1;
+    const int row = rowAt(e.pos());
+    if (row < 0)
+        return -1;
+    renderer.mouseOverRow = row;
+    const int x = translate_With_Scrollbars(e.pos().x());
+    const QString text = m->stringAtRow(row);
+    listenerRowText.fire(text);
+    const int idx = XLinesMetric::indexFromString(text, font(), x);
+    // The character at idx: past the text there is none.
+    if (idx < 0 || idx >= text.length())
+        return -1;
+    ch = text.at(idx);
+    if (XLineInfo::countBytes(ch) <= 0)
+        return -1;
+    const int before = XLineInfo::get_UTF8_Bytes_CountFromString(text, 0, uint(idx));
+    if (before < 0)
+        return -1;
+    return int(m->lineInfoAt(unsigned(row)).posMemory) + before;
+}
+
+void XTextView::on_mouse_press(const XMouseEvent &e)
+{
+    QChar ch;
+    anchor = ram_pos_from_mouse(e, ch);
+    selectionRange = find::XRam();
+    Logger::logFormatted<DEBUG>("XTextView::on_mouse_press, pt:$, ramPos:$, ch => '$'",
+                                translate_With_Scrollbars(e.pos()), anchor, QString(ch));
+    if (anchor >= 0) {
+        const int n = XLineInfo::countBytes(ch);
+        if (n < 0) {
+            setFocus();
+            return;
+        }
+        selectionRange = find::XRam(anchor, anchor + n);
+        listenerSelection.fire(selectionRange);
+        setFocus(Qt::MouseFocusReason);
+        return;
+    }
+    if (multiSelect)
+        return;
+    Logger::logFormatted<DEBUG>(4, "XTextView::on_mouse_press, no multi sel !");
+    set_selection_1_to_invalid();
+    viewport()->update();
+}
+
+void XTextView::selectTo(const XMouseEvent &e)
+{
+    QChar ch;
+    const int pos = ram_pos_from_mouse(e, ch);
+    if (pos < 0)
+        return;
+    const int n = XLineInfo::countBytes(ch);
+    if (n <= 0)
+        return;
+    // Both ways the range reaches to the anchor, also after the mouse crossed it.
+    if (pos < anchor)
+        selectionRange = find::XRam(pos, anchor);
+    else
+        selectionRange = find::XRam(anchor, pos + n);
+    listenerSelection.fire(selectionRange);
+}
+
+void XTextView::on_mouse_drag(const XMouseEvent &e)
+{
+    selectTo(e);
+}
+
+void XTextView::on_mouse_release(const XMouseEvent &e)
+{
+    Logger::logFormatted<DEBUG>("XTextView::on_mouse_release, $", e.toString());
+    selectTo(e);
+}
+
+void XTextView::onMouseEnter(bool entered)
+{
+    if (entered)
+        return;
+    renderer.mouseOverRow = -1;
+    viewport()->update();
+}
+
+void XTextView::set_standard_selection_behaviour(int category)
+{
+    setSelectionMode(QAbstractItemView::NoSelection);
+    find::XRamLayer &layer = renderer.layerSelection;
+    if (category == 0) {
+        layer.clear();
+    } else if (!layer.contains_mark(category)) {
+        find::XRam mark;
+        mark.id = category;
+        layer.add_mark(mark);
+        layer.adapt_layers_order();
+    }
+    listenerSelection += [this, category](const find::XRam &range) {
+        if (category == 0)
+            return;
+        find::XRam *mark = renderer.layerSelection.mark_by_category(category);
+        if (!mark) {
+            Logger::logFormatted<DEBUG>("XTextView::set_standard_selection_behaviour, markRam ?");
+            return;
+        }
+        mark->set_mark_contents(range);
+        mark->color = selectionColor.rgba();
+        viewport()->update();
+    };
+    listenerContextMenu = [this] {
+        on_standard_context_menu();
+    };
+}
+
+void XTextView::set_selection_1_to_invalid()
+{
+    if (find::XRam *mark = renderer.layerSelection.mark_by_category(kSelectionCategory))
+        mark->setInvalid();
+}
+
+QString XTextView::getSelectedText(unsigned int index)
+{
+    XTextViewModel *m = getTextViewModel();
+    find::XRam *mark = renderer.layerSelection.mark_by_category(kSelectionCategory + int(index));
+    if (!m || !mark || !mark->isValid())
+        return QString();
+    return m->midString(unsigned(mark->start), unsigned(mark->end));
+}
+
+bool XTextView::hasSelectedText(unsigned int index) const
+{
+    auto &layer = const_cast<find::XRamLayer &>(renderer.layerSelection);
+    const find::XRam *mark = layer.mark_by_category(kSelectionCategory + int(index));
+    return mark && mark->isValid();
+}
+
+QString XTextView::textFromMarkRam(const find::XRam &mark)
+{
+    XTextViewModel *m = getTextViewModel();
+    if (!m || mark.start < 0 || mark.end < 0)
+        return QString();
+    return m->midString(unsigned(mark.start), unsigned(mark.end));
+}
+
+QString XTextView::getText(unsigned int limit)
+{
+    XTextViewModel *m = getTextViewModel();
+    return m ? m->get_text(limit) : QString();
+}
+
+const XLineInfo &XTextView::lineInfoFromRamPos(unsigned int pos) const
+{
+    return getTextViewModel()->lineInfoFromRamPos(pos);
+}
+
+int XTextView::count_lines() const
+{
+    const XTextViewModel *m = getTextViewModel();
+    return m ? m->rowCount() : 0;
+}
+
+int XTextView::count_real_lines() const
+{
+    const XTextViewModel *m = getTextViewModel();
+    return m ? m->countRealLines() : 0;
+}
+
+void XTextView::showInfo(unsigned int indent) const
+{
+    Logger::logFormatted<DEBUG>(indent, "XTextView");
+    renderer.showInfo(indent + 4);
+}
+
+void XTextView::on_roll_over(const XMouseEvent &e)
+{
+    XTextViewModel *m = getTextViewModel();
+    if (!m)
+        return;
+    const int row = rowAt(e.pos());
+    if (row < 0)
+        return;
+    renderer.mouseOverRow = row;
+    const int x = translate_With_Scrollbars(e.pos().x());
+    const XLineInfo &li = m->lineInfoAt(unsigned(row));
+    const QString text = m->stringAtRow(row);
+    MouseOverMark marks;
+    const qint32 p = qint32(li.posMemory);
+    marks.markLine = find::XRam(p, p + qint32(li.length), 40);
+    const std::vector<const XLineInfo *> pieces = m->paragraphLineInfosAt(unsigned(row));
+    if (!pieces.empty())
+        marks.markParagraph =
+            find::XRam(qint32(pieces.front()->posMemory),
+                       qint32(pieces.back()->posMemory + pieces.back()->length), 50);
+    const int idx = XLinesMetric::indexFromString(text, font(), x);
+    if (idx >= 0 && idx < text.length()) {
+        const int before = XLineInfo::get_UTF8_Bytes_CountFromString(text, 0, uint(idx));
+        const int n = XLineInfo::countBytes(text.at(idx));
+        if (before >= 0 && n > 0)
+            marks.markChar = find::XRam(p + before, p + before + n, 20);
+        const XStringRef word = XLinesMetric::getWordAt(text, idx);
+        if (word.isValid()) {
+            const int wb = XLineInfo::get_UTF8_Bytes_CountFromString(text, 0, word.posBegin());
+            const int wn = XLineInfo::countBytes(word.toString());
+            if (wb >= 0 && wn > 0)
+                marks.markWord = find::XRam(p + wb, p + wb + wn, 30);
+        }
+        // The sentence is looked for in the real line, within reach of the row on both sides.
+        int rel = idx;
+        int first = 0;
+        QString para;
+        qint64 paraStart = -1;
+        if (auto *fileModel = qobject_cast<XTextViewModel_File *>(m)) {
+            para = fileModel->paragraphWindowAtRow(row, li, rel, kSentenceReach, first);
+            if (first >= 0 && first < fileModel->rowCount())
+                paraStart = qint64(fileModel->lineInfoAt(unsigned(first)).posMemory);
+        } else {
+            para = m->paragraphAtRow(row, li, rel);
+            if (!pieces.empty())
+                paraStart = qint64(pieces.front()->posMemory);
+        }
+        const XStringRef sentence = XLinesMetric::getSentenceAt(para, rel);
+        if (sentence.isValid() && paraStart >= 0) {
+            const int sb = XLineInfo::get_UTF8_Bytes_CountFromString(para, 0, sentence.posBegin());
+            const int sn = XLineInfo::countBytes(sentence.toString());
+            if (sb >= 0 && sn > 0)
+                marks.markSentence =
+                    find::XRam(qint32(paraStart + sb), qint32(paraStart + sb + sn), 45);
+        }
+    }
+    listenerMouseOverMark.fire(marks);
+}
+
+XMenu *XTextView::buildStandardContextMenu()
+{
+    auto *menu = new XMenu(this);
+    const QString sel = getSelectedText(0);
+    if (!sel.isEmpty()) {
+        XAction *copy = menu->createAction(xprintF("Copy '$'", XLineInfo::elidedText(sel, 0)));
+        *copy += [sel] {
+            XClipboard::setText(sel);
+        };
+    }
+    XAction *all = menu->createAction(QStringLiteral("Copy all"));
+    QPointer<XTextView> self(this);
+    *all += [self] {
+        if (self)
+            XClipboard::setText(self->getText(unsigned(kTextLimit)));
+    };
+    menu->addSeparator();
+    XAction *wrapAction = menu->createAction(QStringLiteral("Wrap Lines"), true, wrap);
+    *wrapAction += [self] {
+        if (!self)
+            return;
+        self->setWrap(!self->isWrap());
+        self->reset_model();
+    };
+    return menu;
+}
+
+void XTextView::on_standard_context_menu()
+{
+    Logger::logFormatted<DEBUG>("XTextView::on_standard_context_menu");
+    XMenu *menu = buildStandardContextMenu();
+    menu->exec_at_mouse_Pos();
+    menu->deleteLater();
+}
+
+void XTextView::set_string(const QString &text)
+{
+    setText(text, true);
+}
+
+QString XTextView::get_string() const
+{
+    XTextViewModel *m = getTextViewModel();
+    if (!m)
+        return QString();
+    quint64 limit = m->memSize();
+    if (limit > kTextLimit) {
+        Logger::logFormatted<ERROR>("XTextView::get_string, text truncated to $ bytes",
+                                    format1000(qint64(kTextLimit)));
+        limit = kTextLimit;
+    }
+    return m->get_text(limit);
+}
+
+int XTextView::sizeHintForRow(int row) const
+{
+    Logger::logFormatted<DEBUG>("XTextView::sizeHintForRow, row:$", row);
+    Logger::logFormatted<DEBUG>(" XTextView::sizeHintForRow, row:$", row);
+    Logger::logFormatted<DEBUG>("  XTextView::sizeHintForRow, row:$", row);
+    Logger::logFormatted<DEBUG>("   XTextView::sizeHintForRow, row:$", row);
+    return XStringListView::sizeHintForRow(row);
+}
+
+void XTextView::paintEvent(QPaintEvent *event)
+{
+    renderer.beginPaint();
+    XStringListView::paintEvent(event);
+}
+
+} // namespace orv::viewText

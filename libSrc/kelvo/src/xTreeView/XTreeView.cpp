@@ -1,0 +1,180 @@
+#include <orv/XTreeView.h>
+
+#include <orv/FailureChecks.h>
+#include <orv/Logger.h>
+#include <orv/Replacer.h>
+#include <orv/XTools.h>
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace orv {
+
+XTreeView::XTreeView(QAbstractItemModel *model)
+    : QTreeView(nullptr)
+{
+    setUniformRowHeights(true);
+    setHeaderHidden(true);
+    setAttribute(Qt::WA_MouseTracking);
+    setMouseTracking(true);
+    connect(this, &QTreeView::clicked, this,
+            [this](const QModelIndex &index) { listenerClicked.fire(index); });
+    connect(this, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex &index) { listenerDoubleClicked.fire(index); });
+    connect(this, &QTreeView::entered, this,
+            [this](const QModelIndex &index) { listenerEntered.fire(index); });
+    connect(this, &QTreeView::pressed, this, [this](const QModelIndex &index) {
+        listenerPressed.fire(index);
+        lastPressed = index;
+    });
+    connect(this, &QTreeView::activated, this,
+            [this](const QModelIndex &index) { listenerActivated.fire(index); });
+    connect(this, &QTreeView::expanded, this,
+            [this](const QModelIndex &index) { listenerExpanded.fire(index); });
+    connect(this, &QTreeView::collapsed, this,
+            [this](const QModelIndex &index) { listenerCollapsed.fire(index); });
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex &) {
+        if (flagFirstExpanded)
+            return;
+        QPointer<XTreeView> self(this);
+        XTools::run_in_gui_thread(
+            [self]() {
+                if (self)
+                    self->listenerFirstExpanded.fire();
+            },
+            200);
+        flagFirstExpanded = true;
+    });
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setDropIndicatorShown(true);
+    if (model)
+        setModel(model);
+}
+
+XTreeView::~XTreeView() = default;
+
+QModelIndex XTreeView::currentSelection() const
+{
+    const QItemSelectionModel *sel = selectionModel();
+    return sel ? sel->currentIndex() : QModelIndex();
+}
+
+QModelIndex XTreeView::indexAt(int row, int column) const
+{
+    const QAbstractItemModel *m = model();
+    return m ? m->index(row, column, QModelIndex()) : QModelIndex();
+}
+
+void XTreeView::expandRoot()
+{
+    Logger::logFormatted<DEBUG>("XTreeView::expandRoot");
+    const QModelIndex root = rootIndex();
+    if (root.isValid())
+        expand(root);
+    else
+        Logger::logFormatted<DEBUG>("XTreeView::expandRoot, index not valid");
+}
+
+void XTreeView::collapse_all_except_root()
+{
+    collapseAll();
+    expandRoot();
+}
+
+void XTreeView::showHeader(bool show)
+{
+    if (QHeaderView *h = header())
+        h->setVisible(show);
+}
+
+bool XTreeView::setHeaderFields(std::initializer_list<int> sections, bool hidden,
+                                const char *refusal)
+{
+    QHeaderView *h = header();
+    if (h == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("header() == NULL"));
+    const int count = h->count();
+    if (int(sections.size()) >= count) {
+        Logger::logFormatted<ERROR>(refusal, int(sections.size()), count);
+        return false;
+    }
+    for (int section : sections)
+        h->setSectionHidden(section, hidden);
+    return true;
+}
+
+void XTreeView::hideHeaderFields(std::initializer_list<int> sections)
+{
+    setHeaderFields(sections, true, "XTreeView::hideHeaderFields, index $, we have $ items");
+}
+
+void XTreeView::showHeaderFields(std::initializer_list<int> sections)
+{
+    if (setHeaderFields(sections, false, "XTreeView::showHeaderFields, index $, we have $ items"))
+        header()->resizeSection(0, 200);
+}
+
+void XTreeView::setBackground(QColor color)
+{
+    const QString name = color.name();
+    setStyleSheet(replace_variables(
+        QStringLiteral(".QTreeView { background: $(BG); }"),
+        [&name](const QString &var) { return var == QLatin1String("BG") ? name : var; }));
+}
+
+bool XTreeView::event(QEvent *event)
+{
+    const int type = int(event->type());
+    if (type >= int(QEvent::DragEnter) && type <= int(QEvent::DragResponse))
+        Logger::logFormatted<DEBUG>("SHIT DRAG n DROP event");
+    return QAbstractItemView::event(event);
+}
+
+void XTreeView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    if (event->button() == Qt::MiddleButton)
+        mouseDoubleClickEvent(event);
+    else if (event->button() == Qt::RightButton)
+        listenerContextMenu.fire(lastPressed);
+}
+
+void XTreeView::dragEnterEvent(QDragEnterEvent *event)
+{
+    Logger::logFormatted<DEBUG>("XTreeView::dragEnterEvent");
+    QAbstractItemView::dragEnterEvent(event);
+}
+
+void XTreeView::dragMoveEvent(QDragMoveEvent *event)
+{
+    QTreeView::dragMoveEvent(event);
+}
+
+void XTreeView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    Logger::logFormatted<DEBUG>("XTreeView::dragLeaveEvent");
+    QAbstractItemView::dragLeaveEvent(event);
+}
+
+void XTreeView::dropEvent(QDropEvent *event)
+{
+    Logger::logFormatted<INFO>("####################################");
+    Logger::logFormatted<INFO>("### XTreeView::dropEvent");
+    Logger::logFormatted<INFO>("####################################");
+    QAbstractItemView::dropEvent(event);
+}
+
+void XTreeView::enterEvent(QEvent *event)
+{
+    QTreeView::enterEvent(event);
+    listenerEnterLeave.fire(true);
+}
+
+void XTreeView::leaveEvent(QEvent *event)
+{
+    QTreeView::leaveEvent(event);
+    listenerEnterLeave.fire(false);
+}
+
+} // namespace orv

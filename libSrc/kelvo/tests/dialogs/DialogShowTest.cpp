@@ -1,0 +1,94 @@
+// The dialogs as a user sees them: each drawn into a picture that is not one flat colour, with
+// the title or button text a user reads.
+#include <orv/CommandLine.h>
+#include <orv/DiaOrvState.h>
+#include <orv/DiaStartProcess.h>
+#include <orv/Kernel.h>
+#include <orv/XButton.h>
+#include <orv/XNode.h>
+#include <orv/XOrvaneTypes.h>
+#include <orv/XTypeDialog.h>
+
+#include "LogRecorder.h"
+
+#include <QImage>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// How many different colours a picture holds, counted up to 3.
+int colours(const QImage &image)
+{
+    QList<QRgb> seen;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            const QRgb c = image.pixel(x, y);
+            if (!seen.contains(c)) {
+                seen << c;
+                if (seen.size() >= 3)
+                    return 3;
+            }
+        }
+    return seen.size();
+}
+
+bool hasButton(const QWidget &w, const QString &text)
+{
+    for (const orv::XButton *b : w.findChildren<orv::XButton *>())
+        if (b->text() == text && b->isVisible())
+            return true;
+    return false;
+}
+
+void expectDrawn(QWidget &dialog, const QString &buttonText)
+{
+    dialog.resize(600, 400);
+    dialog.show();
+    const QImage picture = dialog.grab().toImage();
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_GE(colours(picture), 3) << "not blank";
+    EXPECT_TRUE(hasButton(dialog, buttonText));
+    dialog.hide();
+}
+
+TEST(DialogShow, StateReport)
+{
+    orv::StartTestParameter p;
+    p.program = QStringLiteral("/opt/prog");
+    p.command = QStringLiteral("app");
+    orv::DiaOrvState dialog;
+    dialog.setInfos(p, {QStringLiteral("a line")}, {QStringLiteral("an error")}, 3);
+    expectDrawn(dialog, QStringLiteral("Copy"));
+}
+
+TEST(DialogShow, StartProcess)
+{
+    orv::CommandLine cmd;
+    cmd.setProgram(QStringLiteral("/bin/prog"));
+    cmd.setString(QStringLiteral("a"), QStringLiteral("1"));
+    orv::DiaStartProcess dialog;
+    dialog.setupGui(cmd);
+    expectDrawn(dialog, QStringLiteral("Start new Process"));
+}
+
+TEST(DialogShow, TypedNode)
+{
+    orvtest::LogCapture log;
+    const orv::XOrvaneTypeCreator creator;
+    std::unique_ptr<orv::XNode> root(orv::XNode::parseString(
+        QStringLiteral("<XOrvaneTypes><T><Attr name=\"w\" type=\"int\"/><Attr name=\"c\" "
+                       "type=\"QColor\" default=\"#ff0000\"/></T></XOrvaneTypes>"),
+        &creator));
+    ASSERT_TRUE(root);
+    orv::XNode data;
+    orv::XTypeDialog dialog(root->children().at(0), &data, true, true);
+    dialog.setWindowTitle(QStringLiteral("Attributes"));
+    expectDrawn(dialog, QStringLiteral("Accept"));
+    log.stop();
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+#include "GuiTestSupport.h"
+#include "LogRecorder.h"
+
+#include <orv/KernelGUI.h>
+#include <orv/NumberFormat.h>
+#include <orv/XListView.h>
+#include <orv/XRuler.h>
+#include <orv/XStringListModel.h>
+
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+using orv::XListView;
+using orv::XRuler;
+using orv::XStringListView;
+
+namespace {
+
+class Rows : public orv::XStringListModel
+{
+public:
+    explicit Rows(int n)
+        : count(n)
+    { }
+    int rowCount(const QModelIndex & = QModelIndex()) const override { return count; }
+    unsigned int longestLine() const override { return 10; }
+    void shrink(int n)
+    {
+        beginResetModel();
+        count = n;
+        endResetModel();
+    }
+    int count;
+};
+
+void wheel(QWidget *target, int delta)
+{
+    const QPoint p(5, 5);
+    QWheelEvent event(p, target->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+TEST(ListView, SelectedRowAndRowChecks)
+{
+    XStringListView view;
+    Rows rows(5);
+    view.setModelStringList(&rows, false);
+    EXPECT_EQ(view.get_selected_row(), -1);
+    view.select_row(3);
+    EXPECT_EQ(view.get_selected_row(), 3);
+    view.select_row(9);
+    EXPECT_EQ(view.get_selected_row(), 3);
+    EXPECT_EQ(view.modelStringList()->stringAtRow(2), QStringLiteral("some string:2"));
+    EXPECT_EQ(view.model()->data(view.model()->index(4, 0), Qt::DisplayRole).toString(),
+              QStringLiteral("some string:4"));
+    orvtest::LogCapture log;
+    view.scrollToRow(-1);
+    view.scrollToRow(5);
+    const auto texts = log.stop("XListView::scrollToRow");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "XListView::scrollToRow, row:-1, model size:5");
+    EXPECT_EQ(texts[1], "XListView::scrollToRow, row:5, model size:5");
+    view.setModelStringList(nullptr, false);
+}
+
+TEST(ListView, CtrlWheelIsReportedAndDoesNotScroll)
+{
+    XStringListView view;
+    Rows rows(500);
+    view.setModelStringList(&rows, false);
+    view.resize(100, 100);
+    view.show();
+    orvtest::processFor(20);
+    std::vector<bool> forward;
+    view.listenerWheelForward += [&](bool f) {
+        forward.push_back(f);
+    };
+    orv::KernelGUI::set_modifier(Qt::ControlModifier);
+    wheel(view.viewport(), -120);
+    orv::KernelGUI::set_modifier(0);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+    wheel(view.viewport(), -120);
+    EXPECT_GT(view.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(forward, (std::vector<bool> {false, false}));
+    view.setModelStringList(nullptr, false);
+}
+
+TEST(ListView, KeysReachTheirListsOnce)
+{
+    XListView view;
+    int presses = 0;
+    int releases = 0;
+    view.listenerKeyPress += [&](const orv::XOrvKeyEvent &e) {
+        ++presses;
+        e.setConsumed(true);
+    };
+    view.listenerKeyRelease += [&](const orv::XOrvKeyEvent &) {
+        ++releases;
+    };
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+    QApplication::sendEvent(&view, &release);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(releases, 1);
+}
+
+TEST(ListView, MaxLineLengthDelegateAndWrapping)
+{
+    XStringListView view;
+    Rows rows(3);
+    view.setModelStringList(&rows, false);
+    view.setMaxLineLength(300);
+    auto *delegate = qobject_cast<orv::MaxLineLenDelegate *>(view.itemDelegate());
+    ASSERT_TRUE(delegate);
+    view.setMaxLineLength(300);
+    EXPECT_EQ(view.itemDelegate(), delegate);
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    EXPECT_EQ(delegate->sizeHint(option, rows.index(0, 0)).width(), 300);
+    view.setItemsWrap(true);
+    EXPECT_TRUE(view.isItemsWrap());
+    EXPECT_FALSE(view.uniformItemSizes());
+    EXPECT_NE(delegate->sizeHint(option, rows.index(0, 0)).width(), 300);
+    view.setModelStringList(nullptr, false);
+}
+
+TEST(ListView, SetModelStringListDeletesTheOldModelOnlyWhenAsked)
+{
+    XStringListView view;
+    QPointer<Rows> first = new Rows(1);
+    view.setModelStringList(first, false);
+    QPointer<Rows> second = new Rows(2);
+    view.setModelStringList(second, false);
+    EXPECT_TRUE(first);
+    view.setModelStringList(first, true);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(view.model(), first.data());
+    view.setModelStringList(new Rows(3), true);
+    EXPECT_FALSE(first);
+    view.setModelStringList(nullptr, true);
+}
+
+TEST(Ruler, LabelsFollowAndWidth)
+{
+    XStringListView view;
+    Rows rows(2000);
+    view.setModelStringList(&rows, false);
+    view.resize(200, 100);
+    XRuler ruler;
+    EXPECT_EQ(ruler.set_args(7), &ruler);
+    orvtest::LogCapture log;
+    ruler.checkWidth();
+    ruler.setListView(&view);
+    ruler.setListView(&view);
+    const auto texts = log.stop("XRuler::");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "XRuler::checkWidth, listView == nullptr !");
+    EXPECT_EQ(texts[1], "XRuler::setListView, listView != nullptr, ALREADY SET !");
+
+    ruler.setRowCount(5);
+    EXPECT_EQ(ruler.toolTip(), QStringLiteral("5 lines"));
+    EXPECT_EQ(ruler.model()->rowCount(), 5);
+    ruler.checkWidth();
+    EXPECT_EQ(ruler.rowCount(), 2000);
+    EXPECT_EQ(ruler.font(), view.font());
+    QAbstractItemModel *labels = ruler.model();
+    EXPECT_EQ(labels->data(labels->index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("1"));
+    EXPECT_EQ(labels->data(labels->index(1233, 0), Qt::DisplayRole).toString(),
+              orv::format1000(1234));
+    EXPECT_EQ(labels->data(labels->index(0, 0), Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight));
+    EXPECT_EQ(labels->data(labels->index(0, 0), Qt::BackgroundRole).value<QColor>(),
+              QColor(240, 240, 240));
+    EXPECT_FALSE(labels->data(labels->index(0, 0), Qt::ToolTipRole).isValid());
+    EXPECT_EQ(ruler.maximumWidth(),
+              ruler.fontMetrics().horizontalAdvance(orv::format1000(2001)) + 10);
+    ruler.set_row_count_creator([](int row) { return QVariant(QStringLiteral("r%1").arg(row)); });
+    EXPECT_EQ(labels->data(labels->index(3, 0), Qt::DisplayRole).toString(), QStringLiteral("r3"));
+
+    view.show();
+    ruler.show();
+    orvtest::processFor(20);
+    view.verticalScrollBar()->setValue(40);
+    EXPECT_EQ(ruler.verticalScrollBar()->value(), 40);
+    wheel(ruler.viewport(), -120);
+    EXPECT_EQ(ruler.verticalScrollBar()->value(), 40);
+    EXPECT_EQ(ruler.focusPolicy(), Qt::NoFocus);
+    view.setModelStringList(nullptr, false);
+}

@@ -1,0 +1,226 @@
+#include <orv/RendererText.h>
+#include <orv/XLineInfo.h>
+#include <orv/XTextView.h>
+#include <orv/XTextViewModel.h>
+#include <orv/XTools.h>
+
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using orv::XLineInfo;
+using orv::XTools;
+using orv::find::XRam;
+using orv::find::XRamLayer;
+
+namespace {
+
+// The renderer's row painting opened for the tests.
+class Renderer : public orv::viewText::RendererText
+{
+public:
+    using RendererText::draw_row_layers;
+};
+
+constexpr QRgb kMark = 0xFFFF0000;
+
+QFont fixedFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(14);
+    return font;
+}
+
+XLineInfo piece(quint64 pos, quint32 length)
+{
+    XLineInfo li;
+    li.posMemory = pos;
+    li.length = length;
+    li.lengthTotal = length;
+    return li;
+}
+
+QImage blank()
+{
+    QImage image(600, 20, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+// Paints the layer over one row and answers the first and one past the last marked column.
+std::pair<int, int> paintedSpan(const QString &text, const XLineInfo &li, const XRamLayer &layer,
+                                int offset, int *expectWidthOf = nullptr)
+{
+    QImage image = blank();
+    QPainter painter(&image);
+    painter.setFont(fixedFont());
+    Renderer renderer;
+    renderer.draw_row_layers(&painter, QRect(0, 0, image.width(), 20), text, li, offset, layer);
+    if (expectWidthOf)
+        *expectWidthOf = 0;
+    painter.end();
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, 10) == kMark) {
+            if (first < 0)
+                first = x;
+            last = x + 1;
+        }
+    }
+    return {first, last};
+}
+
+int widthOf(const QString &text, int chars)
+{
+    QImage image = blank();
+    QPainter painter(&image);
+    painter.setFont(fixedFont());
+    return XTools::width_str_pixel(painter.fontMetrics(), text, chars);
+}
+
+} // namespace
+
+TEST(RendererText, MarkSpansInPixels)
+{
+    const QString ascii = QStringLiteral("abcdefgh");
+    const QString twoByte = QStringLiteral("a\u00e9b");
+    const QString cjk = QStringLiteral("a\u4e2db");
+    struct Case
+    {
+        const char *name;
+        QString text;
+        quint64 pos;
+        XRam mark;
+        int offset;
+        int from; // characters
+        int to;
+    };
+    const Case cases[] = {
+        {"inside an ASCII row", ascii, 0, XRam(3, 6), 0, 3, 6},
+        {"a two-byte character", twoByte, 0, XRam(1, 3), 0, 1, 2},
+        {"a three-byte character", cjk, 0, XRam(1, 4), 0, 1, 2},
+        {"from the previous row", ascii, 100, XRam(90, 103), 0, 0, 3},
+        {"over the whole row", ascii, 100, XRam(90, 120), 0, 0, 8},
+        {"into the next row", ascii, 100, XRam(105, 120), 0, 5, 8},
+        {"scrolled to the right", ascii, 0, XRam(3, 6), 7, 3, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        XRamLayer layer;
+        XRam mark = c.mark;
+        mark.color = kMark;
+        layer.add_mark(mark);
+        const auto bytes = quint32(c.text.toUtf8().size());
+        const auto span = paintedSpan(c.text, piece(c.pos, bytes), layer, c.offset);
+        EXPECT_EQ(span.first, std::max(0, widthOf(c.text, c.from) - c.offset));
+        EXPECT_EQ(span.second, widthOf(c.text, c.to) - c.offset);
+    }
+}
+
+TEST(RendererText, SkipsLineMarksInvalidMarksAndOtherRows)
+{
+    const QString text = QStringLiteral("abcdefgh");
+    for (XRam mark : {XRam(0, 8, 40), XRam(-1, -1), XRam(20, 30), XRam(0, 0)}) {
+        SCOPED_TRACE(mark.toString().toStdString());
+        XRamLayer layer;
+        mark.color = kMark;
+        layer.add_mark(mark);
+        EXPECT_EQ(paintedSpan(text, piece(0, 8), layer, 0).first, -1);
+    }
+}
+
+// A big layer goes through its index; the pixels are those of walking every mark in order.
+TEST(RendererText, ManyMarksPaintAsTheWalkOverEveryMark)
+{
+    QString text;
+    for (int i = 0; i < 80; ++i)
+        text += QChar(i % 3 ? 'a' + i % 26 : 0x4e00 + i);
+    const int bytes = text.toUtf8().size();
+    std::mt19937 random(7);
+    XRamLayer big;
+    for (int i = 0; i < 100000; ++i) {
+        const int start = int(random() % 20000);
+        XRam mark(start, start + 1 + int(random() % 40));
+        mark.color = 0xFF000000 | (random() & 0xFFFFFF);
+        big.add_mark(mark);
+    }
+    Renderer renderer;
+    for (quint64 pos : {0ull, 5000ull, 12345ull, 19990ull}) {
+        SCOPED_TRACE(pos);
+        const XLineInfo li = piece(pos, quint32(bytes));
+        QImage indexed = blank();
+        QImage walked = blank();
+        {
+            QPainter painter(&indexed);
+            painter.setFont(fixedFont());
+            renderer.beginPaint();
+            renderer.draw_row_layers(&painter, QRect(0, 0, 600, 20), text, li, 0, big);
+        }
+        {
+            QPainter painter(&walked);
+            painter.setFont(fixedFont());
+            for (size_t k = 0; k < big.arMarkRam.size(); k += 50) {
+                XRamLayer small;
+                for (size_t j = k; j < std::min(k + 50, big.arMarkRam.size()); ++j)
+                    small.add_mark(big.arMarkRam[j]);
+                renderer.draw_row_layers(&painter, QRect(0, 0, 600, 20), text, li, 0, small);
+            }
+        }
+        EXPECT_EQ(indexed, walked);
+    }
+    // A changed mark is seen at the next paint.
+    big.arMarkRam[0] = XRam(0, int(bytes), 10);
+    big.arMarkRam[0].color = kMark;
+    for (size_t i = 1; i < big.arMarkRam.size(); ++i)
+        big.arMarkRam[i] = XRam(50000, 50001);
+    renderer.beginPaint();
+    QImage image = blank();
+    {
+        QPainter painter(&image);
+        painter.setFont(fixedFont());
+        renderer.draw_row_layers(&painter, QRect(0, 0, 600, 20), text, piece(0, quint32(bytes)), 0,
+                                 big);
+    }
+    EXPECT_EQ(image.pixel(1, 10), kMark);
+}
+
+// Misc, search layers, mouse-over, then the selection: the selection covers a search hit.
+TEST(RendererText, LayersPaintInTheirOrder)
+{
+    orv::viewText::XTextView view;
+    view.setFont(fixedFont());
+    view.resize(400, 100);
+    view.setText(QStringLiteral("abcdefghijklmnop\nsecond row"), true);
+    auto &r = view.renderer;
+    XRam misc(0, 16);
+    misc.color = 0xFF0000FF;
+    r.layerMisc.add_mark(misc);
+    XRam hit(2, 10);
+    hit.color = 0xFF00FF00;
+    r.layerGroupSearch.add_layer(1, false).add_mark(hit);
+    XRam over(4, 8, 30);
+    over.color = 0xFFFFFF00;
+    r.layerMouseOver.add_mark(over);
+    XRam selection(6, 12, 70);
+    selection.color = kMark;
+    r.layerSelection.add_mark(selection);
+    view.show();
+    const QImage image = view.viewport()->grab().toImage();
+    const QRect row = view.visualRect(view.model()->index(0, 0));
+    const int y = row.y() + 1;
+    auto at = [&](int chars) {
+        return image.pixel(row.x() + widthOf(QStringLiteral("abcdefghijklmnop"), chars) + 1, y);
+    };
+    EXPECT_EQ(at(0), 0xFF0000FF);
+    EXPECT_EQ(at(2), 0xFF00FF00);
+    EXPECT_EQ(at(4), 0xFFFFFF00);
+    EXPECT_EQ(at(6), kMark);
+    EXPECT_EQ(at(10), kMark);
+    EXPECT_EQ(at(12), 0xFF0000FF);
+    EXPECT_EQ(at(16), r.backgroundColor().rgba());
+}

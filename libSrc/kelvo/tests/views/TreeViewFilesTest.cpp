@@ -1,0 +1,240 @@
+// The folder tree over a temporary folder: sort order, root, filters, hidden files, header
+// details and their saved state, paths that do not resolve.
+#include "GuiTestSupport.h"
+#include "LogRecorder.h"
+#include "TestDir.h"
+
+#include <orv/XNode.h>
+#include <orv/XTreeViewFiles.h>
+
+#include <QFile>
+#include <QHeaderView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class TreeFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        dir.createFile(QStringLiteral("b.txt"), "b");
+        dir.createFile(QStringLiteral("A.txt"), "aa");
+        dir.createDir(QStringLiteral("z"));
+        dir.createDir(QStringLiteral("Y"));
+        dir.createFile(QStringLiteral(".hidden"), "h");
+        root = QFileInfo(dir.path()).canonicalFilePath();
+        view = std::make_unique<orv::XTreeViewFiles>();
+        view->resize(400, 600);
+        view->show();
+    }
+
+    // Loads the folder and waits until the model has read it.
+    void load()
+    {
+        bool loaded = false;
+        view->listenerDirectoryLoaded += [&](const QString &p) {
+            if (p == root)
+                loaded = true;
+        };
+        view->openDir(root);
+        ASSERT_TRUE(orvtest::processUntil([&] { return loaded; }));
+        QCoreApplication::processEvents();
+    }
+
+    // The names under the folder, in the proxy's order.
+    QStringList names()
+    {
+        auto &proxy = view->get_proxy();
+        const QModelIndex parent = proxy.index(root, 0);
+        QStringList out;
+        for (int r = 0; r < proxy.rowCount(parent); ++r)
+            out << proxy.index(r, 0, parent).data().toString();
+        return out;
+    }
+
+    orvtest::TestDir dir;
+    QString root;
+    std::unique_ptr<orv::XTreeViewFiles> view;
+};
+
+} // namespace
+
+TEST_F(TreeFiles, DescendingSortListsFoldersFirstThenNamesAscending)
+{
+    view->set_hidden_files(false);
+    load();
+    view->setSortingEnabled(true);
+    EXPECT_EQ(view->header()->sortIndicatorOrder(), Qt::DescendingOrder)
+        << "the header's initial order";
+    EXPECT_EQ(names(), (QStringList {"Y", "z", "A.txt", "b.txt"}));
+    view->sortByColumn(0, Qt::AscendingOrder);
+    EXPECT_EQ(names(), (QStringList {"b.txt", "A.txt", "z", "Y"}));
+}
+
+TEST_F(TreeFiles, SortFollowsAFileThatComesAndAFileThatGoes)
+{
+    // The sort keys are cached per row; a row that goes and one that comes must not keep a
+    // stale key.
+    view->set_hidden_files(false);
+    load();
+    view->setSortingEnabled(true);
+    ASSERT_TRUE(QFile::remove(dir.file(QStringLiteral("b.txt"))));
+    dir.createFile(QStringLiteral("0.txt"), "0");
+    ASSERT_TRUE(orvtest::processUntil([&] {
+        return names() == QStringList({"Y", "z", "0.txt", "A.txt"});
+    })) << names().join(',').toStdString();
+}
+
+TEST_F(TreeFiles, DotFilesShowOnlyWithHiddenFiles)
+{
+    EXPECT_TRUE(view->is_hidden_files()) << "the tree starts with hidden entries";
+    load();
+    EXPECT_TRUE(names().contains(QStringLiteral(".hidden")));
+    view->set_hidden_files(false);
+    EXPECT_FALSE(view->is_hidden_files());
+    ASSERT_TRUE(orvtest::processUntil([&] { return !names().contains(".hidden"); }));
+}
+
+TEST_F(TreeFiles, ExclusionsAndFoldersOnlyApplyAfterInvalidate)
+{
+    view->set_hidden_files(false);
+    load();
+    orv::FileInfoSet set;
+    set.insert(QFileInfo(root + QStringLiteral("/A.txt")));
+    view->set_filter(set);
+    EXPECT_TRUE(names().contains(QStringLiteral("A.txt"))) << "no re-filter by itself";
+    view->invalidateModel();
+    EXPECT_FALSE(names().contains(QStringLiteral("A.txt")));
+    view->remove_filter();
+    view->invalidateModel();
+    EXPECT_TRUE(names().contains(QStringLiteral("A.txt")));
+
+    view->setDirOnly(true);
+    EXPECT_TRUE(view->isDirOnly());
+    view->invalidateModel();
+    QStringList dirs = names();
+    dirs.sort();
+    EXPECT_EQ(dirs, (QStringList {"Y", "z"}));
+}
+
+TEST_F(TreeFiles, SelectingAFileInFoldersOnlyModeSelectsItsFolder)
+{
+    dir.createFile(QStringLiteral("z/inner.txt"), "i");
+    view->setDirOnly(true);
+    view->invalidateModel();
+    load();
+    const QString inner = root + QStringLiteral("/z/inner.txt");
+    std::vector<QString> selected;
+    view->listenerSelectedFile += [&](const QFileInfo &fi) {
+        selected.push_back(fi.absoluteFilePath());
+    };
+    view->selectFile(inner, false);
+    EXPECT_EQ(view->selectedFile().absoluteFilePath(), root + QStringLiteral("/z"));
+    EXPECT_EQ(selected, std::vector<QString> {root + QStringLiteral("/z")});
+}
+
+TEST_F(TreeFiles, SelectWithoutExpandAndOpenWithoutSelect)
+{
+    load();
+    const QString z = root + QStringLiteral("/z");
+    view->selectFile(z, false);
+    EXPECT_EQ(view->selectedFile().absoluteFilePath(), z);
+    EXPECT_FALSE(view->isExpanded(view->indexFromDir(z)));
+    const QString y = root + QStringLiteral("/Y");
+    view->openDir(y);
+    EXPECT_TRUE(view->isExpanded(view->indexFromDir(y)));
+    EXPECT_EQ(view->selectedFile().absoluteFilePath(), z) << "openDir keeps the selection";
+}
+
+TEST_F(TreeFiles, PathsThatDoNotResolveChangeNothing)
+{
+    load();
+    orvtest::LogCapture capture;
+    view->openDir(QString());
+    view->selectFile(QString(), true);
+    view->selectFile(root + QStringLiteral("/missing"), true);
+    EXPECT_FALSE(view->selectedFile().exists()) << "nothing selected";
+    EXPECT_FALSE(view->isValidPath(QString()));
+    EXPECT_TRUE(view->isValidPath(root));
+    EXPECT_EQ(capture.stop(QStringLiteral("XTreeViewFiles::openDir_sel_File, ")),
+              (std::vector<std::string> {
+                  "XTreeViewFiles::openDir_sel_File, <<<>> ",
+                  "XTreeViewFiles::openDir_sel_File, strFile <> empty",
+                  "XTreeViewFiles::openDir_sel_File, <<<>> ",
+                  "XTreeViewFiles::openDir_sel_File, strFile <> empty",
+                  "XTreeViewFiles::openDir_sel_File, <<<" + root.toStdString() + "/missing>> ",
+                  "XTreeViewFiles::openDir_sel_File, <<<" + root.toStdString()
+                      + "/missing>>> does not exist!"}));
+}
+
+TEST_F(TreeFiles, RootSlashShowsTheWholeFileSystem)
+{
+    std::vector<QString> heard;
+    view->listenerRootPathChanged += [&](const QString &p) {
+        heard.push_back(p);
+    };
+    view->set_root_path(root);
+    EXPECT_FALSE(view->is_root_path());
+    EXPECT_EQ(view->rootPath(), root);
+    EXPECT_EQ(view->rootIndex(), view->indexFromDir(root));
+    heard.clear();
+    view->set_root_path(QStringLiteral("/"));
+    EXPECT_TRUE(view->is_root_path());
+    EXPECT_FALSE(view->rootIndex().isValid()) << "the tree starts at the file-system root";
+    EXPECT_TRUE(heard.empty()) << "the notice comes about 500 ms later";
+    ASSERT_TRUE(orvtest::processUntil([&] { return !heard.empty(); }));
+    EXPECT_EQ(heard, std::vector<QString> {QStringLiteral("/")});
+    view->set_root_path(QString());
+    EXPECT_TRUE(view->is_root_path());
+}
+
+TEST_F(TreeFiles, ProxySetRootPathForwardsToTheFileSystemModel)
+{
+    const QModelIndex index = view->get_proxy().setRootPath(root);
+    EXPECT_EQ(view->get_model_FS().rootPath(), root);
+    EXPECT_EQ(index, view->indexFromDir(root));
+}
+
+TEST_F(TreeFiles, HeaderDetailsShowNameSizeAndDate)
+{
+    QHeaderView *h = view->header();
+    EXPECT_FALSE(view->isShowHeaderDetails());
+    view->showHeaderDetails(true);
+    EXPECT_TRUE(view->isShowHeaderDetails());
+    std::vector<int> shown;
+    for (int s = 0; s < h->count(); ++s)
+        if (!h->isSectionHidden(s))
+            shown.push_back(s);
+    EXPECT_EQ(shown, (std::vector<int> {0, 1, 3}));
+    view->showHeaderDetails(false);
+    EXPECT_FALSE(view->isShowHeaderDetails());
+}
+
+TEST_F(TreeFiles, HeaderStateComesBackFromTheNode)
+{
+    orv::XNode node;
+    view->restoreStates(&node);
+    ASSERT_NE(node.getCreateNode(QStringLiteral("Header"), QString(), nullptr), nullptr);
+    view->showHeaderDetails(true);
+    view->header()->resizeSection(1, 77);
+    view->saveStates(&node);
+    orv::XNode *child = node.getCreateNode(QStringLiteral("Header"), QString(), nullptr);
+    EXPECT_TRUE(child->hasAttribute(QStringLiteral("headerState")));
+
+    orv::XTreeViewFiles other;
+    EXPECT_TRUE(other.header()->isSectionHidden(1) == false);
+    other.restoreStates(&node);
+    EXPECT_EQ(other.header()->sectionSize(1), 77);
+    EXPECT_TRUE(other.header()->isSectionHidden(2));
+}
+
+TEST_F(TreeFiles, NothingSelectedGivesAnEmptyFile)
+{
+    EXPECT_TRUE(view->selectedFile().filePath().isEmpty());
+    EXPECT_FALSE(view->fileFromModelIndex(QModelIndex()).exists());
+}

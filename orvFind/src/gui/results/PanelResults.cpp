@@ -1,0 +1,205 @@
+#include "gui/results/PanelResults.h"
+
+#include <orv/FailureChecks.h>
+#include <orv/KernelGUI.h>
+#include <orv/Logger.h>
+#include <orv/NumberFormat.h>
+#include <orv/OrvTime.h>
+#include <orv/XDirInfo.h>
+#include <orv/XSplitter.h>
+#include <orv/XTableViewClassic.h>
+#include <orv/XTools.h>
+
+#include <QColor>
+#include <QHeaderView>
+
+namespace orvFinder {
+
+namespace {
+// The header's sort states here: 1 ascending (down arrow), 0 descending (up arrow).
+const char *sortWord(int state)
+{
+    return state == 1 ? "DOWN" : "UP";
+}
+} // namespace
+
+PanelResults::PanelResults()
+    : orv::XPanel(true)
+{ }
+
+PanelResults::~PanelResults()
+{
+    // The table lets go of the model before the member goes.
+    if (tableResult)
+        tableResult->setModel(nullptr);
+}
+
+void PanelResults::setup()
+{
+    if (tableResult != nullptr)
+        boolExpressionHandling(__FILE__, __LINE__);
+    tableResult = new orv::XTableViewClassic();
+    tableResult->set_args(true, orv::XGrowableYes);
+    tableResult->setObjectName(QStringLiteral("tableResult"));
+
+    panelSummary = new orv::XPanel(true);
+    panelSummary->setName(QStringLiteral("resultSummary"));
+    panelSummary->setMargins(0, 0, 0, 0);
+
+    setMargins(0, 0, 0, 0);
+    setSpacing(0);
+    splitter = new orv::XSplitter(false);
+    splitter->addWidget(tableResult);
+    splitter->addWidget(panelSummary);
+    add(splitter, true);
+
+    tableResult->listenerHeaderClicked = [this](int column) {
+        onTableHeaderSelected(column);
+    };
+    tableResult->listenerRowEntered = [](int) {
+    };
+    tableResult->listenerContextMenuRow = [this](int row) {
+        on_context_row(row);
+    };
+    tableResult->listenerDoubleClicked = [this](const QModelIndex &index) {
+        on_double_click(index);
+    };
+}
+
+void PanelResults::on_context_row(int row)
+{
+    orv::Logger::logFormatted<orv::DEBUG>(
+        "PanelResults::setup, context at row:$, model row count:$", row, model.rowCount());
+    if (row < 0 || row >= model.rowCount())
+        return;
+    if (model.isBasic()) {
+        listenerContextMenuFile.fire(model.fromRow(row));
+    } else {
+        const FileResult result = model.fileResultFromRow(row);
+        listenerContextMenuResult.fire(result);
+    }
+}
+
+void PanelResults::on_double_click(const QModelIndex &index)
+{
+    const int row = index.row();
+    if (row < 0 || row >= model.rowCount())
+        return;
+    orv::Logger::logFormatted<orv::DEBUG>("PanelResults::setup, double click");
+    if (!model.isBasic()) {
+        const FileResult result = model.fileResultFromRow(row);
+        orv::Logger::logFormatted<orv::INFO>(
+            "PanelResults::setup, double click, fileResult <<<$>>>", result.hits_as_string());
+        listenerDoubleClickedResult.fire(result);
+        return;
+    }
+    const QFileInfo fi = model.fromRow(row);
+    orv::Logger::logFormatted<orv::DEBUG>("PanelResults::setup, double click, fi <<<$>>>",
+                                          fi.absoluteFilePath());
+    listenerDoubleClickedFile.fire(fi);
+}
+
+void PanelResults::setHeader()
+{
+    tableResult->setModel(&model);
+    tableResult->setHeaderLabelsExt({{orv::xt(QStringLiteral("Name")), true},
+                                     {orv::xt(QStringLiteral("Size")), true},
+                                     {orv::xt(QStringLiteral("Date")), true},
+                                     {orv::xt(QStringLiteral("Hits")), true},
+                                     {orv::xt(QStringLiteral("Path")), true}});
+    QHeaderView *h = tableResult->horizontalHeader();
+    h->resizeSection(3, 80);
+    h->resizeSection(2, 160);
+    h->resizeSection(1, 100);
+    h->resizeSection(0, 240);
+    h->setSectionResizeMode(4, QHeaderView::Stretch);
+    h->setVisible(true);
+}
+
+void PanelResults::setFileResults(std::vector<FileResult> &&results)
+{
+    flagHits = true;
+    orv::Logger::logFormatted<orv::DEBUG>("PanelResults::setFileResults, ar.size():$",
+                                          results.size());
+    model.QStandardItemModel::clear();
+    model.setRowCount(int(results.size()));
+    model.setResults(std::move(results));
+    model.sortColumn(3, false);
+    setHeader();
+    tableResult->setSortColum(3, 0);
+    tableResult->horizontalHeader()->setSectionHidden(3, !flagHits);
+}
+
+void PanelResults::setFileResultsSimple(std::vector<QFileInfo> &&files)
+{
+    orv::Logger::logFormatted<orv::DEBUG>("PanelResults::setFileResultsSimple, ar.size():$",
+                                          files.size());
+    flagHits = false;
+    model.QStandardItemModel::clear();
+    model.setRowCount(int(files.size()));
+    model.setResultsSimple(std::move(files));
+    model.sortColumn(4, true);
+    setHeader();
+    tableResult->setSortColum(4, 1);
+    tableResult->horizontalHeader()->setSectionHidden(3, true);
+}
+
+void PanelResults::onTableHeaderSelected(int column)
+{
+    const orv::XHeaderView::Column active = tableResult->header().activeColumn();
+    const int state = active.sorting == 0 ? 1 : 0;
+    tableResult->setSortColum(active.index, state);
+    orv::Logger::logFormatted<orv::DEBUG>("PanelResults::onTableHeaderSelected, column:$, sort:$",
+                                          column, sortWord(state));
+    model.sortColumn(active.index, state == 1);
+    model.refreshAll();
+}
+
+QString PanelResults::summary_html(uint64_t start, const orv::XFindStats &stats,
+                                   const QString &path, const QString *pattern)
+{
+    const uint64_t now = orv::getMicroseconds();
+    const QString time = orv::formatMicrosecond_as_Sec(now > start ? now - start : 0);
+    QString html = QStringLiteral(
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n<html>\n");
+    if (orv::KernelGUI::isOrvStyleDark())
+        html += QStringLiteral("<body style=\"background-color:#2d3339;color:white;\">\n");
+    else
+        html += QStringLiteral("<body style=\"background-color:%1;\">\n")
+                    .arg(QColor(222, 222, 222).name());
+    html += QStringLiteral("<h3>Search Results</h3>");
+    html += QStringLiteral("<p style=\"font-size:18px;\">");
+    html += QStringLiteral("Time:%1 sec <br/>").arg(time);
+    // Folder names and queries are the user's text: shown, never read as markup or links.
+    html += QStringLiteral("Path:%1 <br/>").arg(path.toHtmlEscaped());
+    const QString filesTotal = orv::format1000((long long)stats.filesTotal.load());
+    const QString files = orv::format1000((long long)stats.filesMatched.load());
+    if (pattern) {
+        html += QStringLiteral("Pattern <b>'%1'</b> found %2 times<br/>")
+                    .arg(pattern->toHtmlEscaped(), orv::format1000((long long)stats.hits.load()));
+        if (stats.filesMatched.load() == 0)
+            html += QStringLiteral("Files total:%1").arg(filesTotal);
+        else
+            html += QStringLiteral("Files total:%1, found in files:%2").arg(filesTotal, files);
+    } else {
+        html += QStringLiteral("Files total:%1, found in files:%2").arg(filesTotal, files);
+    }
+    html += QStringLiteral("</p>");
+    html += QStringLiteral("</body>\n");
+    html += QStringLiteral("</html>\n");
+    return html;
+}
+
+void PanelResults::show_summary(uint64_t start, const orv::XFindStats &stats, const QString &path,
+                                const QString &pattern)
+{
+    summaryText = summary_html(start, stats, path, &pattern);
+}
+
+void PanelResults::show_summary_simple(uint64_t start, const orv::XFindStats &stats,
+                                       const QString &path)
+{
+    summaryText = summary_html(start, stats, path, nullptr);
+}
+
+} // namespace orvFinder

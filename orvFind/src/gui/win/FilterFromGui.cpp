@@ -1,0 +1,105 @@
+#include "gui/win/FilterFromGui.h"
+
+#include "gui/win/FilterDescription.h"
+
+#include <orv/Logger.h>
+#include <orv/NumberFormat.h>
+
+#include <QDateTime>
+#include <QTime>
+
+namespace orvFinder {
+
+namespace {
+
+using orv::XFileFilter;
+
+quint64 midnight_ms(const QDate &d)
+{
+    const qint64 ms = QDateTime(d, QTime(0, 0)).toMSecsSinceEpoch();
+    return ms < 0 ? 0 : quint64(ms);
+}
+
+void time_filter(const FilterInput &in, XFileFilter &f)
+{
+    const unsigned mode = in.time_mode;
+    if (mode == XFileFilter::NO_AREA || mode > XFileFilter::MARK)
+        return;
+    f.timeArea = XFileFilter::Area(mode);
+    f.time1 = midnight_ms(in.date1);
+    if (mode == XFileFilter::MARK) {
+        const int year = in.date1.year();
+        f.time1 = midnight_ms(QDate(year, 1, 1));
+        f.time2 = midnight_ms(QDate(year + 1, 1, 1)) - 1000;
+        f.timeArea = XFileFilter::BETWEEN;
+    } else if (mode == XFileFilter::BETWEEN) {
+        f.time2 = midnight_ms(in.date2);
+    }
+}
+
+void size_filter(const FilterInput &in, XFileFilter &f)
+{
+    const unsigned mode = in.size_mode;
+    if (mode == XFileFilter::NO_AREA || mode >= XFileFilter::MARK)
+        return;
+    const QString first = in.size1.trimmed();
+    if (first.isEmpty()) {
+        orv::Logger::logFormatted<orv::WARNING>("WinFinder::filter_from_GUI, size 1 - empty");
+        return;
+    }
+    f.sizeArea = XFileFilter::Area(mode);
+    f.size1 = orv::get_bytes_number(first);
+    if (mode != XFileFilter::BETWEEN)
+        return;
+    const QString second = in.size2.trimmed();
+    if (second.isEmpty()) {
+        orv::Logger::logFormatted<orv::WARNING>("WinFinder::filter_from_GUI, size 2 - empty");
+        f.sizeArea = XFileFilter::NO_AREA;
+        return;
+    }
+    f.size2 = orv::get_bytes_number(second);
+}
+
+} // namespace
+
+FilterBuilt build_filter(const FilterInput &in)
+{
+    FilterBuilt out;
+    XFileFilter &f = out.filter.fileFilter;
+    if (in.flags & FILTER_PATTERN) {
+        const QString text = in.pattern.trimmed();
+        if (!text.isEmpty())
+            f.setPattern(text, false);
+    }
+    if (in.flags & FILTER_NOT_PATTERN) {
+        const QString text = in.not_pattern.trimmed();
+        if (!text.isEmpty())
+            f.setPattern(text, true);
+    }
+    if (in.flags & FILTER_TIME)
+        time_filter(in, f);
+    if (in.flags & FILTER_SIZE)
+        size_filter(in, f);
+    if (in.flags & FILTER_CONTENT) {
+        const QString text = in.content.trimmed();
+        if (text.isEmpty()) {
+            orv::Logger::logFormatted<orv::WARNING>(
+                "WinFinder::filter_from_GUI, search for text but text ist empty");
+        } else {
+            orv::find::XContentFilter content;
+            if (content.createSymbols(text, in.regex)) {
+                content.scope = orv::find::XContentFilter::Scope(in.scope);
+                out.filter.contentFilter = std::move(content);
+            } else {
+                out.content_error = true;
+                orv::Logger::logFormatted<orv::WARNING>(
+                    "WinFinder::filter_from_GUI, problems with expression '$'", text);
+            }
+        }
+    }
+    if (in.flags & FILTER_TEXT_FILES)
+        f.textExtensions = in.text_extensions;
+    return out;
+}
+
+} // namespace orvFinder

@@ -1,0 +1,93 @@
+#include "gui/win/WinFinderTexts.h"
+
+#include <orv/NumberFormat.h>
+#include <orv/StringTools.h>
+#include <orv/XStringStream.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QStringList>
+
+#include <iterator>
+
+namespace orv {
+
+QString to_string_head_tail(const ArrayView<const QFileInfo *> &view, unsigned head, unsigned tail)
+{
+    const quint64 count = view.size();
+    QString out = QStringLiteral("[") + QString::number(count) + QStringLiteral("] {");
+    auto value = [&](quint64 i) {
+        return QString::asprintf("0x%08llx",
+                                 static_cast<unsigned long long>(quintptr(view[size_t(i)])));
+    };
+    QStringList parts;
+    if (count > quint64(head) + tail) {
+        for (quint64 i = 0; i < head; ++i)
+            parts << value(i);
+        QString first = parts.join(QLatin1Char(' '));
+        QStringList last;
+        for (quint64 i = count - tail; i < count; ++i)
+            last << value(i);
+        out += first + QStringLiteral(" ... ") + last.join(QLatin1Char(' '));
+    } else {
+        for (quint64 i = 0; i < count; ++i)
+            parts << value(i);
+        out += parts.join(QLatin1Char(' '));
+    }
+    return out + QStringLiteral("}");
+}
+
+} // namespace orv
+
+namespace orvFinder {
+
+QString file_info_text(const QFileInfo &file)
+{
+    if (file.isDir())
+        return orv::xprintF("[$]", file.absoluteFilePath());
+    return orv::xprintF("$  ( $ )", file.absoluteFilePath(), orv::formatBytes(double(file.size())));
+}
+
+QString tooltip_file_info(const QFileInfo &file)
+{
+    if (file.isDir())
+        return orv::xprintF("[$]", file.absoluteFilePath());
+    return orv::xprintF("$\n$\n$", file.absoluteFilePath(), orv::formatBytes(double(file.size())),
+                        file.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm")));
+}
+
+unsigned next_thumb_size(unsigned current, bool bigger)
+{
+    if (bigger) {
+        for (unsigned s : thumb_sizes) {
+            if (s > current)
+                return s;
+        }
+        return current;
+    }
+    for (int i = int(std::size(thumb_sizes)) - 1; i >= 0; --i) {
+        if (thumb_sizes[i] < current)
+            return thumb_sizes[i];
+    }
+    return current;
+}
+
+int progress_percent(quint64 done, quint64 total)
+{
+    if (total == 0)
+        return 0;
+    const double percent = double(done) / double(total) * 100.0;
+    if (!(percent > 0))
+        return 0;
+    return percent >= 100 ? 100 : int(percent);
+}
+
+QString rename_target(const QString &folder, const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+        || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+        return QString();
+    return QDir(folder).filePath(name);
+}
+
+} // namespace orvFinder

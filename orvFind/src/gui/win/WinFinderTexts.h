@@ -1,0 +1,33 @@
+#pragma once
+
+#include <orv/ArrayView.h>
+
+#include <QFileInfo>
+#include <QString>
+
+namespace orv {
+// "[count] {0x........ ...}": at most head first and tail last values of the view, " ... " for
+// the ones left out; for logs.
+QString to_string_head_tail(const ArrayView<const QFileInfo *> &view, unsigned head, unsigned tail);
+} // namespace orv
+
+namespace orvFinder {
+
+// The status-bar line of a file: "[path]" for a folder, "path  ( size )" for anything else.
+QString file_info_text(const QFileInfo &file);
+// The tree's tool tip of a file: "[path]" for a folder, else path, size and time on three lines.
+QString tooltip_file_info(const QFileInfo &file);
+
+// The thumbnail sizes of the directory preview, smallest first.
+constexpr unsigned thumb_sizes[] = {64, 90, 128, 160, 200, 256};
+// One step up or down the size table from current; the size stays at either end.
+unsigned next_thumb_size(unsigned current, bool bigger);
+
+// The progress of a search in percent, 0 to 100; 0 while nothing is to be read.
+int progress_percent(quint64 done, quint64 total);
+
+// The new path of a rename inside folder, or an empty text when name is no plain file name
+// (empty, ".", "..", or holding a separator) and would move the file elsewhere.
+QString rename_target(const QString &folder, const QString &name);
+
+} // namespace orvFinder

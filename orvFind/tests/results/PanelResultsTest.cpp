@@ -1,0 +1,208 @@
+// The results panel: both modes, header clicks that flip the direction, double-click and context
+// requests per mode, and the summary page with the user's path and query escaped.
+#include "EventLoopWait.h"
+#include "LogRecorder.h"
+#include "ResultFile.h"
+#include "TestDir.h"
+
+#include "gui/results/PanelResults.h"
+
+#include <orv/OrvTime.h>
+#include <orv/XDirInfo.h>
+#include <orv/XTableViewClassic.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QHeaderView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using orv::find::XRam;
+using orvFinder::FileResult;
+using orvFinder::PanelResults;
+
+namespace {
+
+// Three files whose name, size, hits and path orders all differ.
+struct Results
+{
+    Results()
+    {
+        make("x/c.txt", 10, 2);
+        make("y/a.txt", 1234567, 3);
+        make("z/B.txt", 0, 1);
+        panel.setup();
+        panel.resize(800, 600);
+    }
+    void make(const char *name, qint64 size, int hits)
+    {
+        const FileResult r = orvtest::writeResult(dir, name, size, 2020, hits);
+        results.push_back(r);
+        files.push_back(r.file_info);
+    }
+    void full() { panel.setFileResults(std::vector<FileResult>(results)); }
+    void simple() { panel.setFileResultsSimple(std::vector<QFileInfo>(files)); }
+    std::string names()
+    {
+        std::string out;
+        for (int r = 0; r < panel.resultModel().rowCount(); ++r)
+            out += (r ? " " : "") + panel.resultModel().fromRow(r).fileName().toStdString();
+        return out;
+    }
+    // A real click on a title, after the header has been painted.
+    void clickTitle(int column)
+    {
+        panel.show();
+        orv::XHeaderView &h = panel.table()->header();
+        h.grab();
+        QCoreApplication::processEvents();
+        const QPoint p(h.sectionViewportPosition(column) + h.sectionSize(column) / 2,
+                       h.height() / 2);
+        QTest::mouseClick(h.viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    }
+
+    orvtest::TestDir dir;
+    std::vector<FileResult> results;
+    std::vector<QFileInfo> files;
+    PanelResults panel;
+};
+
+} // namespace
+
+TEST(PanelResults, ContentSearchShowsMostHitsFirstWithTheHitsColumn)
+{
+    Results t;
+    t.full();
+    EXPECT_TRUE(t.panel.flagHits);
+    EXPECT_EQ(t.names(), "a.txt c.txt B.txt");
+    EXPECT_FALSE(t.panel.table()->horizontalHeader()->isSectionHidden(3));
+    EXPECT_EQ(t.panel.table()->header().activeColumn().index, 3);
+    EXPECT_EQ(t.panel.table()->header().activeColumn().sorting, 0);
+    EXPECT_EQ(t.panel.table()->objectName(), QStringLiteral("tableResult"));
+    EXPECT_EQ(t.panel.summaryPanel()->name(), QStringLiteral("resultSummary"));
+}
+
+TEST(PanelResults, PlainSearchSortsByPathAndHidesHits)
+{
+    Results t;
+    t.simple();
+    EXPECT_FALSE(t.panel.flagHits);
+    EXPECT_EQ(t.names(), "c.txt a.txt B.txt");
+    EXPECT_TRUE(t.panel.table()->horizontalHeader()->isSectionHidden(3));
+    EXPECT_EQ(t.panel.table()->header().activeColumn().index, 4);
+    EXPECT_EQ(t.panel.table()->header().activeColumn().sorting, 1);
+    // A content search afterwards shows the Hits column again.
+    t.full();
+    EXPECT_FALSE(t.panel.table()->horizontalHeader()->isSectionHidden(3));
+}
+
+TEST(PanelResults, HeaderClicksFlipTheDirection)
+{
+    struct Case
+    {
+        const char *what;
+        bool simple;
+        std::vector<int> clicks;
+        std::string order;
+        std::vector<std::string> words;
+    };
+    // Every section starts in state 0 (first click ascending), except Path after a plain search.
+    const Case cases[] = {
+        {"size once: ascending", true, {1}, "B.txt c.txt a.txt", {"DOWN"}},
+        {"size twice: descending", true, {1, 1}, "a.txt c.txt B.txt", {"DOWN", "UP"}},
+        {"hits once after a content search: fewest first",
+         false,
+         {3},
+         "B.txt c.txt a.txt",
+         {"DOWN"}},
+        {"path once after a plain search: descending", true, {4}, "B.txt a.txt c.txt", {"UP"}},
+    };
+    // One logger per test: the words of all cases come in case order.
+    orvtest::LogCapture capture;
+    std::vector<std::string> expectedWords;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Results t;
+        c.simple ? t.simple() : t.full();
+        for (int column : c.clicks)
+            t.clickTitle(column);
+        EXPECT_EQ(t.names(), c.order);
+        expectedWords.insert(expectedWords.end(), c.words.begin(), c.words.end());
+    }
+    std::vector<std::string> words;
+    for (const std::string &line :
+         capture.stop(QStringLiteral("PanelResults::onTableHeaderSelected")))
+        words.push_back(line.substr(line.rfind(':') + 1));
+    EXPECT_EQ(words, expectedWords);
+}
+
+TEST(PanelResults, DoubleClickAndContextHandTheRowOnPerMode)
+{
+    Results t;
+    std::vector<QString> files, results, contextFiles, contextResults;
+    t.panel.listenerDoubleClickedFile += [&](const QFileInfo &fi) {
+        files.push_back(fi.fileName());
+    };
+    t.panel.listenerDoubleClickedResult += [&](const FileResult &r) {
+        results.push_back(r.file_info.fileName());
+    };
+    t.panel.listenerContextMenuFile += [&](const QFileInfo &fi) {
+        contextFiles.push_back(fi.fileName());
+    };
+    t.panel.listenerContextMenuResult += [&](const FileResult &r) {
+        contextResults.push_back(r.file_info.fileName());
+    };
+    orv::XTableViewClassic *table = t.panel.table();
+    auto doubleClick = [&](int row) {
+        table->listenerDoubleClicked.fire(t.panel.resultModel().index(row, 0));
+    };
+    auto context = [&](int row) {
+        table->setCurrentIndex(t.panel.resultModel().index(row, 0));
+        emit table->customContextMenuRequested(QPoint(1, 1));
+    };
+    t.simple();
+    doubleClick(1);
+    doubleClick(7);
+    context(2);
+    EXPECT_EQ(files, std::vector<QString> {"a.txt"});
+    EXPECT_EQ(contextFiles, std::vector<QString> {"B.txt"});
+    EXPECT_TRUE(results.empty());
+    t.full();
+    doubleClick(0);
+    context(1);
+    EXPECT_EQ(results, std::vector<QString> {"a.txt"});
+    EXPECT_EQ(contextResults, std::vector<QString> {"c.txt"});
+    EXPECT_EQ(files.size(), 1u);
+}
+
+TEST(PanelResults, SummaryShowsThePathAndQueryAsText)
+{
+    orv::XFindStats stats;
+    stats.filesTotal = 1234;
+    stats.hits = 7;
+    const QString path = QStringLiteral("/tmp/<a href=\"file:///bin/sh\">x</a>");
+    const QString pattern = QStringLiteral("<b>&");
+    PanelResults panel;
+    panel.setup();
+    panel.show_summary(orv::getMicroseconds(), stats, path, pattern);
+    const QString html = panel.summary();
+    EXPECT_FALSE(html.contains(QStringLiteral("<a href"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("Path:") + path.toHtmlEscaped() + " <br/>"));
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("Pattern <b>'&lt;b&gt;&amp;'</b> found 7 times<br/>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Files total:1.234</p>"))) << "no file matched";
+    EXPECT_TRUE(html.contains(QStringLiteral("background-color:#dedede;")));
+    EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE HTML PUBLIC")));
+
+    stats.filesMatched = 3;
+    panel.show_summary(orv::getMicroseconds(), stats, QStringLiteral("/p"), QStringLiteral("q"));
+    EXPECT_TRUE(panel.summary().contains(QStringLiteral("Files total:1.234, found in files:3")));
+    stats.filesMatched = 0;
+    panel.show_summary_simple(orv::getMicroseconds(), stats, QStringLiteral("/p"));
+    EXPECT_FALSE(panel.summary().contains(QStringLiteral("Pattern")));
+    EXPECT_TRUE(panel.summary().contains(QStringLiteral("Files total:1.234, found in files:0")));
+}

@@ -1,0 +1,136 @@
+#include "QtPrinters.h"
+
+#include "gui/win/FilterDescription.h"
+#include "gui/win/FilterFromGui.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+using orv::XFileFilter;
+using orvFinder::build_filter;
+using orvFinder::FilterInput;
+
+namespace {
+
+quint64 ms(int y, int m, int d)
+{
+    return quint64(QDateTime(QDate(y, m, d), QTime(0, 0)).toMSecsSinceEpoch());
+}
+
+FilterInput sized(unsigned mode, const char *a, const char *b = "")
+{
+    FilterInput in;
+    in.flags = orvFinder::FILTER_SIZE;
+    in.size_mode = mode;
+    in.size1 = QString::fromUtf8(a);
+    in.size2 = QString::fromUtf8(b);
+    return in;
+}
+
+} // namespace
+
+TEST(FilterFromGui, YearCoversTheWholeYearAsBetween)
+{
+    FilterInput in;
+    in.flags = orvFinder::FILTER_TIME;
+    in.time_mode = XFileFilter::MARK;
+    in.date1 = QDate(2020, 6, 15);
+    const XFileFilter f = build_filter(in).filter.fileFilter;
+    EXPECT_EQ(f.timeArea, XFileFilter::BETWEEN);
+    EXPECT_EQ(f.time1, ms(2020, 1, 1));
+    EXPECT_EQ(f.time2, ms(2021, 1, 1) - 1000);
+
+    in.time_mode = XFileFilter::BETWEEN;
+    in.date2 = QDate(2020, 7, 1);
+    const XFileFilter b = build_filter(in).filter.fileFilter;
+    EXPECT_EQ(b.time1, ms(2020, 6, 15));
+    EXPECT_EQ(b.time2, ms(2020, 7, 1));
+
+    in.time_mode = XFileFilter::NO_AREA;
+    EXPECT_FALSE(build_filter(in).filter.fileFilter.has_time_filter());
+}
+
+TEST(FilterFromGui, SizesInSixtyFourBits)
+{
+    struct Case
+    {
+        FilterInput in;
+        XFileFilter::Area area;
+        quint64 size1;
+        quint64 size2;
+    };
+    const Case cases[] = {
+        {sized(XFileFilter::AFTER, "5 gb"), XFileFilter::AFTER, 5000000000ull, 0},
+        {sized(XFileFilter::BEFORE, " 2 kb "), XFileFilter::BEFORE, 2000, 0},
+        {sized(XFileFilter::EQUAL, "1,5 mb"), XFileFilter::EQUAL, 1500000, 0},
+        {sized(XFileFilter::BETWEEN, "1 kb", "6 gb"), XFileFilter::BETWEEN, 1000, 6000000000ull},
+        {sized(XFileFilter::BETWEEN, "1 kb", "  "), XFileFilter::NO_AREA, 1000, 0},
+        {sized(XFileFilter::AFTER, "   "), XFileFilter::NO_AREA, 0, 0},
+        {sized(XFileFilter::MARK, "5"), XFileFilter::NO_AREA, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.in.size1.toStdString() + " / " + c.in.size2.toStdString());
+        const XFileFilter f = build_filter(c.in).filter.fileFilter;
+        EXPECT_EQ(f.sizeArea, c.area);
+        EXPECT_EQ(f.size1, c.size1);
+        EXPECT_EQ(f.size2, c.size2);
+    }
+}
+
+TEST(FilterFromGui, EmptyTextsLeaveTheirSectionOut)
+{
+    FilterInput in;
+    in.flags =
+        orvFinder::FILTER_PATTERN | orvFinder::FILTER_NOT_PATTERN | orvFinder::FILTER_CONTENT;
+    in.pattern = QStringLiteral("  ");
+    in.not_pattern = QString();
+    in.content = QStringLiteral("   ");
+    const orvFinder::FilterBuilt b = build_filter(in);
+    EXPECT_FALSE(b.content_error) << "blanks only are no error";
+    EXPECT_FALSE(b.filter.has_content_filter());
+    EXPECT_FALSE(b.filter.fileFilter.has_Pattern());
+    EXPECT_FALSE(b.filter.fileFilter.has_not_Pattern());
+
+    in.pattern = QStringLiteral(" *.txt ");
+    in.not_pattern = QStringLiteral("a*");
+    const orvFinder::FilterBuilt p = build_filter(in);
+    EXPECT_EQ(p.filter.fileFilter.patterns, std::vector<QString> {QStringLiteral("*.txt")});
+    EXPECT_EQ(p.filter.fileFilter.notPatterns, std::vector<QString> {QStringLiteral("a*")});
+}
+
+TEST(FilterFromGui, ContentQueryAndBadExpression)
+{
+    FilterInput in;
+    in.content = QStringLiteral("\"never closed");
+    EXPECT_FALSE(build_filter(in).content_error) << "content bit clear: the text is ignored";
+
+    in.flags = orvFinder::FILTER_CONTENT;
+    const orvFinder::FilterBuilt bad = build_filter(in);
+    EXPECT_TRUE(bad.content_error);
+    EXPECT_FALSE(bad.filter.has_content_filter());
+
+    in.content = QStringLiteral("apple & pie");
+    in.scope = orv::find::XContentFilter::Sentence;
+    const orvFinder::FilterBuilt good = build_filter(in);
+    EXPECT_FALSE(good.content_error);
+    ASSERT_TRUE(good.filter.has_content_filter());
+    EXPECT_EQ(good.filter.contentFilter.scope, orv::find::XContentFilter::Sentence);
+}
+
+TEST(FilterFromGui, TextFilesOnlyWithItsBit)
+{
+    FilterInput in;
+    in.text_extensions = {QStringLiteral("txt"), QStringLiteral("xml")};
+    EXPECT_FALSE(build_filter(in).filter.fileFilter.has_TextFile_extensions());
+    in.flags = orvFinder::FILTER_TEXT_FILES;
+    EXPECT_EQ(build_filter(in).filter.fileFilter.textExtensions.size(), 2u);
+}
+
+TEST(FilterFromGui, DescriptionsInMenuOrder)
+{
+    std::vector<unsigned> bits;
+    for (const orvFinder::FilterDescription &d : orvFinder::filter_descriptions())
+        bits.push_back(d.bit);
+    EXPECT_EQ(bits, (std::vector<unsigned> {2, 4, 8, 16, 64, 0x40000000, 32, 128}));
+}
