@@ -266,6 +266,13 @@ TEST(ContentSearch, AStopEndsTheSearchWithoutAResult)
     ASSERT_TRUE(filter.createSymbols(QStringLiteral("needle"), false));
     EXPECT_FALSE(filter.find(0, reader).isValid());
     EXPECT_TRUE(filter.wasStopped());
+    // Where every line fits a record, the lines are counted from the bytes alone: a stop ends
+    // that pass too, instead of it running through the whole file.
+    XLineReaderDA whole(memory, 0x10000, true);
+    XLineReaderDA cut(memory, 0x10000, true);
+    cut.setStopCheck([] { return true; });
+    EXPECT_LT(cut.countLines(), whole.countLines());
+    EXPECT_TRUE(cut.wasStopped());
 }
 
 TEST(ContentSearch, BacktrackingLimitIsReported)

@@ -78,10 +78,17 @@ void forEachLineFeed(const char *q, const char *end, OnLineFeed &&onLineFeed)
 
 // True when no line from p to end is longer than max bytes. Each step looks back from max bytes
 // ahead for the last line feed: every line before it is shorter, so each byte is read about once,
-// at memrchr's speed.
-bool everyLineFits(const char *p, const char *end, quint64 max)
+// at memrchr's speed. The stop check, when there is one, is asked about once per MiB: a stop
+// answers false.
+bool everyLineFits(const char *p, const char *end, quint64 max, const XStopCheck &stop)
 {
+    const char *ask = p + stopCheckStride;
     while (quint64(end - p) > max) {
+        if (stop && p >= ask) {
+            if (stop())
+                return false;
+            ask = p + stopCheckStride;
+        }
         const void *lf = memrchr(p, '\n', size_t(max + 1));
         if (!lf)
             return false;
@@ -729,7 +736,7 @@ quint64 XLineReaderDA::countLines() const
     const char *end = lineReader.pLast;
     if (!p || p >= end)
         return 0;
-    if (!everyLineFits(p, end, cutLength())) {
+    if (!everyLineFits(p, end, cutLength(), stopCheck)) {
         ensureLines();
         return arLines.size();
     }
@@ -744,7 +751,8 @@ bool XLineReaderDA::recordsAreLines() const
     const char *end = lineReader.pLast;
     if (!linesPending || lineReader.pCurrent != p)
         return false;
-    return !p || p >= end || everyLineFits(p, end, cutLength());
+    // After a stop the records are built, which notice it at once.
+    return !p || p >= end || everyLineFits(p, end, cutLength(), stopCheck);
 }
 
 quint64 XLineReaderDA::countAllBytes() const
