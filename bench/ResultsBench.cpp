@@ -9,6 +9,7 @@
 //    time from the stop to the end notification is printed (goal: at most 100 ms), for plain
 //    query and a regular expression.
 
+#include "BenchSupport.h"
 #include "find/OrvFind.h"
 #include "gui/results/FileResultModel.h"
 
@@ -191,12 +192,8 @@ int main(int argc, char **argv)
         else if (key == "--stop-ms")
             stopMs = atoi(argv[i + 1]);
     }
-    // Nothing of the user's: folders and platform of the run's own.
     QTemporaryDir home;
-    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        qputenv(name, (home.path() + QLatin1Char('/') + QLatin1String(name)).toUtf8());
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    orvbench::useOwnUserFolders(home);
     int kernelArgc = 1;
     orv::KernelGUI kernel(kernelArgc, argv, nullptr, false);
 

@@ -8,7 +8,10 @@
 #include "gui/results/PanelResults.h"
 
 #include <orv/OrvTime.h>
+#include <orv/XBrowser.h>
 #include <orv/XDirInfo.h>
+#include <orv/XPanelStacked.h>
+#include <orv/XSplitter.h>
 #include <orv/XTableViewClassic.h>
 
 #include <QDateTime>
@@ -186,10 +189,7 @@ TEST(PanelResults, SummaryShowsThePathAndQueryAsText)
     stats.hits = 7;
     const QString path = QStringLiteral("/tmp/<a href=\"file:///bin/sh\">x</a>");
     const QString pattern = QStringLiteral("<b>&");
-    PanelResults panel;
-    panel.setup();
-    panel.show_summary(orv::getMicroseconds(), stats, path, pattern);
-    const QString html = panel.summary();
+    const QString html = PanelResults::summary_html(orv::getMicroseconds(), stats, path, &pattern);
     EXPECT_FALSE(html.contains(QStringLiteral("<a href"))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("Path:") + path.toHtmlEscaped() + " <br/>"));
     EXPECT_TRUE(
@@ -198,11 +198,48 @@ TEST(PanelResults, SummaryShowsThePathAndQueryAsText)
     EXPECT_TRUE(html.contains(QStringLiteral("background-color:#dedede;")));
     EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE HTML PUBLIC")));
 
+    // The page shows the user's texts as they are, with no link in it.
+    PanelResults panel;
+    panel.setup();
+    panel.show_summary(orv::getMicroseconds(), stats, path, pattern);
+    const QString shown = panel.summaryBrowser()->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Path:") + path)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Pattern '<b>&' found 7 times")));
+    EXPECT_FALSE(panel.summaryBrowser()->toHtml().contains(QStringLiteral("<a ")));
+
     stats.filesMatched = 3;
-    panel.show_summary(orv::getMicroseconds(), stats, QStringLiteral("/p"), QStringLiteral("q"));
-    EXPECT_TRUE(panel.summary().contains(QStringLiteral("Files total:1.234, found in files:3")));
+    const QString q = QStringLiteral("q");
+    EXPECT_TRUE(PanelResults::summary_html(0, stats, QStringLiteral("/p"), &q)
+                    .contains(QStringLiteral("Files total:1.234, found in files:3")));
     stats.filesMatched = 0;
     panel.show_summary_simple(orv::getMicroseconds(), stats, QStringLiteral("/p"));
-    EXPECT_FALSE(panel.summary().contains(QStringLiteral("Pattern")));
-    EXPECT_TRUE(panel.summary().contains(QStringLiteral("Files total:1.234, found in files:0")));
+    EXPECT_FALSE(panel.summaryBrowser()->toPlainText().contains(QStringLiteral("Pattern")));
+    EXPECT_TRUE(panel.summaryBrowser()->toPlainText().contains(
+        QStringLiteral("Files total:1.234, found in files:0")));
+}
+
+TEST(PanelResults, ViewModeZeroShowsTheSummaryAndOtherValuesChangeNothing)
+{
+    PanelResults panel;
+    panel.setup();
+    orv::XPanelStacked *stacked = panel.stackedArea();
+    auto *other = new QWidget();
+    stacked->add_widget(other);
+    stacked->setCurrentWidget(other);
+    panel.set_view_mode(2);
+    EXPECT_EQ(stacked->currentWidget(), other);
+    panel.set_view_mode(0);
+    EXPECT_EQ(stacked->currentWidget(), panel.summaryPanel());
+    EXPECT_EQ(panel.splitterResults()->orientation(), Qt::Vertical);
+    EXPECT_EQ(panel.splitterResults()->widget(0), panel.table());
+    EXPECT_EQ(panel.splitterResults()->widget(1), stacked);
+}
+
+TEST(PanelResults, OpensNothingItselfAndAsksTheWindowAbove)
+{
+    PanelResults panel;
+    panel.setup();
+    EXPECT_EQ(panel.name(), QStringLiteral("Results"));
+    EXPECT_FALSE(panel.open_file(QFileInfo(QStringLiteral("/tmp"))));
+    EXPECT_EQ(panel.fileOpener_parent(), nullptr);
 }

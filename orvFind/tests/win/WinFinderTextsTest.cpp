@@ -113,3 +113,27 @@ TEST(ThreadScanDir, ListsAndFiltersOnThePool)
     }
     orv::XThreadPool::wait_for_all(-1);
 }
+
+TEST(ThreadScanDir, CancelledBeforeItStartsListsNothing)
+{
+    orvtest::TestDir dir;
+    dir.createFile(QStringLiteral("a.txt"), "alpha");
+    const orv::find::XFilter filter;
+    orvFinder::ThreadScanDir scan;
+    std::atomic<int> finished {0};
+    scan.finishedListeners += [&] {
+        ++finished;
+    };
+    scan.prepareListener(true);
+    scan.enableListener(true);
+    scan.setAutoDelete(false);
+    scan.dirInfo.path = dir.path();
+    scan.pFilterCurrent = &filter;
+    scan.cancel();
+    orv::XThreadPool::start_global(&scan, false);
+    ASSERT_TRUE(orvtest::waitFor([&] { return finished.load() == 1; }));
+    EXPECT_TRUE(scan.is_cancelled());
+    EXPECT_EQ(scan.dirInfo.get_view_filtered_files().size(), 0u)
+        << "the listing's own stop flag is cleared when it starts; the cancel still holds";
+    orv::XThreadPool::wait_for_all(-1);
+}

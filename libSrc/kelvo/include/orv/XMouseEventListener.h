@@ -1,7 +1,10 @@
 #pragma once
 
+#include <orv/FailureChecks.h>
 #include <orv/XAtomic.h>
 #include <orv/kelvo_export.h>
+
+#include <QString>
 
 namespace orv {
 
@@ -48,5 +51,29 @@ struct ORV_KELVO_EXPORT XMouseEventListener
 
     static XAtomic<bool> atomicDebugFlag;
 };
+
+// Feeds a panel's mouse press, double-click, move, release and drag lists, its wheel list and
+// its enter list to listener (the context-press list stays alone); a null panel stops the program.
+template<typename P>
+inline void attachMouseListener(P *p, XMouseEventListener *listener)
+{
+    if (!p)
+        nullPointerHandling("libSrc/kelvo/include/orv/XMouseEventListener", __LINE__,
+                            QStringLiteral("p == NULL"));
+    auto mouse = [listener](const auto &e) {
+        listener->doActionMouseEvent(e);
+    };
+    p->listenerMousePress += mouse;
+    p->listenerMouseDoubleClick += mouse;
+    p->listenerMouseMove += mouse;
+    p->listenerMouseRelease += mouse;
+    p->listenerMouseDrag += mouse;
+    p->listenerWheel += [listener](const auto &e) {
+        listener->doActionWheelEvent(e);
+    };
+    p->listenerEnter += [listener](const auto &e) {
+        listener->doActionEnterEvent(e);
+    };
+}
 
 } // namespace orv

@@ -26,6 +26,7 @@ class QPaintEvent;
 
 namespace orv {
 
+class XBrowser;
 class XButton;
 class XCheckBox;
 class XColorLabel;
@@ -35,8 +36,12 @@ class XLineEdit;
 class XListBox;
 class XMainPanel;
 class XPanelTypeEditors;
+class XProgressBar;
 class XRadioButton;
+class XSlider;
 class XSplitter;
+class XTabWidget;
+class XTextEdit;
 class XWidget2D;
 
 // The framework's container widget: a frame with one layout (horizontal or vertical box, flow,
@@ -166,9 +171,18 @@ public:
     XLineEdit *createLabelLineEdit(const QString &label, unsigned labelWidth, const QString &text,
                                    bool readOnly);
     XLineEdit *createLineEdit(const QString &text, bool growable);
+    XLineEdit *createTextField(const QString &text, const QString &toolTip, bool readOnly);
+    XTextEdit *createTextEdit(const QString &text);
     XComboBox *createComboBox(const QString &toolTip);
     XListBox *createListBox(const QString &toolTip);
+    XBrowser *createBrowser(bool growable);
+    XTabWidget *createTabWidget();
     XWidget2D *createWidget2D();
+    XProgressBar *createProgressBar(int minimum, int maximum, int value,
+                                    Qt::Orientation orientation);
+    // A default slider given its range and value afterwards.
+    XSlider *createSliderHorizontal(int minimum, int maximum, int value);
+    XSlider *createSliderVertical(int minimum, int maximum, int value);
     XSplitter *createSplitter(bool horizontal, QWidget *first, QWidget *second, bool growable);
     XColorLabel *createColorLabel(unsigned width);
     // An empty label that takes the free room.

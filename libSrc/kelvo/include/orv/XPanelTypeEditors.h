@@ -20,8 +20,10 @@ class EditorCombo;
 class EditorQColor;
 class EditorQFont;
 class EditorQTimeZone;
+class EditorString64;
 class EditorStringEnum;
 class EditorUserDefined;
+class String64;
 class StringEnum;
 class XNode;
 
@@ -66,6 +68,7 @@ public:
     EditorQColor *createEditorQColor(const QColor &color);
     EditorQFont *createEditorQFont(const QFont &font);
     EditorQTimeZone *createEditorQTimeZone(const QTimeZone &zone);
+    EditorString64 *createEditorString64(const String64 &value);
     EditorStringEnum *createEditorStringEnum(const StringEnum &value);
     EditorStringEnum *createEditorStringEnum(const std::vector<QString> &items);
     EditorStringEnum *createEditorStringEnum(const QString &text);

@@ -136,6 +136,8 @@ private:
     QColor selectionColor;
     // Rises with every new model or load: a worker's result for an older one is dropped.
     quint64 generation = 0;
+    // Rises with every re-cut and every new model: only the newest re-cut is installed.
+    quint64 resetTicket = 0;
     int busy = 0;
     QTimer *resizeTimer = nullptr;
 

@@ -188,8 +188,10 @@ QString XBrowser::environmentTable()
     for (const QString &name : names) {
         const QString style =
             xprintF("\"font-size:12px;font-weight:$;\"", bold.contains(name) ? 800 : 400);
-        table += QStringLiteral("<tr>") + xprintF("<td style=$>$</td>", style, name)
-            + xprintF("<td style=$>$</td>", style, getEnv(name)) + QStringLiteral("</tr>");
+        // Names and values are shown as text, never read as markup.
+        table += QStringLiteral("<tr>") + xprintF("<td style=$>$</td>", style, name.toHtmlEscaped())
+            + xprintF("<td style=$>$</td>", style, getEnv(name).toHtmlEscaped())
+            + QStringLiteral("</tr>");
     }
     return table + QStringLiteral("</table>");
 }

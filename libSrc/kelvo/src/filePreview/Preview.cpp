@@ -7,8 +7,6 @@
 
 namespace orv {
 
-XAtomic<int> Preview::atomicOpenCounter(0);
-
 Preview::Preview()
     : debugFlag(false)
 {

@@ -6,12 +6,15 @@
 #include <orv/BaseEventPropagation.h>
 #include <orv/BasicGLView.h>
 #include <orv/Basic_GL_View.h>
+#include <orv/DiaAbout.h>
 #include <orv/KelvoTesting.h>
 #include <orv/KelvoVersion.h>
 #include <orv/KernelGUI.h>
 #include <orv/KernelGUIConfig.h>
+#include <orv/LWComponent.h>
 #include <orv/Logger.h>
 #include <orv/OrvaneEngine.h>
+#include <orv/Preview.h>
 #include <orv/XBasicTouchEventFilter.h>
 #include <orv/XDialog.h>
 #include <orv/XMouseEventListener.h>
@@ -41,6 +44,7 @@ const QString OrvaneEngine::strType = QStringLiteral("OrvaneEngine");
 
 // Dialogs.
 XAtomic<bool> XDialog::atomicFlagDebug {false};
+XAtomic<bool> DiaAbout::atomicFlagCloseButton {false};
 
 // Program entry.
 char XRuntime::helpBuffer[16384] = {};
@@ -49,11 +53,17 @@ QDir XRuntime::dirConfig;
 QMutex XRuntime::visualisationMutex;
 bool XLibKelvo::flagInitialized = false;
 
+// Lightweight components.
+XAtomic<bool> LW::Component::atomicFlagDebug {false};
+
 // Events.
 XAtomic<bool> BaseEventPropagation::atomicFlagEnterEventsEnabled {true};
 XAtomic<bool> XMouseEventListener::atomicDebugFlag {false};
 XAtomic<bool> XBasicTouchEventFilter::atomicDebugFlag {false};
 XAtomic<bool> XBasicTouchEventFilter::atomicEnableFilter {true};
+
+// Previews: how many hold a file opened now.
+XAtomic<int> Preview::atomicOpenCounter {0};
 
 // OpenGL views; the named colours and materials fill their registries on first use.
 std::atomic<bool> BasicGLView::atomicDebugFlag {false};

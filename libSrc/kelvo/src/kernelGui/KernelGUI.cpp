@@ -7,9 +7,11 @@
 #include <orv/OrvaneEngine.h>
 #include <orv/Replacer.h>
 #include <orv/StringTools.h>
+#include <orv/XLogWindow.h>
 #include <orv/XNode.h>
 #include <orv/XOrvKeyEvent.h>
 #include <orv/XPanel.h>
+#include <orv/XStatsWindow.h>
 #include <orv/XTools.h>
 
 #include <QKeyEvent>
@@ -168,6 +170,8 @@ bool KernelGUI::keyHook(QObject *receiver, QEvent *event)
 void KernelGUI::on_quit()
 {
     listenerAboutToQuit.fire();
+    if (XLogWindow *log = XLogWindow::get_LogWindow(); log && !log->isVisible())
+        delete log;
 }
 
 bool KernelGUI::isAppStateActive()
@@ -376,7 +380,7 @@ void KernelGUI::startTools()
         return;
     for (const XNode *child : xtools->getTypedChildren(QStringLiteral("XStatsWindow"))) {
         if (child->isVisible(false))
-            Logger::logFormatted<DEBUG>("KernelGUI::startTools, statistics window asked for");
+            XStatsWindow::toggle_show_stats();
     }
 }
 

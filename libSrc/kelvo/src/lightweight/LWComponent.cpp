@@ -11,8 +11,6 @@
 
 namespace orv::LW {
 
-XAtomic<bool> Component::atomicFlagDebug(false);
-
 namespace {
 
 // type and name of a token "type@name"; the name is empty without "@".

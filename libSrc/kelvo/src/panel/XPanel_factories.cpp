@@ -3,6 +3,7 @@
 
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
+#include <orv/XBrowser.h>
 #include <orv/XButton.h>
 #include <orv/XCheckBox.h>
 #include <orv/XColorLabel.h>
@@ -10,8 +11,12 @@
 #include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
 #include <orv/XListBox.h>
+#include <orv/XProgressBar.h>
 #include <orv/XRadioButton.h>
+#include <orv/XSlider.h>
 #include <orv/XSplitter.h>
+#include <orv/XTabWidget.h>
+#include <orv/XTextEdit.h>
 #include <orv/XTools.h>
 #include <orv/XWidget2D.h>
 
@@ -159,6 +164,22 @@ XLineEdit *XPanel::createLineEdit(const QString &text, bool growable)
     return add(new XLineEdit(text, QString()), growable);
 }
 
+XLineEdit *XPanel::createTextField(const QString &text, const QString &toolTip, bool readOnly)
+{
+    XLineEdit *edit = add(new XLineEdit(text, QString()));
+    edit->setToolTip(toolTip);
+    if (readOnly) {
+        edit->setReadOnly(true);
+        edit->set_read_only_color();
+    }
+    return edit;
+}
+
+XTextEdit *XPanel::createTextEdit(const QString &text)
+{
+    return add(new XTextEdit(text, QString()));
+}
+
 XComboBox *XPanel::createComboBox(const QString &toolTip)
 {
     return add(withToolTip(new XComboBox, toolTip));
@@ -169,9 +190,39 @@ XListBox *XPanel::createListBox(const QString &toolTip)
     return add(withToolTip(new XListBox, toolTip));
 }
 
+XBrowser *XPanel::createBrowser(bool growable)
+{
+    return add(new XBrowser, growable);
+}
+
+XTabWidget *XPanel::createTabWidget()
+{
+    return add(new XTabWidget);
+}
+
+XProgressBar *XPanel::createProgressBar(int minimum, int maximum, int value,
+                                        Qt::Orientation orientation)
+{
+    return add(new XProgressBar(minimum, maximum, value, orientation));
+}
+
 XWidget2D *XPanel::createWidget2D()
 {
     return add(new XWidget2D);
+}
+
+XSlider *XPanel::createSliderHorizontal(int minimum, int maximum, int value)
+{
+    return create<XSlider>(Qt::Horizontal, minimum, maximum, value);
+}
+
+XSlider *XPanel::createSliderVertical(int minimum, int maximum, int value)
+{
+    XSlider *slider = add(new XSlider(Qt::Vertical));
+    slider->setMinimum(minimum);
+    slider->setMaximum(maximum);
+    slider->setValue(value, true);
+    return slider;
 }
 
 XSplitter *XPanel::createSplitter(bool horizontal, QWidget *first, QWidget *second, bool growable)

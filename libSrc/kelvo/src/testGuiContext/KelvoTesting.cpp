@@ -21,6 +21,7 @@
 #include <orv/TestContext.h>
 #include <orv/XBox.h>
 #include <orv/XCache.h>
+#include <orv/XLogWindow.h>
 #include <orv/XPanel.h>
 #include <orv/XScheduler.h>
 #include <orv/XStringStream.h>
@@ -283,12 +284,14 @@ int KelvoTesting::mainTest(KernelGUI &kernel, bool askConfigInfo, const QStringL
     if (!setupLogger(framework, childOfType(app, QStringLiteral("Logger")), headerLines))
         return 1;
 
+    const QString title = xprintF("Orv Logger ( $ )", Kernel::theTestName());
     if (XTools::isDebug())
         Logger::logFormatted<DEBUG>("XTools::is_debug():$", XTools::isDebug());
     if (command == KernelGUIConfig::mainMethod)
         Logger::logFormatted<INFO>("main(...) => '$'", command);
     else
         Logger::logFormatted<INFO>("Start Test '$'", command);
+    XLogWindow::setLogWinTitle(title);
     if (root->isReadConfigInfo() && KernelGUIConfig::askShowConfigInfo)
         root->setReadConfigInfo(KernelGUIConfig::askShowConfigInfo());
     kernel.startTools();
@@ -409,11 +412,15 @@ bool KelvoTesting::setupLogger(KelvoTesting &framework, XNode *loggerNode,
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("kernel == NULL"));
     // The tool nodes hang below the command's node; without a command there is none.
     XNode *xtools = kernel->hasCommand() ? kernel->getCreateNodeXTools(QString()) : nullptr;
-    if (xtools && !childOfType(xtools, QStringLiteral("AppenderGUI"))) {
-        XNode *gui = xtools->createNode(QStringLiteral("AppenderGUI"), QString(), nullptr);
-        gui->setEnabled(true);
-        Config_XLogWindow().toXNode(
-            gui->createNode(QStringLiteral("LogWindow"), QString(), nullptr));
+    if (xtools) {
+        XNode *gui = childOfType(xtools, QStringLiteral("AppenderGUI"));
+        if (!gui) {
+            gui = xtools->createNode(QStringLiteral("AppenderGUI"), QString(), nullptr);
+            gui->setEnabled(true);
+            Config_XLogWindow().toXNode(
+                gui->createNode(QStringLiteral("LogWindow"), QString(), nullptr));
+        }
+        XLogWindow::fromNode(gui);
     }
     return true;
 }

@@ -1,8 +1,10 @@
 #include <orv/XTestWindow.h>
 
+#include <orv/DiaAbout.h>
 #include <orv/Kernel.h>
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
+#include <orv/XBrowserWindow.h>
 #include <orv/XNode.h>
 #include <orv/XTools.h>
 
@@ -65,8 +67,11 @@ void XTestWindow::setTestTitleArgument(const QString &argument)
 
 void XTestWindow::aboutProgram()
 {
-    // The help browser, which shows the about page, comes with the tool windows.
-    Logger::logFormatted<DEBUG>("XTestWindow::aboutProgram, no help browser in this build");
+    // From now on about boxes get an "OK" button.
+    DiaAbout::atomicFlagCloseButton.store(true);
+    XBrowserWindow::showHelp(this, QStringLiteral(":/res/html/about.html"),
+                             QStringLiteral(":/res/html/index.html"), QStringLiteral("About"),
+                             XBrowserWindow::BUTTONS_OK, true);
 }
 
 QString XTestWindow::orvType()

@@ -9,6 +9,7 @@
 #include <orv/XTree.h>
 #include <orv/XTypeSupporter.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -319,9 +320,11 @@ bool XThumb_Image_Cached::from_x_tree(const XTree &tree)
 
 // XThumb_SVG
 
+// The renderer is made by the loader on its worker and handed to the GUI thread, so that an
+// animated drawing's timer lives where the drawing is shown.
 struct XThumb_SVG::Drawing
 {
-    QSvgRenderer renderer;
+    std::unique_ptr<QSvgRenderer> renderer;
     QMutex mutex;
 };
 
@@ -354,11 +357,17 @@ bool XThumb_SVG::load_thumb()
         Logger::logFormatted<ERROR>("XThumb_SVG::load_thumb, svgRenderer == nullptr");
         return false;
     }
-    bool ok = false;
+    auto renderer = std::make_unique<QSvgRenderer>();
+    const bool ok = renderer->load(file);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        renderer->moveToThread(app->thread());
     {
         QMutexLocker lock(&drawing->mutex);
-        ok = drawing->renderer.load(file);
+        std::swap(drawing->renderer, renderer);
     }
+    // A drawing loaded before goes on the thread it belongs to.
+    if (renderer)
+        renderer.release()->deleteLater();
     state.store(ok ? STATE_READY : STATE_ERROR);
     return ok;
 }
@@ -373,7 +382,8 @@ void XThumb_SVG::draw_thumb(XPainter &painter, QRect rect)
     const QRect inner =
         rect.adjusted(margins.left(), margins.top(), -margins.right(), -margins.bottom());
     QMutexLocker lock(&drawing->mutex);
-    drawing->renderer.render(&painter, QRectF(inner));
+    if (drawing->renderer)
+        drawing->renderer->render(&painter, QRectF(inner));
 }
 
 bool XThumb_SVG::can_be_cached() const

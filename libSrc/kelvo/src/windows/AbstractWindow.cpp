@@ -1,12 +1,14 @@
 #include <orv/AbstractWindow.h>
 
 #include <orv/ActionLog.h>
+#include <orv/DiaAbout.h>
 #include <orv/FailureChecks.h>
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
 #include <orv/OrvTime.h>
 #include <orv/QtToString.h>
 #include <orv/StandardActions.h>
+#include <orv/XBrowserWindow.h>
 #include <orv/XDialog.h>
 #include <orv/XMainPanel.h>
 #include <orv/XMainWindow.h>
@@ -174,8 +176,8 @@ void AbstractWindow::setHtmlHelpPage(const QString &page, const QString &home)
 
 void AbstractWindow::aboutProgram()
 {
-    // The about dialog comes with the framework's standard dialogs.
-    Logger::logFormatted<DEBUG>("AbstractWindow::aboutProgram, no about dialog in this build");
+    DiaAbout::show(widgetWindow, QStringLiteral(":res/html/about.html"), QStringLiteral("About"),
+                   QString());
 }
 
 void AbstractWindow::helpProgram()
@@ -184,8 +186,9 @@ void AbstractWindow::helpProgram()
         Logger::logFormatted<DEBUG>("AbstractWindow::helpProgram, '$'", str_html_help);
     if (str_html_help.isEmpty())
         return;
-    // The help browser comes with the tool windows.
-    Logger::logFormatted<DEBUG>("AbstractWindow::helpProgram, no help browser in this build");
+    XBrowserWindow::setClickOnAboutArea(true);
+    XBrowserWindow::showHelp(widgetWindow, str_html_help, str_html_help_home, QString(),
+                             XBrowserWindow::BUTTONS_HIST_BOTTOM, true);
 }
 
 void AbstractWindow::checkKillToolWindows() { }

@@ -1,11 +1,14 @@
 #include <orv/StandardActions.h>
 
 #include <orv/AbstractWindow.h>
+#include <orv/DiaOrvEnv.h>
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
 #include <orv/OrvTime.h>
+#include <orv/XDiaOrvControl.h>
 #include <orv/XMainWindow.h>
 #include <orv/XPanel.h>
+#include <orv/XStatsWindow.h>
 #include <orv/XTools.h>
 
 #include <QWidget>
@@ -166,8 +169,7 @@ ActionShowStats::ActionShowStats(QWidget *owner)
 void ActionShowStats::doAction()
 {
     Logger::logFormatted<DEBUG>("Profile - Time - Statistics");
-    // The statistics window comes with the tool windows.
-    Logger::logFormatted<DEBUG>("ActionShowStats::doAction, no statistics window in this build");
+    XStatsWindow::toggle_show_stats();
 }
 
 ActionAbout::ActionAbout(QWidget *owner)
@@ -186,8 +188,7 @@ ActionOrvEnv::ActionOrvEnv(QWidget *owner)
 
 void ActionOrvEnv::doAction()
 {
-    // The environment dialog comes with the framework's standard dialogs.
-    Logger::logFormatted<DEBUG>("ActionOrvEnv::doAction, no environment dialog in this build");
+    DiaOrvEnv::show(getActionWidgetOwner());
 }
 
 ActionHelp::ActionHelp(QWidget *owner)
@@ -206,10 +207,10 @@ ActionMenuOrvControl::ActionMenuOrvControl(QWidget *owner)
 
 void ActionMenuOrvControl::doAction()
 {
-    if (!ownerWindow(*this))
+    AbstractWindow *window = ownerWindow(*this);
+    if (!window)
         return;
-    // The control dialog comes with the tool windows.
-    Logger::logFormatted<DEBUG>("ActionMenuOrvControl::doAction, no control dialog in this build");
+    OrvControl::showControl(window->mainWidget());
 }
 
 ActionWindowDebug::ActionWindowDebug(QWidget *owner)

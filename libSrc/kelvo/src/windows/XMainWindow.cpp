@@ -5,8 +5,10 @@
 #include <orv/OrvTime.h>
 #include <orv/QtToString.h>
 #include <orv/StandardActions.h>
+#include <orv/XLogWindow.h>
 #include <orv/XMainPanel.h>
 #include <orv/XMenu.h>
+#include <orv/XStatsWindow.h>
 #include <orv/XStatusBar.h>
 #include <orv/XTools.h>
 
@@ -203,17 +205,28 @@ void XMainWindow::checkKillToolWindows()
         return;
     }
     int ordinary = 0;
+    bool logVisible = false;
+    bool statsVisible = false;
     for (AbstractWindow *window : XTools::getAbstractWindows(true, false)) {
         if (!window->isToolWindow())
             ++ordinary;
+        else if (dynamic_cast<XLogWindow *>(window))
+            logVisible = true;
+        else if (dynamic_cast<XStatsWindow *>(window))
+            statsVisible = true;
     }
     if (ordinary != 1 || !goingToBeDeleted)
         return;
-    // The log and statistics windows come with the tool windows; they are hidden and their
-    // state recorded here then.
-    Logger::logFormatted<DEBUG>(
-        "XMainWindow::checkKillToolWindows, last window closes, no log or statistics window in "
-        "this build");
+    if (logVisible) {
+        XLogWindow::showLog(false, false);
+        XLogWindow::saveStateToXML(true);
+    } else {
+        XLogWindow::saveStateToXML(false);
+    }
+    if (statsVisible)
+        XStatsWindow::hideWin();
+    else
+        XStatsWindow::setNodeVisibleFalse();
 }
 
 } // namespace orv

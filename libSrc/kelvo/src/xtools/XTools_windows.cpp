@@ -6,6 +6,7 @@
 #include <orv/XButton.h>
 #include <orv/XDialog.h>
 #include <orv/XListBox.h>
+#include <orv/XLogWindow.h>
 #include <orv/XMainPanel.h>
 #include <orv/XMainWindow.h>
 #include <orv/XNode.h>
@@ -23,12 +24,12 @@ namespace orv {
 
 std::vector<AbstractWindow *> XTools::getAbstractWindows(bool visibleOnly, bool withoutLogWindow)
 {
-    // The log window comes with the tool windows; withoutLogWindow leaves it out then.
-    Q_UNUSED(withoutLogWindow)
     std::vector<AbstractWindow *> windows;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         auto *window = qobject_cast<XMainWindow *>(widget);
         if (!window || (visibleOnly && !window->isVisible()))
+            continue;
+        if (withoutLogWindow && qobject_cast<XLogWindow *>(window))
             continue;
         windows.push_back(window);
     }

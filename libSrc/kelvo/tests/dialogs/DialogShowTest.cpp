@@ -1,9 +1,13 @@
 // The dialogs as a user sees them: each drawn into a picture that is not one flat colour, with
 // the title or button text a user reads.
 #include <orv/CommandLine.h>
+#include <orv/DiaAbout.h>
+#include <orv/DiaOrvEnv.h>
 #include <orv/DiaOrvState.h>
 #include <orv/DiaStartProcess.h>
+#include <orv/DiaXmlShowSimple.h>
 #include <orv/Kernel.h>
+#include <orv/XBrowser.h>
 #include <orv/XButton.h>
 #include <orv/XNode.h>
 #include <orv/XOrvaneTypes.h>
@@ -89,6 +93,32 @@ TEST(DialogShow, TypedNode)
     dialog.setWindowTitle(QStringLiteral("Attributes"));
     expectDrawn(dialog, QStringLiteral("Accept"));
     log.stop();
+}
+
+TEST(DialogShow, AboutBox)
+{
+    orv::DiaAbout::atomicFlagCloseButton.store(true);
+    orv::DiaAbout box(nullptr, QStringLiteral("Riziz"));
+    orv::DiaAbout::atomicFlagCloseButton.store(false);
+    box.setWindowTitle(QStringLiteral("About"));
+    box.browser()->setResourceHTML(QStringLiteral(":res/html/about.html"), true);
+    expectDrawn(box, QStringLiteral("OK"));
+}
+
+TEST(DialogShow, Environment)
+{
+    orv::DiaOrvEnv dialog(nullptr);
+    expectDrawn(dialog, QStringLiteral("OK"));
+}
+
+TEST(DialogShow, XmlViewer)
+{
+    orv::XNode root;
+    root.setType(QStringLiteral("Root"));
+    root.createNode(QStringLiteral("Child"), QString(), nullptr);
+    orv::DiaXmlShowSimple dialog;
+    dialog.setShowNode(&root);
+    expectDrawn(dialog, QStringLiteral("&close"));
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 #include <orv/EditorCombo.h>
 #include <orv/EditorQColor.h>
 #include <orv/EditorQTimeZone.h>
+#include <orv/EditorString64.h>
 #include <orv/EditorStringEnum.h>
 #include <orv/XCheckBox.h>
 #include <orv/XColorLabel.h>
 #include <orv/XComboBox.h>
+#include <orv/XTextEdit.h>
 
 #include <QTest>
 
@@ -185,6 +187,39 @@ TEST(EditorQColor, SwatchShowsTheValueAndAPickAccepts)
     EXPECT_EQ(editor.getType(), "QColor");
     EXPECT_EQ(editor.valueMin(), QColor(Qt::black));
     EXPECT_EQ(editor.valueMax(), QColor(Qt::white));
+}
+
+TEST(EditorString64, EveryKeystrokeAcceptsXmlHoldsTheEncodedText)
+{
+    orv::EditorString64 editor;
+    QStringList accepted;
+    editor.listenerAccept += [&](const QString &t) {
+        accepted << t;
+    };
+    const QString plain = QStringLiteral("two\nlines <&>");
+    orv::String64 stored;
+    stored.fromString(plain);
+
+    editor.setStringCurrent(stored.getString64());
+    EXPECT_EQ(editor.textEdit()->toPlainText(), plain);
+    EXPECT_EQ(editor.valueCurrentAsString(), plain);
+    EXPECT_EQ(editor.valueCurrentAsXMLString(), stored.getString64());
+    EXPECT_TRUE(accepted.isEmpty()) << "a program's value tells nobody";
+
+    QTest::keyClicks(editor.textEdit(), QStringLiteral("ab"));
+    EXPECT_EQ(accepted.size(), 2);
+    EXPECT_TRUE(editor.parseField());
+    EXPECT_TRUE(editor.valueCurrentAsString().endsWith(QLatin1String("ab"))
+                || editor.valueCurrentAsString().startsWith(QLatin1String("ab")));
+    orv::String64 back;
+    back.setString64(editor.valueCurrentAsXMLString());
+    EXPECT_EQ(back.toString(), editor.textEdit()->toPlainText());
+
+    editor.setReadOnly(true);
+    EXPECT_TRUE(editor.textEdit()->isReadOnly());
+    editor.setToolTip(QStringLiteral("tip"));
+    EXPECT_EQ(editor.textEdit()->toolTip(), "tip");
+    EXPECT_EQ(editor.getType(), "String64");
 }
 
 } // namespace

@@ -53,6 +53,8 @@ TEST(EditorFactory, EveryNameMakesAnEditorWithAReadableType)
         {"double", "double"},
         {"string", "QString"},
         {"QString", "QString"},
+        {"string64", "String64"},
+        {"String64", "String64"},
         {"Vector2", "Vector2"},
         {"Vector3", "Vector3"},
         {"Vector4", "Vector4"},
@@ -145,6 +147,7 @@ TEST(EditorFactory, ConfiguresTheEditor)
     ASSERT_TRUE(size);
     EXPECT_EQ(firstLabel(size), "Width");
     EXPECT_EQ(size->getLineEditor()->text(), "-1,-1");
+    EXPECT_TRUE(size->getLineEditor()->isShortcutsDisabled());
     EXPECT_TRUE(size->getLineEditor()->isReadOnly());
 
     orv::EditorDescription yes = described(QStringLiteral("y"), QStringLiteral("string"));

@@ -8,6 +8,7 @@
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
 #include <orv/OrvaneEngine.h>
+#include <orv/XLogWindow.h>
 #include <orv/XNode.h>
 
 #include <gtest/gtest.h>
@@ -78,11 +79,19 @@ TEST_P(RunnerLogger, TheLoggerNodeChoosesTheOutputsAndTheMask)
     EXPECT_EQ(Logger::getLogger().hasAppenderGUI(), row.gui);
     EXPECT_EQ(Logger::getLogger().hasAppenderConsole(), row.console);
     EXPECT_EQ(Logger::getLogLevel(), row.mask);
-    // The log window's settings wait below the tools node.
+    // The log window's settings wait below the tools node; the window is built from them,
+    // hidden, and "enabled" records that.
     XNode *gui = r.run.kernel.getCreateNodeXTools(QString())->query("AppenderGUI");
     ASSERT_NE(gui, nullptr);
-    EXPECT_TRUE(gui->isEnabled(false));
+    EXPECT_FALSE(gui->isEnabled(true));
     EXPECT_NE(gui->query("LogWindow"), nullptr);
+    orv::XLogWindow *window = orv::XLogWindow::get_LogWindow();
+    EXPECT_EQ(window != nullptr, row.gui);
+    if (window) {
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->size(), QSize(800, 600));
+    }
+    delete window;
     Logger::quit();
 }
 

@@ -1,5 +1,6 @@
 #include "QtPrinters.h"
 
+#include <orv/XBrowser.h>
 #include <orv/XButton.h>
 #include <orv/XCheckBox.h>
 #include <orv/XColorLabel.h>
@@ -8,8 +9,12 @@
 #include <orv/XLineEdit.h>
 #include <orv/XListBox.h>
 #include <orv/XPanel.h>
+#include <orv/XProgressBar.h>
 #include <orv/XRadioButton.h>
+#include <orv/XSlider.h>
 #include <orv/XSplitter.h>
+#include <orv/XTabWidget.h>
+#include <orv/XTextEdit.h>
 #include <orv/XWidget2D.h>
 
 #include <QBoxLayout>
@@ -124,10 +129,62 @@ TEST(XPanelFactories, EachFactoryAddsItsWidget)
              return e;
          },
          true, ""},
+        {"createTextField",
+         [](XPanel &p) {
+             orv::XLineEdit *e =
+                 p.createTextField(QStringLiteral("ro"), QStringLiteral("tt"), true);
+             EXPECT_TRUE(e->isReadOnly());
+             return e;
+         },
+         false, "tt"},
+        {"createTextField writable",
+         [](XPanel &p) {
+             orv::XLineEdit *e = p.createTextField(QStringLiteral("rw"), QString(), false);
+             EXPECT_FALSE(e->isReadOnly());
+             return e;
+         },
+         false, ""},
+        {"createTextEdit",
+         [](XPanel &p) {
+             orv::XTextEdit *e = p.createTextEdit(QStringLiteral("long text"));
+             EXPECT_EQ(e->toPlainText(), QStringLiteral("long text"));
+             return e;
+         },
+         false, ""},
+        {"createBrowser", [](XPanel &p) { return p.createBrowser(true); }, true, ""},
+        {"createTabWidget", [](XPanel &p) { return p.createTabWidget(); }, false, ""},
+        {"createProgressBar",
+         [](XPanel &p) {
+             orv::XProgressBar *b = p.createProgressBar(0, 50, 10, Qt::Vertical);
+             EXPECT_EQ(b->maximum(), 50);
+             EXPECT_EQ(b->value(), 10);
+             EXPECT_EQ(b->orientation(), Qt::Vertical);
+             return b;
+         },
+         false, ""},
         {"createComboBox", [](XPanel &p) { return p.createComboBox(QStringLiteral("c")); }, false,
          "c"},
         {"createListBox", [](XPanel &p) { return p.createListBox(QString()); }, false, ""},
         {"createWidget2D", [](XPanel &p) { return p.createWidget2D(); }, false, ""},
+        {"createSliderHorizontal",
+         [](XPanel &p) {
+             orv::XSlider *s = p.createSliderHorizontal(5, 50, 20);
+             EXPECT_EQ(s->orientation(), Qt::Horizontal);
+             EXPECT_EQ(s->minimum(), 5);
+             EXPECT_EQ(s->maximum(), 50);
+             EXPECT_EQ(s->value(), 20);
+             return s;
+         },
+         false, ""},
+        {"createSliderVertical",
+         [](XPanel &p) {
+             orv::XSlider *s = p.createSliderVertical(0, 10, 3);
+             EXPECT_EQ(s->orientation(), Qt::Vertical);
+             EXPECT_EQ(s->maximum(), 10);
+             EXPECT_EQ(s->value(), 3);
+             return s;
+         },
+         false, ""},
         {"createSplitter",
          [](XPanel &p) {
              orv::XSplitter *s = p.createSplitter(false, new QWidget, nullptr, true);

@@ -1,5 +1,6 @@
 #include "LogRecorder.h"
 #include "QtPrinters.h"
+#include "ShownPreview.h"
 #include "TestDir.h"
 
 #include <orv/PreviewHex.h>
@@ -50,17 +51,11 @@ QString textOf(const QByteArray &bytes, unsigned line)
     return painter.lineText(line, nullptr, nullptr, nullptr);
 }
 
-struct Shown
+struct Shown : orvtest::ShownPreview<PreviewHex>
 {
     Shown()
-    {
-        preview.ini();
-        preview.widget_preview()->resize(700, 300);
-        preview.widget_preview()->show();
-        QCoreApplication::processEvents();
-    }
-    ~Shown() { preview.close_preview(); }
-    PreviewHex preview;
+        : ShownPreview(QSize(700, 300))
+    { }
 };
 
 } // namespace

@@ -1,7 +1,9 @@
 #include <orv/KelvoVersion.h>
 #include <orv/KernelGUI.h>
 #include <orv/KernelGUIConfig.h>
+#include <orv/LWComponent.h>
 #include <orv/OrvaneEngine.h>
+#include <orv/Preview.h>
 #include <orv/XBasicTouchEventFilter.h>
 #include <orv/XPanel.h>
 #include <orv/XSearchMachines.h>
@@ -98,6 +100,8 @@ TEST(LoadTime, ObjectsAndResourcesAreThereBeforeAnyApplicationObject)
     EXPECT_FALSE(orv::XPanel::atomicFlagDrawDebugRect);
     EXPECT_EQ(orv::XPanel::colFrameDebug, QColor(Qt::black));
     EXPECT_EQ(orv::XPanel::colFlickerDebug, QColor(Qt::red));
+    EXPECT_FALSE(orv::LW::Component::isDebug());
+    EXPECT_EQ(orv::Preview::open_counter(), 0);
     EXPECT_TRUE(orv::KernelGUIConfig::mainMethod.isEmpty());
     EXPECT_TRUE(
         orv::KelvoVersion::all().startsWith(QStringLiteral("lib:Kelvo 1.12.02 - build at ")));

@@ -236,3 +236,35 @@ TEST_F(ThumbCache, WorkLoadsOnceUntilReset)
     ASSERT_TRUE(workOnWorker(thumb));
     EXPECT_TRUE(thumb.is_error()) << "after reset_thumb the file is read again";
 }
+
+TEST_F(ThumbCache, FileReplacedBetweenSetFileAndWork)
+{
+    const QString png = orvtest::writePicture(pictures, "g.png", 40, 40, Qt::red, "png");
+    {
+        XThumb first;
+        first.set_file(png, 64u);
+        ASSERT_TRUE(workOnWorker(first));
+    }
+    XThumb thumb;
+    thumb.set_file(png, 64u);
+    ASSERT_TRUE(isCached(thumb));
+    // Replaced before the worker gets to it: the old cache name no longer fits.
+    orvtest::writePicture(pictures, "g.png", 70, 30, Qt::blue, "png");
+    ASSERT_TRUE(orvtest::setModified(png, QDateTime::currentDateTime().addSecs(120)));
+    ASSERT_TRUE(workOnWorker(thumb));
+    EXPECT_TRUE(thumb.is_ready());
+    EXPECT_EQ(thumb.get_real_size(), QSize(70, 30)) << "made from the new picture";
+    EXPECT_TRUE(cacheFiles().contains(XCache::make_cache_fileName(png, 64, ".bin")))
+        << "and cached under its new name";
+}
+
+TEST_F(ThumbCache, MissingCacheFolderOnlyCostsTheCacheFile)
+{
+    const QString png = orvtest::writePicture(pictures, "h.png", 40, 40, Qt::red, "png");
+    ASSERT_TRUE(QDir(cacheDir.path()).removeRecursively());
+    XThumb thumb;
+    thumb.set_file(png, 64u);
+    ASSERT_TRUE(workOnWorker(thumb));
+    EXPECT_TRUE(thumb.is_ready()) << "the thumbnail shows; the write is only logged";
+    EXPECT_FALSE(QFileInfo::exists(cacheDir.path()));
+}

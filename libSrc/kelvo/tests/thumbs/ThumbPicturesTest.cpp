@@ -28,8 +28,7 @@ enum class Outcome { Ready, Error, Either };
 
 QByteArray bmpHeaderClaiming(qint32 w, qint32 h)
 {
-    QByteArray b(54, '\0');
-    char *d = b.data();
+    char d[54] = {};
     d[0] = 'B';
     d[1] = 'M';
     qToLittleEndian(quint32(54), d + 2);
@@ -39,7 +38,7 @@ QByteArray bmpHeaderClaiming(qint32 w, qint32 h)
     qToLittleEndian(h, d + 22);
     qToLittleEndian(quint16(1), d + 26);
     qToLittleEndian(quint16(24), d + 28);
-    return b;
+    return QByteArray(d, sizeof d);
 }
 
 struct PictureCase
@@ -222,4 +221,29 @@ TEST(ThumbPictures, SymbolsPlaceholderAndRed)
     EXPECT_TRUE(isNear(red.pixelColor(10, 10), Qt::red));
     EXPECT_FALSE(empty.is_ini());
     EXPECT_EQ(empty.get_size(), QSize(0, 0));
+}
+
+TEST(ThumbPictures, SvgDrawingLoadsOnAWorkerAndAgainAfterReset)
+{
+    TestDir pictures;
+    const QString svg =
+        pictures.createFile("disc.svg",
+                            "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                            "<circle cx='5' cy='5' r='5' fill='blue'/></svg>");
+    XThumb thumb;
+    thumb.set_file(svg, 64u);
+    thumb.resize(64, 64);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        bool loaded = false;
+        thumb.listenerLoaded = [&loaded] {
+            loaded = true;
+        };
+        std::thread worker([&thumb] { thumb.work(); });
+        worker.join();
+        ASSERT_TRUE(orvtest::processUntil([&loaded] { return loaded; }));
+        ASSERT_TRUE(thumb.is_ready());
+        EXPECT_TRUE(isNear(thumb.grab().toImage().pixelColor(32, 32), Qt::blue));
+        thumb.thumb_object()->reset_thumb();
+    }
 }

@@ -46,3 +46,22 @@ TEST(LinesMetric, CharactersWordsAndSentences)
     EXPECT_EQ(XLinesMetric::wordUnderIndex(QStringLiteral("a.b{c}"), 2), QStringLiteral("b"));
     EXPECT_EQ(XLinesMetric::wordUnderIndex(QStringLiteral("a.b{c}"), 1), QString());
 }
+
+// Rows past a thousand characters are measured in pieces: the characters found are those of
+// measuring the whole prefixes, give or take a character where rounding meets a glyph edge.
+TEST(LinesMetric, LongRowsFindTheCharactersOfTheWholeText)
+{
+    const QFont font = fixedFont();
+    const QFontMetrics fm(font);
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += i % 11 == 3 ? QChar(0x4e00 + i % 50) : QChar('a' + i % 26);
+    for (int chars : {0, 1, 255, 256, 257, 1500, 2998}) {
+        SCOPED_TRACE(chars);
+        const int x = fm.horizontalAdvance(text, chars) + 1;
+        const int found = XLinesMetric::indexFromString(text, font, x);
+        EXPECT_LE(std::abs(found - chars), 1) << found;
+    }
+    EXPECT_EQ(XLinesMetric::indexFromString(text, font, fm.horizontalAdvance(text) + 1), 2999);
+    EXPECT_EQ(XLinesMetric::indexFromString(text, font, fm.horizontalAdvance(text) + 400), -1);
+}

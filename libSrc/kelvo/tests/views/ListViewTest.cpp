@@ -197,3 +197,25 @@ TEST(Ruler, LabelsFollowAndWidth)
     EXPECT_EQ(ruler.focusPolicy(), Qt::NoFocus);
     view.setModelStringList(nullptr, false);
 }
+
+// Beside a million rows the ruler's labels are laid out in steps; it still ends on the view's
+// value.
+TEST(Ruler, FollowsAViewOfManyRows)
+{
+    XStringListView view;
+    Rows rows(1000000);
+    view.setModelStringList(&rows, false);
+    view.resize(200, 100);
+    XRuler ruler;
+    ruler.resize(60, 100);
+    ruler.setListView(&view);
+    view.show();
+    ruler.show();
+    orvtest::processFor(50);
+    ruler.checkWidth();
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
+    ASSERT_TRUE(orvtest::processUntil(
+        [&] { return ruler.verticalScrollBar()->value() == view.verticalScrollBar()->value(); },
+        10000));
+    view.setModelStringList(nullptr, false);
+}

@@ -1,5 +1,6 @@
 #include <orv/RendererText.h>
 #include <orv/XLineInfo.h>
+#include <orv/XLinesMetric.h>
 #include <orv/XTextView.h>
 #include <orv/XTextViewModel.h>
 #include <orv/XTools.h>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 using orv::XLineInfo;
@@ -223,4 +225,50 @@ TEST(RendererText, LayersPaintInTheirOrder)
     EXPECT_EQ(at(10), kMark);
     EXPECT_EQ(at(12), 0xFF0000FF);
     EXPECT_EQ(at(16), r.backgroundColor().rgba());
+}
+
+// Long rows are measured in pieces; their spans are those of the whole prefixes, within a pixel.
+TEST(RendererText, LongRowSpansMatchTheWholeText)
+{
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += i % 13 == 4 ? QChar(0x4e2d) : QChar('a' + i % 26);
+    const QByteArray utf8 = text.toUtf8();
+    const int bytes = utf8.size();
+    for (int chars : {10, 300, 1300}) {
+        SCOPED_TRACE(chars);
+        const int from = text.left(chars).toUtf8().size();
+        const int to = text.left(chars + 7).toUtf8().size();
+        XRamLayer layer;
+        XRam mark(from, to);
+        mark.color = kMark;
+        layer.add_mark(mark);
+        // Scrolled so that the mark lies in the image.
+        const int offset = std::max(0, widthOf(text, chars) - 100);
+        const auto span = paintedSpan(text, piece(0, quint32(bytes)), layer, offset);
+        EXPECT_LE(std::abs(span.first - (widthOf(text, chars) - offset)), 1);
+        EXPECT_LE(std::abs(span.second - (widthOf(text, chars + 7) - offset)), 1);
+    }
+}
+
+// A tab moves the text to the next stop of the row's drawing (one tab character wide); the marks
+// and the mouse follow the text there.
+TEST(RendererText, TabsPlaceMarksWhereTheTextIsDrawn)
+{
+    const QString text = QStringLiteral("abc\tde");
+    QImage image = blank();
+    QPainter painter(&image);
+    painter.setFont(fixedFont());
+    const QFontMetricsF metrics(painter.font());
+    const qreal stop = XTools::width_str_pixel(painter.fontMetrics(), QLatin1Char('\t'));
+    painter.end();
+    const qreal abc = metrics.horizontalAdvance(QStringLiteral("abc"));
+    const int d = int(std::lround((std::floor(abc / stop) + 1) * stop));
+    XRamLayer layer;
+    XRam mark(4, 6);
+    mark.color = kMark;
+    layer.add_mark(mark);
+    const auto span = paintedSpan(text, piece(0, 6), layer, 0);
+    EXPECT_EQ(span.first, d);
+    EXPECT_EQ(orv::viewText::XLinesMetric::indexFromString(text, fixedFont(), d + 1), 4);
 }

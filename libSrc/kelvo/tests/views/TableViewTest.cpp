@@ -1,6 +1,7 @@
 // The table views: header clicks and arrows, one-row selection, no editor on double click, the
 // item table's header icons.
 #include "GuiTestSupport.h"
+#include "LogRecorder.h"
 
 #include <orv/XTableViewClassic.h>
 #include <orv/XTableWidget.h>
@@ -161,6 +162,16 @@ TEST(XTableViewClassic, LabelsNeedAStandardModel)
     orv::XTableViewClassic table;
     table.setHeaderLabelsExt({{"Name", true}});
     EXPECT_EQ(qobject_cast<orv::XHeaderView *>(table.horizontalHeader()), nullptr);
+    // Callers still get a header object, with ERROR lines.
+    orvtest::LogCapture capture;
+    orv::XHeaderView &spare = table.header();
+    EXPECT_EQ(&spare, &table.header());
+    table.setSortColum(1, 1);
+    // Three lines per call, with no, one and two leading blanks.
+    int lines = 0;
+    for (const std::string &line : capture.stop())
+        lines += line.find("XTableViewClassic::header, empty header !") != std::string::npos;
+    EXPECT_EQ(lines, 9);
 }
 
 TEST(XTableWidget, SortColumnSetsOneArrowAndClearsTheOthers)

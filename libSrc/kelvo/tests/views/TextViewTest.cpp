@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QThread>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -81,9 +82,11 @@ QByteArray linesOf(int count, int length)
     return all;
 }
 
+// Small blocks of every arena and the blocks malloc maps on their own.
 size_t heapInUse()
 {
-    return mallinfo2().uordblks;
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 } // namespace
@@ -101,6 +104,14 @@ TEST(TextView, LoadRefusesEmptyAndMissingPathsAndKeepsTheModel)
     EXPECT_EQ(texts[0], "XTextView::loadFile, sFile.isEmpty()");
     EXPECT_EQ(texts[1], "XTextView::loadFile, '/no/such/file.txt' does not exist");
     EXPECT_EQ(view.getTextViewModel(), before);
+
+    // Without a text model the look-ups answer neutral values.
+    XTextView empty;
+    EXPECT_FALSE(empty.lineInfoFromRamPos(3).isValid());
+    EXPECT_EQ(empty.count_lines(), 0);
+    EXPECT_EQ(empty.getText(100), QString());
+    EXPECT_EQ(empty.getString(), QString());
+    EXPECT_EQ(empty.getSelectedText(0), QString());
 }
 
 TEST(TextView, WrapIsDetectedFromThreeByteCharacters)
@@ -281,8 +292,8 @@ TEST(TextView, FontKeepsTheThemeBackground)
 {
     XTextView view;
     view.setFont(fixedFont());
-    const QString expected = orv::KernelGUI::isOrvStyleDark() ? QStringLiteral("#232629")
-                                                                : QStringLiteral("#ffffff");
+    const QString expected =
+        orv::KernelGUI::isOrvStyleDark() ? QStringLiteral("#232629") : QStringLiteral("#ffffff");
     EXPECT_TRUE(view.styleSheet().contains(QStringLiteral("background-color:") + expected))
         << view.styleSheet().toStdString();
 }
@@ -330,5 +341,50 @@ TEST(TextView, BigFilesLoadOffTheGuiThread)
     orvtest::processFor(20);
     EXPECT_EQ(view.getString(), QStringLiteral("newer"));
     EXPECT_EQ(loaded, 1);
+    XTextView::setSyncLoadLimit(4 * 1024 * 1024);
+}
+
+// Re-cuts of a big text run on a worker; the newest one wins.
+TEST(TextView, BigTextsAreRecutOffTheGuiThread)
+{
+    ShownView shown(300);
+    XTextView &view = shown.view;
+    view.setText(QString::fromLatin1(linesOf(2000, 100)), true);
+    XTextView::setSyncLoadLimit(1024);
+    int resets = 0;
+    view.listenerModelReset += [&](XTextView *) {
+        ++resets;
+    };
+    view.setWrap(true);
+    EXPECT_TRUE(view.isBusy());
+    EXPECT_EQ(view.count_lines(), 2000);
+    ASSERT_TRUE(orvtest::processUntil([&] { return !view.isBusy(); }, 20000));
+    EXPECT_GT(view.count_lines(), 2000);
+    EXPECT_EQ(resets, 1);
+    view.setWrap(false);
+    view.setWrap(true);
+    view.setWrap(false);
+    ASSERT_TRUE(orvtest::processUntil([&] { return !view.isBusy(); }, 20000));
+    EXPECT_EQ(view.count_lines(), 2000);
+    EXPECT_EQ(resets, 2);
+    XTextView::setSyncLoadLimit(4 * 1024 * 1024);
+}
+
+// A view closed while its file is still being cut leaves the worker's result unclaimed.
+TEST(TextView, ViewGoneBeforeItsLoadEnds)
+{
+    orvtest::TestDir dir;
+    const QString path = dir.createFile(QStringLiteral("gone.txt"), linesOf(200000, 50));
+    XTextView::setSyncLoadLimit(1024);
+    auto *view = new XTextView;
+    int loaded = 0;
+    view->listenerFileLoaded += [&](XTextView *) {
+        ++loaded;
+    };
+    ASSERT_TRUE(view->loadFile(path, true));
+    delete view;
+    QThreadPool::globalInstance()->waitForDone();
+    orvtest::processFor(50);
+    EXPECT_EQ(loaded, 0);
     XTextView::setSyncLoadLimit(4 * 1024 * 1024);
 }

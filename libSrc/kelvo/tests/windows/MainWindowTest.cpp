@@ -8,6 +8,7 @@
 #include <orv/XMainPanel.h>
 #include <orv/XMainWindow.h>
 #include <orv/XMenu.h>
+#include <orv/XNode.h>
 #include <orv/XStatusBar.h>
 #include <orv/XTools.h>
 
@@ -142,17 +143,22 @@ TEST_F(MainWindowTest, BarsAreMadeOnce)
 
 TEST_F(MainWindowTest, ToolWindowsGoWithTheLastOrdinaryWindow)
 {
-    const char *line = "XMainWindow::checkKillToolWindows, last window closes";
+    // A statistics window recorded as open is recorded as closed only by the last ordinary window.
+    orv::XNode *stats = orvtest::windowsKernel().getCreateNodeXTools(QString())->getCreateNode(
+        QStringLiteral("XStatsWindow"), QString(), nullptr);
+    stats->setVisible(true);
     XMainWindow first;
     XMainWindow second;
     XMainWindow hidden;
     first.show();
     second.show();
     first.close(); // another ordinary window stays visible
+    EXPECT_TRUE(stats->isVisible(false));
     second.close(); // the last one
+    EXPECT_FALSE(stats->isVisible(true));
+    stats->setVisible(true);
     hidden.close(); // never shown: none visible any more
-    const std::vector<std::string> lines = logged();
-    EXPECT_EQ(orvtest::withPrefix(lines, line).size(), 1u);
+    EXPECT_TRUE(stats->isVisible(false));
 }
 
 TEST_F(MainWindowTest, RefreshReachesTheContentPanel)

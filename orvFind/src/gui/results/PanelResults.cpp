@@ -5,7 +5,10 @@
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
 #include <orv/OrvTime.h>
+#include <orv/QtToString.h>
+#include <orv/XBrowser.h>
 #include <orv/XDirInfo.h>
+#include <orv/XPanelStacked.h>
 #include <orv/XSplitter.h>
 #include <orv/XTableViewClassic.h>
 #include <orv/XTools.h>
@@ -38,20 +41,19 @@ void PanelResults::setup()
 {
     if (tableResult != nullptr)
         boolExpressionHandling(__FILE__, __LINE__);
+    stacked = new orv::XPanelStacked(false);
     tableResult = new orv::XTableViewClassic();
     tableResult->set_args(true, orv::XGrowableYes);
     tableResult->setObjectName(QStringLiteral("tableResult"));
 
-    panelSummary = new orv::XPanel(true);
+    panelSummary = stacked->createPanelVertical(false);
     panelSummary->setName(QStringLiteral("resultSummary"));
     panelSummary->setMargins(0, 0, 0, 0);
+    browserSummary = panelSummary->add(new orv::XBrowser(), true);
 
     setMargins(0, 0, 0, 0);
     setSpacing(0);
-    splitter = new orv::XSplitter(false);
-    splitter->addWidget(tableResult);
-    splitter->addWidget(panelSummary);
-    add(splitter, true);
+    splitter = createSplitter(false, tableResult, stacked, true);
 
     tableResult->listenerHeaderClicked = [this](int column) {
         onTableHeaderSelected(column);
@@ -155,6 +157,27 @@ void PanelResults::onTableHeaderSelected(int column)
     model.refreshAll();
 }
 
+void PanelResults::set_view_mode(int mode)
+{
+    if (mode == 0)
+        stacked->setCurrentWidget(panelSummary);
+}
+
+bool PanelResults::open_file(const QFileInfo &file)
+{
+    orv::Logger::logFormatted<orv::DEBUG>("PanelResults::open_file, '$' not implemented",
+                                          orv::qt::toString(file));
+    return false;
+}
+
+orv::FileOpener *PanelResults::fileOpener_parent()
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *opener = dynamic_cast<orv::FileOpener *>(w))
+            return opener;
+    return nullptr;
+}
+
 QString PanelResults::summary_html(uint64_t start, const orv::XFindStats &stats,
                                    const QString &path, const QString *pattern)
 {
@@ -193,13 +216,13 @@ QString PanelResults::summary_html(uint64_t start, const orv::XFindStats &stats,
 void PanelResults::show_summary(uint64_t start, const orv::XFindStats &stats, const QString &path,
                                 const QString &pattern)
 {
-    summaryText = summary_html(start, stats, path, &pattern);
+    browserSummary->setText(summary_html(start, stats, path, &pattern));
 }
 
 void PanelResults::show_summary_simple(uint64_t start, const orv::XFindStats &stats,
                                        const QString &path)
 {
-    summaryText = summary_html(start, stats, path, nullptr);
+    browserSummary->setText(summary_html(start, stats, path, nullptr));
 }
 
 } // namespace orvFinder

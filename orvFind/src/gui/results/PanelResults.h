@@ -3,6 +3,7 @@
 #include "find/OrvFind.h"
 #include "gui/results/FileResultModel.h"
 
+#include <orv/FileOpener.h>
 #include <orv/XEventListener.h>
 #include <orv/XPanel.h>
 
@@ -15,7 +16,9 @@
 #include <vector>
 
 namespace orv {
+class XBrowser;
 struct XFindStats;
+class XPanelStacked;
 class XSplitter;
 class XTableViewClassic;
 } // namespace orv
@@ -26,7 +29,7 @@ namespace orvFinder {
 // header clicks that sort and flip the direction, and the HTML summary of the last search.
 // Rows that are double-clicked or asked for a context menu go to the listeners with their file
 // (scan results) or result (content search).
-class PanelResults : public orv::XPanel
+class PanelResults : public orv::XPanel, public orv::FileOpener
 {
     Q_OBJECT
 
@@ -53,13 +56,21 @@ public:
     // The summary page's HTML; path and pattern are escaped, never read as markup.
     static QString summary_html(uint64_t start, const orv::XFindStats &stats, const QString &path,
                                 const QString *pattern);
-    // The last summary written.
-    QString summary() const { return summaryText; }
     void onTableHeaderSelected(int column);
+    // 0: the summary page; 1: the preview page; any other value changes nothing.
+    void set_view_mode(int mode);
+
+    // The panel opens nothing itself.
+    bool open_file(const QFileInfo &file) override;
+    QString name() override { return QStringLiteral("Results"); }
+    // The window above that opens files.
+    orv::FileOpener *fileOpener_parent() override;
 
     orv::XTableViewClassic *table() const { return tableResult; }
     orv::XSplitter *splitterResults() const { return splitter; }
     orv::XPanel *summaryPanel() const { return panelSummary; }
+    orv::XBrowser *summaryBrowser() const { return browserSummary; }
+    orv::XPanelStacked *stackedArea() const { return stacked; }
     FileResultModel &resultModel() { return model; }
 
 private:
@@ -70,8 +81,9 @@ private:
     orv::XSplitter *splitter = nullptr;
     orv::XTableViewClassic *tableResult = nullptr;
     orv::XPanel *panelSummary = nullptr;
+    orv::XPanelStacked *stacked = nullptr;
     FileResultModel model;
-    QString summaryText;
+    orv::XBrowser *browserSummary = nullptr;
 };
 
 } // namespace orvFinder

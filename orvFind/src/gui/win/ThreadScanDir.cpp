@@ -6,11 +6,21 @@ namespace orvFinder {
 
 ThreadScanDir::~ThreadScanDir() = default;
 
+void ThreadScanDir::cancel()
+{
+    cancelled.store(true);
+    dirInfo.atomicStop = true;
+}
+
 void ThreadScanDir::runCustom()
 {
     if (!pFilterCurrent)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pFilterCurrent == NULL"));
+    if (cancelled.load())
+        return;
     dirInfo.scan_dir(dirInfo.path);
+    if (cancelled.load())
+        return;
     stats = dirInfo.setup_filtered_files(pFilterCurrent->fileFilter, true);
 }
 

@@ -4,6 +4,8 @@
 #include <orv/XFilter.h>
 #include <orv/XThreadPool.h>
 
+#include <atomic>
+
 namespace orvFinder {
 
 // The directory scan of a search on the pool: lists the folder tree and filters it with the
@@ -14,12 +16,22 @@ public:
     ThreadScanDir() = default;
     ~ThreadScanDir() override;
 
+    // Stops the scan, also one that has not started yet (the listing clears its own stop flag when
+    // it starts).
+    void cancel();
+    bool is_cancelled() const { return cancelled.load(); }
+    // Before each start.
+    void reset_cancel() { cancelled.store(false); }
+
     orv::XDirInfo dirInfo;
     orv::XFindStats stats;
     const orv::find::XFilter *pFilterCurrent = nullptr;
 
 protected:
     void runCustom() override;
+
+private:
+    std::atomic<bool> cancelled {false};
 };
 
 } // namespace orvFinder

@@ -183,6 +183,8 @@ TypeEditor<T>::TypeEditor()
 {
     ed = this->add(new XLineEdit(QString(), QString()));
     QObject::connect(ed, &QLineEdit::returnPressed, this, [this] { confirm(); });
+    // The line edit's own shortcuts are off, so the window's keys reach the window.
+    ed->setShortcutsDisabled(true);
 }
 
 template<typename T>

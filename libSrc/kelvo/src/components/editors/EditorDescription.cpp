@@ -5,6 +5,7 @@
 #include <orv/EditorQColor.h>
 #include <orv/EditorQFont.h>
 #include <orv/EditorQTimeZone.h>
+#include <orv/EditorString64.h>
 #include <orv/EditorStringEnum.h>
 #include <orv/EditorUserDefined.h>
 #include <orv/FailureChecks.h>
@@ -44,6 +45,10 @@ const std::vector<std::pair<QStringList, Make>> &factoryTable()
         {{"bool"},
          [](EditorDescription &, XPanelTypeEditors *p) {
              return p->createEditorBool(false);
+         }},
+        {{"string64", "String64"},
+         [](EditorDescription &, XPanelTypeEditors *p) {
+             return p->createEditorString64(String64());
          }},
         {{"stringEnum"},
          [](EditorDescription &, XPanelTypeEditors *p) {

@@ -6,6 +6,7 @@
 #include <orv/EditorQColor.h>
 #include <orv/EditorQFont.h>
 #include <orv/EditorQTimeZone.h>
+#include <orv/EditorString64.h>
 #include <orv/EditorStringEnum.h>
 #include <orv/EditorUserDefined.h>
 #include <orv/FailureChecks.h>
@@ -212,6 +213,11 @@ EditorQFont *XPanelTypeEditors::createEditorQFont(const QFont &font)
 EditorQTimeZone *XPanelTypeEditors::createEditorQTimeZone(const QTimeZone &zone)
 {
     return addEditor(new EditorQTimeZone, zone);
+}
+
+EditorString64 *XPanelTypeEditors::createEditorString64(const String64 &value)
+{
+    return addEditor(new EditorString64, value);
 }
 
 EditorStringEnum *XPanelTypeEditors::createEditorStringEnum(const StringEnum &value)

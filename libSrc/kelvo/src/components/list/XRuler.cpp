@@ -8,6 +8,7 @@
 #include <orv/XTools.h>
 
 #include <QColor>
+#include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -67,6 +68,9 @@ XRuler::XRuler()
     setFocusPolicy(Qt::NoFocus);
     setSelectionMode(QAbstractItemView::NoSelection);
     setUniformItemSizes(true);
+    // Millions of labels are laid out in steps between events, as the text view lays out its rows.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(100000);
     if (KernelGUI::isOrvStyleDark())
         setStyleSheet(xprintF("QListView::item {color:white; background-color:$; }",
                               QColor(QStringLiteral("#1d2125")).name()));
@@ -97,6 +101,12 @@ void XRuler::setListView(XListView *view)
     view->sliderEventsVertical.listenerValueChanged += [slider](int value) {
         slider->setValue(value);
     };
+    // The rows of a long text are laid out in steps: a range that grows takes the view's value.
+    QPointer<XListView> followed(view);
+    connect(slider, &QScrollBar::rangeChanged, this, [followed, slider] {
+        if (followed)
+            slider->setValue(followed->verticalScrollBar()->value());
+    });
 }
 
 void XRuler::checkWidth()

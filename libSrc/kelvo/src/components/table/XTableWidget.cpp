@@ -63,17 +63,19 @@ void XTableWidget::set_sort_column(int column, bool down)
     QHeaderView *hvHorz = horizontalHeader();
     if (hvHorz == nullptr)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("hvHorz == NULL"));
-    static const QIcon iconDown(QStringLiteral(":/res/icons/arrow-down.png"));
-    static const QIcon iconUp(QStringLiteral(":/res/icons/arrow-up.png"));
-    static const QIcon iconNone;
+    // Built once and kept to the end of the process: icons must not outlive the application
+    // object in a static destructor.
+    static const QIcon *iconDown = new QIcon(QStringLiteral(":/res/icons/arrow-down.png"));
+    static const QIcon *iconUp = new QIcon(QStringLiteral(":/res/icons/arrow-up.png"));
+    static const QIcon *iconNone = new QIcon();
     for (int section = 0; section < hvHorz->count(); ++section) {
         QTableWidgetItem *item = horizontalHeaderItem(section);
         if (item == nullptr)
             continue;
         if (section == column)
-            item->setIcon(down ? iconDown : iconUp);
+            item->setIcon(down ? *iconDown : *iconUp);
         else
-            item->setIcon(iconNone);
+            item->setIcon(*iconNone);
     }
 }
 

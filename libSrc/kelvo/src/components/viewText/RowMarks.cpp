@@ -16,7 +16,7 @@ RowText::RowText(const QString &t, const QFontMetrics &m, TextAdvance::Pieces *p
     , metrics(m)
     , metricsF(m)
 {
-    if (TextAdvance::isLong(text))
+    if (TextAdvance::measuresHere(text))
         advance = std::make_unique<TextAdvance>(text, metricsF,
                                                 XTools::width_str_pixel(metrics, QLatin1Char('\t')),
                                                 pieces ? *pieces : ownPieces);
@@ -93,8 +93,17 @@ int RowText::charsAfter(int skipped, int skippedBytes, int bytes)
 
 int RowText::width(int chars)
 {
-    if (!advance)
-        return XTools::width_str_pixel(metrics, text, chars);
+    if (!advance) {
+        // Rows with many marks ask for the same prefixes again and again.
+        if (chars < 0 || chars > text.length())
+            return XTools::width_str_pixel(metrics, text, chars);
+        if (widths.empty())
+            widths.assign(size_t(text.length()) + 1, -1);
+        int &w = widths[size_t(chars)];
+        if (w < 0)
+            w = XTools::width_str_pixel(metrics, text, chars);
+        return w;
+    }
     if (chars < 0)
         chars = text.length();
     if (last >= 0)
@@ -104,7 +113,7 @@ int RowText::width(int chars)
 
 int RowText::widthAll()
 {
-    return advance ? width(text.length()) : XTools::width_str_pixel(metrics, text, -1);
+    return width(text.length());
 }
 
 void RowText::draw(QPainter *painter, const QRect &rect, int offset, int portWidth,

@@ -58,6 +58,8 @@ private:
     std::unique_ptr<TextAdvance> advance;
     int first = 0;
     int last = -1;
+    // Widths of prefixes measured so far (short rows), -1 for not yet.
+    std::vector<int> widths;
     QByteArray utf8;
     // UTF-16 units before each byte that begins a character (and at the end).
     std::vector<int> units;

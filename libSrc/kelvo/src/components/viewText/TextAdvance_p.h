@@ -19,6 +19,12 @@ public:
     // Rows longer than this are measured in pieces.
     static constexpr int kLongRow = 1024;
     static bool isLong(const QString &text) { return text.length() > kLongRow; }
+    // Rows measured here: long ones, and those with tabs, whose stops Qt's plain measuring
+    // places elsewhere than the row's drawing does.
+    static bool measuresHere(const QString &text)
+    {
+        return isLong(text) || text.contains(QLatin1Char('\t'));
+    }
 
     // What is known of a row: where its pieces start and the x at each start.
     struct Pieces

@@ -38,7 +38,7 @@ int XLinesMetric::indexFromString(const QString &text, const QFont &font, int x)
     if (length == 0)
         return -1;
     const QFontMetrics fm(font);
-    if (TextAdvance::isLong(text)) {
+    if (TextAdvance::measuresHere(text)) {
         // Measured as the renderer measures long rows: by the characters' advances.
         const QFontMetricsF fmF(font);
         TextAdvance::Pieces pieces;

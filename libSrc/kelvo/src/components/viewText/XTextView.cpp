@@ -36,6 +36,7 @@ constexpr int kSelectionCategory = 70;
 constexpr quint64 kTextLimit = 10000000;
 // The real line around the mouse is read this far on each side of the row's piece.
 constexpr quint64 kSentenceReach = 64 * 1024;
+constexpr int kLayoutBatch = 100000;
 
 std::atomic<quint64> &syncLoadLimit()
 {
@@ -126,6 +127,10 @@ XTextView::XTextView()
         zoom(forward);
     };
     setFocusPolicy(Qt::WheelFocus);
+    // Qt lays out every row of a list view; millions of rows are laid out in steps between
+    // events, so the window keeps answering while a big file's rows appear.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(kLayoutBatch);
 }
 
 XTextView::~XTextView()
@@ -232,6 +237,7 @@ void XTextView::setModelTextView(XTextViewModel *m, bool deleteOld)
 {
     // Loads and re-cuts still running belong to the model that goes.
     ++generation;
+    ++resetTicket;
     renderer.setStringListModel(m);
     if (find::XRam *mark = renderer.layerSelection.mark_by_category(kSelectionCategory))
         mark->setInvalid();
@@ -262,7 +268,6 @@ void XTextView::reset_model()
     const int factor = detector.get_factor_for_gui();
     // A piece holds at least one character of four bytes.
     const unsigned int maxBytes = wrap ? unsigned(std::max(4, factor * columns)) : kOpenPiece;
-    const quint64 gen = generation;
     auto finish = [this, m, columns, charWidth](bool ok) {
         if (ok) {
             const int cols = wrap ? columns : int(m->longestLine());
@@ -278,21 +283,21 @@ void XTextView::reset_model()
     if (fileModel && fileModel->isOpen()
         && quint64(std::max(0, m->bytesCount())) > syncLoadLimit().load()) {
         // A big text is cut on a worker; the newest request wins.
-        const quint64 ticket = ++generation;
+        const quint64 ticket = ++resetTicket;
         ++busy;
         offGuiThread<std::shared_ptr<RowCut>>(
             this, fileModel->rowCutter(maxBytes),
             [this, ticket, fileModel, finish](std::shared_ptr<RowCut> cut) {
                 --busy;
-                if (ticket != generation || !cut)
+                if (ticket != resetTicket || !cut)
                     return;
                 fileModel->begin_Reset_Model();
                 fileModel->adoptRows(std::move(cut));
                 finish(true);
             });
-        (void)gen;
         return;
     }
+    ++resetTicket;
     m->begin_Reset_Model();
     finish(m->reset(maxBytes));
 }
@@ -542,7 +547,9 @@ QString XTextView::getText(unsigned int limit)
 
 const XLineInfo &XTextView::lineInfoFromRamPos(unsigned int pos) const
 {
-    return getTextViewModel()->lineInfoFromRamPos(pos);
+    static const XLineInfo none;
+    XTextViewModel *m = getTextViewModel();
+    return m ? m->lineInfoFromRamPos(pos) : none;
 }
 
 int XTextView::count_lines() const

@@ -1,8 +1,11 @@
 #include <orv/ActionLog.h>
 
 #include <orv/Logger.h>
+#include <orv/XLogWindow.h>
 
 #include <QKeySequence>
+
+#include <cstdio>
 
 namespace orv {
 
@@ -15,8 +18,12 @@ ActionLog::ActionLog(QWidget *parent)
 
 void ActionLog::doAction()
 {
-    // The log window comes with the tool windows.
-    Logger::logFormatted<DEBUG>("ActionLog::doAction, no log window in this build");
+    if (!Logger::getLogger().getAppenderGUI()) {
+        std::printf("AppenderGui is not enabled!\n");
+        std::fflush(stdout);
+        return;
+    }
+    XLogWindow::showLog(!XLogWindow::isLogShown(), true);
 }
 
 ActionAppenderConsole::ActionAppenderConsole(QWidget *parent)
@@ -40,7 +47,7 @@ ActionLogClearMessages::ActionLogClearMessages(QWidget *parent)
 
 void ActionLogClearMessages::doAction()
 {
-    Logger::logFormatted<DEBUG>("ActionLogClearMessages::doAction, no log window in this build");
+    XLogWindow::clearMessages();
 }
 
 ActionPauseLogGuiAppender::ActionPauseLogGuiAppender(QWidget *parent)
@@ -52,7 +59,7 @@ ActionPauseLogGuiAppender::ActionPauseLogGuiAppender(QWidget *parent)
 
 void ActionPauseLogGuiAppender::doAction()
 {
-    Logger::logFormatted<DEBUG>("ActionPauseLogGuiAppender::doAction, no log window in this build");
+    XLogWindow::setPause(!XLogWindow::isPause());
 }
 
 } // namespace orv

@@ -3,6 +3,7 @@
 #include <orv/FailureChecks.h>
 #include <orv/GuiThread.h>
 #include <orv/LogMessage.h>
+#include <orv/RendererModelLogMessages.h>
 
 namespace orv {
 
@@ -58,7 +59,8 @@ void AppenderGui::append(LogMessage *msg)
 
 void AppenderGui::showNewestLine()
 {
-    // The painter of the log window scrolls to its newest line here once it exists.
+    if (RendererModelLogMessages *r = renderer.load())
+        r->scrollToLastLine();
 }
 
 Appender *createAppenderGui()

@@ -3,6 +3,7 @@
 #include <orv/FailureChecks.h>
 #include <orv/KernelGUI.h>
 #include <orv/LogMessage.h>
+#include <orv/Logger.h>
 #include <orv/XNode.h>
 
 #include <QByteArray>
@@ -98,10 +99,18 @@ Config_XLogWindow Config_XLogWindow::fromXNode(XNode *nLogWindow)
     XNode *line = nLogWindow->getCreateNode(keyRendererLine, QString(), nullptr);
     cfg.fontFamily = line->getString(keyFontFamily, QString());
     cfg.textOffset = line->getUInt(keyTextOffset, 14);
-    cfg.fontHeight = line->getUInt(keyFontHeight, 11);
-    // A height of 0 would divide by zero wherever rows are counted.
-    if (const unsigned height = line->getUInt(keyLineHeight, 18); height > 0)
+    // Rows per page and the row under the mouse divide by the line height.
+    if (const unsigned font = line->getUInt(keyFontHeight, 11); font > 0)
+        cfg.fontHeight = font;
+    else
+        Logger::logFormatted<WARNING>("Config_XLogWindow::fromXNode, fontHeight 0, keeps $",
+                                      cfg.fontHeight);
+    if (const unsigned height = line->getUInt(keyLineHeight, 18); height >= 8 && height <= 200)
         cfg.lineHeight = height;
+    else
+        Logger::logFormatted<WARNING>(
+            "Config_XLogWindow::fromXNode, lineHeight $ outside 8-200, keeps $", height,
+            cfg.lineHeight);
 
     XNode *time = nLogWindow->getCreateNode(keyFormatTime, QString(), nullptr);
     const QString format = time->getString(keyFormat, QString());

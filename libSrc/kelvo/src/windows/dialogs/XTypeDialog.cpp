@@ -7,6 +7,7 @@
 #include <orv/XButton.h>
 #include <orv/XMainPanel.h>
 #include <orv/XNode.h>
+#include <orv/XRecord.h>
 #include <orv/XPanelTypeEditors.h>
 #include <orv/XTools.h>
 
@@ -36,7 +37,7 @@ XTypeDialog::XTypeDialog(XNode *description, XNode *data, bool withAccept, bool 
                 return;
             contentsToNode(nData, true);
             if (nData)
-                Logger::logFormatted<DEBUG>(4, "$", nData->toString());
+                nData->showContents(4, DEBUG, AbstractXRecord::kvAsString);
         };
     }
     if (withCancel) {

@@ -1,0 +1,294 @@
+// The large-file text view as a user meets it:
+//
+//   orv_textview_bench [--mib M] [--line-mib L]
+//
+// A text of M MiB (1024 by default) of 100-byte lines and a file with one line of L MiB (100) are
+// written to a temporary folder. For the big text: loadFile to the first painted row, page steps
+// from the top to the bottom (twice: the first pass meets every part of the file for the first
+// time), a layer of 100,000 marks painted; for the long line: mouse moves
+// over it. A 10-ms timer on the GUI thread records the longest gap between its ticks (goal: at
+// most 50 ms); the heap growth of the open text is set against the size of its line records.
+
+#include "BenchSupport.h"
+#include <orv/KernelGUI.h>
+#include <orv/XLineInfo.h>
+#include <orv/XTextView.h>
+#include <orv/XTextViewModel.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFontDatabase>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+using orv::viewText::XTextView;
+
+// Small blocks of every arena and the blocks malloc maps on their own.
+double heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
+
+double msSince(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+bool writeLines(const QString &path, qint64 bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray chunk;
+    std::mt19937 random(3);
+    for (int i = 0; i < 10486; ++i) {
+        QByteArray line = QByteArray::number(i).rightJustified(8, '0') + " lorem ipsum dolor sit ";
+        while (line.size() < 99)
+            line += char('a' + random() % 26);
+        chunk += line + '\n';
+    }
+    for (qint64 written = 0; written < bytes; written += chunk.size()) {
+        if (file.write(chunk.constData(), std::min<qint64>(chunk.size(), bytes - written)) < 0)
+            return false;
+    }
+    return true;
+}
+
+bool writeOneLine(const QString &path, qint64 bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray chunk =
+        QByteArray("One sentence of a long line. Another, with more words in it! ")
+            .repeated(16 * 1024);
+    for (qint64 written = 0; written < bytes; written += chunk.size()) {
+        if (file.write(chunk.constData(), std::min<qint64>(chunk.size(), bytes - written)) < 0)
+            return false;
+    }
+    return file.write("\n") == 1;
+}
+
+// The longest time between two ticks of a 10-ms timer on the GUI thread.
+struct GapWatch
+{
+    GapWatch()
+    {
+        last.start();
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            longest = std::max(longest, msSince(last));
+            last.restart();
+        });
+        timer.start(10);
+    }
+    void reset()
+    {
+        longest = 0;
+        last.restart();
+    }
+    QTimer timer;
+    QElapsedTimer last;
+    double longest = 0;
+};
+
+template<typename F>
+bool spinUntil(F done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+void spinFor(int ms)
+{
+    spinUntil([] { return false; }, ms);
+}
+
+void loadAndPaint(XTextView &view, GapWatch &gaps, const QString &path, const char *what)
+{
+    bool loaded = false;
+    const unsigned id = view.listenerFileLoaded += [&](XTextView *) {
+        loaded = true;
+    };
+    gaps.reset();
+    QElapsedTimer t;
+    t.start();
+    view.loadFile(path, false);
+    const double returned = msSince(t);
+    if (!spinUntil([&] { return loaded; }, 600000)) {
+        std::printf("%s: not loaded\n", what);
+        return;
+    }
+    view.viewport()->repaint();
+    std::printf("%s: loadFile returned after %.1f ms, first row painted after %.0f ms, %d rows; "
+                "longest GUI gap %.1f ms\n",
+                what, returned, msSince(t), view.count_lines(), gaps.longest);
+    view.listenerFileLoaded -= id;
+}
+
+void pageSteps(XTextView &view, GapWatch &gaps)
+{
+    QScrollBar *bar = view.verticalScrollBar();
+    // Qt lays the rows out in steps; the scroll range is whole once it stops growing.
+    QElapsedTimer layout;
+    layout.start();
+    for (int last = -1; last != bar->maximum();) {
+        last = bar->maximum();
+        spinFor(100);
+    }
+    std::printf("layout: the scroll range covers every row after %.0f ms\n", msSince(layout));
+    gaps.reset();
+    const int positions = 1000;
+    double slowest = 0;
+    int slowestAt = 0;
+    QElapsedTimer all;
+    all.start();
+    for (int i = 0; i <= positions; ++i) {
+        QElapsedTimer t;
+        t.start();
+        bar->setValue(int(qint64(bar->maximum()) * i / positions));
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        view.viewport()->repaint();
+        QCoreApplication::processEvents();
+        if (msSince(t) > slowest) {
+            slowest = msSince(t);
+            slowestAt = i;
+        }
+    }
+    std::printf("scroll: %d page steps from top to bottom in %.0f ms, slowest step %.1f ms (step "
+                "%d); longest GUI gap %.1f ms\n",
+                positions + 1, msSince(all), slowest, slowestAt, gaps.longest);
+}
+
+void paintMarks(XTextView &view, GapWatch &gaps)
+{
+    const int bytes = std::max(1, view.getTextViewModel()->bytesCount());
+    orv::find::XRamLayer &layer = view.renderer.layerGroupSearch.add_layer(1, false);
+    std::mt19937 random(11);
+    // Half of the marks over the whole text, half crowded into its first 200 rows.
+    for (int i = 0; i < 100000; ++i) {
+        const int start = i % 2 ? int(random() % unsigned(bytes - 8)) : int(random() % 20000);
+        orv::find::XRam mark(start, start + 1 + int(random() % 6));
+        mark.color = 0xFFFFD000;
+        layer.add_mark(mark);
+    }
+    gaps.reset();
+    QScrollBar *bar = view.verticalScrollBar();
+    double first = 0;
+    double slowest = 0;
+    for (int i = 0; i < 50; ++i) {
+        bar->setValue(i == 0 ? 0 : int(qint64(bar->maximum()) * i / 50));
+        QElapsedTimer t;
+        t.start();
+        view.viewport()->repaint();
+        if (i == 0)
+            first = msSince(t);
+        else
+            slowest = std::max(slowest, msSince(t));
+        QCoreApplication::processEvents();
+    }
+    std::printf("marks: 100,000 marks, paint of the top rows (about 10,000 marks in sight, index "
+                "built) %.1f ms, slowest of 49 further paints %.1f ms; longest GUI gap %.1f ms\n",
+                first, slowest, gaps.longest);
+    view.renderer.layerGroupSearch.clear(1);
+}
+
+void mouseMoves(XTextView &view, GapWatch &gaps)
+{
+    int reports = 0;
+    view.listenerMouseOverMark += [&](const orv::viewText::MouseOverMark &) {
+        ++reports;
+    };
+    gaps.reset();
+    double slowest = 0;
+    QElapsedTimer all;
+    all.start();
+    const int rowHeight = std::max(1, view.visualRect(view.model()->index(0, 0)).height());
+    for (int i = 0; i < 500; ++i) {
+        const QPoint p(5 + (i * 37) % (view.viewport()->width() - 10),
+                       rowHeight / 2 + rowHeight * (i % 10));
+        QMouseEvent event(QEvent::MouseMove, p, view.viewport()->mapToGlobal(p), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QElapsedTimer t;
+        t.start();
+        QApplication::sendEvent(view.viewport(), &event);
+        slowest = std::max(slowest, msSince(t));
+        QCoreApplication::processEvents();
+    }
+    std::printf("mouse: %d moves over the long line in %.0f ms, slowest %.1f ms; longest GUI gap "
+                "%.1f ms\n",
+                reports, msSince(all), slowest, gaps.longest);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qint64 mib = 1024;
+    qint64 lineMib = 100;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const QByteArray key = argv[i];
+        if (key == "--mib")
+            mib = atoll(argv[i + 1]);
+        else if (key == "--line-mib")
+            lineMib = atoll(argv[i + 1]);
+    }
+    QTemporaryDir home;
+    orvbench::useOwnUserFolders(home);
+    int kernelArgc = 1;
+    orv::KernelGUI kernel(kernelArgc, argv, nullptr, false);
+
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("big.log"));
+    const QString longLine = dir.filePath(QStringLiteral("line.txt"));
+    QElapsedTimer t;
+    t.start();
+    if (!writeLines(big, mib << 20) || !writeOneLine(longLine, lineMib << 20)) {
+        std::printf("cannot write into %s\n", qPrintable(dir.path()));
+        return 1;
+    }
+    std::printf("wrote %lld MiB of 100-byte lines and one line of %lld MiB in %.0f ms\n", mib,
+                lineMib, msSince(t));
+
+    XTextView view;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(14);
+    view.setFont(font);
+    view.resize(1000, 700);
+    view.show();
+    view.setText(QStringLiteral("start"), true);
+    GapWatch gaps;
+    spinFor(100);
+
+    malloc_trim(0);
+    const double before = heapInUse();
+    loadAndPaint(view, gaps, big, "1 GB text");
+    const auto *model = view.getTextViewModel();
+    const double records = double(model->lineInfos().size() * sizeof(orv::XLineInfo));
+    const double growth = heapInUse() - before;
+    std::printf("memory: heap growth %.1f MiB, line records %.1f MiB (%zu of %zu bytes), "
+                "allowance records + 16 MiB\n",
+                growth / 1048576.0, records / 1048576.0, model->lineInfos().size(),
+                sizeof(orv::XLineInfo));
+    pageSteps(view, gaps);
+    pageSteps(view, gaps);
+    paintMarks(view, gaps);
+
+    loadAndPaint(view, gaps, longLine, "100 MB line");
+    mouseMoves(view, gaps);
+    return 0;
+}

@@ -1,0 +1,278 @@
+// A folder of pictures shown as thumbnails, as a user meets it:
+//
+//   orv_thumbs_bench [--pictures N] [--width W]
+//
+// N pictures (10,000 by default; three in four JPEG, the rest PNG, one in fifty damaged) are made
+// in a temporary folder. A scrolling flow grid is filled with one W-pixel thumbnail (128 by
+// default) per picture, 200 tiles per turn of the event loop; then the grid scrolls to its end
+// while every tile loads on a pool of five workers, the visible ones first. This runs three
+// times: with the cache off, with the cache on and empty (it is written), and with the cache
+// filled (it is read). Printed: the longest gap of a 10-ms timer on the GUI thread in each
+// phase (goal: at most 50 ms), tiles loaded per second and the cached load's speed-up.
+
+#include <orv/FlowLayout.h>
+#include <orv/KernelGUI.h>
+#include <orv/XCache.h>
+#include <orv/XThumb.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPointer>
+#include <QRunnable>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+double msSince(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The longest wait between two timeouts of a 10-ms timer on the GUI thread.
+class GapMeter
+{
+public:
+    GapMeter()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            longest = std::max(longest, msSince(clock));
+            clock.restart();
+        });
+    }
+    void start()
+    {
+        longest = 0;
+        clock.start();
+        timer.start();
+    }
+    double stop()
+    {
+        timer.stop();
+        return std::max(longest, msSince(clock));
+    }
+
+private:
+    QTimer timer;
+    QElapsedTimer clock;
+    double longest = 0;
+};
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 85);
+    return bytes;
+}
+
+// Pictures of 200 to 800 pixels with a gradient, written on several threads.
+bool makePictures(const QString &dir, int count)
+{
+    const int threads = int(std::max(2u, std::thread::hardware_concurrency() / 2));
+    std::vector<std::thread> workers;
+    std::atomic<bool> ok {true};
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            std::mt19937 random(unsigned(11 + t));
+            for (int i = t; i < count; i += threads) {
+                const int w = 200 + int(random() % 600);
+                const int h = 200 + int(random() % 600);
+                QImage image(w, h, QImage::Format_RGB32);
+                for (int y = 0; y < h; ++y) {
+                    auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+                    for (int x = 0; x < w; ++x)
+                        line[x] = qRgb((x + i) & 255, (y * 2) & 255, (i * 7) & 255);
+                }
+                const bool png = i % 4 == 3;
+                QByteArray bytes = encoded(image, png ? "png" : "jpg");
+                if (i % 50 == 7)
+                    bytes = i % 100 == 7 ? bytes.left(bytes.size() / 3) : QByteArray(300, 'x');
+                QFile f(QStringLiteral("%1/p%2.%3")
+                            .arg(dir)
+                            .arg(i, 5, 10, QLatin1Char('0'))
+                            .arg(png ? "png" : "jpg"));
+                if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+                    ok = false;
+            }
+        });
+    }
+    for (std::thread &w : workers)
+        w.join();
+    return ok;
+}
+
+struct RunFigures
+{
+    double fillMs = 0;
+    double fillGap = 0;
+    double loadMs = 0;
+    double loadGap = 0;
+    int errors = 0;
+};
+
+// One grid over the pictures: filled in batches, scrolled to its end while the tiles load.
+RunFigures runGrid(const QStringList &files, unsigned width)
+{
+    RunFigures figures;
+    QScrollArea area;
+    area.resize(1200, 800);
+    auto *content = new QWidget;
+    auto *flow = new orv::FlowLayout(2, 2, 2);
+    content->setLayout(flow);
+    area.setWidget(content);
+    area.setWidgetResizable(true);
+    area.show();
+
+    std::vector<orv::XThumb *> tiles;
+    tiles.reserve(size_t(files.size()));
+    GapMeter meter;
+
+    QElapsedTimer clock;
+    clock.start();
+    meter.start();
+    int next = 0;
+    while (next < files.size()) {
+        // One batch per turn of the event loop.
+        const int end = std::min(int(files.size()), next + 200);
+        for (; next < end; ++next) {
+            auto *tile = new orv::XThumb;
+            tile->set_file(files[next], width);
+            flow->addWidget(tile);
+            tiles.push_back(tile);
+        }
+        QCoreApplication::processEvents();
+    }
+    figures.fillGap = meter.stop();
+    figures.fillMs = msSince(clock);
+
+    QThreadPool pool;
+    pool.setMaxThreadCount(5);
+    std::vector<bool> queued(tiles.size(), false);
+    int loaded = 0;
+    auto queue = [&](size_t i, int priority) {
+        if (queued[i])
+            return;
+        queued[i] = true;
+        orv::XThumb *tile = tiles[i];
+        tile->listenerLoaded = [&loaded, tile] {
+            ++loaded;
+            tile->update();
+        };
+        pool.start(QRunnable::create([tile] { tile->work(); }), priority);
+    };
+    // The tiles in view, found from the layout's geometry: rows are in order, so a binary search
+    // finds the first one.
+    auto queueVisible = [&] {
+        const int top = area.verticalScrollBar()->value();
+        const int bottom = top + area.viewport()->height();
+        auto first =
+            std::lower_bound(tiles.begin(), tiles.end(), top, [](const orv::XThumb *t, int y) {
+                return t->geometry().bottom() < y;
+            });
+        for (auto it = first; it != tiles.end() && (*it)->y() <= bottom; ++it)
+            queue(size_t(it - tiles.begin()), 1);
+    };
+
+    clock.restart();
+    meter.start();
+    QScrollBar *bar = area.verticalScrollBar();
+    for (int step = 0; step <= 20; ++step) {
+        bar->setValue(bar->maximum() * step / 20);
+        QCoreApplication::processEvents();
+        queueVisible();
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 20)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    for (size_t i = 0; i < tiles.size(); ++i)
+        queue(i, 0);
+    while (loaded < int(tiles.size()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    figures.loadGap = meter.stop();
+    figures.loadMs = msSince(clock);
+    pool.waitForDone();
+    for (const orv::XThumb *t : tiles)
+        figures.errors += t->is_error() ? 1 : 0;
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int pictures = 10000;
+    unsigned width = 128;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (!std::strcmp(argv[i], "--pictures"))
+            pictures = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--width"))
+            width = unsigned(std::max(16, std::atoi(argv[++i])));
+    }
+    QTemporaryDir home;
+    QTemporaryDir folder;
+    QTemporaryDir cache;
+    if (!home.isValid() || !folder.isValid() || !cache.isValid())
+        return 1;
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, (home.path() + QLatin1Char('/') + QLatin1String(name)).toUtf8());
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    char arg0[] = "orv_thumbs_bench";
+    char *kernelArgv[] = {arg0, nullptr};
+    int kernelArgc = 1;
+    orv::KernelGUI kernel(kernelArgc, kernelArgv, nullptr, false);
+
+    QElapsedTimer clock;
+    clock.start();
+    if (!makePictures(folder.path(), pictures)) {
+        std::fprintf(stderr, "cannot write the pictures\n");
+        return 1;
+    }
+    std::printf("%d pictures (%d damaged) made in %.0f ms; tiles of %u pixels\n", pictures,
+                (pictures + 42) / 50, msSince(clock), width);
+    QStringList files;
+    for (const QString &name : QDir(folder.path()).entryList(QDir::Files, QDir::Name))
+        files << folder.filePath(name);
+
+    orv::XCache::object().set_dir(cache.path(), false);
+    struct Run
+    {
+        const char *what;
+        bool cacheOn;
+    };
+    const Run runs[] = {
+        {"cache off", false}, {"cache on, written", true}, {"cache on, read", true}};
+    double uncachedMs = 0;
+    std::printf("%-20s %9s %9s %9s %9s %9s %7s\n", "run", "fill ms", "fill gap", "load ms",
+                "load gap", "tiles/s", "errors");
+    for (const Run &run : runs) {
+        orv::XCache::object().enable_cache(run.cacheOn);
+        const RunFigures f = runGrid(files, width);
+        if (!run.cacheOn)
+            uncachedMs = f.loadMs;
+        std::printf("%-20s %9.0f %9.1f %9.0f %9.1f %9.0f %7d\n", run.what, f.fillMs, f.fillGap,
+                    f.loadMs, f.loadGap, double(files.size()) / (f.loadMs / 1000.0), f.errors);
+        if (&run == &runs[2])
+            std::printf("cached load speed-up: %.1fx\n", uncachedMs / f.loadMs);
+    }
+    orv::XCache::object().enable_cache(false);
+    return 0;
+}

@@ -1,0 +1,238 @@
+#include "GuiTestSupport.h"
+#include "LogRecorder.h"
+#include "QtPrinters.h"
+#include "ShownPreview.h"
+#include "TestDir.h"
+
+#include <orv/PreviewAscii.h>
+#include <orv/XMenu.h>
+#include <orv/XRamLayer.h>
+#include <orv/XRuler.h>
+#include <orv/XTextView.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using orv::PreviewAscii;
+using orv::find::XRam;
+
+namespace {
+
+struct Shown : orvtest::ShownPreview<PreviewAscii>
+{
+    Shown()
+        : ShownPreview(QSize(500, 300))
+    { }
+
+    orv::viewText::XTextView &view() { return preview.get_XTextView(); }
+    orv::XRuler *ruler() { return preview.widget_preview()->findChild<orv::XRuler *>(); }
+    bool openAndWait(const QString &path)
+    {
+        int loaded = 0;
+        const unsigned id = view().listenerFileLoaded += [&loaded](orv::viewText::XTextView *) {
+            ++loaded;
+        };
+        const bool begun = preview.open_file(QFileInfo(path));
+        const bool done = begun && orvtest::processUntil([&] { return loaded > 0; });
+        view().listenerFileLoaded -= id;
+        QCoreApplication::processEvents();
+        return done;
+    }
+    QStringList rulerTexts(int rows)
+    {
+        QStringList texts;
+        orv::XRuler *r = ruler();
+        for (int i = 0; i < rows; ++i)
+            texts << r->model()->index(i, 0).data(Qt::DisplayRole).toString();
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST(PreviewAscii, NamesSuffixesAndIni)
+{
+    PreviewAscii preview;
+    EXPECT_EQ(preview.name(), QStringLiteral("Text"));
+    EXPECT_EQ(preview.type(), QStringLiteral("PreviewAscii"));
+    EXPECT_EQ(preview.get_category(), 6u);
+    EXPECT_EQ(PreviewAscii::get_text_file_extensions().size(), 73u);
+    EXPECT_TRUE(preview.can_handle_file(QFileInfo(QStringLiteral("notes.TXT"))));
+    EXPECT_FALSE(preview.can_handle_file(QFileInfo(QStringLiteral("README"))));
+    EXPECT_TRUE(preview.toString().startsWith(QStringLiteral("Text: can handle '")));
+
+    orvtest::LogCapture capture;
+    preview.set_debug(true);
+    preview.ini();
+    preview.ini();
+    const std::vector<std::string> lines = capture.stop(QStringLiteral("PreviewAscii"));
+    EXPECT_EQ(lines,
+              (std::vector<std::string> {"PreviewAscii::set_debug, true",
+                                         "PreviewAscii::Impl::ini - already initialized"}));
+    EXPECT_EQ(preview.widget_preview()->objectName(), QStringLiteral("PreviewAsc"));
+    EXPECT_FALSE(preview.is_ruler());
+    delete preview.widget_preview();
+}
+
+TEST(PreviewAscii, MissingFileKeepsThePreviousText)
+{
+    orvtest::TestDir dir;
+    const QString file = dir.createFile(QStringLiteral("a.txt"), QByteArray("alpha\nbeta\n"));
+    Shown s;
+    ASSERT_TRUE(s.openAndWait(file));
+    const int rows = s.view().model()->rowCount();
+    EXPECT_GE(rows, 2);
+    const int before = orv::Preview::open_counter();
+    orvtest::LogCapture capture;
+    const QString missing = dir.file(QStringLiteral("missing.txt"));
+    EXPECT_FALSE(s.preview.open_file(QFileInfo(missing)));
+    EXPECT_EQ(orv::Preview::open_counter(), before + 1);
+    EXPECT_EQ(capture.stop(QStringLiteral("PreviewAscii::Impl::open_file")),
+              std::vector<std::string> {"PreviewAscii::Impl::open_file, problems loading <<<"
+                                        + missing.toStdString() + ">>>"});
+    EXPECT_EQ(s.view().model()->rowCount(), rows);
+
+    for (int i = 0; i < before + 3; ++i)
+        s.preview.close_preview();
+    EXPECT_EQ(orv::Preview::open_counter(), 0);
+    EXPECT_EQ(s.view().model() ? s.view().model()->rowCount() : 0, 0);
+    EXPECT_EQ(s.ruler()->rowCount(), 0);
+}
+
+TEST(PreviewAscii, RulerNumbersLinesNotContinuations)
+{
+    orvtest::TestDir dir;
+    const QString file = dir.createFile(QStringLiteral("wrap.txt"),
+                                        QByteArray("one\ntwo\nthree\n") + QByteArray(400, 'x')
+                                            + QByteArray("\nlast\n"));
+    Shown s;
+    s.preview.set_wrap(true);
+    ASSERT_TRUE(s.openAndWait(file));
+    const int rows = s.view().model()->rowCount();
+    ASSERT_GT(rows, 6) << "the long line wraps";
+    const QStringList texts = s.rulerTexts(rows);
+    EXPECT_EQ(texts.mid(0, 4), (QStringList {"1", "2", "3", "4"}));
+    for (int i = 4; i < rows - 2; ++i)
+        EXPECT_EQ(texts[i], QString()) << i;
+    EXPECT_TRUE(texts.contains(QStringLiteral("5")));
+}
+
+TEST(PreviewAscii, RulerVisibilityFiresOnChange)
+{
+    Shown s;
+    std::vector<bool> fired;
+    s.preview.listenerRuler += [&fired](bool on) {
+        fired.push_back(on);
+    };
+    s.preview.set_ruler(true);
+    s.preview.set_ruler(true);
+    EXPECT_TRUE(s.preview.is_ruler());
+    s.preview.set_ruler(false);
+    EXPECT_EQ(fired, (std::vector<bool> {true, false}));
+}
+
+TEST(PreviewAscii, RendersTheMarkInItsColour)
+{
+    orvtest::TestDir dir;
+    const QString file = dir.createFile(QStringLiteral("m.txt"), QByteArray("one\ntwo\nthree\n"));
+    Shown s;
+    ASSERT_TRUE(s.openAndWait(file));
+    XRam hit(4, 6); // "two"
+    hit.color = 0xFF00FF00;
+    s.view().renderer.layerGroupSearch.add_layer(1000, false).add_mark(hit);
+    const QImage image = s.view().viewport()->grab().toImage();
+    const QRect row = s.view().visualRect(s.view().model()->index(1, 0));
+    const QFontMetrics metrics(s.view().font());
+    const int y = row.y() + 1;
+    EXPECT_EQ(image.pixel(row.x() + metrics.horizontalAdvance(QStringLiteral("t")), y),
+              0xFF00FF00u);
+    EXPECT_NE(image.pixel(row.x() + metrics.horizontalAdvance(QStringLiteral("two")) + 3, y),
+              0xFF00FF00u);
+    const QRect first = s.view().visualRect(s.view().model()->index(0, 0));
+    EXPECT_NE(image.pixel(first.x() + 2, first.y() + 1), 0xFF00FF00u);
+}
+
+TEST(PreviewAscii, ArrowKeysStepThroughTheLayer)
+{
+    orvtest::TestDir dir;
+    const QString file = dir.createFile(QStringLiteral("k.txt"), QByteArray("aa bb cc\n"));
+    Shown s;
+    ASSERT_TRUE(s.openAndWait(file));
+    // Before a layer is set the keys are taken and nothing moves.
+    QTest::keyClick(&s.view(), Qt::Key_Right);
+
+    orv::find::XRamLayer &layer = s.view().renderer.layerGroupSearch.add_layer(7, false);
+    layer.add_mark(XRam(0, 1));
+    layer.add_mark(XRam(3, 4));
+    layer.add_mark(XRam(6, 7));
+    layer.set_active_mark_first();
+    s.preview.set_XRamLayer(&layer);
+    std::vector<int> actives;
+    s.view().listenerActiveMark += [&actives](const orv::viewText::XActiveMark &m) {
+        EXPECT_EQ(m.layer, 7);
+        actives.push_back(m.index);
+    };
+    QTest::keyClick(&s.view(), Qt::Key_Right);
+    QTest::keyClick(&s.view(), Qt::Key_Right);
+    QTest::keyClick(&s.view(), Qt::Key_Right);
+    QTest::keyClick(&s.view(), Qt::Key_Left);
+    EXPECT_EQ(actives, (std::vector<int> {1, 2, 2, 1}));
+    EXPECT_EQ(layer.active_mark_index(), 1);
+}
+
+TEST(PreviewAscii, CtrlClickActivatesTheFirstLayersHit)
+{
+    orvtest::TestDir dir;
+    const QString file = dir.createFile(QStringLiteral("c.txt"), QByteArray("abcdefghij\n"));
+    Shown s;
+    ASSERT_TRUE(s.openAndWait(file));
+    auto &group = s.view().renderer.layerGroupSearch;
+    group.add_layer(1, false).add_mark(XRam(2, 5));
+    group.add_layer(2, false).add_mark(XRam(4, 8));
+    std::vector<int> layers;
+    s.preview.listenerActiveLayer += [&layers](int id) {
+        layers.push_back(id);
+    };
+    const QRect row = s.view().visualRect(s.view().model()->index(0, 0));
+    const QFontMetrics metrics(s.view().font());
+    // Character 4 lies in both marks: the first layer of the group wins.
+    const QPoint onE(row.x() + metrics.horizontalAdvance(QStringLiteral("abcd")) + 2,
+                     row.center().y());
+    QTest::mouseClick(s.view().viewport(), Qt::LeftButton, Qt::ControlModifier, onE);
+    ASSERT_EQ(layers, std::vector<int> {1});
+    EXPECT_EQ(group.layer_by_ID(1).active_mark_index(), 0);
+    EXPECT_EQ(group.layer_by_ID(2).active_mark_index(), -1);
+    // Outside every hit nothing changes.
+    const QPoint onJ(row.x() + metrics.horizontalAdvance(QStringLiteral("abcdefghi")) + 2,
+                     row.center().y());
+    QTest::mouseClick(s.view().viewport(), Qt::LeftButton, Qt::ControlModifier, onJ);
+    EXPECT_EQ(layers.size(), 1u);
+}
+
+TEST(PreviewAscii, ContextMenuEntries)
+{
+    Shown s;
+    s.preview.set_string(QStringLiteral("some text"));
+    QString seen = QStringLiteral("unset");
+    s.preview.add_extra_context_menu_web_search([&seen](orv::XMenu &menu, const QString &sel) {
+        seen = sel;
+        menu.createAction(QStringLiteral("Search"));
+    });
+    orv::XMenu *menu = s.preview.create_context_menu();
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    // No selection: the menu starts with "Copy all".
+    EXPECT_EQ(texts, (QStringList {"Copy all", "-", "Wrap Lines", "-", "Search"}));
+    EXPECT_TRUE(menu->actions()[2]->isCheckable());
+    EXPECT_EQ(seen, QString());
+    delete menu;
+}

@@ -1,0 +1,148 @@
+// The control dialog: cancel and OK with the level boxes, the QEvent tab's lists, the property
+// store under a flood, and the restart questions.
+#include "LogWindowFixture.h"
+
+#include <orv/EventFilter.h>
+#include <orv/OrvaneEngine.h>
+#include <orv/PanelLogger.h>
+#include <orv/PanelQEvents.h>
+#include <orv/XBox.h>
+#include <orv/XCheckBox.h>
+#include <orv/XComboBox.h>
+#include <orv/XDiaOrvControl.h>
+#include <orv/XNode.h>
+#include <orv/XProperties.h>
+#include <orv/XTabWidget.h>
+#include <orv/XTools.h>
+#include <orv/XTypedComboBox.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+using orv::OrvControl;
+using orv::XDiaOrvControl;
+using orvtest::LogWindowTest;
+using orvtest::settle;
+
+using OrvControlTest = LogWindowTest;
+
+// Runs the dialog; `drive` gets it once it is up and ends it.
+void runControl(const std::function<void(XDiaOrvControl &)> &drive)
+{
+    QTimer::singleShot(50, [drive] {
+        auto *dialog = qobject_cast<XDiaOrvControl *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        drive(*dialog);
+    });
+    OrvControl::showControl(nullptr);
+}
+
+TEST_F(OrvControlTest, CancelChangesNeitherMaskNorFilter)
+{
+    orv::Logger::getLogger().setLogLevelMask(0x1FFE);
+    orv::KernelGUI &kernel = orvtest::windowsKernel();
+    const bool whiteBefore = kernel.event_filter().get_what_you_see().flagWhiteList.load();
+    runControl([](XDiaOrvControl &d) {
+        for (orv::PanelLogger::LevelBox &b : d.panelLogger->boxes) {
+            if (d.panelLogger->box(b.name)->isChecked())
+                d.panelLogger->box(b.name)->click();
+        }
+        d.panelQEvents->setMode(orv::PanelQEvents::BW_BLACK);
+        d.reject();
+    });
+    EXPECT_EQ(orv::Logger::getLogger().getLogLevelMask(), 0x1FFEu);
+    EXPECT_EQ(kernel.event_filter().get_what_you_see().flagWhiteList.load(), whiteBefore);
+}
+
+TEST_F(OrvControlTest, OkWithoutBoxesSetsMaskZero)
+{
+    orv::Logger::getLogger().setLogLevelMask(0x1FFE);
+    orv::XBox::clearAnswers();
+    runControl([](XDiaOrvControl &d) {
+        // The QEvent tab follows its level box at once.
+        orv::XCheckBox *qevent = d.panelLogger->box(QStringLiteral("QEVENT"));
+        ASSERT_TRUE(qevent->isChecked());
+        qevent->click();
+        EXPECT_FALSE(d.tabs->isTabEnabled(d.tabs->indexFromPanel(d.panelQEvents)));
+        qevent->click();
+        EXPECT_TRUE(d.tabs->isTabEnabled(d.tabs->indexFromPanel(d.panelQEvents)));
+        for (orv::PanelLogger::LevelBox &b : d.panelLogger->boxes) {
+            if (d.panelLogger->box(b.name)->isChecked())
+                d.panelLogger->box(b.name)->click();
+        }
+        d.panelQEvents->setMode(orv::PanelQEvents::BW_BLACK);
+        d.panelQEvents->checkAll(true);
+        d.panelQEvents->enableDebug->setChecked(true); // the monitor takes lists only when on
+        d.accept();
+    });
+    EXPECT_EQ(orv::Logger::getLogger().getLogLevelMask(), 0u);
+    orv::XNode *loggerNode = orvtest::windowsKernel().getNodeLogger();
+    ASSERT_NE(loggerNode, nullptr);
+    EXPECT_EQ(loggerNode->getUInt(QStringLiteral("BitMask"), 99), 0u);
+    const orv::XFilterQEvents f = orvtest::windowsKernel().event_filter().get_what_you_see();
+    EXPECT_FALSE(f.flagWhiteList.load());
+    EXPECT_EQ(f.TypeQEvents.size(), orv::XTools::qevent_map_info().size());
+    EXPECT_NE(loggerNode->getTypedChildren(QStringLiteral("QEventsDebug")).size(), 0u);
+    orvtest::windowsKernel().event_filter().set_what_you_see(orv::XFilterQEvents());
+    // Nothing changed that needs a restart: no question.
+    EXPECT_EQ(orv::XBox::scriptedBoxes().size(), 0);
+}
+
+TEST_F(OrvControlTest, QEventTabReadsBackItsSettings)
+{
+    XDiaOrvControl d(nullptr);
+    orv::PanelQEvents &p = *d.panelQEvents;
+    struct Case
+    {
+        bool enable, tree;
+        int output;
+    };
+    for (const Case &c : {Case {true, true, 6}, Case {true, false, 2}, Case {false, true, 0}}) {
+        p.enableDebug->setChecked(c.enable);
+        p.tree->setChecked(c.tree);
+        EXPECT_EQ(p.filterFromGui().debugOutput.load(), c.output);
+    }
+    p.setMode(orv::PanelQEvents::BW_BLACK);
+    ASSERT_FALSE(p.rows.empty());
+    EXPECT_FALSE(p.rows.front()->white->isEnabled());
+    EXPECT_TRUE(p.rows.front()->black->isEnabled());
+    // An empty set leaves the rows as they are.
+    p.rows.front()->black->setChecked(true);
+    orv::XFilterQEvents empty;
+    empty.flagWhiteList.store(false);
+    p.showFilter(empty);
+    EXPECT_TRUE(p.rows.front()->black->isChecked());
+    EXPECT_EQ(p.getMode(), orv::PanelQEvents::BW_BLACK);
+}
+
+TEST(XPropertiesTest, FloodWarnsOnceAndNeverBlocksTheGuiThread)
+{
+    orvtest::LogCapture capture;
+    orv::XProperties<QString> props;
+    props.fireListeners.store(true);
+    int heard = 0;
+    props.listeners.add([&heard](orv::XOrvProperty<QString>) { ++heard; });
+    QElapsedTimer t;
+    t.start();
+    // Sets within one millisecond: wait for a fresh millisecond first.
+    const unsigned long long ms = orv::getMilliseconds();
+    while (orv::getMilliseconds() == ms) { }
+    for (int i = 0; i < 12; ++i)
+        props.setProperty(QStringLiteral("k%1").arg(i),
+                          orv::XOrvProperty<QString> {QStringLiteral("k%1").arg(i), i});
+    EXPECT_LT(t.elapsed(), 60);
+    EXPECT_EQ(props.size(), 12);
+    EXPECT_EQ(heard, 12);
+    const auto lines = capture.stop();
+    int warnings = 0;
+    for (const std::string &l : lines)
+        warnings += l.find("more than 10 Properties/Millisecond") != std::string::npos;
+    EXPECT_LE(warnings, 1);
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+#include "gui/previews/ContextPreviews.h"
+
+#include "gui/config/ConfigOrvFinder.h"
+#include "gui/previews/XContainerPreviews.h"
+#include "gui/win/WinFinder.h"
+
+#include <orv/FailureChecks.h>
+#include <orv/FileTools.h>
+#include <orv/Logger.h>
+#include <orv/Preview.h>
+#include <orv/PreviewAscii.h>
+#include <orv/PreviewHex.h>
+#include <orv/XTools.h>
+
+namespace orvFinder {
+
+namespace {
+orv::Preview *current = nullptr;
+}
+
+ContextPreviews::ContextPreviews() = default;
+ContextPreviews::~ContextPreviews() = default;
+
+void ContextPreviews::ini(QWidget *widget, XContainerPreviews *container)
+{
+    if (!container)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("c == NULL"));
+    if (!widget)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+    containerPreviews = container;
+    boundWidget = widget;
+    container->propCopyToSearch.listeners += [this](const QString &text) {
+        orv::Logger::logFormatted<orv::DEBUG>(
+            "ContextPreviews::ini, context menu, SEL CHANGED :'$'", text);
+        if (auto *win = qobject_cast<WinFinder *>(boundWidget->window()))
+            win->set_find_text(text);
+    };
+    if (!container->preview_default())
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("previewDefault == NULL"));
+    fill_cycle_list();
+}
+
+void ContextPreviews::fill_cycle_list()
+{
+    cycleList.clear();
+    for (orv::Preview *p : containerPreviews->previews())
+        cycleList.push_back(p);
+    cycleIndex = cycleList.empty() ? -1 : 0;
+}
+
+orv::Preview *ContextPreviews::currentPreview()
+{
+    if (!current)
+        orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews::currentPreview - NULLPTR");
+    return current;
+}
+
+void ContextPreviews::forget_preview(const orv::Preview *preview)
+{
+    if (preview && preview == current)
+        current = nullptr;
+}
+
+void ContextPreviews::prepare(orv::Preview *preview)
+{
+    preview->set_font(orv::XTools::getMonoFont(int(winFinderConfig.fontSize)));
+    if (auto *text = dynamic_cast<orv::PreviewAscii *>(preview)) {
+        text->set_ruler(winFinderConfig.flagRuler);
+        text->set_auto_wrap(winFinderConfig.flagAutoWrap);
+    }
+}
+
+void ContextPreviews::bring_to_front(orv::Preview *preview, bool makeCurrent)
+{
+    if (makeCurrent)
+        current = preview;
+    containerPreviews->setCurrentWidget(preview->widget_preview());
+    if (makeCurrent)
+        preview->post_first_time_visibilty_action();
+}
+
+void ContextPreviews::select_file(const QFileInfo &file)
+{
+    if (!containerPreviews)
+        return;
+    fileInfo = file;
+    WinFinder_status_bar::show_file_info(containerPreviews, file);
+    orv::Logger::logFormatted<orv::INFO>("ContextPreviews::select_file '$'", file);
+
+    orv::Preview *candidate = nullptr;
+    if (file.isDir()) {
+        // No directory preview in this build: a folder keeps what is shown.
+        if (!containerPreviews->previewDirectory())
+            return;
+    }
+    if (current)
+        current->close_preview();
+    if (orv::XTools::is_modifier_control()) {
+        orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews::select_file, CONTROL KEY, fi '$'",
+                                              file);
+        candidate = containerPreviews->preview_by_extension(QStringLiteral("txt"));
+    }
+    if (!candidate) {
+        candidate =
+            containerPreviews->preview_by_extension(orv::getFileExtension(file.fileName(), true));
+        if (!candidate)
+            candidate = containerPreviews->preview_default();
+    }
+    if (!candidate) {
+        orv::Logger::logFormatted<orv::ERROR>("ContextPreviews::select_file, preview == nullptr");
+        return;
+    }
+    orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews::select_file - got preview:$",
+                                          candidate->name());
+    containerPreviews->cancel_loading_current();
+    prepare(candidate);
+    candidate->open_file(file);
+    bring_to_front(candidate, true);
+}
+
+void ContextPreviews::on_select_default(const QFileInfo &file)
+{
+    orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews::on_select_default, fi:'$'", file);
+    orv::Preview *p = containerPreviews ? containerPreviews->preview_default() : nullptr;
+    if (!p)
+        return;
+    p->open_file(file);
+    bring_to_front(p, true);
+}
+
+void ContextPreviews::on_select_hexviewer(const QFileInfo &file)
+{
+    orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews::on_select_hexviewer, fi:'$'", file);
+    orv::PreviewHex *hex = containerPreviews ? containerPreviews->preview_hex() : nullptr;
+    if (!hex)
+        return;
+    hex->set_font_size(int(winFinderConfig.fontSizeHexView));
+    hex->open_file(file);
+    bring_to_front(hex, true);
+}
+
+void ContextPreviews::cycle_previews()
+{
+    // One pass over the list at most: a file no preview opens ends the walk.
+    for (size_t tries = 0; tries < cycleList.size(); ++tries) {
+        if (fileInfo.isDir()) {
+            orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews@$::cycle_previews, [$]",
+                                                  getName(), fileInfo);
+            return;
+        }
+        if (!fileInfo.exists()) {
+            orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews@$::cycle_previews, <<<$>>> 404",
+                                                  getName(), fileInfo);
+            return;
+        }
+        if (cycleIndex == -1)
+            return;
+        cycleIndex = (cycleIndex + 1) % int(cycleList.size());
+        orv::Preview *p = cycleList[size_t(cycleIndex)];
+        orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews@$::cycle_previews, <<<$>>>",
+                                              getName(), fileInfo);
+        orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews@$::cycle_previews, preview '$'",
+                                              getName(), p->type());
+        containerPreviews->cancel_loading_current();
+        prepare(p);
+        if (p->open_file(fileInfo)) {
+            bring_to_front(p, false);
+            return;
+        }
+        orv::Logger::logFormatted<orv::DEBUG>(
+            "ContextPreviews::cycle_previews - PROBLEMS LOADING file");
+    }
+}
+
+void ContextPreviews::set_preview(const QString &type)
+{
+    orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews::set_preview, name '$'", type);
+    if (fileInfo.isDir()) {
+        orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews@$::set_preview, [$]", getName(),
+                                              fileInfo);
+        return;
+    }
+    if (!fileInfo.exists()) {
+        orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews@$::set_preview, <<<$>>> 404",
+                                              getName(), fileInfo);
+        return;
+    }
+    for (size_t i = 0; i < cycleList.size(); ++i) {
+        orv::Preview *p = cycleList[i];
+        if (p->type() != type)
+            continue;
+        orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews@$::set_preview, <<<$>>>", getName(),
+                                              fileInfo);
+        orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews@$::set_preview, preview '$'",
+                                              getName(), type);
+        containerPreviews->cancel_loading_current();
+        prepare(p);
+        cycleIndex = int(i);
+        if (p->open_file(fileInfo)) {
+            bring_to_front(p, false);
+            return;
+        }
+        orv::Logger::logFormatted<orv::DEBUG>(
+            "ContextPreviews::set_preview - PROBLEMS LOADING file");
+        cycle_previews();
+        return;
+    }
+}
+
+} // namespace orvFinder

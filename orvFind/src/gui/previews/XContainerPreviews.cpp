@@ -1,0 +1,161 @@
+#include "gui/previews/XContainerPreviews.h"
+
+#include "gui/previews/ContextPreviews.h"
+#include "gui/services/WebSearchMenu.h"
+
+#include <orv/ConsoleFilterQt.h>
+#include <orv/FailureChecks.h>
+#include <orv/Logger.h>
+#include <orv/Preview.h>
+#include <orv/PreviewAscii.h>
+#include <orv/PreviewHex.h>
+#include <orv/PreviewImage.h>
+#include <orv/PreviewXml.h>
+#include <orv/XAction.h>
+#include <orv/XMenu.h>
+#include <orv/XNode.h>
+#include <orv/XStringStream.h>
+#include <orv/XTools.h>
+
+namespace orvFinder {
+
+XContainerPreviews::XContainerPreviews()
+    : orv::XPanelStacked(false)
+{
+    setName(QStringLiteral("ContainerPreviews"));
+}
+
+XContainerPreviews::~XContainerPreviews()
+{
+    // The previews' widgets go with this panel; no chooser may show one of them afterwards.
+    for (const auto &entry : registry)
+        ContextPreviews::forget_preview(entry.second);
+}
+
+void XContainerPreviews::add_preview(orv::Preview *preview, bool runIni, bool addWidget)
+{
+    if (!preview)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("preview == NULL"));
+    preview->set_debug(orv::XTools::isDebug());
+    for (const QString &ext : preview->get_file_extensions())
+        registry.emplace(ext, preview);
+    if (runIni) {
+        preview->ini();
+        if (auto *hex = dynamic_cast<orv::PreviewHex *>(preview)) {
+            QString path = orv::XTools::isOrvStyleDark() ? QStringLiteral(":ov/image/dark/ov-$.svg")
+                                                         : QStringLiteral(":ov/image/ov-$.svg");
+            hex->set_svg_default_image(path.replace(QLatin1Char('$'), orv::XTools::lang));
+        }
+    }
+    if (addWidget)
+        add(preview->widget_preview());
+}
+
+void XContainerPreviews::addStandardPreviews()
+{
+    if (previewHex) {
+        orv::Logger::logFormatted<orv::ERROR>(
+            "XContainerPreviews::addStandardPreviews, already called");
+        return;
+    }
+    // Qt's warnings about empty file names and libpng's chatter are no news to the user.
+    orv::ConsoleFilterQt::install(
+        {"No file name specified", "Empty filename passed to function", "libpng warning"});
+    // The hex preview stands in for the default preview until that one exists.
+    previewHex = new orv::PreviewHex();
+    add_preview(previewHex, true, true);
+    add_preview(new orv::PreviewXml(), true, true);
+    auto *text = new orv::PreviewAscii();
+    add_preview(text, true, true);
+    add_preview(new orv::PreviewImage(), true, true);
+
+    text->add_extra_context_menu([this](orv::XMenu &menu, const QString &selection) {
+        const bool usable = !selection.isEmpty() && selection.size() < 89;
+        if (!usable)
+            orv::Logger::logFormatted<orv::DEBUG>("PanPreviewAsc::ini - no selection");
+        menu.addSeparator();
+        web_search_submenu(orv::xt(QStringLiteral("Web Search")))(menu, selection);
+        menu.addSeparator();
+        orv::XAction *copy = menu.createAction(orv::xt(QStringLiteral("Copy → Content Search")),
+                                               false, false, usable, 200);
+        copy->listeners = [this, selection] {
+            orv::Logger::logFormatted<orv::DEBUG>(
+                "XContainerPreviews::addStandardPreviews, copy to search:'$'", selection);
+            propCopyToSearch = selection;
+        };
+    });
+}
+
+void XContainerPreviews::set_stand_alone_listener(std::function<void(const orv::Preview *)> fn)
+{
+    for (auto &entry : registry)
+        entry.second->listenerDoubleClick = fn;
+}
+
+AbstractPreviewDir *XContainerPreviews::previewDirectory()
+{
+    return nullptr;
+}
+
+void XContainerPreviews::from_node(orv::XNode *node)
+{
+    if (!node)
+        return;
+    for (auto &entry : registry)
+        entry.second->from_node(node->getCreateNode(entry.second->type(), QString(), nullptr));
+}
+
+void XContainerPreviews::to_node()
+{
+    for (auto &entry : registry)
+        entry.second->to_node();
+}
+
+orv::Preview *XContainerPreviews::preview_by_extension(const QString &extension) const
+{
+    if (extension.isEmpty())
+        return nullptr;
+    const auto it = registry.find(extension.toLower());
+    return it == registry.end() ? nullptr : it->second;
+}
+
+orv::Preview *XContainerPreviews::preview_default() const
+{
+    return previewHex;
+}
+
+std::set<orv::Preview *> XContainerPreviews::previews() const
+{
+    std::set<orv::Preview *> out;
+    for (const auto &entry : registry)
+        out.insert(entry.second);
+    return out;
+}
+
+orv::Preview *XContainerPreviews::previewByWidget(QWidget *widget) const
+{
+    if (!widget) {
+        orv::Logger::logFormatted<orv::ERROR>(
+            "XContainerFilePreviews::previewByWidget, widget == nullptr");
+        return nullptr;
+    }
+    for (const auto &entry : registry) {
+        if (entry.second->widget_preview() == widget)
+            return entry.second;
+    }
+    return nullptr;
+}
+
+void XContainerPreviews::cancel_loading_current()
+{
+    QWidget *shown = currentWidget();
+    if (!shown) {
+        orv::Logger::logFormatted<orv::ERROR>(
+            "XContainerFilePreviews::previewByWidget, widget == nullptr");
+        return;
+    }
+    if (orv::Preview *p = previewByWidget(shown))
+        p->cancel_loading();
+}
+
+} // namespace orvFinder

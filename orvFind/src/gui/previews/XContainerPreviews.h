@@ -1,0 +1,55 @@
+#pragma once
+
+#include <orv/XPanelStacked.h>
+#include <orv/XProp.h>
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <set>
+
+namespace orv {
+class Preview;
+class PreviewHex;
+class XNode;
+} // namespace orv
+
+namespace orvFinder {
+
+class AbstractPreviewDir;
+
+// A stacked panel of file previews, one shown at a time, registered by lower-case file suffix.
+// It does not own the preview objects; their widgets are its children.
+class XContainerPreviews : public orv::XPanelStacked
+{
+public:
+    XContainerPreviews();
+    ~XContainerPreviews() override;
+
+    virtual void addStandardPreviews();
+    // The function becomes the only stand-alone request listener of every registered preview.
+    virtual void set_stand_alone_listener(std::function<void(const orv::Preview *)> fn);
+    // The directory preview; none in this build (null).
+    virtual AbstractPreviewDir *previewDirectory();
+    virtual void from_node(orv::XNode *node);
+    virtual void to_node();
+
+    void add_preview(orv::Preview *preview, bool runIni, bool addWidget);
+    orv::Preview *preview_by_extension(const QString &extension) const;
+    // The preview shown for files without a preview of their own.
+    orv::Preview *preview_default() const;
+    orv::PreviewHex *preview_hex() const { return previewHex; }
+    std::set<orv::Preview *> previews() const;
+    orv::Preview *previewByWidget(QWidget *widget) const;
+    void cancel_loading_current();
+
+    // The text last copied from the text preview to the content search.
+    orv::XProp<QString> propCopyToSearch;
+
+private:
+    orv::PreviewHex *previewHex = nullptr;
+    std::multimap<QString, orv::Preview *> registry;
+};
+
+} // namespace orvFinder

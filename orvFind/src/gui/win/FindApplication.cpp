@@ -1,0 +1,98 @@
+#include "gui/win/FindApplication.h"
+
+#include "gui/config/Bookmarks.h"
+#include "gui/config/ConfigOrvFinder.h"
+#include "gui/services/ChinaChars.h"
+#include "gui/win/WinFinder.h"
+#include "gui/win/WinTray.h"
+#include "main/ProgramEntry.h"
+#include "prog/MapOpenWith.h"
+
+#include <orv/KernelGUI.h>
+#include <orv/Logger.h>
+#include <orv/Replacer.h>
+#include <orv/XNode.h>
+#include <orv/XRunGuard.h>
+#include <orv/XThreadPool.h>
+#include <orv/XTools.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+
+int FindApplication::orvFind(orv::KernelGUI &kernel)
+{
+    using orvFinder::WinFinder;
+    orv::Logger::setLogLevelSimple(orv::SIMPLE_LOG_3);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    orv::XRunGuard guard(QStringLiteral("orvFind"));
+    if (!guard.run_instance_of_program()) {
+        orv::Logger::logFormatted<orv::ERROR>("ONE-INSTANCE-ONLY!");
+        return 0;
+    }
+    orv::XNode *app = kernel.getCreateNodeApplication();
+    // The first-start message comes with a later build.
+    orv::XNode *config = app->getCreateNode(QStringLiteral("Config"), QString(), nullptr);
+    winFinderConfig.fromNode(config);
+    MapOpenWith::load();
+    ChinaChars::ini();
+
+    kernel.addOptionalKeys(QStringLiteral("file"));
+    if (!kernel.checkKeys()) {
+        orv::Logger::logFormatted<orv::ERROR>("Keys !");
+        return 1;
+    }
+    QString sFile = kernel.getString(QStringLiteral("file"), QString());
+    orv::Logger::logFormatted<orv::DEBUG>("FindApplication::orvFind <<<$>>>", sFile);
+    if (sFile.isEmpty() && winFinderConfig.flagUseStartFolder)
+        sFile = winFinderConfig.startFolder;
+    orv::setEnv(QStringLiteral("NOCONSOLE"), QStringLiteral("X"));
+    orv::XNode *node = app->getCreateNode(QStringLiteral("GUI"), QString(), nullptr)
+                           ->getCreateNode(QStringLiteral("Window"), QString(), nullptr);
+
+    Bookmarks::load_instance();
+    WinFinder::ini();
+    auto *win = new WinFinder();
+    win->init_window(node);
+    orvFinder::WindowBase::setupTray(win);
+    win->setUp(sFile);
+    orv::XTools::centerOnScreen(win, QSize(1200, 600));
+
+    kernel.listenerKeysPressed += [] {
+        if (!orv::XTools::is_modifier(winFinderConfig.HotkeyCyclePreviews))
+            return;
+        QWidget *focus = QApplication::focusWidget();
+        for (QWidget *w = focus; w; w = w->parentWidget()) {
+            if (auto *finder = qobject_cast<WinFinder *>(w)) {
+                finder->key_cycle_previews(focus);
+                return;
+            }
+        }
+    };
+    kernel.listenerKeysPressed += [] {
+        if (orv::XTools::is_modifier_shift()) {
+            orvFinder::shift_pressed = true;
+            orv::Logger::logFormatted<orv::DEBUG>("SHIFT PRESSED");
+        }
+        if (orv::XTools::is_modifier_control()) {
+            orvFinder::control_pressed = true;
+            orv::Logger::logFormatted<orv::DEBUG>("CONTROL PRESSED");
+        }
+    };
+    kernel.listenerKeysReleased += [] {
+        orvFinder::shift_pressed = false;
+        orvFinder::control_pressed = false;
+    };
+    kernel.listenerAboutToQuit += [config] {
+        winFinderConfig.toNode(config);
+        Bookmarks::save(Bookmarks::instance());
+        if (orvFinder::WinTray::exists())
+            orvFinder::WinTray::destroy_instance();
+    };
+
+    win->show();
+    const int result = kernel.execute();
+    // The loop has ended and every worker was told to stop: now their pools may be waited for.
+    orv::XThreadPool::wait_for_all(-1);
+    return result;
+}

@@ -1,0 +1,294 @@
+#pragma once
+
+#include "find/OrvFind.h"
+#include "gui/previews/ContextPreviews.h"
+#include "gui/services/History.h"
+#include "gui/win/ThreadScanDir.h"
+#include "gui/win/WindowBase.h"
+
+#include <orv/AtomicBits.h>
+#include <orv/FileOpener.h>
+#include <orv/XFilter.h>
+#include <orv/XPanel.h>
+#include <orv/XProp.h>
+#include <orv/XTimer.h>
+#include <orv/XTypedComboBox.h>
+
+#include <QColor>
+#include <QFileInfo>
+#include <QString>
+#include <QVariant>
+
+#include <map>
+#include <vector>
+
+class QComboBox;
+class QMenu;
+
+namespace orv {
+class KernelGUI;
+class Preview;
+class XButton;
+class XComboBox;
+class XDateEdit;
+class XLabel;
+class XLineEdit;
+class XMenu;
+class XNode;
+class XPanelStacked;
+class XProgressBar;
+class XSplitter;
+class XStatusBar;
+class XTreeViewFiles;
+namespace find {
+class XRamLayer;
+}
+} // namespace orv
+
+namespace orvFinder {
+
+class PanelResults;
+class XContainerPreviews;
+struct FileResult;
+
+// The application's main window: the file tree on the left, previews or search results on the
+// right, the navigation bar above and the search panel with its state pages below.
+class WinFinder : public WindowBase, public orv::FileOpener
+{
+    Q_OBJECT
+
+public:
+    using ThreadScanDir = orvFinder::ThreadScanDir;
+
+    // The navigation bar above the tree.
+    class NavigationBar : public orv::XPanel
+    {
+    public:
+        NavigationBar();
+        ~NavigationBar() override;
+        void setup(WinFinder *window);
+        bool has_focus_path() const;
+
+        WinFinder *window = nullptr;
+        orv::XLineEdit *editPath = nullptr;
+        orv::XButton *buttonBack = nullptr;
+        orv::XButton *buttonForward = nullptr;
+        orv::XButton *buttonUp = nullptr;
+        orv::XButton *buttonHome = nullptr;
+        orv::XButton *buttonRoot = nullptr;
+        orv::XButton *buttonFilter = nullptr;
+        orv::XButton *buttonThumbs = nullptr;
+        orv::XPanel *panelSize = nullptr;
+    };
+
+    // Tree-view modes of the tree-view button.
+    enum TREE_VIEW : unsigned { NORMAL = 0, DETAILS = 1, NO_TREE = 2 };
+
+    WinFinder();
+    ~WinFinder() override;
+
+    void init_window(orv::XNode *n);
+    void setUp(const QString &sSelectFile);
+
+    static void ini();
+    static void new_win(const QString &path);
+    void on_open_new_win_here(const QFileInfo &file);
+    void on_open_new_win();
+
+    // Selection and previews.
+    void on_treeView_selectFile(const QFileInfo &file);
+    void select_preview(QWidget *widget, const QString &type);
+    void key_cycle_previews(QWidget *widget);
+    void open_stand_alone_preview(const QFileInfo &file, const orv::find::XRamLayer &layer,
+                                  const orv::find::XContentFilter &query);
+    void open_stand_alone_preview(const QFileInfo &file);
+    void open_stand_alone_preview(const orv::Preview *preview);
+    void on_open_stand_alone_preview(const QFileInfo &file, const orv::find::XRamLayer &layer);
+    void on_open_stand_alone_preview(const QFileInfo &file);
+    void on_double_click_file(const QFileInfo &file);
+    void on_hidden_files(bool show);
+    void set_find_text(const QString &text);
+    void manage_combo_History(QComboBox *comboBox, const QString &text);
+    void update_tree_background();
+    void set_view_mode(unsigned mode);
+    static QString tooltip_file_info(const QFileInfo &file);
+    static void quit_application();
+    static void quit_the_app();
+
+    // Search panel and filter.
+    void setup_panel_find();
+    void setup_panel_scanDir();
+    void setup_panel_scanDir_result();
+    void setup_panel_findContents();
+    void setup_panel_findContents_result();
+    // The filter of the panel's widgets; errorWidget gets the input whose text did not compile.
+    orv::find::XFilter filter_from_GUI(QWidget **errorWidget);
+    void show_filter_menu();
+    void apply_filter_bits(unsigned bits);
+    void restoreSearchHistory();
+    void saveSearchHistory();
+    void on_traditional_chinese(bool traditional);
+    void cycle_tree_view();
+
+    // Search flow.
+    void on_find();
+    void setup_thread_scan_dir();
+    void on_find_dir_scanned();
+    void on_find_done();
+    void on_escape_key();
+    void show_scan_counters();
+    void onContextMenu_rightSide_FileResults(const FileResult &result);
+    // Whether a scan or a content search still runs (its end callbacks not yet run); state 1
+    // stays after a scan without content query, which has ended.
+    bool is_search_busy() const;
+
+    // Navigation.
+    void on_navi_back();
+    void on_navi_forward();
+    void on_navi_up();
+    void on_navi_root();
+    void on_navi_home();
+    void on_key_return();
+    void on_refresh();
+    void on_thumb_size(bool bigger);
+    void menu_history();
+    void on_hist_state_change();
+    void on_root_changed(const QString &path);
+
+    // Menus, hot keys, clipboard, web search, bookmarks.
+    void setup_hotkeys();
+    void on_settings_menu();
+    void on_contextMenu_treeView(const QFileInfo &file);
+    void on_contextMenu_rightSide(const QFileInfo &file);
+    // The entries of the context menus, without running them.
+    void build_menu_treeView(orv::XMenu &menu, const QFileInfo &file);
+    void build_menu_rightSide(orv::XMenu &menu, const QFileInfo &file);
+    void build_menu_result(orv::XMenu &menu, const FileResult &result);
+    // Window, file manager, terminal, clipboard, web search and bookmark entries.
+    void add_shared_entries(orv::XMenu &menu, const QFileInfo &file);
+    void on_context_menu_pattern(QComboBox *comboBox);
+    void context_menu_fi_path_to_clipboard(QMenu *menu, const QFileInfo &file);
+    void context_menu_fi_name_to_clipboard(QMenu *menu, const QFileInfo &file);
+    void context_menu_webSearchFile(QMenu *menu, const QFileInfo &file);
+    void context_menu_bookmark(QMenu *menu, const QFileInfo &file);
+    void on_bookmarks();
+    void on_delete_cache();
+    void on_hide_window();
+
+    // File operations.
+    void context_menu_modify(QMenu *menu, const QFileInfo &file);
+    void rename_file(const QFileInfo &file);
+    void on_delete(const QFileInfo &file);
+    void on_rename();
+
+    // Status bar, progress, modifier previews.
+    void setup_status_bar();
+    static QString file_info_text(const QFileInfo &file);
+    static void update_status_bars();
+    void on_timer_progress();
+    void setUp_shift_control();
+    void on_treeView_selectFile_tree_forceView(const QFileInfo &file);
+
+    // Configuration and language entries.
+    void on_config();
+
+    // WindowBase, FileOpener and AbstractWindow.
+    QFileInfo current_file() const override { return currentFile; }
+    QString tray_prefix() const override { return QStringLiteral("OV"); }
+    void on_timer_check_gui() override;
+    QString toString() override;
+    bool open_file(const QFileInfo &file) override;
+    QString name() override { return QString(); }
+
+    orv::XTreeViewFiles *tree() const { return treeView; }
+    PanelResults *results() const { return panelResults; }
+    orv::XPanelStacked *stack_right() const { return stacked; }
+    orv::XPanelStacked *stack_top() const { return stackTop; }
+
+    orv::AtomicBits view_mode;
+    orv::AtomicBits filter_flags;
+    unsigned search_state = 0;
+    NavigationBar *navigationBar = nullptr;
+    orv::XTreeViewFiles *treeView = nullptr;
+    orv::XPanelStacked *stacked = nullptr;
+    XContainerPreviews *containerPreviews = nullptr;
+    PanelResults *panelResults = nullptr;
+    ContextPreviews contextPreviews;
+    std::vector<ContextPreviews *> contexts;
+
+    // Widgets of the search panel.
+    orv::XPanelStacked *stackTop = nullptr;
+    orv::XPanel *pageSearch = nullptr;
+    orv::XPanel *pageScan = nullptr;
+    orv::XPanel *pageScanResult = nullptr;
+    orv::XPanel *pageContentSearch = nullptr;
+    orv::XPanel *pageContentResult = nullptr;
+    orv::XPanel *rowContent = nullptr;
+    orv::XComboBox *combo_filter_content = nullptr;
+    orv::XComboBox *combo_pattern = nullptr;
+    orv::XComboBox *combo_not_pattern = nullptr;
+    orv::XTypedComboBox<unsigned> *combo_scope = nullptr;
+    orv::XTypedComboBox<unsigned> *combo_time = nullptr;
+    orv::XTypedComboBox<unsigned> *combo_size = nullptr;
+    orv::XPanel *panelTime = nullptr;
+    orv::XPanel *panelSize = nullptr;
+    orv::XDateEdit *date1 = nullptr;
+    orv::XDateEdit *date2 = nullptr;
+    orv::XLineEdit *editSize1 = nullptr;
+    orv::XLineEdit *editSize2 = nullptr;
+    orv::XButton *buttonFilterMenu = nullptr;
+    orv::XButton *buttonFind = nullptr;
+    orv::XButton *buttonApps = nullptr;
+    orv::XButton *buttonChinese = nullptr;
+    orv::XLabel *labelScanCounters = nullptr;
+    orv::XLabel *labelScanFiles = nullptr;
+    orv::XLabel *labelScanFilter = nullptr;
+    orv::XProgressBar *progressBar = nullptr;
+    orv::XButton *buttonContentResults = nullptr;
+    orv::XLabel *labelContentStatus = nullptr;
+    orv::XButton *buttonContentScope = nullptr;
+    orv::XLineEdit *editContentPattern = nullptr;
+    orv::XStatusBar *statusBar = nullptr;
+    std::vector<orv::XButton *> buttonsFullScreen;
+    std::vector<orv::XButton *> buttonsHide;
+    unsigned tree_view_mode = NORMAL;
+
+    orv::XLabel *status_label = nullptr;
+    int id_key_listener_1 = -1;
+    int id_key_listener_2 = -1;
+    orv::XPropBool flag_regex;
+    orv::XTimer timer_progress;
+    OrvFind orvFind;
+    QFileInfo currentFile;
+    QColor color_root;
+    QColor color_other;
+    orv::XPropBool prop_filter;
+    ThreadScanDir thScanDir;
+    orv::find::XFilter filter;
+    int flag_record_history = 1;
+    History history;
+
+    // Left by the open-with entries for on_escape_key: "file" and "contextPreview".
+    std::map<QString, QVariant> properties;
+
+protected:
+    void setup_window_appear_first_time(const QString &sSelectFile);
+    void save_window_state();
+    orv::XSplitter *splitter = nullptr;
+    orv::XNode *nodeTree = nullptr;
+    // From the scan's start until its end callback has run: the worker must not start twice.
+    bool scan_running = false;
+};
+
+// The status line of a widget's main window.
+struct WinFinder_status_bar
+{
+    static void show_file_info(QWidget *widget, const QFileInfo &file);
+};
+
+// Nodes below the application node: "GUI" and the named child.
+orv::XNode *getCreateNodeGuiApps();
+orv::XNode *getCreateNodeGuiDiaExec();
+orv::XNode *getCreateNodeGuiWinLang();
+
+} // namespace orvFinder

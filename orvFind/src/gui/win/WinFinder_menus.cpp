@@ -1,0 +1,330 @@
+// Hot keys, the settings menu, the context menus and their shared entries.
+#include "gui/win/WinFinder.h"
+
+#include "gui/config/Bookmarks.h"
+#include "gui/config/ConfigOrvFinder.h"
+#include "gui/previews/XContainerPreviews.h"
+#include "gui/results/PanelResults.h"
+#include "gui/services/Terminal.h"
+#include "gui/services/WebSearchMenu.h"
+
+#include <orv/Logger.h>
+#include <orv/Preview.h>
+#include <orv/XAction.h>
+#include <orv/XBox.h>
+#include <orv/XCache.h>
+#include <orv/XClipboard.h>
+#include <orv/XComboBox.h>
+#include <orv/XLineEdit.h>
+#include <orv/XMenu.h>
+#include <orv/XPanelStacked.h>
+#include <orv/XStatusBar.h>
+#include <orv/XTools.h>
+#include <orv/XTree.h>
+#include <orv/XTreeViewFiles.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QLineEdit>
+
+#include <memory>
+
+namespace orvFinder {
+
+void WinFinder::on_hide_window()
+{
+    // Without a system tray a hidden window could not be brought back.
+    if (!can_hide_to_tray()) {
+        orv::Logger::logFormatted<orv::DEBUG>("WinFinder::on_hide_window, no system tray");
+        return;
+    }
+    hide();
+}
+
+void WinFinder::setup_hotkeys()
+{
+    auto key = [this](int k, std::function<void()> fn) {
+        return addHotKeyMethod(k, std::move(fn));
+    };
+    key(Qt::CTRL | Qt::Key_1, [this] {
+        if (ContextPreviews::currentPreview())
+            view_mode.set_flags(2, true);
+    });
+    key(Qt::CTRL | Qt::Key_2, [this] {
+        if (ContextPreviews::currentPreview())
+            view_mode.set_flags(0, true);
+    });
+    key(Qt::CTRL | Qt::Key_N, [this] { on_open_new_win(); });
+    key(Qt::ALT | Qt::Key_R, [this] { on_navi_root(); });
+    key(Qt::Key_F5, [this] { on_refresh(); });
+    key(Qt::Key_Escape, [this] { on_escape_key(); });
+    key(Qt::Key_Return, [this] {
+        if (navigationBar->has_focus_path()) {
+            orv::Logger::logFormatted<orv::DEBUG>("WinFinder::setup_hotkeys - FOCUS ON EDIT PATH");
+            on_key_return();
+        } else {
+            on_find();
+        }
+    });
+    key(Qt::ALT | Qt::Key_B, [this] { on_bookmarks(); });
+    orv::XAction *hideKey = key(Qt::ALT | Qt::Key_H, [this] { on_hide_window(); });
+    if (hideKey)
+        hideKey->setEnabled(can_hide_to_tray());
+    key(Qt::ALT | Qt::Key_Left, [this] {
+        orv::Logger::logFormatted<orv::DEBUG>("WinFinder::setup_hotkeys - LEFT");
+        on_navi_back();
+    });
+    key(Qt::ALT | Qt::Key_Right, [this] {
+        orv::Logger::logFormatted<orv::DEBUG>("WinFinder::setup_hotkeys - RIGHT");
+        on_navi_forward();
+    });
+    key(Qt::ALT | Qt::Key_Up, [this] {
+        orv::Logger::logFormatted<orv::DEBUG>("WinFinder::setup_hotkeys - UP");
+        on_navi_up();
+    });
+    key(Qt::ALT | Qt::Key_Down,
+        [] { orv::Logger::logFormatted<orv::DEBUG>("WinFinder::setup_hotkeys - DOWN"); });
+    key(Qt::ALT | Qt::Key_P, [this] { filter_flags.toggle_flag(2, true); });
+    key(Qt::ALT | Qt::Key_N, [this] { filter_flags.toggle_flag(4, true); });
+    key(Qt::ALT | Qt::Key_T, [this] { filter_flags.toggle_flag(8, true); });
+    key(Qt::ALT | Qt::Key_S, [this] { filter_flags.toggle_flag(16, true); });
+    key(Qt::ALT | Qt::Key_C, [this] { filter_flags.toggle_flag(128, true); });
+    key(Qt::ALT | Qt::Key_0, [this] { filter_flags.reset_flags(true); });
+    key(Qt::CTRL | Qt::Key_Q, [] { quit_application(); });
+    key(Qt::ALT | Qt::Key_F, [this] { show_filter_menu(); });
+    key(Qt::Key_F2, [this] { on_rename(); });
+    key(Qt::Key_F4, [this] { on_delete_cache(); });
+}
+
+void WinFinder::on_settings_menu()
+{
+    orv::XMenu menu;
+    menu.enabledToolTips = true;
+    orv::XAction *mouse = menu.createAction(QStringLiteral("Mouse Over Info"), true,
+                                            winFinderConfig.flagTreeMouseOverInfo);
+    mouse->listeners = [mouse] {
+        winFinderConfig.flagTreeMouseOverInfo = mouse->isChecked();
+    };
+    orv::XAction *status =
+        menu.createAction(QStringLiteral("Status Bar"), true, winFinderConfig.flagStatusBar);
+    status->listeners = [this, status] {
+        winFinderConfig.flagStatusBar = status->isChecked();
+        statusBar->setVisible(winFinderConfig.flagStatusBar);
+    };
+    menu.addSeparator();
+    // The configuration dialog and the language editor come with a later build.
+    menu.exec_at_mouse_Pos();
+}
+
+void WinFinder::add_shared_entries(orv::XMenu &menu, const QFileInfo &file)
+{
+    menu.addSeparator();
+    menu.createAction(orv::xt(QStringLiteral("Window")))->listeners = [this, file] {
+        on_open_new_win_here(file);
+    };
+    menu.createAction(orv::xt(QStringLiteral("File Manager")))->listeners = [file] {
+        orv::XTools::showFolderInFileManager(file.absoluteFilePath());
+    };
+    menu.createAction(orv::xt(QStringLiteral("Terminal")))->listeners = [file] {
+        Terminal::open_here(file);
+    };
+    menu.addSeparator();
+    context_menu_fi_path_to_clipboard(&menu, file);
+    context_menu_fi_name_to_clipboard(&menu, file);
+    menu.addSeparator();
+    context_menu_webSearchFile(&menu, file);
+    menu.addSeparator();
+    context_menu_bookmark(&menu, file);
+}
+
+void WinFinder::on_contextMenu_treeView(const QFileInfo &file)
+{
+    orv::Logger::logFormatted<orv::DEBUG>("WinFinder::on_contextMenu_treeView, fi:$", file);
+    orv::XMenu menu(this);
+    build_menu_treeView(menu, file);
+    menu.exec(QCursor::pos());
+}
+
+void WinFinder::build_menu_treeView(orv::XMenu &menu, const QFileInfo &file)
+{
+    if (file.isFile()) {
+        menu.createAction(orv::xt(QStringLiteral("View")))->listeners = [this, file] {
+            on_open_stand_alone_preview(file, orv::find::XRamLayer());
+        };
+        orv::XMenu *with = menu.createSubMenu(orv::xt(QStringLiteral("View with ...")));
+        for (orv::Preview *p : containerPreviews->previews()) {
+            with->createAction(p->name())->listeners = [this, p, file] {
+                p->open_file(file);
+                containerPreviews->setCurrentWidget(p->widget_preview());
+                if (stacked->isCurrentWidget(panelResults))
+                    stacked->setCurrentWidget(containerPreviews);
+            };
+        }
+        menu.addSeparator();
+    }
+    if (!file.isDir()) {
+        menu.createAction(orv::xt(QStringLiteral("Open with Default Program")))->listeners =
+            [file] {
+                orv::XTools::open_file_with_default_program(file);
+            };
+    }
+    if (!winFinderConfig.flag_ov_read_only) {
+        menu.addSeparator();
+        context_menu_modify(&menu, file);
+    }
+    add_shared_entries(menu, file);
+    if (!file.isDir()) {
+        menu.addSeparator();
+        menu.createAction(orv::xt(QStringLiteral("Properties")))->listeners = [this, file] {
+            on_open_stand_alone_preview(file);
+        };
+    }
+}
+
+void WinFinder::on_contextMenu_rightSide(const QFileInfo &file)
+{
+    orv::XMenu menu(this);
+    build_menu_rightSide(menu, file);
+    menu.exec(QCursor::pos());
+}
+
+void WinFinder::build_menu_rightSide(orv::XMenu &menu, const QFileInfo &file)
+{
+    if (file.isFile()) {
+        menu.createAction(orv::xt(QStringLiteral("View")))->listeners = [this, file] {
+            on_open_stand_alone_preview(file, orv::find::XRamLayer());
+        };
+        orv::XMenu *with = menu.createSubMenu(orv::xt(QStringLiteral("View with ...")));
+        for (orv::Preview *p : containerPreviews->previews()) {
+            const QString type = p->type();
+            with->createAction(p->name())->listeners = [this, type] {
+                if (QWidget *focus = QApplication::focusWidget())
+                    select_preview(focus, type);
+            };
+        }
+    }
+    menu.createAction(orv::xt(QStringLiteral("Tree")))->listeners = [this, file] {
+        treeView->selectFile(file.absoluteFilePath(), true);
+    };
+    if (!file.isDir()) {
+        menu.addSeparator();
+        menu.createAction(orv::xt(QStringLiteral("Open with Default Program")))->listeners =
+            [file] {
+                orv::XTools::open_file_with_default_program(file);
+            };
+    }
+    if (!winFinderConfig.flag_ov_read_only) {
+        menu.addSeparator();
+        context_menu_modify(&menu, file);
+    }
+    add_shared_entries(menu, file);
+    if (!file.isDir()) {
+        menu.createAction(orv::xt(QStringLiteral("Properties")))->listeners = [this, file] {
+            on_open_stand_alone_preview(file);
+        };
+    }
+}
+
+void WinFinder::on_context_menu_pattern(QComboBox *comboBox)
+{
+    if (!comboBox || !comboBox->lineEdit())
+        return;
+    std::unique_ptr<QMenu> menu(comboBox->lineEdit()->createStandardContextMenu());
+    if (flag_regex && comboBox == combo_filter_content) {
+        menu->addSeparator();
+        orv::XMenu *sub =
+            orv::XMenu::createSubMenu(menu.get(), QStringLiteral("Regular Expression"));
+        const std::pair<const char *, const char *> presets[] = {
+            {"EMails", R"(([\w\.-]+@[\w\.-]+))"},
+            {"HTML Title", "<title[^>]*>([^<]+)</title>"},
+            {"XML Entities", "&#([0-9]+);"},
+        };
+        for (const auto &p : presets) {
+            const QString text = QString::fromUtf8(p.second);
+            sub->createAction(QString::fromUtf8(p.first))->listeners = [this, text] {
+                set_find_text(text);
+            };
+        }
+    }
+    menu->exec(QCursor::pos());
+}
+
+void WinFinder::context_menu_fi_path_to_clipboard(QMenu *menu, const QFileInfo &file)
+{
+    orv::XMenu::createAction(menu, orv::xt(QStringLiteral("Copy Path to Clipboard")))->listeners =
+        [file] {
+            orv::Logger::logFormatted<orv::DEBUG>("WinFinder::context_menu_fi_path_to_clipboard");
+            orv::XClipboard::setText(file.absoluteFilePath());
+        };
+}
+
+void WinFinder::context_menu_fi_name_to_clipboard(QMenu *menu, const QFileInfo &file)
+{
+    orv::XMenu::createAction(menu, orv::xt(QStringLiteral("Copy Filename to Clipboard")))
+        ->listeners = [file] {
+        orv::Logger::logFormatted<orv::DEBUG>("WinFinder::context_menu_fi_name_to_clipboard");
+        orv::XClipboard::setText(file.fileName());
+    };
+}
+
+void WinFinder::context_menu_webSearchFile(QMenu *menu, const QFileInfo &file)
+{
+    if (auto *x = qobject_cast<orv::XMenu *>(menu))
+        web_search_submenu(orv::xt(QStringLiteral("Web Search")))(*x, file.fileName());
+    orv::Logger::logFormatted<orv::DEBUG>("WinFinder::context_menu_webSearchFile, fi: '$'", file);
+}
+
+void WinFinder::context_menu_bookmark(QMenu *menu, const QFileInfo &file)
+{
+    orv::Logger::logFormatted<orv::DEBUG>("WinFinder::context_menu_bookmark");
+    const QString path = file.absoluteFilePath();
+    if (Bookmarks::has_bookmark(Bookmarks::instance(), path)) {
+        // Editing a bookmark needs its dialog, which comes with a later build.
+        orv::XMenu::createAction(menu, orv::xt(QStringLiteral("Remove Bookmark")))->listeners =
+            [path, file] {
+                orv::Logger::logFormatted<orv::DEBUG>("WinFinder::on_remove_bookmark <$>", file);
+                Bookmarks::remove_bookmark(Bookmarks::instance(), path);
+            };
+    }
+}
+
+void WinFinder::on_bookmarks()
+{
+    orv::Logger::logFormatted<orv::DEBUG>("WinFinder::on_bookmarks");
+    const std::vector<Bookmark> list = Bookmarks::from_tree(Bookmarks::instance());
+    if (list.empty()) {
+        orv::XBox::info(this, QStringLiteral("Bookmarks"),
+                        QStringLiteral("There are actually no bookmarks!\nHow to create ?\nContext "
+                                       "Menu somewhere\nand select add bookmark!"));
+        return;
+    }
+    orv::XMenu menu;
+    menu.enabledToolTips = true;
+    for (const Bookmark &b : list) {
+        orv::XAction *a =
+            menu.createAction(orv::XTools::get_file_icon_association(b.path), b.title);
+        a->setToolTip(b.path);
+        const QString path = b.path;
+        const QString title = b.title;
+        a->listeners = [this, path, title] {
+            orv::Logger::logFormatted<orv::DEBUG>("WinFinder::on_bookmarks <$> <$>", path, title);
+            treeView->selectFile(QFileInfo(path).absoluteFilePath(), true);
+        };
+    }
+    menu.exec_at_mouse_Pos();
+}
+
+void WinFinder::on_delete_cache()
+{
+    const auto answer =
+        orv::XBox::ask_yes_no(this, QStringLiteral("Cache"),
+                              QStringLiteral("Do you really want to delete the cache files"));
+    if (answer == orv::XBox::YES) {
+        orv::XCache::delete_cache_dir(false);
+        orv::Logger::logFormatted<orv::DEBUG>("WinFinder::on_delete_cache - DONE");
+    } else {
+        orv::Logger::logFormatted<orv::DEBUG>("WinFinder::on_delete_cache - Cancel");
+    }
+}
+
+} // namespace orvFinder

@@ -1,0 +1,224 @@
+// The navigation bar of the main window and the navigation through the tree and its history.
+#include "gui/win/WinFinder.h"
+
+#include "gui/config/ConfigOrvFinder.h"
+#include "gui/win/WinFinderTexts.h"
+
+#include <orv/Logger.h>
+#include <orv/Preview.h>
+#include <orv/XAction.h>
+#include <orv/XButton.h>
+#include <orv/XLineEdit.h>
+#include <orv/XMenu.h>
+#include <orv/XMouseEvent.h>
+#include <orv/XTools.h>
+#include <orv/XTreeViewFiles.h>
+
+#include <QApplication>
+
+namespace orvFinder {
+
+namespace {
+const QSize buttonIconSize(16, 16);
+}
+
+WinFinder::NavigationBar::NavigationBar()
+    : orv::XPanel(true)
+{ }
+
+WinFinder::NavigationBar::~NavigationBar() = default;
+
+bool WinFinder::NavigationBar::has_focus_path() const
+{
+    return editPath && QApplication::focusWidget() == editPath;
+}
+
+void WinFinder::NavigationBar::setup(WinFinder *win)
+{
+    window = win;
+    set_orientation(Qt::Horizontal);
+    auto button = [this](const char *icon, const char *tip) {
+        return createButtonImageIcon(icon_path(QString::fromLatin1(icon)),
+                                     orv::xt(QString::fromUtf8(tip)), buttonIconSize);
+    };
+    buttonBack =
+        button("ar_left.svg",
+               "Go backward one directory  [ Alt + left arrow ]\nRight click for context menu !");
+    *buttonBack = [win] {
+        win->on_navi_back();
+    };
+    buttonForward =
+        button("ar_right.svg",
+               "Go forward one directory [ Alt + right arrow ]\nRight click for context menu !");
+    *buttonForward = [win] {
+        win->on_navi_forward();
+    };
+    buttonUp = button("ar_up.svg",
+                      "Go to parent directory  [ Alt + up arrow ]\nRight click for context menu !");
+    *buttonUp = [win] {
+        win->on_navi_up();
+    };
+    buttonRoot = button("root.svg", "Go to root directory [ Alt + r ]");
+    *buttonRoot = [win] {
+        win->on_navi_root();
+    };
+    buttonHome = button("home.svg", "Go to home directory");
+    *buttonHome = [win] {
+        win->on_navi_home();
+    };
+    buttonFilter = createButtonImageIcon595(icon_path(QStringLiteral("filter_dir.svg")),
+                                            orv::xt(QStringLiteral("Filter main directories")),
+                                            buttonIconSize);
+    orv::XButton *refresh = button("refresh.svg", "Refresh [ F5 ]");
+    *refresh = [win] {
+        orv::Logger::logFormatted<orv::INFO>("WinFinder_navigate::on_refresh");
+        win->on_refresh();
+    };
+    editPath = new orv::XLineEdit();
+    add(editPath, true);
+    buttonThumbs = createButtonImageIcon595(icon_path(QStringLiteral("picture.svg")),
+                                            orv::xt(QStringLiteral("Thumbs ( Symbolic View )")),
+                                            buttonIconSize);
+    buttonThumbs->listenerChecked = [win](bool on) {
+        win->set_view_mode(on ? 2 : 0);
+    };
+    panelSize = createPanelHorizontal(false);
+    panelSize->setMargins(0, 0, 0, 0);
+    *panelSize->createButtonImageIcon(icon_path(QStringLiteral("minus.svg")),
+                                      orv::xt(QStringLiteral("Smaller")), buttonIconSize) = [win] {
+        win->on_thumb_size(false);
+    };
+    *panelSize->createButtonImageIcon(icon_path(QStringLiteral("plus.svg")),
+                                      orv::xt(QStringLiteral("Bigger")), buttonIconSize) = [win] {
+        win->on_thumb_size(true);
+    };
+    panelSize->hide();
+
+    for (orv::XButton *b : {buttonBack, buttonForward, buttonUp}) {
+        b->listenerMousePress = [win](const orv::XMouseEvent &e) {
+            if (e.isRightButton())
+                win->menu_history();
+        };
+    }
+    win->prop_filter = winFinderConfig.flagUseFilter;
+    win->prop_filter.registerButton(buttonFilter, true, winFinderConfig.flagUseFilter);
+    win->view_mode.guiThreadListeners = [this](orv::AtomicBits &bits) {
+        panelSize->setVisible(bits.isFlag(2));
+    };
+}
+
+void WinFinder::on_navi_back()
+{
+    const QFileInfo f = history.get_prev();
+    if (!f.exists())
+        return;
+    flag_record_history = 0;
+    treeView->selectFile(f.absoluteFilePath(), false);
+}
+
+void WinFinder::on_navi_forward()
+{
+    const QFileInfo f = history.get_next();
+    if (!f.exists())
+        return;
+    flag_record_history = 0;
+    treeView->selectFile(f.absoluteFilePath(), false);
+}
+
+void WinFinder::on_navi_up()
+{
+    const QFileInfo sel = treeView->selectedFile();
+    if (!sel.exists())
+        return;
+    const QFileInfo folder(sel.absolutePath());
+    if (!folder.isRoot() && folder.exists())
+        treeView->selectFile(folder.absoluteFilePath(), true);
+    else
+        on_navi_root();
+}
+
+void WinFinder::on_navi_root()
+{
+    orv::Logger::logFormatted<orv::INFO>("WinFinder::on_navi_root");
+    treeView->selectFile(QFileInfo(QStringLiteral("/")).absoluteFilePath(), true);
+    treeView->collapseAll();
+}
+
+void WinFinder::on_navi_home()
+{
+    const QFileInfo home(winFinderConfig.homeFolder);
+    if (!winFinderConfig.homeFolder.isEmpty() && home.exists())
+        treeView->selectFile(home.absoluteFilePath(), true);
+}
+
+void WinFinder::on_key_return()
+{
+    const QString text = navigationBar->editPath->text();
+    orv::Logger::logFormatted<orv::DEBUG>("WinFinder_navigate::on_key_return <$>", text);
+    treeView->selectFile(text, true);
+}
+
+void WinFinder::on_refresh()
+{
+    orv::Logger::logFormatted<orv::INFO>("WinFinder::on_refresh");
+    orv::Preview *p = ContextPreviews::currentPreview();
+    if (!p)
+        return;
+    orv::Logger::logFormatted<orv::INFO>("WinFinder::on_refresh, prevCurr@$", p->name());
+    p->refresh();
+}
+
+void WinFinder::on_thumb_size(bool bigger)
+{
+    // The directory preview with its thumbnails comes with a later build.
+    Q_UNUSED(bigger)
+}
+
+void WinFinder::menu_history()
+{
+    orv::XMenu menu(this);
+    menu.enabledToolTips = true;
+    const std::vector<QFileInfo> &files = history.files();
+    for (unsigned i = 0; i < files.size(); ++i) {
+        const QFileInfo &f = files[i];
+        const QString text =
+            i == history.index() ? orv::xprintF("*** $ ***", f.fileName()) : f.fileName();
+        orv::XAction *a = menu.createAction(orv::XTools::get_file_icon_association(f), text);
+        a->setToolTip(f.absoluteFilePath());
+        a->listeners = [this, i] {
+            if (i >= history.count())
+                return;
+            history.set_index(i);
+            flag_record_history = 0;
+            treeView->selectFile(history.files()[i].absoluteFilePath(), false);
+            history.update_state();
+        };
+    }
+    if (!files.empty())
+        menu.addSeparator();
+    menu.createAction(QIcon(icon_path(QStringLiteral("delete.svg"))),
+                      orv::xt(QStringLiteral("Clear History")))
+        ->listeners = [this] {
+        history.reset();
+        history.addFile(treeView->selectedFile());
+    };
+    menu.exec_at_mouse_Pos();
+}
+
+void WinFinder::on_hist_state_change()
+{
+    orv::Logger::logFormatted<orv::DEBUG>("WinFinder::on_hist_state_change, hist:$",
+                                          history.state_as_string());
+    navigationBar->buttonBack->setEnabled(history.is_prev());
+    navigationBar->buttonForward->setEnabled(history.is_next());
+}
+
+void WinFinder::on_root_changed(const QString &path)
+{
+    orv::Logger::logFormatted<orv::DEBUG>("WinFinder::on_root_changed, is_root:$",
+                                          treeView->is_root_path());
+    winFinderConfig.root = path;
+    update_tree_background();
+}
+
+} // namespace orvFinder
