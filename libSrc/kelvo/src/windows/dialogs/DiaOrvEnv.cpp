@@ -16,8 +16,8 @@ DiaOrvEnv::DiaOrvEnv(QWidget *parent)
     XMainPanel *content = create_main_panel(Qt::Vertical);
     const StartTestParameter start =
         Kernel::_kernel ? Kernel::kernel().getStartTestParameter() : StartTestParameter();
-    dialogs::labelLineEdit(content, QStringLiteral("path"), 100, start.program, true);
-    dialogs::labelLineEdit(content, QStringLiteral("cmd"), 100, start.command, true);
+    content->createLabelLineEdit(QStringLiteral("path"), 100, start.program, true);
+    content->createLabelLineEdit(QStringLiteral("cmd"), 100, start.command, true);
     auto *browser = content->add(new XBrowser, true);
     browser->setHtml(environmentPage());
     dialogs::addOkRow(this, content);

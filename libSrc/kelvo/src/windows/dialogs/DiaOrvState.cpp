@@ -9,8 +9,6 @@
 #include <orv/XMainPanel.h>
 #include <orv/XTools.h>
 
-#include "DialogRows_p.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QSize>
@@ -53,15 +51,15 @@ void DiaOrvState::setInfos(const StartTestParameter &parameters, const QStringLi
                            const QStringList &errorMessages, int errorCode)
 {
     XMainPanel *content = create_main_panel(Qt::Vertical);
-    dialogs::labelLineEdit(content, QStringLiteral("Program:"), 80, parameters.program, true)
+    content->createLabelLineEdit(QStringLiteral("Program:"), 80, parameters.program, true)
         ->setMinimumWidth(400);
-    dialogs::labelLineEdit(content, QStringLiteral("Command:"), 80, parameters.command, true);
+    content->createLabelLineEdit(QStringLiteral("Command:"), 80, parameters.command, true);
     if (!parameters.items.empty()) {
         QString line;
         for (const CommandLineItem &item : parameters.items)
             line +=
                 QStringLiteral("--") + item.key + QLatin1Char(' ') + item.value + QLatin1Char(' ');
-        dialogs::labelLineEdit(content, QStringLiteral("Parameter:"), 80, line, false);
+        content->createLabelLineEdit(QStringLiteral("Parameter:"), 80, line, false);
     }
     if (!logMessages.isEmpty()) {
         content->createLine(false, 2, QColor(Qt::darkGreen));
