@@ -3,17 +3,23 @@
 //   orv_thumbs_bench [--pictures N] [--width W]
 //
 // N pictures (10,000 by default; three in four JPEG, the rest PNG, one in fifty damaged) are made
-// in a temporary folder. A scrolling flow grid is filled with one W-pixel thumbnail (128 by
-// default) per picture, 200 tiles per turn of the event loop; then the grid scrolls to its end
-// while every tile loads on a pool of five workers, the visible ones first. This runs three
+// in a temporary folder. The application's thumbnail grid is filled with one W-pixel tile (128 by
+// default) per picture, in its batches; then the grid scrolls to its end while its loader takes
+// the tiles in view first, then all the others, at most five at a time. This runs three
 // times: with the cache off, with the cache on and empty (it is written), and with the cache
 // filled (it is read). Printed: the longest gap of a 10-ms timer on the GUI thread in each
 // phase (goal: at most 50 ms), tiles loaded per second and the cached load's speed-up.
 
-#include <orv/FlowLayout.h>
+#include "gui/results/PanThumb.h"
+#include "gui/results/PanelThumbs.h"
+#include "gui/results/ThumbLoader.h"
+
 #include <orv/KernelGUI.h>
 #include <orv/XCache.h>
+#include <orv/XDirInfo.h>
+#include <orv/XScrollArea.h>
 #include <orv/XThumb.h>
+#include <orv/XVScrollPanel.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -21,12 +27,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QPointer>
-#include <QRunnable>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -127,90 +129,66 @@ struct RunFigures
     int errors = 0;
 };
 
-// One grid over the pictures: filled in batches, scrolled to its end while the tiles load.
-RunFigures runGrid(const QStringList &files, unsigned width)
+bool allLoaded(const orvFinder::PanelThumbs &grid)
+{
+    for (const orvFinder::PanThumb *tile : grid.tiles()) {
+        if (!tile->thumb->is_ready() && !tile->thumb->is_error())
+            return false;
+    }
+    return true;
+}
+
+// The application's grid and loader over the pictures: filled, then scrolled to its end while
+// the tiles in view are handed to the loader first, then all the others.
+RunFigures runGrid(const std::vector<QFileInfo> &files, unsigned width)
 {
     RunFigures figures;
-    QScrollArea area;
-    area.resize(1200, 800);
-    auto *content = new QWidget;
-    auto *flow = new orv::FlowLayout(2, 2, 2);
-    content->setLayout(flow);
-    area.setWidget(content);
-    area.setWidgetResizable(true);
-    area.show();
-
-    std::vector<orv::XThumb *> tiles;
-    tiles.reserve(size_t(files.size()));
+    orvFinder::PanelThumbs grid;
+    orvFinder::ThumbLoader loader;
+    grid.set_loader(&loader);
+    grid.resize(1200, 800);
+    grid.show();
     GapMeter meter;
 
     QElapsedTimer clock;
     clock.start();
     meter.start();
-    int next = 0;
-    while (next < files.size()) {
-        // One batch per turn of the event loop.
-        const int end = std::min(int(files.size()), next + 200);
-        for (; next < end; ++next) {
-            auto *tile = new orv::XThumb;
-            tile->set_file(files[next], width);
-            flow->addWidget(tile);
-            tiles.push_back(tile);
-        }
-        QCoreApplication::processEvents();
-    }
+    grid.set_dirs_and_files(nullptr, files, width);
+    while (grid.is_filling())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
     figures.fillGap = meter.stop();
     figures.fillMs = msSince(clock);
 
-    QThreadPool pool;
-    pool.setMaxThreadCount(5);
-    std::vector<bool> queued(tiles.size(), false);
-    int loaded = 0;
-    auto queue = [&](size_t i, int priority) {
-        if (queued[i])
-            return;
-        queued[i] = true;
-        orv::XThumb *tile = tiles[i];
-        tile->listenerLoaded = [&loaded, tile] {
-            ++loaded;
-            tile->update();
-        };
-        pool.start(QRunnable::create([tile] { tile->work(); }), priority);
-    };
-    // The tiles in view, found from the layout's geometry: rows are in order, so a binary search
-    // finds the first one.
-    auto queueVisible = [&] {
-        const int top = area.verticalScrollBar()->value();
-        const int bottom = top + area.viewport()->height();
-        auto first =
-            std::lower_bound(tiles.begin(), tiles.end(), top, [](const orv::XThumb *t, int y) {
-                return t->geometry().bottom() < y;
-            });
-        for (auto it = first; it != tiles.end() && (*it)->y() <= bottom; ++it)
-            queue(size_t(it - tiles.begin()), 1);
-    };
-
     clock.restart();
     meter.start();
-    QScrollBar *bar = area.verticalScrollBar();
+    QScrollBar *bar = grid.scrollPanel->scroll_area()->verticalScrollBar();
     for (int step = 0; step <= 20; ++step) {
         bar->setValue(bar->maximum() * step / 20);
         QCoreApplication::processEvents();
-        queueVisible();
+        for (orvFinder::PanThumb *tile : grid.visible_tiles())
+            loader.add(tile);
+        loader.start();
         QElapsedTimer pause;
         pause.start();
         while (pause.elapsed() < 20)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    for (size_t i = 0; i < tiles.size(); ++i)
-        queue(i, 0);
-    while (loaded < int(tiles.size()))
+    for (orvFinder::PanThumb *tile : grid.tiles())
+        loader.add(tile);
+    loader.start();
+    QElapsedTimer poll;
+    poll.start();
+    while (!allLoaded(grid) || loader.isRunning()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // Tiles added after a run's last look start the next run.
+        if (!loader.isRunning())
+            loader.start();
+    }
     figures.loadGap = meter.stop();
     figures.loadMs = msSince(clock);
-    pool.waitForDone();
-    for (const orv::XThumb *t : tiles)
-        figures.errors += t->is_error() ? 1 : 0;
+    for (const orvFinder::PanThumb *t : grid.tiles())
+        figures.errors += t->thumb->is_error() ? 1 : 0;
     return figures;
 }
 
@@ -248,9 +226,7 @@ int main(int argc, char **argv)
     }
     std::printf("%d pictures (%d damaged) made in %.0f ms; tiles of %u pixels\n", pictures,
                 (pictures + 42) / 50, msSince(clock), width);
-    QStringList files;
-    for (const QString &name : QDir(folder.path()).entryList(QDir::Files, QDir::Name))
-        files << folder.filePath(name);
+    const std::vector<QFileInfo> files = orv::XDirInfo::get_flat_directory_info(folder.path());
 
     orv::XCache::object().set_dir(cache.path(), false);
     struct Run

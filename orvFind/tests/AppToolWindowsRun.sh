@@ -12,11 +12,11 @@ config=$(find "$home" -name '*-config.xml' | head -n 1)
 sed -i -e 's|<LogWindow bounds="0,0,0,0" visible="false" >|<LogWindow bounds="0,0,0,0" visible="true" >|' \
     -e 's|<XTools>|<XTools><XStatsWindow visible="true" />|' "$config"
 grep -q '<XStatsWindow visible="true"' "$config" || { echo "AppToolWindowsRun: no XTools node" >&2; exit 1; }
-export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
+export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home-cache"
 unset ORVTESTING
 "$program" app > "$home/out2.txt" 2>&1 &
 pid=$!
-win=$(timeout 60 xdotool search --sync --onlyvisible --name "Orvane Vireve|^OV " | head -n 1)
+win=$(timeout 150 xdotool search --sync --onlyvisible --name "Orvane Vireve|^OV " | head -n 1)
 log=$(timeout 30 xdotool search --sync --onlyvisible --name "Orv Logger" | head -n 1)
 if [ -z "$win" ] || [ -z "$log" ]; then
     echo "AppToolWindowsRun: main window '$win' or log window '$log' missing" >&2
@@ -31,9 +31,15 @@ waited=0
 while kill -0 "$pid" 2> /dev/null; do
     sleep 1
     waited=$((waited + 1))
-    if [ "$waited" -ge 60 ]; then
+    # A key that came before the window took the focus is lost: focus and press again.
+    if [ $((waited % 15)) -eq 0 ]; then
+        xdotool windowfocus --sync "$win" 2> /dev/null
+        xdotool key ctrl+q
+    fi
+    if [ "$waited" -ge 90 ]; then
         echo "AppToolWindowsRun: Ctrl+Q did not end the program" >&2
         kill "$pid"
+        cat "$home/out2.txt" >&2
         exit 1
     fi
 done

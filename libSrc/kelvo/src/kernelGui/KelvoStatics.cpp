@@ -16,12 +16,16 @@
 #include <orv/OrvaneEngine.h>
 #include <orv/Preview.h>
 #include <orv/XBasicTouchEventFilter.h>
+#include <orv/XBrowserWindow.h>
 #include <orv/XDialog.h>
+#include <orv/XLogWindow.h>
 #include <orv/XMouseEventListener.h>
 #include <orv/XPanel.h>
 #include <orv/XRuntime.h>
 #include <orv/XSearchMachines.h>
 #include <orv/XSerialPort.h>
+#include <orv/XStatsWindow.h>
+#include <orv/XSurfHistory.h>
 #include <orv/XTools.h>
 
 #include <QtGlobal>
@@ -102,8 +106,14 @@ unsigned XPanel::widthFrameDebug = 2;
 XAtomic<bool> AbstractProperties::atomicFlagDebug {false};
 XAtomic<bool> KelvoTesting::flagAlwaysDefaultConfig {false};
 
-// Log window.
+// Help browser.
+std::atomic<bool> XBrowserWindow::atomicFlagDebug {false};
+std::atomic<bool> XSurfHistory::atomicFlagDebug {false};
+
+// Log window and statistics window.
 std::atomic<bool> AppenderGui::atomicFlagReady {false};
+const QString XLogWindow::nameLogWindow = QStringLiteral("log_window");
+std::atomic<bool> XStatsWindow::atomicFlagDebug {false};
 
 // The library's version, announced at the head of every log output.
 const QString KelvoVersion::version = QStringLiteral("1.12.02");

@@ -107,6 +107,25 @@ TEST(PreviewAscii, MissingFileKeepsThePreviousText)
     EXPECT_EQ(s.ruler()->rowCount(), 0);
 }
 
+TEST(PreviewAscii, InvalidUtf8AndBinaryFilesOpen)
+{
+    orvtest::TestDir dir;
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i)
+        binary.append(char(i * 37 % 256));
+    const QString invalid = dir.createFile(QStringLiteral("bad.txt"),
+                                           QByteArray("ok \xC3\x28 \xFF\xFE end\nline two\n"));
+    const QString bin = dir.createFile(QStringLiteral("data.log"), binary);
+    Shown s;
+    for (const QString &path : {invalid, bin}) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(s.openAndWait(path));
+        EXPECT_GE(s.view().model()->rowCount(), 1);
+        EXPECT_FALSE(s.view().viewport()->grab().toImage().isNull());
+        EXPECT_FALSE(s.view().getText(1000).isEmpty());
+    }
+}
+
 TEST(PreviewAscii, RulerNumbersLinesNotContinuations)
 {
     orvtest::TestDir dir;

@@ -6,6 +6,7 @@
 #include <orv/Config_XLogWindow.h>
 #include <orv/ContentLogPanel.h>
 #include <orv/KernelGUIConfig.h>
+#include <orv/LogAttachment.h>
 #include <orv/LoggerComponent.h>
 #include <orv/ModelLogMessageGui.h>
 #include <orv/RendererLine.h>
@@ -15,6 +16,10 @@
 #include <orv/XCheckBox.h>
 #include <orv/XComboBox.h>
 #include <orv/XLineEdit.h>
+#include <orv/XMemFile.h>
+#include <orv/XMimeType.h>
+#include <orv/XPanel.h>
+#include <orv/Preview.h>
 #include <orv/XMouseEvent.h>
 #include <orv/XNode.h>
 #include <orv/XScrollPane.h>
@@ -324,6 +329,59 @@ TEST_F(LogWindowTest, DetailsWindowRows)
     details->setLogMessage(other, Qt::black, Qt::white);
     EXPECT_EQ(details->getLogMessage(), m);
     delete details;
+}
+
+TEST_F(LogWindowTest, DetailsWindowAttachments)
+{
+    XLogWindow *w = buildWindow(toolsNode());
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        bool preview;
+        const char *size;
+    };
+    const Case cases[] = {{"bytes", QByteArray("hello\x01\x02", 7), true, "7 bytes"},
+                          {"empty", QByteArray(), false, "0 bytes"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        orv::LogMessage *m = add(QStringLiteral("with attachment"));
+        m->attach(new orv::LogAttachment(orv::XMemFile(c.bytes)));
+        auto *details = new orv::WindowMessage(w, Qt::WindowFlags());
+        details->setLogMessage(m, Qt::black, Qt::white);
+        EXPECT_TRUE(
+            details->title().startsWith(QStringLiteral("LogMessage [%1], #").arg(m->getNumber())));
+        EXPECT_EQ(details->getView().preview != nullptr, c.preview);
+        QStringList values;
+        for (orv::XLineEdit *edit : details->findChildren<orv::XLineEdit *>())
+            values << edit->text();
+        EXPECT_TRUE(values.contains(QString::fromLatin1(c.size)));
+        delete details;
+    }
+    orv::InterfaceMessageView view;
+    EXPECT_EQ(view.libNameBeautiful(nullptr), QStringLiteral("location-0-?"));
+}
+
+TEST_F(LogWindowTest, AttachmentPreviewFollowsTheMimeType)
+{
+    struct Case
+    {
+        const char *mime;
+        const char *previewType;
+    };
+    const Case cases[] = {{"image/png", "PreviewImage"},
+                          {"text/plain", "PreviewAscii"},
+                          {"application/octet-stream", "PreviewHex"}};
+    orv::XPanel parent(true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mime);
+        orv::XMemFile block(QByteArray("payload", 7));
+        block.setMimeType(orv::XMimeType::fromString(QString::fromLatin1(c.mime)));
+        orv::InterfaceMessageView view;
+        ASSERT_NE(view.createViewMemory(&parent, block), nullptr);
+        ASSERT_NE(view.preview, nullptr);
+        EXPECT_EQ(view.preview->type(), QString::fromLatin1(c.previewType));
+    }
 }
 
 TEST(LogWindowSettings, UnusableGeometryKeepsDefaults)

@@ -29,11 +29,6 @@ namespace orvFinder {
 
 namespace {
 
-QString iconPath(const QString &name)
-{
-    return QStringLiteral(":/ov/icons/") + (orv::XTools::isOrvStyleDark() ? "dark/" : "") + name;
-}
-
 void setGrowable(QWidget *w)
 {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
@@ -58,7 +53,7 @@ QString dateText(const QFileInfo &file)
 } // namespace
 
 WinProperties::WinProperties(QWidget *parent)
-    : orv::XMainWindow(parent)
+    : WindowBase(parent)
 {
     set_icon(QStringLiteral(":/ov/icons/find3.svg"), QSize(64, 64));
     listenerClose += [this]() {
@@ -123,7 +118,7 @@ void WinProperties::setup(orv::XNode *node, bool deleteOnClose)
         on_calc_all();
     };
     orv::XButton *copy = rowButtons->create<orv::XButton>(
-        QSize(16, 16), iconPath(QStringLiteral("copy.svg")), orv::xt(QStringLiteral("Copy all")),
+        QSize(16, 16), icon_path(QStringLiteral("copy.svg")), orv::xt(QStringLiteral("Copy all")),
         orv::xt(QStringLiteral("Copy all to Clipboard")));
     copy->listenerClick = [this]() {
         on_copy_all();
@@ -177,7 +172,7 @@ orv::XLineEdit *WinProperties::create_crc_panel(orv::XPanel *parent, unsigned la
         on_worker_finished(worker, field);
     };
     orv::XButton *copy = row->create<orv::XButton>(
-        QSize(16, 16), iconPath(QStringLiteral("copy.svg")), orv::xt(QStringLiteral("Copy")),
+        QSize(16, 16), icon_path(QStringLiteral("copy.svg")), orv::xt(QStringLiteral("Copy")),
         orv::xt(QStringLiteral("Copy to Clipboard")));
     copy->listenerClick = [field]() {
         orv::XClipboard::setText(field->text());

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gui/properties/ThreadCalc.h"
+#include "gui/win/WindowBase.h"
 
-#include <orv/XMainWindow.h>
 #include <orv/XTimer.h>
 
 #include <QFileInfo>
@@ -24,7 +24,7 @@ namespace orvFinder {
 // A small window that describes one file: path, size, date and its MD5, SHA-1 and SHA-256
 // checksums, each computed by its own worker on the global pool. The choice of checksums is kept
 // in the window's node; one button starts or cancels the computation.
-class WinProperties : public orv::XMainWindow
+class WinProperties : public WindowBase
 {
     Q_OBJECT
 
@@ -46,8 +46,8 @@ public:
                                      bool defaultEnabled);
 
     QString toString() override;
-    virtual QFileInfo current_file() { return fileInfo; }
-    virtual QString tray_prefix() { return QStringLiteral("Properties"); }
+    QFileInfo current_file() const override { return fileInfo; }
+    QString tray_prefix() const override { return QStringLiteral("Properties"); }
 
     // A computation counts as running from its start on the pool (queued included) until its
     // finished notification has reached the GUI thread.

@@ -152,6 +152,7 @@ void WinFinder::on_find_dir_scanned()
     stats.filesMatched = files.size();
     panelResults->show_summary(timeSearchStart, stats,
                                QFileInfo(thScanDir.dirInfo.path).absoluteFilePath(), QString());
+    panelResults->set_view_mode(0);
     const quint64 total = stats.filesTotal;
     const quint64 count = files.size();
     panelResults->setFileResultsSimple(std::move(files));

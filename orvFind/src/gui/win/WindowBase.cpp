@@ -8,6 +8,7 @@
 #include <orv/StringTools.h>
 #include <orv/XAction.h>
 #include <orv/XBox.h>
+#include <orv/XBrowserWindow.h>
 #include <orv/XMenu.h>
 #include <orv/XStringStream.h>
 #include <orv/XTools.h>
@@ -118,14 +119,16 @@ QString WindowBase::help_page()
 
 void WindowBase::aboutProgram()
 {
-    setHtmlHelpPage(help_page(), help_page());
-    orv::AbstractWindow::helpProgram();
+    orv::XBrowserWindow::showHelp(this, help_page(), help_page(),
+                                  QStringLiteral("About Orvane Vireve"),
+                                  orv::XBrowserWindow::BUTTONS_NONE, true);
 }
 
 void WindowBase::helpProgram()
 {
-    setHtmlHelpPage(help_page(), QString());
-    orv::AbstractWindow::helpProgram();
+    orv::XBrowserWindow::showHelp(this, help_page(), QString(),
+                                  QStringLiteral("About Orvane Vireve"),
+                                  orv::XBrowserWindow::BUTTONS_OK, true);
 }
 
 } // namespace orvFinder

@@ -53,8 +53,6 @@ QString iconPath(const char *name)
 
 } // namespace
 
-std::atomic<bool> XBrowserWindow::atomicFlagDebug {false};
-
 void XBrowserWindow::setClickOnAboutArea(bool on)
 {
     clickOnAboutArea = on;

@@ -3,8 +3,6 @@
 
 namespace orv {
 
-std::atomic<bool> XSurfHistory::atomicFlagDebug {false};
-
 void XSurfHistory::addSurfLink(const QString &path)
 {
     if (atomicFlagDebug.load())

@@ -91,7 +91,6 @@ XNode *toolsNode()
 
 } // namespace
 
-const QString XLogWindow::nameLogWindow = QStringLiteral("log_window");
 const unsigned XLogWindow::levelBits[12] = {2,   4,     8,     16,    32,     64,
                                             128, 0x100, 0x200, 0x800, 0x1000, 0x400};
 XLogWindow *XLogWindow::logWin = nullptr;

@@ -45,7 +45,6 @@ KernelGUI *guiKernel()
 } // namespace
 
 XStatsWindow *XStatsWindow::win = nullptr;
-std::atomic<bool> XStatsWindow::atomicFlagDebug {false};
 
 XStatsWindow::XStatsWindow()
     : XToolWindow(nullptr, Qt::WindowFlags())

@@ -1,0 +1,219 @@
+// The thumbnail grid and its loader: at most five jobs, one run at a time, each tile worked once,
+// refills that never delete a tile a job can still reach, and a rendered grid over a folder.
+#include "EventLoopWait.h"
+#include "TestDir.h"
+
+#include "gui/results/PanThumb.h"
+#include "gui/results/PanelThumbs.h"
+#include "gui/results/ThumbLoader.h"
+
+#include <orv/XElidedLabel.h>
+#include <orv/XPainter.h>
+#include <orv/XThumb.h>
+#include <orv/XThumbObject.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using orvFinder::PanelThumbs;
+using orvFinder::PanThumb;
+using orvFinder::ThumbLoader;
+using orvtest::TestDir;
+
+namespace {
+
+// A thumbnail object whose load takes a while and counts how many load at once.
+struct SlowLoads
+{
+    std::atomic<int> active {0};
+    std::atomic<int> most {0};
+    std::atomic<int> loads {0};
+};
+
+class SlowObject : public orv::XThumbObject
+{
+public:
+    SlowObject(const QString &file, SlowLoads &counts)
+        : XThumbObject(file, QSize(32, 32))
+        , counts(counts)
+    { }
+    bool load_thumb() override
+    {
+        state.store(STATE_LOADING);
+        const int now = ++counts.active;
+        int most = counts.most.load();
+        while (now > most && !counts.most.compare_exchange_weak(most, now)) { }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        --counts.active;
+        ++counts.loads;
+        state.store(STATE_READY);
+        return true;
+    }
+
+private:
+    SlowLoads &counts;
+};
+
+std::vector<QFileInfo> textFiles(const TestDir &dir, int n)
+{
+    std::vector<QFileInfo> files;
+    for (int i = 0; i < n; ++i)
+        files.emplace_back(dir.createFile(QStringLiteral("f%1.txt").arg(i), "x"));
+    return files;
+}
+
+// Gives every tile of the grid a slow object in its initial state.
+void slowTiles(PanelThumbs &grid, SlowLoads &counts)
+{
+    for (PanThumb *tile : grid.tiles())
+        tile->thumb->set_thumb_object(new SlowObject(tile->file().absoluteFilePath(), counts));
+}
+
+bool allLoaded(const PanelThumbs &grid)
+{
+    for (const PanThumb *tile : grid.tiles()) {
+        if (!tile->thumb->is_ready() && !tile->thumb->is_error())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(ThumbLoader, TwelveTilesFiveAtATimeEachOnce)
+{
+    TestDir dir;
+    PanelThumbs grid;
+    grid.set_dirs_and_files(nullptr, textFiles(dir, 12), 64);
+    ASSERT_EQ(grid.tiles().size(), 12u);
+    SlowLoads counts;
+    slowTiles(grid, counts);
+
+    ThumbLoader loader;
+    for (PanThumb *tile : grid.tiles()) {
+        loader.add(tile);
+        loader.add(tile);
+    }
+    EXPECT_EQ(loader.size(), 12u) << "a tile is listed once";
+    loader.start();
+    loader.start();
+    ASSERT_TRUE(orvtest::waitFor([&] { return allLoaded(grid) && !loader.isRunning(); }));
+    EXPECT_EQ(counts.loads.load(), 12) << "each tile worked once, by one run";
+    EXPECT_LE(counts.most.load(), ThumbLoader::maxJobs);
+    EXPECT_GE(counts.most.load(), 2) << "the jobs do run side by side";
+
+    loader.add(grid.tiles().front());
+    EXPECT_EQ(loader.size(), 12u) << "a loaded tile is not listed again";
+}
+
+TEST(ThumbLoader, RefillDuringARunDeletesOldTilesOnlyAfterIt)
+{
+    TestDir dir;
+    PanelThumbs grid;
+    ThumbLoader loader;
+    grid.set_loader(&loader);
+    grid.set_dirs_and_files(nullptr, textFiles(dir, 12), 64);
+    SlowLoads counts;
+    slowTiles(grid, counts);
+    std::vector<QPointer<PanThumb>> old(grid.tiles().begin(), grid.tiles().end());
+    for (PanThumb *tile : grid.tiles())
+        loader.add(tile);
+    loader.start();
+    ASSERT_TRUE(orvtest::waitFor([&] { return counts.active.load() > 0; }));
+
+    grid.set_dirs_and_files(nullptr, textFiles(dir, 3), 64);
+    EXPECT_EQ(grid.tiles().size(), 3u);
+    EXPECT_EQ(loader.size(), 0u) << "the refill clears the list";
+    ASSERT_TRUE(loader.isRunning());
+    for (const QPointer<PanThumb> &tile : old)
+        EXPECT_TRUE(tile) << "no tile goes while the run can reach it";
+
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        for (const QPointer<PanThumb> &tile : old)
+            if (tile)
+                return false;
+        return true;
+    }));
+    EXPECT_LT(counts.loads.load(), 12) << "the stopped run handed out no more tiles";
+    EXPECT_FALSE(loader.isRunning());
+}
+
+TEST(PanelThumbs, RenderedGridOverAFolder)
+{
+    TestDir dir;
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    picture.fill(QColor(200, 30, 30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "png");
+    dir.createFile("wide.png", png);
+    dir.createDir("sub");
+    dir.createFile("notes.txt", "words");
+
+    PanelThumbs grid;
+    ThumbLoader loader;
+    grid.set_loader(&loader);
+    grid.resize(700, 500);
+    grid.show();
+    grid.set_dir(nullptr, dir.path(), 128);
+    ASSERT_TRUE(orvtest::waitFor([&] { return !grid.is_filling(); }));
+    ASSERT_EQ(grid.tiles().size(), 3u);
+    orvtest::spin(50);
+    const std::vector<PanThumb *> visible = grid.visible_tiles();
+    EXPECT_EQ(visible.size(), 3u) << "all three are in view";
+    for (PanThumb *tile : visible)
+        loader.add(tile);
+    loader.start();
+    ASSERT_TRUE(orvtest::waitFor([&] { return allLoaded(grid) && !loader.isRunning(); }));
+
+    PanThumb *image = nullptr;
+    PanThumb *folder = nullptr;
+    PanThumb *text = nullptr;
+    for (PanThumb *tile : grid.tiles()) {
+        const QString name = tile->file().fileName();
+        (name == "wide.png" ? image : name == "sub" ? folder : text) = tile;
+    }
+    ASSERT_TRUE(image && folder && text);
+    ASSERT_TRUE(orvtest::waitFor(
+        [&] { return image->labelName->text() == QStringLiteral("1920x1080\nwide.png"); }));
+    EXPECT_EQ(folder->labelName->text(), QStringLiteral("sub")) << "a folder keeps its name";
+    EXPECT_EQ(text->labelName->text(), QStringLiteral("notes.txt"));
+
+    const QImage shown = grid.grab().toImage();
+    const QPoint inPicture = image->thumb->mapTo(&grid, QPoint(64, 30));
+    const QColor c = shown.pixelColor(inPicture);
+    EXPECT_NEAR(c.red(), 200, 40);
+    EXPECT_NEAR(c.green(), 30, 40);
+    for (PanThumb *symbol : {folder, text}) {
+        const QImage tile = symbol->thumb->grab().toImage();
+        int marks = 0;
+        for (int y = 0; y < tile.height(); ++y)
+            for (int x = 0; x < tile.width(); ++x)
+                marks += tile.pixelColor(x, y) != symbol->thumb->background() ? 1 : 0;
+        EXPECT_GT(marks, 200) << symbol->file().fileName().toStdString() << " shows its symbol";
+    }
+}
+
+TEST(PanelThumbs, EmptyListAndSecondFill)
+{
+    TestDir dir;
+    PanelThumbs grid;
+    grid.set_dirs_and_files(nullptr, {}, 64);
+    EXPECT_TRUE(grid.tiles().empty());
+    grid.set_dirs_and_files(nullptr, textFiles(dir, 2), 64);
+    QPointer<PanThumb> first = grid.tiles().front();
+    grid.set_dirs_and_files(nullptr, textFiles(dir, 1), 64);
+    EXPECT_EQ(grid.tiles().size(), 1u) << "only the second set remains";
+    // Deleted later, as the event loop runs (the test's own loop level needs the nudge).
+    EXPECT_TRUE(first);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+}
