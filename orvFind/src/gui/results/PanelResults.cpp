@@ -120,6 +120,7 @@ void PanelResults::on_jump_to_result(int row)
     }
     WinFinder_status_bar::show_file_info(this, fi);
     scroll = Scroll::Idle;
+    ++jumpCount;
 
     if (result.layer.is_binary_file()) {
         orv::Logger::logFormatted<orv::DEBUG>("PanelResults::on_jump_to_result, BIN FILE !");
@@ -207,8 +208,12 @@ void PanelResults::watch_file_loaded(orv::viewText::XTextView &view)
 void PanelResults::scroll_to_active_hit(orv::viewText::XTextView *view)
 {
     QPointer<orv::viewText::XTextView> guard(view);
+    QPointer<PanelResults> panel(this);
+    const unsigned jump = jumpCount;
     orv::XTools::run_in_gui_thread(
-        [guard] {
+        [guard, panel, jump] {
+            if (!panel || panel->jumpCount != jump)
+                return;
             if (!guard || !guard->renderer.layerGroupSearch.contains_layer(HIT_LAYER))
                 return;
             const orv::find::XRam *mark =
@@ -224,6 +229,7 @@ void PanelResults::on_jump_to_result_simple(int row)
     orv::Logger::logFormatted<orv::DEBUG>("PanelResults::on_jump_to_result_simple");
     stacked->setCurrentWidget(containerPreviews);
     scroll = Scroll::Idle;
+    ++jumpCount;
     const QFileInfo fi = model.fromRow(row);
     if (orv::XTools::is_modifier_control()) {
         orv::Logger::logFormatted<orv::DEBUG>("PanelResults::on_jump_to_result_simple, fi '$'", fi);

@@ -93,7 +93,7 @@ private:
     void on_preview_double_click(const orv::Preview *preview);
     // The scroll to the first hit waits for the text view's load.
     void watch_file_loaded(orv::viewText::XTextView &view);
-    static void scroll_to_active_hit(orv::viewText::XTextView *view);
+    void scroll_to_active_hit(orv::viewText::XTextView *view);
 
     orv::XSplitter *splitter = nullptr;
     orv::XTableViewClassic *tableResult = nullptr;
@@ -107,6 +107,8 @@ private:
     enum class Scroll { Idle, Opening, WaitingLoad };
     Scroll scroll = Scroll::Idle;
     bool loadedWhileOpening = false;
+    // Counts the selections: a scroll meant for an earlier one is dropped.
+    unsigned jumpCount = 0;
     orv::viewText::XTextView *watchedView = nullptr;
 };
 
