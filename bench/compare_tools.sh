@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Side by side: the engine's search pipeline against ripgrep and grep on one folder, from the page
-# cache, several rounds taken in turn; prints the median wall time of each and the ratios.
+# cache, several rounds taken in turn; prints the median wall time of each, the ratios and the
+# floor: every file read once by cat from as many processes as the engine has threads.
 #   bench/compare_tools.sh BUILD_DIR FOLDER [ROUNDS] [THREADS]
 # Needs the Debian packages ripgrep (rg) and grep. A large source tree makes a good folder, e.g.
 # the Linux kernel source of the package linux-source unpacked from /usr/src.
@@ -26,11 +27,22 @@ run() { # name, command...
 # Warm the page cache and check that every tool finds the same files.
 cat_all() { find "$folder" -type f -print0 | xargs -0 cat > /dev/null; }
 cat_all
-ours_one=$("$bench" --dir "$folder" --hidden --threads "$threads" --query "$term1" --list | tail -n +2 | wc -l)
-rg_one=$(rg -l --no-ignore --hidden -a -j"$threads" "$term1" "$folder" | wc -l)
-echo "files with '$term1': engine $ours_one, rg $rg_one"
+# (grep -r does not follow links to files, the engine and rg -L do: such files may differ.)
+same() { # name, engine list, other list
+    local diff
+    diff=$(comm -3 <(printf '%s\n' "$2" | LC_ALL=C sort) <(printf '%s\n' "$3" | LC_ALL=C sort) | wc -l)
+    echo "$1: engine $(printf '%s\n' "$2" | grep -c .) files, $(printf '%s\n' "$3" | grep -c .) files, $diff differ"
+}
+same "'$term1' against grep -rl" \
+    "$("$bench" --dir "$folder" --hidden --threads "$threads" --query "$term1" --list | tail -n +2)" \
+    "$(grep -rl "$term1" "$folder")"
+same "'$term1 & $term2' (file scope) against grep -rl | grep -l" \
+    "$("$bench" --dir "$folder" --hidden --threads "$threads" --scope file --query "$term1 & $term2" --list | tail -n +2)" \
+    "$(grep -rlZ "$term1" "$folder" | xargs -0 grep -l "$term2")"
 
+echo "load before: $(cut -d ' ' -f 1-3 /proc/loadavg) on $(nproc) cores"
 for ((i = 0; i < rounds; i++)); do
+    run floor bash -c "find '$folder' -type f -print0 | xargs -0 -P$threads -n 1000 cat > /dev/null"
     run engine_one "$bench" --dir "$folder" --hidden --threads "$threads" --query "$term1"
     run rg_one rg -l --no-ignore --hidden -a -j"$threads" "$term1" "$folder"
     run grep_one grep -rl "$term1" "$folder"
@@ -38,10 +50,13 @@ for ((i = 0; i < rounds; i++)); do
     run rg_and bash -c "rg -l -0 --no-ignore --hidden -a -j$threads '$term1' '$folder' | xargs -0 rg -l --no-ignore --hidden -a -j$threads '$term2'"
 done
 
-for name in engine_one rg_one grep_one engine_and rg_and; do
+echo "load after: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+for name in floor engine_one rg_one grep_one engine_and rg_and; do
     m=$(printf '%s' "${times[$name]}" | median)
     printf '%-11s median %s s\n' "$name" "$m"
     eval "med_$name=$m"
 done
 awk -v e="$med_engine_one" -v r="$med_rg_one" -v g="$med_grep_one" -v ea="$med_engine_and" -v ra="$med_rg_and" \
-    'BEGIN { printf "one term: engine/rg %.2f, grep/engine %.2f; two terms: engine/(rg | rg) %.2f\n", e / r, g / e, ea / ra }'
+    -v f="$med_floor" \
+    'BEGIN { printf "one term: engine/rg %.2f, grep/engine %.2f; two terms: engine/(rg | rg) %.2f\n", e / r, g / e, ea / ra;
+             printf "floor (cat): %.2f s; engine/floor: one term %.2f, two terms %.2f\n", f, e / f, ea / f }'

@@ -11,8 +11,6 @@
 
 namespace orv::os {
 
-namespace {
-
 QString shownName(const QByteArray &raw)
 {
     QString text;
@@ -25,8 +23,6 @@ QString shownName(const QByteArray &raw)
     }
     return text;
 }
-
-} // namespace
 
 bool undecodableNames(const QString &folder, QStringList &names, QString &error)
 {

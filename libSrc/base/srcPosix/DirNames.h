@@ -11,5 +11,7 @@ namespace orv::os {
 // Opens the folder and collects the names that do not survive decoding, each shown with its
 // undecodable bytes as "\xNN". False (with errno's text in error) when the folder cannot be read.
 bool undecodableNames(const QString &folder, QStringList &names, QString &error);
+// A raw name as text: printable ASCII kept, every other byte as "\xNN".
+QString shownName(const QByteArray &raw);
 
 } // namespace orv::os

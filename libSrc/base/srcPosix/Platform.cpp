@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <ifaddrs.h>
+#include <malloc.h>
 #include <memory>
 #include <netinet/in.h>
 
@@ -158,6 +159,15 @@ void AdapterInfos::show(unsigned indent) const
     Logger::logFormatted<DEBUG>(indent, "adapters:$", addresses.size());
     for (const QString &address : addresses)
         Logger::logFormatted<DEBUG>(indent + 4, "adapter $", address);
+}
+
+void growHeapsInLargeSteps()
+{
+#if defined(__GLIBC__)
+    // The pad is what each growth of a heap adds beyond the request: address space, not memory,
+    // until it is used.
+    mallopt(M_TOP_PAD, 4 << 20);
+#endif
 }
 
 } // namespace orv

@@ -9,6 +9,14 @@
 
 namespace orv::os {
 
+namespace {
+
+// Without blocking: a pipe that took a file's place would otherwise wait for a writer forever. A
+// regular file reads the same either way.
+const int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+
+} // namespace
+
 ReadFile::~ReadFile()
 {
     close();
@@ -19,8 +27,23 @@ bool ReadFile::open(const QString &path)
     close();
     int d;
     do {
-        d = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        d = ::open(QFile::encodeName(path).constData(), kFlags);
     } while (d < 0 && errno == EINTR);
+    return take(d);
+}
+
+bool ReadFile::openAt(int dirFd, const char *name)
+{
+    close();
+    int d;
+    do {
+        d = ::openat(dirFd, name, kFlags);
+    } while (d < 0 && errno == EINTR);
+    return take(d);
+}
+
+bool ReadFile::take(int d)
+{
     if (d < 0) {
         lastError = errno;
         return false;

@@ -19,6 +19,8 @@ public:
 
     // Opens path read-only: false for a missing or unreadable file and for a folder.
     bool open(const QString &path);
+    // Opens the entry name of the open folder dirFd, as open does.
+    bool openAt(int dirFd, const char *name);
     // Why the last open failed: the error number (EISDIR for a folder), 0 after a success.
     int error() const { return lastError; }
     // The file's size when it was opened.
@@ -29,6 +31,8 @@ public:
     void close();
 
 private:
+    bool take(int d);
+
     int fd = -1;
     long long bytes = 0;
     int lastError = 0;

@@ -64,6 +64,11 @@ public:
 ORV_BASE_EXPORT bool setCarryingRawFileNames(bool on);
 ORV_BASE_EXPORT bool isCarryingRawFileNames();
 
+// Lets the C library grow its heaps in steps of megabytes instead of pages. Threads that keep
+// many small records (a scan of a large tree) otherwise stop every other thread of the process at
+// each step, while the system remaps the heap. Programs call it once at their start.
+ORV_BASE_EXPORT void growHeapsInLargeSteps();
+
 // The program that opens a terminal window: the one TERMINAL names (a program, never a command
 // line), else the desktop's x-terminal-emulator. It takes no folder: start it in the folder.
 ORV_BASE_EXPORT QString terminalProgram();

@@ -32,7 +32,20 @@ public:
     void show(unsigned space) const;
 
 private:
-    std::map<QString, std::vector<QFileInfo>> mapDirInfo;
+    friend class XDirInfo;
+    // A listing with the sizes of its entries as the scan found them (empty when not known).
+    struct Listing
+    {
+        std::vector<QFileInfo> files;
+        std::vector<qint64> sizes;
+    };
+    void putListing(const QString &key, const std::vector<QFileInfo> &list,
+                    const std::vector<qint64> &sizes);
+    void putListing(const QString &key, std::vector<QFileInfo> &&list, std::vector<qint64> &&sizes);
+    bool getListing(const QString &key, std::vector<QFileInfo> &list,
+                    std::vector<qint64> &sizes) const;
+
+    std::map<QString, Listing> mapDirInfo;
     mutable QMutex mutex;
 };
 

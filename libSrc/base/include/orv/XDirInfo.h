@@ -16,6 +16,12 @@
 
 namespace orv {
 
+namespace find {
+class ScanSink;
+class WalkMemory;
+class XTreeSearch;
+} // namespace find
+
 // The counters of one search; the search threads add to lines and hits while others read.
 struct ORV_BASE_EXPORT XFindStats
 {
@@ -112,10 +118,22 @@ protected:
     void recursiveDirLoop(const QDir &dir, bool recursive);
 
 private:
+    friend class find::XTreeSearch;
+    // scan_dir, handing the files of every folder listed from disk to the sink as it goes.
+    void scanInto(const QString &path, find::ScanSink *sink);
     void walkTree(const QString &rootPath, const QString &rootCanonical, bool recursive,
-                  std::unordered_set<QString> &visited);
+                  find::WalkMemory &walk, find::ScanSink *sink);
+    // The two halves of setup_filtered_files: the view, and its counts.
+    void filterView(const XFileFilter &filter, bool shuffle);
+    XFindStats viewStats() const;
     void copyFrom(const XDirInfo &o);
+    // Size of files[i]: as the scan found it, or asked of the entry when not known.
+    quint64 sizeOf(size_t i) const;
+
     bool walkComplete = true;
+    // Per entry of files, its size as the scan found it (-1: not known); empty when not known at
+    // all. The entries themselves ask the file system for their details only when asked.
+    std::vector<qint64> sizes;
 };
 
 } // namespace orv

@@ -58,9 +58,14 @@ private:
     void setBytes(const char *data, quint64 size, quint64 maxLineLength);
     void release();
     bool allocate(quint64 sz);
+    // The line buffer, made when a line is first copied out: most readers never copy one.
+    char *lineBuffer() const;
     const char *readLine(const char *&cursor) const;
 
-    char *pLine = nullptr;
+    mutable char *pLine = nullptr;
+    mutable quint64 lineCapacity = 0;
+    // Set once the reader had memory: from then on it has a line buffer.
+    bool lineBufferDue = false;
     const char *pMem = nullptr;
     mutable const char *pCurrent = nullptr;
     const char *pLast = nullptr;

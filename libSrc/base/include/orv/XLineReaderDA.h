@@ -25,6 +25,9 @@ class AbstractMemory;
 namespace find {
 struct ReaderAccess;
 }
+namespace os {
+class ReadFile;
+}
 
 // The lines of a file (or of a caller's memory block) as records, cut at a
 // maximum line length, decoded only when asked for. A reader opens one file in
@@ -116,6 +119,13 @@ private:
             const_cast<XLineReaderDA *>(this)->buildPendingLines();
     }
     void buildPendingLines();
+    // The file named name in the open folder dirFd; path names it in log lines and for mapping.
+    bool openFileAt(int dirFd, const char *name, const QString &path, quint64 maxLineLength,
+                    bool createLines);
+    // A reader opens one file in its life.
+    bool beginOpen(const QString &path);
+    bool readOpened(os::ReadFile &f, quint64 maxLineLength, bool createLines);
+    bool recordsAreLines() const;
     bool nextRecord(bool wrap, XLineInfo &li, const char *knownLineEnd = nullptr);
     // A maximum of 0 would cut pieces of no bytes without end.
     quint64 cutLength() const { return qMax<quint64>(lineReader.maxLineLength(), 1); }
@@ -147,6 +157,8 @@ private:
     bool stopped = false;
     XStopCheck stopCheck;
     NotSearched failure = NotSearched::None;
+    // The size the file had when it was opened.
+    qint64 openedSize = -1;
     static constexpr size_t maxRecords = size_t(INT32_MAX);
 };
 

@@ -112,6 +112,7 @@
 #include <orv/XTimer.h>
 #include <orv/XTokenizer.h>
 #include <orv/XTree.h>
+#include <orv/XTreeSearch.h>
 #include <orv/XTypeSupporter.h>
 #include <orv/XUTF8_Detector.h>
 #include <orv/XWorker.h>

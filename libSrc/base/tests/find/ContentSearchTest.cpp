@@ -20,8 +20,8 @@ using orv::XLineReaderDA;
 using orv::find::XContentFilter;
 using orv::find::XRam;
 using orv::find::XRamLayer;
-using orvtest::marksOf;
 using orv::find::XSymbol;
+using orvtest::marksOf;
 
 namespace {
 
@@ -266,6 +266,13 @@ TEST(ContentSearch, AStopEndsTheSearchWithoutAResult)
     ASSERT_TRUE(filter.createSymbols(QStringLiteral("needle"), false));
     EXPECT_FALSE(filter.find(0, reader).isValid());
     EXPECT_TRUE(filter.wasStopped());
+    // Where every line fits a record, the lines are counted from the bytes alone: a stop ends
+    // that pass too, instead of it running through the whole file.
+    XLineReaderDA whole(memory, 0x10000, true);
+    XLineReaderDA cut(memory, 0x10000, true);
+    cut.setStopCheck([] { return true; });
+    EXPECT_LT(cut.countLines(), whole.countLines());
+    EXPECT_TRUE(cut.wasStopped());
 }
 
 TEST(ContentSearch, BacktrackingLimitIsReported)
@@ -485,6 +492,41 @@ TEST(ContentSearch, RareBytesAmongLookalikes)
             const Search s = search(c.text, QString::fromUtf8(term), scope);
             ASSERT_TRUE(s.compiled);
             EXPECT_EQ(marksOf(s.layer), expected.join(QLatin1Char(' '))) << int(scope);
+        }
+    }
+}
+
+TEST(ContentSearch, HitsAtEveryPlaceOfTheVectorSteps)
+{
+    // The finder tests many places per step, two steps at once, and the last places one by one:
+    // a term at every place of texts around those lengths is found exactly there, with and
+    // without case, between filler where its rare bytes stand as in the term but the rest differs.
+    const struct
+    {
+        const char *query;
+        const char *placed;
+        const char *filler;
+    } terms[] = {
+        {"irqsave", "irqsave", "irqsavx "},
+        {"irqSAVE{i}", "IRQsave", "IrQSaVx_"},
+        {"v", "v", "qiaxres"},
+    };
+    for (const auto &t : terms) {
+        const QByteArray placed(t.placed);
+        const QByteArray filler(t.filler);
+        for (int length : {31, 32, 33, 63, 64, 65, 96, 97, 131}) {
+            for (int at = 0; at + placed.size() <= length; ++at) {
+                SCOPED_TRACE(
+                    qPrintable(QStringLiteral("%1 at %2 of %3").arg(t.query).arg(at).arg(length)));
+                QByteArray text;
+                for (int i = 0; i < length; ++i)
+                    text += filler[i % filler.size()];
+                text.replace(at, placed.size(), placed);
+                const Search s = search(text, QString::fromLatin1(t.query), F);
+                ASSERT_TRUE(s.compiled);
+                EXPECT_EQ(marksOf(s.layer),
+                          QStringLiteral("%1-%2").arg(at).arg(at + placed.size()));
+            }
         }
     }
 }
@@ -844,16 +886,25 @@ TEST(ContentSearch, MatchesTheReferenceEvaluation)
         }
         const XByteArray memory(bytes);
         const quint64 maxLine = rng() % 2 ? 0x10000 : 4 + rng() % 8;
-        XLineReaderDA reader(memory, maxLine, true);
         for (XContentFilter::Scope scope : {P, S, F}) {
             XContentFilter filter;
             ASSERT_TRUE(filter.createSymbols(query, false)) << query.toStdString();
             filter.scope = scope;
+            // Before the reader has made its records, the engine finds the lines in the bytes
+            // where every line is one record; after, it reads the records.
+            XLineReaderDA fresh(memory, maxLine, true);
             filter.seekHome();
-            const XRamLayer engine = filter.find(0, reader);
+            const XRamLayer engine = filter.find(0, fresh);
+            XLineReaderDA reader(memory, maxLine, true);
+            reader.lineInfos();
+            filter.seekHome();
+            const XRamLayer fromRecords = filter.find(0, reader);
             filter.seekHome();
             const XRamLayer expected = reference::find(bytes, reader, filter);
             ASSERT_EQ(marksOf(engine), marksOf(expected))
+                << "query '" << query.toStdString() << "' scope " << int(scope) << " max "
+                << maxLine << " bytes " << bytes.toHex().toStdString();
+            ASSERT_EQ(marksOf(fromRecords), marksOf(expected))
                 << "query '" << query.toStdString() << "' scope " << int(scope) << " max "
                 << maxLine << " bytes " << bytes.toHex().toStdString();
             ++compared;

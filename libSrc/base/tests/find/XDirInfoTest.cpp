@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
+#include <unordered_set>
 
 using orv::NotSearched;
 using orv::XCacheDirInfo;
@@ -517,4 +518,105 @@ TEST(XDirInfo, StaticListings)
     EXPECT_EQ(XDirInfo::count_bytes(dir.createDir("none"), true), 0);
     ASSERT_TRUE(QFile::link(dir.path(), dir.file("sub/loop")));
     EXPECT_EQ(XDirInfo::count_bytes(dir.path(), true), 11); // a loop is counted once
+}
+
+namespace {
+
+// The scan as Qt's folder listing gives it in the file system's order: every real folder of the
+// tree, depth first, then links to folders not yet listed where they stand; sizes as Qt reports
+// them.
+struct QtListing
+{
+    QStringList files;
+    quint64 dirs = 0;
+    quint64 bytes = 0;
+};
+
+QFileInfoList unsorted(const QString &path, QDir::Filters flags)
+{
+    QDir dir(path);
+    dir.setSorting(QDir::Unsorted);
+    return dir.entryInfoList(flags);
+}
+
+void realFolders(const QString &path, QDir::Filters flags, std::unordered_set<QString> &seen)
+{
+    for (const QFileInfo &fi : unsorted(path, flags))
+        if (fi.isDir() && !fi.isSymLink() && seen.insert(fi.canonicalFilePath()).second)
+            realFolders(fi.absoluteFilePath(), flags, seen);
+}
+
+void listAsQt(const QString &path, QDir::Filters flags, std::unordered_set<QString> &seen,
+              QtListing &out, bool top)
+{
+    if (top)
+        realFolders(path, flags, seen);
+    for (const QFileInfo &fi : unsorted(path, flags)) {
+        if (!fi.isDir()) {
+            out.files << fi.absoluteFilePath();
+            out.bytes += quint64(fi.size());
+        } else if (!fi.isSymLink()) {
+            ++out.dirs;
+            out.bytes += quint64(fi.size());
+            listAsQt(fi.absoluteFilePath(), flags, seen, out, false);
+        } else if (seen.insert(fi.canonicalFilePath()).second) {
+            ++out.dirs;
+            out.bytes += quint64(fi.size());
+            listAsQt(fi.absoluteFilePath(), flags, seen, out, true);
+        }
+    }
+}
+
+} // namespace
+
+TEST(XDirInfo, ListsWhatQtListsInTheSameOrder)
+{
+    orvtest::TestDir outside;
+    outside.createFile("o1.txt", "outside");
+    outside.createFile("deep/o2.txt", "deeper");
+    orvtest::TestDir dir;
+    for (int i = 0; i < 40; ++i)
+        dir.createFile(QStringLiteral("many/f%1.txt").arg(i), QByteArray(i, 'x'));
+    dir.createFile("a.txt", "12345");
+    dir.createFile("sub/b.cpp", "123");
+    dir.createFile("sub/deeper/c.txt", "1");
+    dir.createFile(".hidden.txt", "12");
+    dir.createFile(".hiddenDir/d.txt", "1234");
+    dir.createFile("empty.txt");
+    dir.createDir("emptyDir");
+    const QByteArray top = QFile::encodeName(dir.path());
+    ASSERT_TRUE(writeRaw(top + "/raw\xff.txt", "raw"));
+    ASSERT_TRUE(QFile::link(dir.file("a.txt"), dir.file("sub/toA.txt")));
+    ASSERT_TRUE(QFile::link(dir.file("nowhere"), dir.file("broken.txt")));
+    ASSERT_TRUE(QFile::link(dir.path(), dir.file("sub/deeper/loop")));
+    ASSERT_TRUE(QFile::link(outside.path(), dir.file("sub/outside")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("pipe")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(dir.file("pipe"), dir.file("toPipe")));
+
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "with hidden entries" : "without hidden entries");
+        QDir::Filters flags = QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot;
+        if (hidden)
+            flags |= QDir::Hidden;
+        std::unordered_set<QString> seen {QFileInfo(dir.path()).canonicalFilePath()};
+        QtListing expected;
+        listAsQt(dir.path(), flags, seen, expected, true);
+
+        XDirInfo info;
+        info.setHiddenFiles(hidden);
+        info.atomicRefresh = true;
+        info.scan_dir(dir.path());
+        QStringList listed;
+        for (const QFileInfo &fi : info.files)
+            listed << fi.absoluteFilePath();
+        EXPECT_EQ(listed, expected.files);
+        EXPECT_EQ(info.countFiles.load(), quint32(expected.files.size()));
+        EXPECT_EQ(info.countDirs.load(), expected.dirs);
+        EXPECT_EQ(info.countBytes.load(), expected.bytes);
+        const XFindStats stats = info.setup_filtered_files(XFileFilter(), false);
+        quint64 fileBytes = 0;
+        for (const QFileInfo &fi : info.files)
+            fileBytes += quint64(qMax<qint64>(0, fi.size()));
+        EXPECT_EQ(stats.bytes.load(), fileBytes);
+    }
 }

@@ -166,6 +166,17 @@ TEST(XLineReaderDA, BinaryTest)
         XLineReaderDA reader(memory, 100, true);
         EXPECT_EQ(reader.is_binary_file(), c.binary);
     }
+    // Every byte value, at places that many bytes are tested together and at the end.
+    for (int b = 0; b < 256; ++b) {
+        for (const int at : {0, 17, 63, 64, 500, 1000, 1023}) {
+            QByteArray text(1024, 'a');
+            text[at] = char(b);
+            const XByteArray memory(text);
+            XLineReaderDA reader(memory, 100, true);
+            const bool control = b < 0x20 && b != 0x08 && b != 0x09 && b != 0x0A && b != 0x0D;
+            ASSERT_EQ(reader.is_binary_file(), control) << "byte " << b << " at " << at;
+        }
+    }
 }
 
 TEST(XLineReaderDA, ReadingRecords)

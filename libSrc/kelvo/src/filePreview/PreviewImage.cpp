@@ -12,6 +12,7 @@
 #include <orv/XTools.h>
 
 #include <QImageReader>
+#include <QPointer>
 
 #include <atomic>
 
@@ -150,10 +151,11 @@ public:
     }
 
     PreviewImage *preview;
-    XPanel *panel = nullptr;
+    // The widgets belong to the panel's Qt parent and may go before the preview.
+    QPointer<XPanel> panel;
     bool initialised = false;
     QString file;
-    XImageViewer *viewImage = nullptr;
+    QPointer<XImageViewer> viewImage;
     XNode *node = nullptr;
     // Raised by every opening and close; a decode shows only while its ticket is current.
     std::atomic<unsigned> generation {0};

@@ -129,6 +129,10 @@ public:
             on_progress(*raw, control);
         };
         parse = next;
+        if (!pages || !progress) {
+            Logger::logFormatted<ERROR>("PreviewXml::Impl::load_xml, problems with <<<$>>>", path);
+            return false;
+        }
         if (next->big) {
             Logger::logFormatted<DEBUG>("PreviewXml::Impl::load_xml, big XML !");
             progress->set_the_value(0);
@@ -158,7 +162,7 @@ public:
     {
         if (p.cancelled)
             control.atomicCancel = true;
-        if (p.ticket != generation)
+        if (p.ticket != generation || !progress)
             return;
         Logger::logFormatted<DEBUG>("xpc:$", control.toString());
         if (!control.isDone())
@@ -167,8 +171,8 @@ public:
 
     void finish(const Parse &p, XNode *root)
     {
-        // A newer opening came: this result is never shown.
-        if (p.ticket != generation || !parse) {
+        // A newer opening came, or the widgets are gone: this result is never shown.
+        if (p.ticket != generation || !parse || !tree || !pages || !progress) {
             delete root;
             return;
         }
@@ -200,16 +204,17 @@ public:
     }
 
     PreviewXml *preview;
-    XPanel *panel = nullptr;
+    // The widgets belong to the panel's Qt parent and may go before the preview.
+    QPointer<XPanel> panel;
     bool initialised = false;
     XNode *treeConfig;
     XNode *node = nullptr;
-    XPanelStacked *pages = nullptr;
+    QPointer<XPanelStacked> pages;
     QPointer<XMLTreeComponent> tree;
-    XPanel *pageTree = nullptr;
-    XPanel *pageProgress = nullptr;
-    XProgressBar *progress = nullptr;
-    XButton *buttonCancel = nullptr;
+    QPointer<XPanel> pageTree;
+    QPointer<XPanel> pageProgress;
+    QPointer<XProgressBar> progress;
+    QPointer<XButton> buttonCancel;
     std::shared_ptr<Parse> parse;
     QFileInfo file;
     XNode *doc = nullptr;

@@ -233,3 +233,21 @@ TEST(PreviewImage, MemoryFilesAndDoubleClick)
     QCoreApplication::sendEvent(s.preview.img_view(), &click);
     EXPECT_EQ(fired, 1);
 }
+
+TEST(PreviewImage, WidgetsGoneBeforeTheDecodeEnds)
+{
+    orvtest::TestDir dir;
+    const QString big =
+        dir.createFile(QStringLiteral("big.png"), encoded(QSize(900, 900), Qt::red, "PNG"));
+    PreviewImage preview;
+    preview.ini();
+    int loaded = 0;
+    preview.listenerImageLoaded += [&loaded](bool) {
+        ++loaded;
+    };
+    ASSERT_TRUE(preview.open_file(QFileInfo(big)));
+    delete preview.widget_preview();
+    orvtest::processFor(300);
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(preview.widget_preview(), nullptr);
+}

@@ -182,3 +182,20 @@ TEST(PreviewXml, OnlyTheLastOfTwoQuickOpeningsShows)
     EXPECT_EQ(s.results, std::vector<bool> {true});
     EXPECT_EQ(s.rootType(), QStringLiteral("second"));
 }
+
+TEST(PreviewXml, WidgetsGoneBeforeTheParseEnds)
+{
+    orvtest::TestDir dir;
+    const QString file = dir.createFile(QStringLiteral("mid.xml"), documentOfSize(2000000, "mid"));
+    PreviewXml preview;
+    preview.ini();
+    int loaded = 0;
+    preview.listenerXmlLoaded += [&loaded](bool) {
+        ++loaded;
+    };
+    ASSERT_TRUE(preview.open_file(QFileInfo(file)));
+    delete preview.widget_preview();
+    orvtest::processFor(800);
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(preview.document(), nullptr);
+}

@@ -17,6 +17,9 @@
 #include <orv/XComboBox.h>
 #include <orv/XLineEdit.h>
 #include <orv/XMemFile.h>
+#include <orv/XMimeType.h>
+#include <orv/XPanel.h>
+#include <orv/Preview.h>
 #include <orv/XMouseEvent.h>
 #include <orv/XNode.h>
 #include <orv/XScrollPane.h>
@@ -357,6 +360,28 @@ TEST_F(LogWindowTest, DetailsWindowAttachments)
     }
     orv::InterfaceMessageView view;
     EXPECT_EQ(view.libNameBeautiful(nullptr), QStringLiteral("location-0-?"));
+}
+
+TEST_F(LogWindowTest, AttachmentPreviewFollowsTheMimeType)
+{
+    struct Case
+    {
+        const char *mime;
+        const char *previewType;
+    };
+    const Case cases[] = {{"image/png", "PreviewImage"},
+                          {"text/plain", "PreviewAscii"},
+                          {"application/octet-stream", "PreviewHex"}};
+    orv::XPanel parent(true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mime);
+        orv::XMemFile block(QByteArray("payload", 7));
+        block.setMimeType(orv::XMimeType::fromString(QString::fromLatin1(c.mime)));
+        orv::InterfaceMessageView view;
+        ASSERT_NE(view.createViewMemory(&parent, block), nullptr);
+        ASSERT_NE(view.preview, nullptr);
+        EXPECT_EQ(view.preview->type(), QString::fromLatin1(c.previewType));
+    }
 }
 
 TEST(LogWindowSettings, UnusableGeometryKeepsDefaults)

@@ -1,5 +1,6 @@
 #include "ContentSearch.h"
 
+#include "CpuFeatures.h"
 #include "FindTables.h"
 #include "Utf8Text.h"
 #include "tools/text/TextBytes_p.h"
@@ -7,12 +8,16 @@
 #include <orv/Logger.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <unordered_map>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(ORV_FIND_AVX2)
+#include <immintrin.h>
 #endif
 
 namespace orv {
@@ -183,6 +188,18 @@ TermCache &termCache()
     return cache;
 }
 
+struct LastTerm
+{
+    TermKey key;
+    const TermMatcher *term = nullptr;
+};
+
+std::array<LastTerm, 4> &lastTerms()
+{
+    static thread_local std::array<LastTerm, 4> last;
+    return last;
+}
+
 // The bytes a match of n UTF-16 units takes at most: three per unit (a surrogate pair takes four
 // for its two).
 qint64 maxMatchBytes(int units)
@@ -250,11 +267,101 @@ qint64 ByteFinder::find(const char *hay, qint64 n, qint64 from) const
     const qint64 m = needle.size();
     if (m == 0 || from < 0 || n - from < m)
         return -1;
-    return byRarest ? findByRarest(hay, n, from) : findByPairs(hay, n, from);
+    return byRarest ? findByRarest(hay, n, from) : findByAnyPairs(hay, n, from);
 }
+
+qint64 ByteFinder::matchInMask(const char *hay, qint64 pos, unsigned mask, qint64 last) const
+{
+    for (; mask; mask &= mask - 1) {
+        const qint64 c = pos + __builtin_ctz(mask);
+        if (c > last)
+            return -2;
+        if (matchesAt(hay + c))
+            return c;
+    }
+    return -1;
+}
+
+qint64 ByteFinder::findOneByOne(const char *hay, qint64 last, qint64 pos) const
+{
+    for (; pos <= last; ++pos) {
+        if ((uchar(hay[pos + first]) | firstMask) == firstByte
+            && (uchar(hay[pos + second]) | secondMask) == secondByte && matchesAt(hay + pos))
+            return pos;
+    }
+    return -1;
+}
+
+qint64 ByteFinder::findByAnyPairs(const char *hay, qint64 n, qint64 from) const
+{
+#if defined(ORV_FIND_AVX2)
+    if (hasAvx2())
+        return findByPairsAvx2(hay, n, from);
+#endif
+    return findByPairs(hay, n, from);
+}
+
+#if defined(ORV_FIND_AVX2)
+// The pair test thirty-two places a step. In source text even the rarest byte of most terms stands
+// every few hundred bytes, and memchr pays a call for each; the pair test stops far less often.
+__attribute__((target("avx2"))) qint64 ByteFinder::findByPairsAvx2(const char *hay, qint64 n,
+                                                                   qint64 from) const
+{
+    const qint64 last = n - needle.size(); // the last possible start
+    const int reach = qMax(first, second) + 32;
+    const __m256i b1 = _mm256_set1_epi8(char(firstByte));
+    const __m256i m1 = _mm256_set1_epi8(char(firstMask));
+    const __m256i b2 = _mm256_set1_epi8(char(secondByte));
+    const __m256i m2 = _mm256_set1_epi8(char(secondMask));
+    // (Lambdas would not take the processor's target: the steps are written out.)
+    const char *h1 = hay + first;
+    const char *h2 = hay + second;
+#define ORV_PAIRS(at) \
+    _mm256_and_si256( \
+        _mm256_cmpeq_epi8( \
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(h1 + (at))), m1), \
+            b1), \
+        _mm256_cmpeq_epi8( \
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(h2 + (at))), m2), \
+            b2))
+    qint64 pos = from;
+    while (pos + reach <= n && pos <= last) {
+        unsigned mask;
+        if (pos + 32 + reach <= n && pos + 32 <= last) {
+            // Two steps at once: one test of both for the common case of no candidate.
+            const __m256i lo = ORV_PAIRS(pos);
+            const __m256i hi = ORV_PAIRS(pos + 32);
+            if (_mm256_testz_si256(_mm256_or_si256(lo, hi), _mm256_or_si256(lo, hi))) {
+                pos += 64;
+                continue;
+            }
+            mask = unsigned(_mm256_movemask_epi8(lo));
+            if (!mask) {
+                pos += 32;
+                mask = unsigned(_mm256_movemask_epi8(hi));
+            }
+        } else {
+            mask = unsigned(_mm256_movemask_epi8(ORV_PAIRS(pos)));
+        }
+        const qint64 c = matchInMask(hay, pos, mask, last);
+        if (c != -1)
+            return qMax<qint64>(-1, c);
+        pos += 32;
+    }
+#undef ORV_PAIRS
+    return findOneByOne(hay, last, pos);
+}
+#endif
 
 qint64 ByteFinder::findByRarest(const char *hay, qint64 n, qint64 from) const
 {
+#if defined(ORV_FIND_AVX2)
+    const bool wide = hasAvx2();
+#else
+    const bool wide = false;
+#endif
+    const qint64 missesToTell = wide ? 8 : 16;
+    const qint64 missSpacing = wide ? 1024 : 64;
     const qint64 last = n - needle.size(); // the last possible start
     qint64 pos = from;
     qint64 misses = 0;
@@ -266,9 +373,10 @@ qint64 ByteFinder::findByRarest(const char *hay, qint64 n, qint64 from) const
         if ((uchar(hay[c + second]) | secondMask) == secondByte && matchesAt(hay + c))
             return c;
         pos = c + 1;
-        // Where the rarest byte is common after all, the pair test wastes fewer calls.
-        if (++misses >= 16 && pos - from < misses * 64)
-            return findByPairs(hay, n, pos);
+        // Where the rarest byte is common after all, the pair test wastes fewer calls; the one of
+        // AVX2 already where the byte stands every thousand bytes or so.
+        if (++misses >= missesToTell && pos - from < misses * missSpacing)
+            return findByAnyPairs(hay, n, pos);
     }
     return -1;
 }
@@ -291,22 +399,12 @@ qint64 ByteFinder::findByPairs(const char *hay, qint64 n, qint64 from) const
             _mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + pos + second)), m2);
         unsigned mask = unsigned(
             _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(v1, b1), _mm_cmpeq_epi8(v2, b2))));
-        while (mask) {
-            const qint64 c = pos + __builtin_ctz(mask);
-            if (c > last)
-                return -1;
-            if (matchesAt(hay + c))
-                return c;
-            mask &= mask - 1;
-        }
+        const qint64 c = matchInMask(hay, pos, mask, last);
+        if (c != -1)
+            return qMax<qint64>(-1, c);
     }
 #endif
-    for (; pos <= last; ++pos) {
-        if ((uchar(hay[pos + first]) | firstMask) == firstByte
-            && (uchar(hay[pos + second]) | secondMask) == secondByte && matchesAt(hay + pos))
-            return pos;
-    }
-    return -1;
+    return findOneByOne(hay, last, pos);
 }
 
 TermMatcher::TermMatcher(const XSymbol &s)
@@ -484,15 +582,27 @@ FileSearch::FileSearch(XContentFilter &f, const XLineReaderDA &r)
 {
     // Terms are dropped only here, before this search takes any, and never those of a query
     // that alone needs more room.
-    if (termCache().size() > 256 + 2 * filter.arSymbol.size())
+    if (termCache().size() > 256 + 2 * filter.arSymbol.size()) {
         termCache().clear();
-    terms.resize(filter.arSymbol.size());
-    nextHit.assign(filter.arSymbol.size(), -2);
+        lastTerms().fill(LastTerm());
+    }
+    const size_t n = filter.arSymbol.size();
+    if (n <= kInlineSymbols) {
+        terms = termsInline;
+        nextHit = nextInline;
+    } else {
+        termsHeap.resize(n);
+        nextHeap.resize(n);
+        terms = termsHeap.data();
+        nextHit = nextHeap.data();
+    }
+    std::fill(terms, terms + n, nullptr);
+    std::fill(nextHit, nextHit + n, qint64(-2));
 }
 
 const TermMatcher &FileSearch::termAt(int k)
 {
-    const TermMatcher *&slot = terms[size_t(k)];
+    const TermMatcher *&slot = terms[k];
     if (!slot)
         slot = &compiledTerm(filter.arSymbol[size_t(k)]);
     return *slot;
@@ -500,12 +610,20 @@ const TermMatcher &FileSearch::termAt(int k)
 
 const TermMatcher &compiledTerm(const XSymbol &s)
 {
-    // A search thread compiles the terms of its query once, not once per file.
+    // A search thread compiles the terms of its query once, not once per file; the last few it
+    // asked for it finds again without a look-up (texts shared with the query compare at once).
+    std::array<LastTerm, 4> &last = lastTerms();
+    for (const LastTerm &t : last)
+        if (t.term && t.key.minimum == s.countMinimum && t.key.ignoreCase == s.flagIgnoreCase
+            && t.key.wholeWord == s.flagWholeWord && t.key.text == s.text)
+            return *t.term;
     TermCache &cache = termCache();
     TermKey key {s.text, s.countMinimum, s.flagIgnoreCase, s.flagWholeWord};
     auto it = cache.find(key);
     if (it == cache.end())
-        it = cache.emplace(std::move(key), std::make_unique<TermMatcher>(s)).first;
+        it = cache.emplace(key, std::make_unique<TermMatcher>(s)).first;
+    std::rotate(last.rbegin(), last.rbegin() + 1, last.rend());
+    last[0] = LastTerm {std::move(key), it->second.get()};
     return *it->second;
 }
 
@@ -639,7 +757,7 @@ XRamLayer FileSearch::walk(UnitView *view, bool &holds, int depth)
             return leave(truth);
         case XSymbol::FIND:
             if (!view) {
-                h = symbolInFile(termAt(k), 0);
+                h = symbolInFile(termAt(k), 0, nextHit[k]);
             } else if (!absentWalk) {
                 const TermMatcher &term = termAt(k);
                 const size_t limit = qMax<size_t>(XContentFilter::maxMarksPerFile, term.minimum);
@@ -735,7 +853,30 @@ void FileSearch::spanningHits(size_t r, const TermMatcher &term, size_t limit, X
     });
 }
 
-XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit)
+FileSearch::Line FileSearch::lineFrom(qint64 start) const
+{
+    const void *lf = std::memchr(mem + start, '\n', size_t(size - start));
+    const qint64 end = lf ? static_cast<const char *>(lf) - mem : size;
+    const qint64 n = end - start;
+    return Line {start, n > 0 && mem[end - 1] == '\r' ? n - 1 : n, n + 1};
+}
+
+FileSearch::Line FileSearch::lineAround(qint64 pos) const
+{
+    const void *lf = pos > 0 ? memrchr(mem, '\n', size_t(pos)) : nullptr;
+    return lineFrom(lf ? static_cast<const char *>(lf) - mem + 1 : 0);
+}
+
+bool FileSearch::useLines()
+{
+    // Below 2 GiB the lines are fewer than the records can hold.
+    if (linesAsRecords < 0)
+        linesAsRecords =
+            mem && size < qint64(INT32_MAX) && ReaderAccess::recordsAreLines(reader) ? 1 : 0;
+    return linesAsRecords == 1;
+}
+
+XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit, qint64 first)
 {
     XRamLayer h;
     if (limit == 0)
@@ -745,70 +886,109 @@ XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit)
     auto settled = [&](qint64 at) {
         return at > qint64(INT32_MAX) && hitCount(h) >= enough;
     };
-    const std::vector<XLineInfo> &lines = reader.lineInfos();
-    auto unitOf = [&](const XLineInfo &li) {
+    auto unitOf = [&](qint64 pos, qint64 length) {
         Unit u;
-        u.bytes = mem + li.posMemory;
-        u.n = li.length;
-        u.pos = qint64(li.posMemory);
-        u.notLen = li.length;
+        u.bytes = mem + pos;
+        u.n = length;
+        u.pos = pos;
+        u.notLen = length;
         return u;
     };
-    if (mem && !term.text.isEmpty()) {
-        if (termRawInFile(term)) {
-            // One scan over the whole memory; each occurrence must begin in the text of a record
-            // and end in it or in the rest of its line.
-            std::vector<signed char> validity(lines.size(), -1);
-            const qint64 m = term.finder.size();
-            qint64 from = 0;
-            while (hitCount(h) < limit) {
-                const qint64 q = findInMemory(term.finder, from);
-                if (q < 0 || settled(q))
-                    break;
-                from = q + 1;
-                const int r = ReaderAccess::recordAt(reader, q);
+    if (!mem || term.text.isEmpty())
+        return h;
+    // Records are the reader's, or the lines found in the bytes where every line is one record
+    // (r is then -1: no record goes on in the next one).
+    const bool byLines = useLines();
+    const std::vector<XLineInfo> *lines = byLines ? nullptr : &reader.lineInfos();
+    auto lineOfRecord = [&](size_t r) {
+        const XLineInfo &li = (*lines)[r];
+        return Line {qint64(li.posMemory), qint64(li.length), qMax<qint64>(1, li.lengthTotal)};
+    };
+    if (termRawInFile(term)) {
+        // One scan over the whole memory; each occurrence must begin in the text of a record
+        // and end in it or in the rest of its line.
+        std::vector<signed char> validity(byLines ? 0 : lines->size(), -1);
+        qint64 checked = -1; // the line whose validity is known, by lines
+        bool checkedValid = false;
+        const qint64 m = term.finder.size();
+        // Where the search for candidates already looked, it does not look again.
+        qint64 from = qMax<qint64>(0, first);
+        while (hitCount(h) < limit && first != -1) {
+            const qint64 q = from == first ? first : findInMemory(term.finder, from);
+            if (q < 0 || settled(q))
+                break;
+            from = q + 1;
+            int r = -1;
+            Line li;
+            if (byLines) {
+                li = lineAround(q);
+            } else {
+                r = ReaderAccess::recordAt(reader, q);
                 if (r < 0)
                     continue;
-                const XLineInfo &li = lines[size_t(r)];
-                const qint64 ps = qint64(li.posMemory);
-                const qint64 te = ps + li.length;
-                if (q >= te)
-                    continue;
-                signed char &valid = validity[size_t(r)];
-                if (valid < 0)
-                    valid = utf8::isValid(mem + ps, size_t(li.length)) ? 1 : 0;
-                if (valid == 0) {
-                    UnitView view(unitOf(li));
-                    searchInUnit(view, term, limit, h);
-                    spanningHits(size_t(r), term, limit, h);
-                    from = ps + qMax<qint64>(1, li.lengthTotal);
-                    continue;
-                }
-                const qint64 ts = ps + (hasBom(mem + ps, li.length) ? 3 : 0);
-                if (q < ts)
-                    continue;
-                if (q + m > te) {
-                    // This and every later occurrence that begins in the record runs over its end.
-                    spanningHits(size_t(r), term, limit, h);
-                    from = te;
-                    continue;
-                }
-                if (term.wholeWord && !rawIsWord(mem, ts, te, q, q + m))
-                    continue;
-                addHit(h, q, q + m);
+                li = lineOfRecord(size_t(r));
             }
-        } else {
-            for (size_t r = 0; r < lines.size(); ++r) {
-                const XLineInfo &li = lines[r];
-                if (hitCount(h) >= limit || settled(qint64(li.posMemory))
-                    || stop.at(qint64(li.posMemory)))
-                    break;
-                if (li.length == 0)
-                    continue;
-                UnitView view(unitOf(li));
+            const qint64 ps = li.start;
+            const qint64 te = ps + li.length;
+            if (q >= te)
+                continue;
+            bool valid;
+            if (r < 0) {
+                if (checked != ps) {
+                    checked = ps;
+                    checkedValid = utf8::isValid(mem + ps, size_t(li.length));
+                }
+                valid = checkedValid;
+            } else {
+                signed char &v = validity[size_t(r)];
+                if (v < 0)
+                    v = utf8::isValid(mem + ps, size_t(li.length)) ? 1 : 0;
+                valid = v == 1;
+            }
+            if (!valid) {
+                UnitView view(unitOf(ps, li.length));
                 searchInUnit(view, term, limit, h);
-                spanningHits(r, term, limit, h);
+                if (r >= 0)
+                    spanningHits(size_t(r), term, limit, h);
+                from = ps + li.total;
+                continue;
             }
+            const qint64 ts = ps + (hasBom(mem + ps, quint32(li.length)) ? 3 : 0);
+            if (q < ts)
+                continue;
+            if (q + m > te) {
+                // This and every later occurrence that begins in the record runs over its end.
+                if (r >= 0)
+                    spanningHits(size_t(r), term, limit, h);
+                from = te;
+                continue;
+            }
+            if (term.wholeWord && !rawIsWord(mem, ts, te, q, q + m))
+                continue;
+            addHit(h, q, q + m);
+        }
+    } else {
+        qint64 pos = 0;
+        for (size_t r = 0;; ++r) {
+            Line li;
+            if (byLines) {
+                if (pos >= size)
+                    break;
+                li = lineFrom(pos);
+                pos = li.start + li.total;
+            } else {
+                if (r >= lines->size())
+                    break;
+                li = lineOfRecord(r);
+            }
+            if (hitCount(h) >= limit || settled(li.start) || stop.at(li.start))
+                break;
+            if (li.length == 0)
+                continue;
+            UnitView view(unitOf(li.start, li.length));
+            searchInUnit(view, term, limit, h);
+            if (!byLines)
+                spanningHits(r, term, limit, h);
         }
     }
     if (term.minimum > 0 && hitCount(h) < term.minimum)
@@ -907,13 +1087,30 @@ void FileSearch::evaluateUnit(UnitView &view, bool candidateMode, XRamLayer &res
         addToResult(r, result);
 }
 
+void FileSearch::paragraph(qint64 pos, qint64 length, bool candidates, XRamLayer &result)
+{
+    Unit u;
+    u.bytes = mem + pos;
+    u.n = length;
+    u.pos = pos;
+    u.notLen = length;
+    UnitView view(u);
+    if (filter.scope == XContentFilter::Paragraph) {
+        evaluateUnit(view, candidates, result);
+        return;
+    }
+    for (const Unit &s : cutSentences(view)) {
+        UnitView sentence(s);
+        evaluateUnit(sentence, candidates, result);
+    }
+}
+
 XRamLayer FileSearch::paragraphs()
 {
     XRamLayer result;
     result.pLineAccess = &reader;
-    const std::vector<XLineInfo> &lines = reader.lineInfos();
-    const quint64 count = lines.size();
-    if (count == 0 || !mem)
+    const bool byLines = useLines();
+    if (!mem || (!byLines && reader.lineInfos().empty()))
         return result;
 
     bool hasNot = false;
@@ -936,6 +1133,29 @@ XRamLayer FileSearch::paragraphs()
     }
     const bool skipping = candidates && !hasNot;
 
+    if (byLines) {
+        // Each line is one record and one paragraph of less than a piece.
+        qint64 pos = 0;
+        while (pos < size && result.arMarkRam.size() < XContentFilter::maxMarksPerFile
+               && !stop.at(pos)) {
+            Line li;
+            if (skipping) {
+                const qint64 c = nextCandidate(pos);
+                if (c < 0 || stop.stopped)
+                    break;
+                li = lineAround(c);
+            } else {
+                li = lineFrom(pos);
+            }
+            pos = li.start + li.total;
+            if (li.length > 0)
+                paragraph(li.start, li.length, candidates, result);
+        }
+        return result;
+    }
+
+    const std::vector<XLineInfo> &lines = reader.lineInfos();
+    const quint64 count = lines.size();
     unsigned i = 0;
     while (i < count) {
         if (result.arMarkRam.size() >= XContentFilter::maxMarksPerFile
@@ -1033,12 +1253,15 @@ XRamLayer FileSearch::find()
     if (filter.scope != XContentFilter::File)
         result.pLineAccess = &reader;
     result.binaryFile = reader.is_binary_file();
-    if (noTermOccurs())
+    // In File scope over lines found in the bytes, the evaluation itself stops at the first term
+    // that decides: looking for every term first would only read the file once more.
+    const bool walkAtOnce = filter.scope == XContentFilter::File && useLines();
+    if (!walkAtOnce && noTermOccurs())
         return result;
     if (filter.scope != XContentFilter::File && filter.scope != XContentFilter::Paragraph
         && filter.scope != XContentFilter::Sentence)
         return result;
-    if (!recordsComplete())
+    if (!useLines() && !recordsComplete())
         return result;
     result = filter.scope == XContentFilter::File ? findInFile() : paragraphs();
     result.binaryFile = reader.is_binary_file();

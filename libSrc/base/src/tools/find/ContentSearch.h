@@ -6,6 +6,8 @@
 // it; everything else is decoded exactly as QString::fromUtf8 does, with the byte offset of every
 // character kept, so both roads give the same marks in the same order.
 
+#include "CpuFeatures.h"
+
 #include <orv/XContentFilter.h>
 #include <orv/XLineReaderDA.h>
 #include <orv/XNotSearched.h>
@@ -25,11 +27,21 @@ struct ReaderAccess
     static const char *bytes(const XLineReaderDA &r) { return r.lineReader.getMemory(); }
     static quint64 size(const XLineReaderDA &r) { return r.lineReader.getMemorySize(); }
     static int recordAt(const XLineReaderDA &r, qint64 pos);
+    static bool openAt(XLineReaderDA &r, int dirFd, const char *name, const QString &path,
+                       quint64 maxLineLength, bool createLines)
+    {
+        return r.openFileAt(dirFd, name, path, maxLineLength, createLines);
+    }
+    // The file's size when it was opened; -1 when it could not be.
+    static qint64 openedSize(const XLineReaderDA &r) { return r.openedSize; }
+    // Every record is a whole line: no line is longer than the records' cut.
+    static bool recordsAreLines(const XLineReaderDA &r) { return r.recordsAreLines(); }
 };
 
 // Finds a byte string: candidates are the places where its rarest byte stands (found by memchr)
-// or where its two rarest bytes both stand (tested sixteen places at a time), each confirmed by a
-// compare. With ignoreCase the needle is ASCII and matched ASCII-case-insensitively.
+// or where its two rarest bytes both stand (tested sixteen places at a time, thirty-two where the
+// processor has AVX2), each confirmed by a compare. With ignoreCase the needle is ASCII and matched
+// ASCII-case-insensitively.
 class ByteFinder
 {
 public:
@@ -42,6 +54,16 @@ public:
 private:
     qint64 findByRarest(const char *hay, qint64 n, qint64 from) const;
     qint64 findByPairs(const char *hay, qint64 n, qint64 from) const;
+    qint64 findByAnyPairs(const char *hay, qint64 n, qint64 from) const;
+    // The first candidate of mask (bit i: the place pos + i) that matches; -1 when none does, -2
+    // when the candidates run past the last possible start.
+    qint64 matchInMask(const char *hay, qint64 pos, unsigned mask, qint64 last) const;
+    // The pair test place by place, from pos to the last possible start.
+    qint64 findOneByOne(const char *hay, qint64 last, qint64 pos) const;
+#if defined(ORV_FIND_AVX2)
+    __attribute__((target("avx2"))) qint64 findByPairsAvx2(const char *hay, qint64 n,
+                                                           qint64 from) const;
+#endif
     bool matchesAt(const char *h) const;
 
     QByteArray needle; // lower case when ignoreCase
@@ -185,7 +207,8 @@ public:
 
     XRamLayer find();
     XRamLayer findInFile();
-    XRamLayer symbolInFile(const TermMatcher &term, size_t limit);
+    // first: where the term's first raw occurrence is known to be (-1: it has none), or -2.
+    XRamLayer symbolInFile(const TermMatcher &term, size_t limit, qint64 first = -2);
     XRamLayer regexFind();
     // Evaluates the query from the cursor over one unit (the paragraph and sentence walk).
     XRamLayer walkUnit(UnitView &view);
@@ -219,18 +242,39 @@ private:
     void spanningHits(size_t r, const TermMatcher &term, size_t limit, XRamLayer &out);
     void logHitsWithoutMarks(const XRamLayer &result);
 
+    // Where the records are the lines, the search finds the line of a position in the bytes and
+    // never needs the reader's records.
+    struct Line
+    {
+        qint64 start;
+        qint64 length; // without the line end
+        qint64 total; // with the line feed (also for a last line without one)
+    };
+    Line lineAround(qint64 pos) const;
+    Line lineFrom(qint64 start) const;
+    bool useLines();
+    void paragraph(qint64 pos, qint64 length, bool candidates, XRamLayer &result);
+
     XContentFilter &filter;
     const XLineReaderDA &reader;
     const char *mem;
     qint64 size;
-    std::vector<const TermMatcher *> terms; // by symbol index
-    std::vector<qint64> nextHit; // per symbol index: next raw occurrence
+    // By symbol index: the compiled term and its next raw occurrence. A query of a few symbols
+    // keeps them here, without a heap block per file.
+    static constexpr size_t kInlineSymbols = 16;
+    const TermMatcher *termsInline[kInlineSymbols];
+    qint64 nextInline[kInlineSymbols];
+    std::vector<const TermMatcher *> termsHeap;
+    std::vector<qint64> nextHeap;
+    const TermMatcher **terms;
+    qint64 *nextHit;
     bool capLogged = false;
     bool piecesLogged = false;
     NotSearched notSearched = NotSearched::None;
     bool absentWalk = false; // evaluate as if no term occurred
     int foldSpecials = -1;
     int absentMarks = 0;
+    int linesAsRecords = -1; // unknown
     StopPoll stop;
 };
 

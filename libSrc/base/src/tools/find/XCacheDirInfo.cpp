@@ -10,7 +10,34 @@ XCacheDirInfo::~XCacheDirInfo() = default;
 void XCacheDirInfo::put(const QString &key, const std::vector<QFileInfo> &list)
 {
     XMutexLocker lock(&mutex);
-    mapDirInfo[key] = list;
+    mapDirInfo[key] = Listing {list, {}};
+}
+
+void XCacheDirInfo::putListing(const QString &key, const std::vector<QFileInfo> &list,
+                               const std::vector<qint64> &sizes)
+{
+    XMutexLocker lock(&mutex);
+    mapDirInfo[key] = Listing {list, sizes};
+}
+
+void XCacheDirInfo::putListing(const QString &key, std::vector<QFileInfo> &&list,
+                               std::vector<qint64> &&sizes)
+{
+    Listing listing {std::move(list), std::move(sizes)};
+    XMutexLocker lock(&mutex);
+    std::swap(mapDirInfo[key], listing);
+}
+
+bool XCacheDirInfo::getListing(const QString &key, std::vector<QFileInfo> &list,
+                               std::vector<qint64> &sizes) const
+{
+    XMutexLocker lock(&mutex);
+    auto it = mapDirInfo.find(key);
+    if (it == mapDirInfo.end())
+        return false;
+    list = it->second.files;
+    sizes = it->second.sizes;
+    return true;
 }
 
 void XCacheDirInfo::move(const QString &key, std::vector<QFileInfo> &&list)
@@ -18,7 +45,7 @@ void XCacheDirInfo::move(const QString &key, std::vector<QFileInfo> &&list)
     XMutexLocker lock(&mutex);
     if (mapDirInfo.find(key) != mapDirInfo.end())
         return;
-    mapDirInfo.emplace(key, std::move(list));
+    mapDirInfo.emplace(key, Listing {std::move(list), {}});
     list.clear();
 }
 
@@ -26,7 +53,7 @@ std::vector<QFileInfo> XCacheDirInfo::get(const QString &key) const
 {
     XMutexLocker lock(&mutex);
     auto it = mapDirInfo.find(key);
-    return it == mapDirInfo.end() ? std::vector<QFileInfo>() : it->second;
+    return it == mapDirInfo.end() ? std::vector<QFileInfo>() : it->second.files;
 }
 
 bool XCacheDirInfo::containsKey(const QString &key) const
@@ -62,8 +89,8 @@ void XCacheDirInfo::show(unsigned space) const
     XMutexLocker lock(&mutex);
     Logger::logFormatted<DEBUG>(space, "XCacheDirInfo, map entries:$", quint64(mapDirInfo.size()));
     for (const auto &entry : mapDirInfo)
-        Logger::logFormatted<DEBUG>(space, "elements [$] - key '$'", quint64(entry.second.size()),
-                                    entry.first);
+        Logger::logFormatted<DEBUG>(space, "elements [$] - key '$'",
+                                    quint64(entry.second.files.size()), entry.first);
 }
 
 } // namespace orv

@@ -7,7 +7,9 @@
 #include <orv/QtToString.h>
 #include <orv/XStringStream.h>
 
+#include "ScanSink.h"
 #include "srcPosix/DirNames.h"
+#include "srcPosix/FolderList.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -177,6 +179,7 @@ void XDirInfo::copyFrom(const XDirInfo &o)
         countBytes = o.countBytes.load();
         countNamesNotCarried = o.countNamesNotCarried.load();
         files = o.files;
+        sizes = o.sizes;
         textExtensions = o.textExtensions;
     }
     setupTextFiles();
@@ -193,8 +196,14 @@ void XDirInfo::copyFrom(const XDirInfo &o)
 
 void XDirInfo::scan_dir(const QString &dirPath)
 {
+    scanInto(dirPath, nullptr);
+}
+
+void XDirInfo::scanInto(const QString &dirPath, find::ScanSink *sink)
+{
     atomicStop = false;
     files.clear();
+    sizes.clear();
     filteredFiles.clear();
     textFiles.clear();
     countFiles = 0;
@@ -211,8 +220,7 @@ void XDirInfo::scan_dir(const QString &dirPath)
         theCache().deleteEntry(cacheKey(dirPath, false));
         theCache().deleteEntry(cacheKey(dirPath, true));
     }
-    if (theCache().containsKey(key)) {
-        files = theCache().get(key);
+    if (theCache().getListing(key, files, sizes)) {
         Logger::logFormatted<DEBUG>("XDirInfo::scan_dir, <<<$>>> from cache", dirPath);
         return;
     }
@@ -222,184 +230,398 @@ void XDirInfo::scan_dir(const QString &dirPath)
         return;
     }
     walkComplete = true;
-    recursiveDirLoop(dir, true);
+    find::WalkMemory walk;
+    walkTree(dir.absolutePath(), canonicalOf(dir.absolutePath()), true, walk, sink);
     // A listing that is partial (stopped, or with unreadable folders) is not kept.
-    if (!atomicStop && walkComplete)
-        theCache().put(key, files);
+    const bool keep = !atomicStop && walkComplete;
+    if (!sink) {
+        if (keep)
+            theCache().putListing(key, files, sizes);
+        return;
+    }
+    // What can be done while the sink still searches is done meanwhile.
+    std::vector<QFileInfo> kept;
+    if (keep)
+        kept = files;
+    sink->listed();
+    sink->drain();
+    for (const find::WalkMemory::Slot &slot : walk.pending) {
+        sizes[slot.at] = *slot.size;
+        countBytes += quint64(qMax<qint64>(0, *slot.size));
+    }
+    if (keep)
+        theCache().putListing(key, std::move(kept), std::vector<qint64>(sizes));
+}
+
+quint64 XDirInfo::sizeOf(size_t i) const
+{
+    if (sizes.size() == files.size() && sizes[i] >= 0)
+        return quint64(sizes[i]);
+    return quint64(qMax<qint64>(0, files[i].size()));
 }
 
 namespace {
 
-// One folder of a walk: its entries in listing order and, per entry, what became of it.
+// What the listing of one folder gave: per listed entry what became of it, and its names.
+struct Listed
+{
+    explicit Listed(std::pmr::memory_resource *mem)
+        : next(mem)
+        , named(mem)
+        , sizes(mem)
+    { }
+    std::pmr::vector<int> next; // per entry: folder index, kFile, kSkipped or kLink
+    std::pmr::vector<unsigned> named; // per kFile and kLink entry: its entry in the listing
+    std::pmr::vector<qint64> sizes; // per named entry: the file's size, -1 while not known
+    std::shared_ptr<os::FolderList> listing; // its names, until the entries are made
+};
+
+// One folder of a walk. Its paths end with a separator; they are kept in the memory of the
+// thread that found the folder.
 struct Folder
 {
-    QString path;
-    QString canonical;
-    QFileInfoList entries;
-    std::vector<int> next; // per entry: folder index, kFile, kSkipped or kLink
+    std::pmr::u16string path;
+    std::pmr::u16string canonical;
+    Listed *listed = nullptr; // in the memory of the thread that listed it
+    std::vector<QFileInfo> infos; // per named entry, made from the names
 };
 
 const int kFile = -1;
 const int kSkipped = -2;
 const int kLink = -3;
 
-} // namespace
-
-// Lists every real folder of the tree from several threads (the file system answers the many
-// size queries of a large tree in parallel), then lays the result out depth first in listing
-// order. Links to folders are followed afterwards, one at a time, into folders not yet listed.
-void XDirInfo::recursiveDirLoop(const QDir &root, bool recursive)
+// A path with a trailing separator, in the given memory.
+std::pmr::u16string withSlash(QStringView path, std::pmr::memory_resource *mem)
 {
-    std::unordered_set<QString> visited;
-    walkTree(root.absolutePath(), canonicalOf(root.absolutePath()), recursive, visited);
+    std::pmr::u16string s(reinterpret_cast<const char16_t *>(path.data()), size_t(path.size()),
+                          mem);
+    if (s.empty() || s.back() != u'/')
+        s.push_back(u'/');
+    return s;
 }
 
-void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, bool recursive,
-                        std::unordered_set<QString> &visited)
+// A folder's path as the log shows it.
+QString shown(QStringView path)
 {
-    const QDir::Filters flags = listingFlags(flagHiddenFiles);
-    std::deque<Folder> folders;
+    return (path.size() > 1 && path.endsWith(QLatin1Char('/')) ? path.chopped(1) : path).toString();
+}
+
+bool isAscii(const char *s, unsigned n)
+{
+    for (unsigned i = 0; i < n; ++i)
+        if (uchar(s[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// The name of an entry as text; false when it does not survive the way back to its bytes.
+bool decodedName(const char *raw, unsigned n, QString &name)
+{
+    const QByteArray bytes = QByteArray::fromRawData(raw, int(n));
+    name = QFile::decodeName(bytes);
+    return isAscii(raw, n) || QFile::encodeName(name) == bytes;
+}
+
+} // namespace
+
+namespace find {
+
+QString pathOfEntry(QStringView prefix, const char *raw, unsigned n)
+{
+    QString path;
+    if (isAscii(raw, n)) {
+        path.reserve(int(prefix.size()) + int(n));
+        path.append(prefix.data(), int(prefix.size()));
+        path.append(QLatin1String(raw, int(n)));
+        return path;
+    }
+    QString name;
+    if (!decodedName(raw, n, name)) {
+        // Decoded within the whole path, as Qt's own listing does.
+        return QFile::decodeName(QFile::encodeName(prefix.toString()) + QByteArray(raw, int(n)));
+    }
+    path.reserve(int(prefix.size()) + name.size());
+    path.append(prefix.data(), int(prefix.size()));
+    path.append(name);
+    return path;
+}
+
+bool matchesEveryFile(const XFileFilter &f)
+{
+    return f.patterns.empty() && f.notPatterns.empty() && f.sizeArea == XFileFilter::NO_AREA
+        && f.timeArea == XFileFilter::NO_AREA && f.textExtensions.empty();
+}
+
+WalkMemory::WalkMemory()
+    : sharedBlocks(std::size_t(64) << 10)
+    , visited(&sharedBlocks)
+{ }
+
+std::pmr::memory_resource *WalkMemory::forThisThread()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    threadBlocks.emplace_back(std::size_t(256) << 10);
+    return &threadBlocks.back();
+}
+
+} // namespace find
+
+// The walk of the tree, depth first, each real folder entered once.
+void XDirInfo::recursiveDirLoop(const QDir &root, bool recursive)
+{
+    find::WalkMemory walk;
+    walkTree(root.absolutePath(), canonicalOf(root.absolutePath()), recursive, walk, nullptr);
+}
+
+// Lists every real folder of the tree from several threads, then lays the result out depth first
+// in listing order. Links to folders are followed afterwards, one at a time, into folders not yet
+// listed. An entry's kind comes from its folder listing; sizes are asked relative to the open
+// folder, or left to the sink, which learns them when it opens the file. The calling thread makes
+// the entries meanwhile: the memory of the long-lived ones then comes from one place.
+void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, bool recursive,
+                        find::WalkMemory &walk, find::ScanSink *sink)
+{
+    // Under mutex, in memory of the walk.
+    std::pmr::deque<Folder> folders(walk.shared());
     std::vector<size_t> queue;
+    std::vector<size_t> toMake;
     std::mutex mutex;
-    std::condition_variable wake;
+    std::condition_variable listerWake;
+    std::condition_variable makerWake;
     int busy = 0;
-    // Where Qt cannot carry every name, the folders are read once more for what it leaves out.
+    // Where Qt cannot carry every name, names that do not survive decoding are left out.
     const bool carrying = isCarryingRawFileNames();
-    auto countNamesLeftOut = [&](const QString &path) {
-        QStringList names;
-        QString error;
-        if (!os::undecodableNames(path, names, error) || names.isEmpty())
-            return;
-        for (const QString &name : names)
-            Logger::logFormatted<WARNING>(
-                "XDirInfo::scan_dir, name is not valid UTF-8, not searched '$' in <<<$>>>", name,
-                path);
-        std::lock_guard<std::mutex> lock(mutex);
-        countNamesNotCarried += quint32(names.size());
-        walkComplete = false;
-    };
-    if (!visited.insert(rootCanonical).second)
+    Folder root {
+        withSlash(rootPath, walk.shared()), withSlash(rootCanonical, walk.shared()), nullptr, {}};
+    if (!walk.visited.insert(root.canonical).second)
         return;
-    folders.push_back(Folder {rootPath, rootCanonical, {}, {}});
+    folders.push_back(std::move(root));
     queue.push_back(0);
 
-    auto list = [&](size_t index) {
-        QString path;
-        QString canonical;
+    auto list = [&](size_t index, std::pmr::memory_resource *mem) {
+        QStringView prefix;
+        QStringView canonical;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            path = folders[index].path;
-            canonical = folders[index].canonical;
+            prefix = find::viewOf(folders[index].path);
+            canonical = find::viewOf(folders[index].canonical);
         }
-        QFileInfoList entries = QDir(path).entryInfoList(flags, QDir::NoSort);
-        if (!carrying)
-            countNamesLeftOut(path);
-        if (entries.isEmpty()) {
-            const QFileInfo info(path);
-            if (!info.isReadable() || !info.isExecutable()) {
+        auto listing = std::allocate_shared<os::FolderList>(
+            std::pmr::polymorphic_allocator<os::FolderList>(mem), mem);
+        const bool read = listing->read(prefix.toString(), flagHiddenFiles);
+        const std::pmr::vector<os::FolderEntry> &entries = listing->entries();
+        if (!read || entries.empty()) {
+            const QFileInfo info(prefix.toString());
+            if (!read || !info.isReadable() || !info.isExecutable()) {
                 Logger::logFormatted<WARNING>("XDirInfo::scan_dir, <<<$>>> cannot be read, skipped",
-                                              path);
+                                              shown(prefix));
                 std::lock_guard<std::mutex> lock(mutex);
                 walkComplete = false;
             }
         }
-        std::vector<int> next(size_t(entries.size()), kSkipped);
+        const int fd = listing->fd();
+        Listed *listed = new (mem->allocate(sizeof(Listed), alignof(Listed))) Listed(mem);
+        listed->next.reserve(entries.size());
+        listed->named.reserve(entries.size());
+        listed->sizes.reserve(entries.size());
         std::vector<Folder> found;
-        for (int i = 0; i < entries.size(); ++i) {
-            if (atomicStop)
-                break;
-            const QFileInfo &fi = entries.at(i);
-            const quint64 size = quint64(qMax<qint64>(0, fi.size()));
-            if (!fi.isDir()) {
-                next[size_t(i)] = kFile;
+        std::vector<quint64> foundSizes;
+        QStringList leftOut;
+        QString name;
+        for (size_t i = 0; i < entries.size() && !atomicStop; ++i) {
+            const os::FolderEntry &e = entries[i];
+            const char *raw = listing->nameOf(e);
+            if (!carrying && !isAscii(raw, e.length) && !decodedName(raw, e.length, name)) {
+                leftOut << os::shownName(QByteArray(raw, int(e.length)));
+                continue;
+            }
+            if (e.kind == os::EntryKind::File || e.kind == os::EntryKind::Special) {
+                listed->next.push_back(kFile);
+                listed->named.push_back(unsigned(i));
+                qint64 size = -1;
+                if (!sink) {
+                    size = os::sizeAt(fd, raw);
+                    countBytes += quint64(qMax<qint64>(0, size));
+                }
+                listed->sizes.push_back(size);
                 ++countFiles;
-                countBytes += size;
             } else if (!recursive) {
-                next[size_t(i)] = kSkipped;
-            } else if (fi.isSymLink()) {
-                next[size_t(i)] = kLink;
+                listed->next.push_back(kSkipped);
+            } else if (e.kind == os::EntryKind::FolderLink) {
+                listed->next.push_back(kLink);
+                listed->named.push_back(unsigned(i));
+                listed->sizes.push_back(-1);
             } else {
-                // The root folder's canonical path already ends with its separator.
-                const QString childCanonical = canonical.endsWith(QLatin1Char('/'))
-                    ? canonical + fi.fileName()
-                    : canonical + QLatin1Char('/') + fi.fileName();
-                found.push_back(Folder {fi.absoluteFilePath(), childCanonical, {}, {}});
-                next[size_t(i)] = int(found.size()) - 1; // made global below
+                const QString child = find::pathOfEntry(prefix, raw, e.length);
+                const QStringView own = QStringView(child).mid(prefix.size());
+                Folder f {withSlash(child, mem),
+                          std::pmr::u16string(reinterpret_cast<const char16_t *>(canonical.data()),
+                                              size_t(canonical.size()), mem),
+                          nullptr,
+                          {}};
+                f.canonical.append(reinterpret_cast<const char16_t *>(own.data()),
+                                   size_t(own.size()));
+                f.canonical.push_back(u'/');
+                found.push_back(std::move(f));
+                foundSizes.push_back(quint64(qMax<qint64>(0, os::sizeAt(fd, raw))));
+                listed->next.push_back(int(found.size()) - 1); // made global below
             }
         }
-        std::lock_guard<std::mutex> lock(mutex);
-        for (size_t i = 0; i < next.size(); ++i) {
-            if (next[i] < 0)
-                continue;
-            Folder &child = found[size_t(next[i])];
-            const QFileInfo &fi = entries.at(int(i));
-            if (!visited.insert(child.canonical).second) {
-                next[i] = kSkipped;
-                continue;
+        for (const QString &n : leftOut)
+            Logger::logFormatted<WARNING>(
+                "XDirInfo::scan_dir, name is not valid UTF-8, not searched '$' in <<<$>>>", n,
+                shown(prefix));
+        listed->listing = listing;
+        size_t queued = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!leftOut.isEmpty()) {
+                countNamesNotCarried += quint32(leftOut.size());
+                walkComplete = false;
             }
-            ++countDirs;
-            countBytes += quint64(qMax<qint64>(0, fi.size()));
-            next[i] = int(folders.size());
-            queue.push_back(folders.size());
-            folders.push_back(std::move(child));
+            for (int &what : listed->next) {
+                if (what < 0)
+                    continue;
+                Folder &child = found[size_t(what)];
+                if (!walk.visited.insert(child.canonical).second) {
+                    what = kSkipped;
+                    continue;
+                }
+                ++countDirs;
+                countBytes += foundSizes[size_t(what)];
+                const int at = int(folders.size());
+                queue.push_back(folders.size());
+                folders.push_back(std::move(child));
+                what = at;
+                ++queued;
+            }
+            folders[index].listed = listed;
         }
-        folders[index].entries = std::move(entries);
-        folders[index].next = std::move(next);
+        // Wake as many listers as there are new folders.
+        if (queued == 1)
+            listerWake.notify_one();
+        else if (queued > 1)
+            listerWake.notify_all();
+        // The folder's slots stay where they are until the search is done.
+        if (sink && !atomicStop) {
+            find::FolderFiles handOver;
+            handOver.path = std::pmr::u16string(reinterpret_cast<const char16_t *>(prefix.data()),
+                                                size_t(prefix.size()), mem);
+            handOver.listing = listing;
+            handOver.memory = mem;
+            handOver.files = std::pmr::vector<find::FolderFiles::File>(mem);
+            handOver.files.reserve(listed->named.size());
+            for (size_t k = 0; k < listed->named.size(); ++k) {
+                const os::EntryKind kind = entries[listed->named[k]].kind;
+                if (kind != os::EntryKind::FolderLink)
+                    handOver.files.push_back(find::FolderFiles::File {
+                        listed->named[k], &listed->sizes[k], kind == os::EntryKind::File});
+            }
+            if (!handOver.files.empty())
+                sink->folderListed(std::move(handOver));
+        }
+        // Then the entries are made; the names go with the last who needs them.
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            toMake.push_back(index);
+        }
+        makerWake.notify_one();
+        listing->close();
     };
 
-    auto worker = [&]() {
+    auto lister = [&]() {
+        std::pmr::memory_resource *mem = walk.forThisThread();
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            wake.wait(lock, [&] { return !queue.empty() || busy == 0; });
+            listerWake.wait(lock, [&] { return !queue.empty() || busy == 0; });
             if (queue.empty())
                 return;
             const size_t index = queue.back();
             queue.pop_back();
             ++busy;
             lock.unlock();
-            list(index);
+            list(index, mem);
             lock.lock();
-            --busy;
-            wake.notify_all();
+            if (--busy == 0 && queue.empty()) {
+                // The walk is over.
+                listerWake.notify_all();
+                makerWake.notify_one();
+            }
         }
     };
-    const int helpers = qBound(0, int(std::thread::hardware_concurrency()) - 1, 7);
+    // The entries of a listed folder, from its names.
+    auto make = [&](Folder &f) {
+        Listed &l = *f.listed;
+        const os::FolderList &listing = *l.listing;
+        f.infos.reserve(l.named.size());
+        for (const unsigned i : l.named) {
+            const os::FolderEntry &e = listing.entries()[i];
+            f.infos.emplace_back(
+                find::pathOfEntry(find::viewOf(f.path), listing.nameOf(e), e.length));
+        }
+        l.listing.reset();
+    };
+    const int helpers = qBound(1, int(std::thread::hardware_concurrency()) - 1, 8);
     std::vector<std::thread> threads;
     for (int t = 0; t < helpers; ++t)
-        threads.emplace_back(worker);
-    worker();
+        threads.emplace_back(lister);
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            makerWake.wait(lock, [&] { return !toMake.empty() || (queue.empty() && busy == 0); });
+            if (toMake.empty())
+                break;
+            std::vector<size_t> batch;
+            batch.swap(toMake);
+            std::vector<Folder *> ready;
+            for (const size_t i : batch)
+                ready.push_back(&folders[i]);
+            lock.unlock();
+            for (Folder *f : ready)
+                make(*f);
+            lock.lock();
+        }
+    }
     for (std::thread &t : threads)
         t.join();
 
-    // Depth first, in listing order; links are followed here, into folders not listed yet.
+    // Depth first, in listing order; links are followed here, into folders not listed yet. While
+    // the sink still searches, the sizes it learns are taken afterwards.
     struct Step
     {
         size_t folder;
-        int entry;
+        size_t entry;
+        size_t info;
     };
     // Without room made first, every growth of the list copies all entries listed so far.
-    size_t listed = 0;
+    size_t count = 0;
     for (const Folder &f : folders)
-        listed += size_t(std::count(f.next.begin(), f.next.end(), kFile));
-    files.reserve(files.size() + listed);
-    std::vector<Step> stack {{0, 0}};
+        if (f.listed)
+            count += size_t(std::count(f.listed->next.begin(), f.listed->next.end(), kFile));
+    files.reserve(files.size() + count);
+    sizes.reserve(sizes.size() + count);
+    if (sink)
+        walk.pending.reserve(walk.pending.size() + count);
+    std::vector<Step> stack {{0, 0, 0}};
     while (!stack.empty()) {
         Step &top = stack.back();
         const Folder &f = folders[top.folder];
-        if (atomicStop || top.entry >= int(f.next.size())) {
+        if (atomicStop || !f.listed || top.entry >= f.listed->next.size()) {
             stack.pop_back();
             continue;
         }
-        const int i = top.entry++;
-        const int what = f.next[size_t(i)];
-        const QFileInfo &fi = f.entries.at(i);
+        const int what = f.listed->next[top.entry++];
         if (what == kFile) {
-            files.push_back(fi);
+            if (sink)
+                walk.pending.push_back({files.size(), &f.listed->sizes[top.info]});
+            sizes.push_back(f.listed->sizes[top.info]);
+            files.push_back(f.infos[top.info++]);
         } else if (what >= 0) {
-            stack.push_back({size_t(what), 0});
+            stack.push_back({size_t(what), 0, 0});
         } else if (what == kLink) {
+            const QFileInfo &fi = f.infos[top.info++];
             const QString target = fi.canonicalFilePath();
-            if (target.isEmpty() || visited.count(target)) {
+            if (target.isEmpty() || walk.visited.count(withSlash(target, walk.shared()))) {
                 if (Logger::isRunning())
                     Logger::logFormatted<DEBUG>("XDirInfo::scan_dir, <<<$>>> leads to a folder "
                                                 "already listed, not followed",
@@ -408,29 +630,48 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
             }
             ++countDirs;
             countBytes += quint64(qMax<qint64>(0, fi.size()));
-            walkTree(fi.absoluteFilePath(), target, recursive, visited);
+            walkTree(fi.absoluteFilePath(), target, recursive, walk, sink);
         }
+    }
+    // The records of the folders end here, their slots of sizes only when the search has ended.
+    for (Folder &f : folders) {
+        f.infos = std::vector<QFileInfo>();
+        if (!f.listed)
+            continue;
+        if (sink)
+            walk.storage.push_back(std::move(f.listed->sizes));
+        f.listed->~Listed();
     }
 }
 
 XFindStats XDirInfo::setup_filtered_files(const XFileFilter &filter, bool shuffle)
 {
-    XFindStats stats;
+    filterView(filter, shuffle);
+    return viewStats();
+}
+
+void XDirInfo::filterView(const XFileFilter &filter, bool shuffle)
+{
     filteredFiles.clear();
     Logger::logFormatted<DEBUG>("XDirInfo::setup_filtered_files, arFile:$", quint64(files.size()));
-    quint64 bytes = 0;
     filteredFiles.reserve(files.size());
-    for (const QFileInfo &fi : files) {
-        bytes += quint64(qMax<qint64>(0, fi.size()));
+    for (const QFileInfo &fi : files)
         if (filter.match(fi))
             filteredFiles.push_back(&fi);
-    }
+    if (shuffle)
+        shuffle_filtered_files();
+}
+
+XFindStats XDirInfo::viewStats() const
+{
+    XFindStats stats;
+    quint64 bytes = 0;
+    for (size_t i = 0; i < files.size(); ++i)
+        bytes += sizeOf(i);
     stats.bytes = bytes;
     stats.filesTotal = files.size();
     stats.filesMatched = filteredFiles.size();
     stats.notSearched[int(NotSearched::NameNotCarried)] = countNamesNotCarried.load();
-    if (shuffle)
-        shuffle_filtered_files();
     return stats;
 }
 
@@ -450,11 +691,11 @@ void XDirInfo::setupTextFiles()
     countTextFiles = 0;
     countTextBytes = 0;
     quint64 bytes = 0;
-    for (const QFileInfo &fi : files) {
-        if (textExtensions.count(getFileExtension(fi.fileName(), true)) == 0)
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (textExtensions.count(getFileExtension(files[i].fileName(), true)) == 0)
             continue;
-        textFiles.push_back(&fi);
-        bytes += quint64(qMax<qint64>(0, fi.size()));
+        textFiles.push_back(&files[i]);
+        bytes += sizeOf(i);
     }
     countTextFiles = quint32(textFiles.size());
     countTextBytes = bytes;

@@ -23,11 +23,23 @@ XLineReader::~XLineReader()
 
 bool XLineReader::allocate(quint64 sz)
 {
+    if (pLine && lineCapacity == sz)
+        return true;
     delete[] pLine;
     pLine = new (std::nothrow) char[size_t(sz) + 1];
+    lineCapacity = pLine ? sz : 0;
     if (pLine)
         pLine[0] = 0;
     return pLine != nullptr;
+}
+
+char *XLineReader::lineBuffer() const
+{
+    if (pLine && lineCapacity == maxLen)
+        return pLine;
+    if (!const_cast<XLineReader *>(this)->allocate(maxLen))
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pLine == NULL"));
+    return pLine;
 }
 
 void XLineReader::setMemory(const AbstractMemory *mem, quint64 maxLineLength)
@@ -36,8 +48,7 @@ void XLineReader::setMemory(const AbstractMemory *mem, quint64 maxLineLength)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("mem == NULL"));
     memory = mem;
     maxLen = maxLineLength;
-    if (!allocate(maxLen))
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pLine == NULL"));
+    lineBufferDue = true;
     const quint64 size = mem->length();
     const char *p = size > 0 ? mem->mem() : nullptr;
     if (size > 0 && !p)
@@ -53,8 +64,7 @@ void XLineReader::setBytes(const char *data, quint64 size, quint64 maxLineLength
 {
     memory = nullptr;
     maxLen = maxLineLength;
-    if (!allocate(maxLen))
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pLine == NULL"));
+    lineBufferDue = true;
     pMem = data;
     pLast = data ? data + size : data;
     pCurrent = pMem;
@@ -70,7 +80,10 @@ void XLineReader::release()
 
 const char *XLineReader::readLine(const char *&cursor) const
 {
-    if (!pLine || !cursor || cursor >= pLast || maxLen < 2)
+    if (!cursor || cursor >= pLast || maxLen < 2)
+        return nullptr;
+    char *const line = lineBuffer();
+    if (!line)
         return nullptr;
     const size_t rest = size_t(pLast - cursor);
     const char *lf = static_cast<const char *>(std::memchr(cursor, '\n', rest));
@@ -85,10 +98,10 @@ const char *XLineReader::readLine(const char *&cursor) const
         copy = qMin<size_t>(rest, size_t(maxLen - 1));
         advance = copy;
     }
-    std::memcpy(pLine, cursor, copy);
-    pLine[copy] = 0;
+    std::memcpy(line, cursor, copy);
+    line[copy] = 0;
     cursor += advance;
-    return pLine;
+    return line;
 }
 
 const char *XLineReader::nextLine()

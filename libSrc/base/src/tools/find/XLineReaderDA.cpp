@@ -1,5 +1,6 @@
 #include <orv/XLineReaderDA.h>
 
+#include "CpuFeatures.h"
 #include "FindTables.h"
 #include "srcPosix/ReadFile.h"
 
@@ -11,6 +12,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
 #endif
 
 #include <algorithm>
@@ -74,10 +78,17 @@ void forEachLineFeed(const char *q, const char *end, OnLineFeed &&onLineFeed)
 
 // True when no line from p to end is longer than max bytes. Each step looks back from max bytes
 // ahead for the last line feed: every line before it is shorter, so each byte is read about once,
-// at memrchr's speed.
-bool everyLineFits(const char *p, const char *end, quint64 max)
+// at memrchr's speed. The stop check, when there is one, is asked about once per MiB: a stop
+// answers false.
+bool everyLineFits(const char *p, const char *end, quint64 max, const XStopCheck &stop)
 {
+    const char *ask = p + stopCheckStride;
     while (quint64(end - p) > max) {
+        if (stop && p >= ask) {
+            if (stop())
+                return false;
+            ask = p + stopCheckStride;
+        }
         const void *lf = memrchr(p, '\n', size_t(max + 1));
         if (!lf)
             return false;
@@ -86,9 +97,46 @@ bool everyLineFits(const char *p, const char *end, quint64 max)
     return true;
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same count thirty-two bytes a step, where the processor has AVX2; the bytes of a file just
+// read are in the cache, so the count goes as fast as the steps.
+__attribute__((target("avx2"))) quint64 sumAvx2(__m256i counts)
+{
+    const __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
+    return quint64(_mm256_extract_epi64(sums, 0)) + quint64(_mm256_extract_epi64(sums, 1))
+        + quint64(_mm256_extract_epi64(sums, 2)) + quint64(_mm256_extract_epi64(sums, 3));
+}
+
+__attribute__((target("avx2"))) quint64 countLineFeedsAvx2(const char *&q, const char *end)
+{
+    quint64 lineFeeds = 0;
+    const __m256i lf = _mm256_set1_epi8('\n');
+    auto at = [&q](int k) {
+        return reinterpret_cast<const __m256i *>(q + 32 * k);
+    };
+    while (end - q >= 128) {
+        const char *stop = q + 128 * qMin<qint64>(255, (end - q) / 128);
+        __m256i c0 = _mm256_setzero_si256(), c1 = c0, c2 = c0, c3 = c0;
+        for (; q < stop; q += 128) {
+            c0 = _mm256_sub_epi8(c0, _mm256_cmpeq_epi8(_mm256_loadu_si256(at(0)), lf));
+            c1 = _mm256_sub_epi8(c1, _mm256_cmpeq_epi8(_mm256_loadu_si256(at(1)), lf));
+            c2 = _mm256_sub_epi8(c2, _mm256_cmpeq_epi8(_mm256_loadu_si256(at(2)), lf));
+            c3 = _mm256_sub_epi8(c3, _mm256_cmpeq_epi8(_mm256_loadu_si256(at(3)), lf));
+        }
+        lineFeeds += sumAvx2(c0) + sumAvx2(c1) + sumAvx2(c2) + sumAvx2(c3);
+    }
+    return lineFeeds;
+}
+
+#endif
+
 quint64 countLineFeeds(const char *q, const char *end)
 {
     quint64 lineFeeds = 0;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (find::hasAvx2())
+        lineFeeds += countLineFeedsAvx2(q, end);
+#endif
 #if defined(__SSE2__)
     // Byte counters that each step lowers by one per line feed, summed before they wrap; four of
     // them, so that the steps do not wait on each other.
@@ -170,6 +218,25 @@ bool XLineReaderDA::openFile(const QFileInfo &fi, quint64 maxLineLength, bool cr
 
 bool XLineReaderDA::openFile(const QString &path, quint64 maxLineLength, bool createLines)
 {
+    if (!beginOpen(path))
+        return false;
+    os::ReadFile f;
+    f.open(path);
+    return readOpened(f, maxLineLength, createLines);
+}
+
+bool XLineReaderDA::openFileAt(int dirFd, const char *name, const QString &path,
+                               quint64 maxLineLength, bool createLines)
+{
+    if (!beginOpen(path))
+        return false;
+    os::ReadFile f;
+    f.openAt(dirFd, name);
+    return readOpened(f, maxLineLength, createLines);
+}
+
+bool XLineReaderDA::beginOpen(const QString &path)
+{
     if (flagFileMode) {
         Logger::logFormatted<ERROR>("XLineReaderDA::openFile, <<<$>>> already mapped", path);
         return false;
@@ -177,15 +244,19 @@ bool XLineReaderDA::openFile(const QString &path, quint64 maxLineLength, bool cr
     flagFileMode = true;
     longestLineCache = 0;
     file = path;
+    return true;
+}
 
-    os::ReadFile f;
-    if (!f.open(path)) {
+bool XLineReaderDA::readOpened(os::ReadFile &f, quint64 maxLineLength, bool createLines)
+{
+    if (f.error() != 0) {
         failure = f.error() == ENOENT || f.error() == ENOTDIR ? NotSearched::Vanished
                                                               : NotSearched::Unreadable;
         Logger::logFormatted<ERROR>("XLineReaderDA::open, problems mapping file <$> !", file);
         return false;
     }
     const qint64 size = f.size();
+    openedSize = size;
     if (size == 0)
         return false;
     if (quint64(size) <= bufferedReadLimit()) {
@@ -319,17 +390,30 @@ void XLineReaderDA::check_if_binary_file()
     const quint64 n = p ? qMin<quint64>(lineReader.length(), 1024) : 0;
     quint64 i = 0;
 #if defined(__SSE2__)
-    const __m128i limit = _mm_set1_epi8(0x20);
-    const __m128i allowed[4] = {_mm_set1_epi8(0x08), _mm_set1_epi8(0x09), _mm_set1_epi8(0x0A),
-                                _mm_set1_epi8(0x0D)};
+    // Per byte x: a control byte is x < 0x20 (unsigned), allowed are 8 to 10 (x - 8 < 3) and 13.
+    // Sixty-four bytes are tested together.
+    const __m128i low = _mm_set1_epi8(0x1F);
+    const __m128i eight = _mm_set1_epi8(8);
+    const __m128i two = _mm_set1_epi8(2);
+    const __m128i cr = _mm_set1_epi8(0x0D);
+    auto controls = [&](const unsigned char *at) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        const __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(x, low), x);
+        const __m128i d = _mm_sub_epi8(x, eight);
+        const __m128i allowed =
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(d, two), d), _mm_cmpeq_epi8(x, cr));
+        return _mm_andnot_si128(allowed, below);
+    };
+    for (; i + 64 <= n; i += 64) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(controls(p + i), controls(p + i + 16)),
+                                         _mm_or_si128(controls(p + i + 32), controls(p + i + 48)));
+        if (_mm_movemask_epi8(any) != 0) {
+            flagBinaryFile = true;
+            return;
+        }
+    }
     for (; i + 16 <= n; i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        // Bytes from 0x80 up are negative as signed bytes: keep only 0x00 to 0x1F.
-        __m128i control =
-            _mm_and_si128(_mm_cmplt_epi8(x, limit), _mm_cmpgt_epi8(x, _mm_set1_epi8(-1)));
-        for (const __m128i &a : allowed)
-            control = _mm_andnot_si128(_mm_cmpeq_epi8(x, a), control);
-        if (_mm_movemask_epi8(control) != 0) {
+        if (_mm_movemask_epi8(controls(p + i)) != 0) {
             flagBinaryFile = true;
             return;
         }
@@ -652,12 +736,23 @@ quint64 XLineReaderDA::countLines() const
     const char *end = lineReader.pLast;
     if (!p || p >= end)
         return 0;
-    if (!everyLineFits(p, end, cutLength())) {
+    if (!everyLineFits(p, end, cutLength(), stopCheck)) {
         ensureLines();
         return arLines.size();
     }
     // The records are the line feeds, plus a last line without one.
     return countLineFeeds(p, end) + (end[-1] == '\n' ? 0 : 1);
+}
+
+bool XLineReaderDA::recordsAreLines() const
+{
+    // Only records not built yet, which will begin at the first byte.
+    const char *p = lineReader.pMem;
+    const char *end = lineReader.pLast;
+    if (!linesPending || lineReader.pCurrent != p)
+        return false;
+    // After a stop the records are built, which notice it at once.
+    return !p || p >= end || everyLineFits(p, end, cutLength(), stopCheck);
 }
 
 quint64 XLineReaderDA::countAllBytes() const
@@ -692,7 +787,7 @@ QString XLineReaderDA::midString(uint posStart, uint posEnd) const
 const char *XLineReaderDA::cStringAt(const XLineInfo &li) const
 {
     static const char empty[1] = {0};
-    char *out = lineReader.pLine;
+    char *out = lineReader.lineBufferDue ? lineReader.lineBuffer() : nullptr;
     if (!out)
         return empty;
     if (li.length == 0 || !checkRecord(li, "cStringAt", true)) {

@@ -3,7 +3,9 @@
 #include <orv/LogAttachment.h>
 #include <orv/LogMessage.h>
 #include <orv/Logger.h>
+#include <orv/PreviewAscii.h>
 #include <orv/PreviewHex.h>
+#include <orv/PreviewImage.h>
 #include <orv/XMemFile.h>
 #include <orv/XPanel.h>
 
@@ -47,6 +49,16 @@ QString InterfaceMessageView::libNameBeautiful(const LogMessage *message)
     }
 }
 
+// Pictures Qt reads show as pictures, texts as text, everything else as bytes.
+static Preview *createPreviewFor(const XMimeType &type)
+{
+    if (type.isQtImage())
+        return new PreviewImage;
+    if (type.isText())
+        return new PreviewAscii;
+    return new PreviewHex;
+}
+
 XPanel *InterfaceMessageView::createViewMemory(XPanel *panelParent, const XMemFile &block)
 {
     if (!panelParent)
@@ -56,8 +68,7 @@ XPanel *InterfaceMessageView::createViewMemory(XPanel *panelParent, const XMemFi
         return nullptr;
     }
     delete preview;
-    // The hex view shows every kind until the text and image previews are previews here.
-    preview = new PreviewHex;
+    preview = createPreviewFor(block.getMimeType());
     preview->ini();
     preview->set_mem_file(block);
     XPanel *panel = panelParent->createPanelVertical(true);
