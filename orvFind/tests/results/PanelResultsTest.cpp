@@ -5,18 +5,24 @@
 #include "ResultFile.h"
 #include "TestDir.h"
 
+#include "gui/previews/XContainerPreviews.h"
 #include "gui/results/PanelResults.h"
 
 #include <orv/OrvTime.h>
+#include <orv/PreviewAscii.h>
+#include <orv/PreviewHex.h>
 #include <orv/XBrowser.h>
 #include <orv/XDirInfo.h>
 #include <orv/XPanelStacked.h>
 #include <orv/XSplitter.h>
 #include <orv/XTableViewClassic.h>
+#include <orv/XTextView.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -242,4 +248,155 @@ TEST(PanelResults, OpensNothingItselfAndAsksTheWindowAbove)
     EXPECT_EQ(panel.name(), QStringLiteral("Results"));
     EXPECT_FALSE(panel.open_file(QFileInfo(QStringLiteral("/tmp"))));
     EXPECT_EQ(panel.fileOpener_parent(), nullptr);
+}
+
+namespace {
+
+// A text file of many lines with one hit far down, so the view must scroll to show it.
+struct TextHit
+{
+    TextHit()
+    {
+        QByteArray text;
+        for (int i = 0; i < 3000; ++i)
+            text += "line " + QByteArray::number(i) + "\n";
+        const int at = text.indexOf("line 2500\n");
+        path = dir.createFile("far.txt", text);
+        result.file_info = QFileInfo(path);
+        result.layer.add_mark(XRam(at, at + 9));
+        result.layer.add_mark(XRam(at + 10, at + 19));
+        panel.setup();
+        panel.resize(800, 600);
+        panel.show();
+    }
+    orv::PreviewAscii *text() const
+    {
+        return dynamic_cast<orv::PreviewAscii *>(
+            panel.previews()->preview_by_extension(QStringLiteral("txt")));
+    }
+    // The first row of the model that holds the file.
+    int rowOf(const QString &file)
+    {
+        for (int r = 0; r < panel.resultModel().rowCount(); ++r)
+            if (panel.resultModel().fromRow(r).absoluteFilePath() == file)
+                return r;
+        return -1;
+    }
+
+    orvtest::TestDir dir;
+    QString path;
+    FileResult result;
+    PanelResults panel;
+};
+
+} // namespace
+
+TEST(PanelResults, SelectedResultShowsItsFileWithTheHitLayerInGreen)
+{
+    TextHit t;
+    orv::PreviewAscii *text = t.text();
+    ASSERT_NE(text, nullptr);
+    t.panel.setFileResults({t.result});
+    t.panel.set_view_mode(0);
+    t.panel.table()->selectRow(t.rowOf(t.path));
+
+    EXPECT_EQ(t.panel.stackedArea()->currentWidget(), t.panel.previews());
+    EXPECT_EQ(t.panel.previews()->currentWidget(), text->widget_preview());
+    EXPECT_EQ(text->file_info().absoluteFilePath(), t.path);
+    orv::find::XRamLayerGroup &group = text->get_XTextView().renderer.layerGroupSearch;
+    ASSERT_TRUE(group.contains_layer(1000));
+    orv::find::XRamLayer &layer = group.layer_by_ID(1000);
+    ASSERT_EQ(layer.size(), 2u);
+    EXPECT_EQ(layer.arMarkRam[0].start, t.result.layer.arMarkRam[0].start);
+    EXPECT_EQ(layer.color_background(), QColor(Qt::green).rgba());
+    EXPECT_EQ(layer.active_mark_index(), 0);
+    // Loaded inside open_file: the scroll still comes, once the hits are in place.
+    orv::viewText::XTextView &view = text->get_XTextView();
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(orvtest::waitFor([&] { return view.verticalScrollBar()->value() > 2000; }));
+
+    // A second selection replaces the marks rather than adding to them.
+    t.panel.table()->clearSelection();
+    t.panel.table()->selectRow(t.rowOf(t.path));
+    EXPECT_EQ(group.layer_by_ID(1000).size(), 2u);
+}
+
+TEST(PanelResults, ScrollToTheFirstHitComesAfterTheFileHasLoaded)
+{
+    // Loaded on a worker, so the hits are in place long before the rows are.
+    orv::viewText::XTextView::setSyncLoadLimit(0);
+    TextHit t;
+    orv::PreviewAscii *text = t.text();
+    ASSERT_NE(text, nullptr);
+    orv::viewText::XTextView &view = text->get_XTextView();
+    QElapsedTimer sinceLoad;
+    int valueAtLoad = -1;
+    view.listenerFileLoaded += [&](orv::viewText::XTextView *) {
+        sinceLoad.start();
+        valueAtLoad = view.verticalScrollBar()->value();
+    };
+    t.panel.setFileResults({t.result});
+    t.panel.table()->selectRow(0);
+    const bool loaded = orvtest::waitFor([&] { return sinceLoad.isValid(); });
+    orv::viewText::XTextView::setSyncLoadLimit(4 * 1024 * 1024);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(valueAtLoad, 0);
+    ASSERT_TRUE(orvtest::waitFor([&] { return view.verticalScrollBar()->value() > 0; }));
+    EXPECT_GE(sinceLoad.elapsed(), 150);
+    // The hit's line is on screen: the top row is near it.
+    const int top = view.verticalScrollBar()->value();
+    EXPECT_GT(top, 2000);
+    EXPECT_LE(top, 2500);
+}
+
+TEST(PanelResults, BinaryResultGoesToTheHexPreview)
+{
+    TextHit t;
+    t.result.layer.set_binary_file(true);
+    t.panel.setFileResults({t.result});
+    t.panel.table()->selectRow(0);
+    orv::PreviewHex *hex = t.panel.previews()->preview_hex();
+    ASSERT_NE(hex, nullptr);
+    EXPECT_EQ(t.panel.previews()->currentWidget(), hex->widget_preview());
+    EXPECT_EQ(hex->file_info().absoluteFilePath(), t.path);
+    EXPECT_EQ(t.panel.stackedArea()->currentWidget(), t.panel.previews());
+}
+
+TEST(PanelResults, ScanRowGoesToThePreviewOfItsTypeAndModeOneShowsThePreviews)
+{
+    TextHit t;
+    t.panel.setFileResultsSimple({QFileInfo(t.path)});
+    t.panel.set_view_mode(0);
+    t.panel.set_view_mode(1);
+    EXPECT_EQ(t.panel.stackedArea()->currentWidget(), t.panel.previews());
+    t.panel.set_view_mode(0);
+    t.panel.table()->selectRow(0);
+    EXPECT_EQ(t.panel.stackedArea()->currentWidget(), t.panel.previews());
+    EXPECT_EQ(t.text()->file_info().absoluteFilePath(), t.path);
+    EXPECT_EQ(t.panel.previews()->currentWidget(), t.text()->widget_preview());
+    EXPECT_EQ(t.panel.previewChooser().getName(), QStringLiteral("CONTEXT-RESULT"));
+}
+
+TEST(PanelResults, PreviewDoubleClickActsAsTheCurrentRowsDoubleClick)
+{
+    TextHit t;
+    int results = 0;
+    int files = 0;
+    t.panel.listenerDoubleClickedResult += [&](const FileResult &r) {
+        EXPECT_EQ(r.file_info.absoluteFilePath(), t.path);
+        ++results;
+    };
+    t.panel.listenerDoubleClickedFile += [&](const QFileInfo &f) {
+        EXPECT_EQ(f.absoluteFilePath(), t.path);
+        ++files;
+    };
+    t.panel.setFileResults({t.result});
+    t.panel.table()->selectRow(0);
+    t.text()->listenerDoubleClick.fire(t.text());
+    EXPECT_EQ(results, 1);
+    t.panel.setFileResultsSimple({QFileInfo(t.path)});
+    t.panel.table()->selectRow(0);
+    t.text()->listenerDoubleClick.fire(t.text());
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(results, 1);
 }

@@ -11,6 +11,8 @@
 #include "gui/win/WinTray.h"
 
 #include <orv/KernelGUI.h>
+#include <orv/PreviewAscii.h>
+#include <orv/PreviewHex.h>
 #include <orv/XAction.h>
 #include <orv/XBox.h>
 #include <orv/XButton.h>
@@ -137,6 +139,29 @@ TEST_F(WinFinderTest, ContentSearchAndNothingFound)
     EXPECT_EQ(win->search_state, 4u);
     EXPECT_EQ(win->labelContentStatus->text(), orv::xt(QStringLiteral("Nothing found")));
     EXPECT_FALSE(win->buttonContentResults->isEnabled());
+}
+
+TEST_F(WinFinderTest, SelectedResultShowsInTheResultPreviews)
+{
+    find(128, QStringLiteral("apple"));
+    orvFinder::PanelResults *panel = win->results();
+    panel->table()->clearSelection();
+    panel->table()->selectRow(0);
+    const QFileInfo file = panel->resultModel().fromRow(0);
+    auto *text = dynamic_cast<orv::PreviewAscii *>(
+        panel->previews()->preview_by_extension(QStringLiteral("txt")));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->file_info().absoluteFilePath(), file.absoluteFilePath());
+    EXPECT_EQ(panel->previews()->currentWidget(), text->widget_preview());
+    EXPECT_EQ(win->status_label->text(), WinFinder::file_info_text(file));
+
+    // The panel's chooser is one of the window's: a preview chosen on the table goes there.
+    find(2, QString());
+    panel->table()->clearSelection();
+    panel->table()->selectRow(0);
+    orv::PreviewHex *hex = panel->previews()->preview_hex();
+    win->select_preview(panel->table(), hex->type());
+    EXPECT_EQ(panel->previews()->currentWidget(), hex->widget_preview());
 }
 
 TEST_F(WinFinderTest, BadExpressionStartsNothing)

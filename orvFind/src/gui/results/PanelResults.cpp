@@ -1,24 +1,36 @@
 #include "gui/results/PanelResults.h"
 
+#include "gui/config/ConfigOrvFinder.h"
+#include "gui/previews/XContainerPreviews.h"
+#include "gui/win/WinFinder.h"
+
 #include <orv/FailureChecks.h>
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
 #include <orv/OrvTime.h>
+#include <orv/Preview.h>
+#include <orv/PreviewAscii.h>
+#include <orv/PreviewHex.h>
 #include <orv/QtToString.h>
 #include <orv/XBrowser.h>
 #include <orv/XDirInfo.h>
 #include <orv/XPanelStacked.h>
 #include <orv/XSplitter.h>
 #include <orv/XTableViewClassic.h>
+#include <orv/XTextView.h>
 #include <orv/XTools.h>
 
 #include <QColor>
 #include <QHeaderView>
+#include <QPointer>
 
 namespace orvFinder {
 
 namespace {
+// The text view's layer of the selected result's hits.
+constexpr unsigned HIT_LAYER = 1000;
+
 // The header's sort states here: 1 ascending (down arrow), 0 descending (up arrow).
 const char *sortWord(int state)
 {
@@ -46,6 +58,14 @@ void PanelResults::setup()
     tableResult->set_args(true, orv::XGrowableYes);
     tableResult->setObjectName(QStringLiteral("tableResult"));
 
+    containerPreviews = new XContainerPreviews();
+    if (!containerPreviews)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("component == NULL"));
+    stacked->add_widget(containerPreviews);
+    contextPreviews.setName(QStringLiteral("CONTEXT-RESULT"));
+    containerPreviews->addStandardPreviews();
+    contextPreviews.ini(tableResult, containerPreviews);
+
     panelSummary = stacked->createPanelVertical(false);
     panelSummary->setName(QStringLiteral("resultSummary"));
     panelSummary->setMargins(0, 0, 0, 0);
@@ -58,6 +78,12 @@ void PanelResults::setup()
     tableResult->listenerHeaderClicked = [this](int column) {
         onTableHeaderSelected(column);
     };
+    tableResult->listenerRowSelected = [this](int row) {
+        if (model.isBasic())
+            on_jump_to_result_simple(row);
+        else
+            on_jump_to_result(row);
+    };
     tableResult->listenerRowEntered = [](int) {
     };
     tableResult->listenerContextMenuRow = [this](int row) {
@@ -66,6 +92,152 @@ void PanelResults::setup()
     tableResult->listenerDoubleClicked = [this](const QModelIndex &index) {
         on_double_click(index);
     };
+    containerPreviews->set_stand_alone_listener(
+        [this](const orv::Preview *preview) { on_preview_double_click(preview); });
+}
+
+void PanelResults::on_preview_double_click(const orv::Preview *preview)
+{
+    if (!model.isBasic() && model.rowCount() > 0) {
+        const FileResult result = model.fileResultFromRow(tableResult->currentIndex().row());
+        listenerDoubleClickedResult.fire(result);
+        return;
+    }
+    if (preview)
+        listenerDoubleClickedFile.fire(const_cast<orv::Preview *>(preview)->file_info());
+}
+
+void PanelResults::on_jump_to_result(int row)
+{
+    stacked->setCurrentWidget(containerPreviews);
+    const FileResult &result = model.fileResultFromRow(row);
+    const QFileInfo &fi = result.file_info;
+    if (orv::XTools::is_modifier_control()) {
+        orv::Logger::logFormatted<orv::DEBUG>("PanelResults::on_jump_to_result, fi '$'", fi);
+        orv::XTools::drop_file(this, fi);
+        orv::XTools::set_modifier(0);
+        return;
+    }
+    WinFinder_status_bar::show_file_info(this, fi);
+    scroll = Scroll::Idle;
+    ++jumpCount;
+
+    if (result.layer.is_binary_file()) {
+        orv::Logger::logFormatted<orv::DEBUG>("PanelResults::on_jump_to_result, BIN FILE !");
+        orv::PreviewHex *hex = containerPreviews->preview_hex();
+        if (!hex)
+            nullPointerHandling(__FILE__, __LINE__, QStringLiteral("previewDefault == NULL"));
+        containerPreviews->cancel_loading_current();
+        hex->open_file(fi);
+        containerPreviews->setCurrentWidget(hex->widget_preview());
+        return;
+    }
+
+    containerPreviews->cancel_loading_current();
+    orv::Preview *preview = containerPreviews->preview_by_extension(QStringLiteral("txt"));
+    if (!preview) {
+        orv::PreviewHex *hex = containerPreviews->preview_hex();
+        if (!hex)
+            nullPointerHandling(__FILE__, __LINE__, QStringLiteral("previewDefault == NULL"));
+        hex->set_font_size(int(winFinderConfig.fontSizeHexView));
+        preview = hex;
+    }
+    preview->set_font(orv::XTools::getMonoFont(int(winFinderConfig.fontSize)));
+    auto *text = dynamic_cast<orv::PreviewAscii *>(preview);
+    if (!text) {
+        preview->open_file(fi);
+        orv::Logger::logFormatted<orv::ERROR>(
+            "PanelResults::on_jump_to_result, previewAscii == nullptr");
+        return;
+    }
+    text->set_ruler(winFinderConfig.flagRuler);
+    text->set_auto_wrap(winFinderConfig.flagAutoWrap);
+    orv::viewText::XTextView &view = text->get_XTextView();
+    watch_file_loaded(view);
+
+    // Small files load inside open_file: the load is remembered until the hits are in place.
+    scroll = Scroll::Opening;
+    loadedWhileOpening = false;
+    const bool loading = text->open_file(fi);
+
+    orv::find::XRamLayerGroup &group = view.renderer.layerGroupSearch;
+    if (!group.contains_layer(HIT_LAYER))
+        group.add_layer(HIT_LAYER, true);
+    if (!group.contains_layer(HIT_LAYER))
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pLayerActive == NULL"));
+    orv::find::XRamLayer &layer = group.layer_by_ID(HIT_LAYER);
+    layer.clear();
+    if (result.layer.size() > 0) {
+        text->set_XRamLayer(&layer);
+        layer.add_ram_layer(result.layer);
+        layer.set_color_background(QColor(Qt::green).rgba());
+        layer.set_active_mark_index(0);
+        if (!layer.has_active_mark_index() || !loading)
+            scroll = Scroll::Idle;
+        else if (loadedWhileOpening) {
+            scroll = Scroll::Idle;
+            scroll_to_active_hit(&view);
+        } else {
+            scroll = Scroll::WaitingLoad;
+        }
+    } else {
+        scroll = Scroll::Idle;
+        orv::Logger::logFormatted<orv::DEBUG>("PanelResults::on_jump_to_result, NIX");
+    }
+    view.re_paint();
+    view.setFocus(Qt::OtherFocusReason);
+    containerPreviews->setCurrentWidget(text->widget_preview());
+}
+
+void PanelResults::watch_file_loaded(orv::viewText::XTextView &view)
+{
+    if (watchedView == &view)
+        return;
+    watchedView = &view;
+    // The view lives in this panel's container, so it never outlives the panel.
+    view.listenerFileLoaded += [this](orv::viewText::XTextView *loaded) {
+        if (scroll == Scroll::Opening) {
+            loadedWhileOpening = true;
+        } else if (scroll == Scroll::WaitingLoad) {
+            scroll = Scroll::Idle;
+            scroll_to_active_hit(loaded);
+        }
+    };
+}
+
+void PanelResults::scroll_to_active_hit(orv::viewText::XTextView *view)
+{
+    QPointer<orv::viewText::XTextView> guard(view);
+    QPointer<PanelResults> panel(this);
+    const unsigned jump = jumpCount;
+    orv::XTools::run_in_gui_thread(
+        [guard, panel, jump] {
+            if (!panel || panel->jumpCount != jump)
+                return;
+            if (!guard || !guard->renderer.layerGroupSearch.contains_layer(HIT_LAYER))
+                return;
+            const orv::find::XRam *mark =
+                guard->renderer.layerGroupSearch.layer_by_ID(HIT_LAYER).active_mark();
+            if (mark)
+                guard->scrollToRam(*mark);
+        },
+        200);
+}
+
+void PanelResults::on_jump_to_result_simple(int row)
+{
+    orv::Logger::logFormatted<orv::DEBUG>("PanelResults::on_jump_to_result_simple");
+    stacked->setCurrentWidget(containerPreviews);
+    scroll = Scroll::Idle;
+    ++jumpCount;
+    const QFileInfo fi = model.fromRow(row);
+    if (orv::XTools::is_modifier_control()) {
+        orv::Logger::logFormatted<orv::DEBUG>("PanelResults::on_jump_to_result_simple, fi '$'", fi);
+        orv::XTools::drop_file(this, fi);
+        orv::XTools::set_modifier(0);
+        return;
+    }
+    contextPreviews.select_file(fi);
 }
 
 void PanelResults::on_context_row(int row)
@@ -161,6 +333,8 @@ void PanelResults::set_view_mode(int mode)
 {
     if (mode == 0)
         stacked->setCurrentWidget(panelSummary);
+    else if (mode == 1)
+        stacked->setCurrentWidget(containerPreviews);
 }
 
 bool PanelResults::open_file(const QFileInfo &file)

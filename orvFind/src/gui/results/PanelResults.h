@@ -1,6 +1,7 @@
 #pragma once
 
 #include "find/OrvFind.h"
+#include "gui/previews/ContextPreviews.h"
 #include "gui/results/FileResultModel.h"
 
 #include <orv/FileOpener.h>
@@ -21,14 +22,20 @@ struct XFindStats;
 class XPanelStacked;
 class XSplitter;
 class XTableViewClassic;
+namespace viewText {
+class XTextView;
+}
 } // namespace orv
 
 namespace orvFinder {
 
+class XContainerPreviews;
+
 // The outcome of a search in the main window: the result table over the result model, with
 // header clicks that sort and flip the direction, and the HTML summary of the last search.
 // Rows that are double-clicked or asked for a context menu go to the listeners with their file
-// (scan results) or result (content search).
+// (scan results) or result (content search). A selected row is shown in the panel's previews:
+// a content-search hit in the text preview with its marks, a binary file in the hex preview.
 class PanelResults : public orv::XPanel, public orv::FileOpener
 {
     Q_OBJECT
@@ -59,6 +66,10 @@ public:
     void onTableHeaderSelected(int column);
     // 0: the summary page; 1: the preview page; any other value changes nothing.
     void set_view_mode(int mode);
+    // A content-search row: the text preview with its hits, or the hex preview for binary files.
+    void on_jump_to_result(int row);
+    // A scan row: the chooser picks the preview by file type.
+    void on_jump_to_result_simple(int row);
 
     // The panel opens nothing itself.
     bool open_file(const QFileInfo &file) override;
@@ -68,6 +79,8 @@ public:
 
     orv::XTableViewClassic *table() const { return tableResult; }
     orv::XSplitter *splitterResults() const { return splitter; }
+    XContainerPreviews *previews() const { return containerPreviews; }
+    ContextPreviews &previewChooser() { return contextPreviews; }
     orv::XPanel *summaryPanel() const { return panelSummary; }
     orv::XBrowser *summaryBrowser() const { return browserSummary; }
     orv::XPanelStacked *stackedArea() const { return stacked; }
@@ -77,13 +90,26 @@ private:
     void on_context_row(int row);
     void on_double_click(const QModelIndex &index);
     void setHeader();
+    void on_preview_double_click(const orv::Preview *preview);
+    // The scroll to the first hit waits for the text view's load.
+    void watch_file_loaded(orv::viewText::XTextView &view);
+    void scroll_to_active_hit(orv::viewText::XTextView *view);
 
     orv::XSplitter *splitter = nullptr;
     orv::XTableViewClassic *tableResult = nullptr;
+    XContainerPreviews *containerPreviews = nullptr;
+    ContextPreviews contextPreviews;
     orv::XPanel *panelSummary = nullptr;
     orv::XPanelStacked *stacked = nullptr;
     FileResultModel model;
     orv::XBrowser *browserSummary = nullptr;
+
+    enum class Scroll { Idle, Opening, WaitingLoad };
+    Scroll scroll = Scroll::Idle;
+    bool loadedWhileOpening = false;
+    // Counts the selections: a scroll meant for an earlier one is dropped.
+    unsigned jumpCount = 0;
+    orv::viewText::XTextView *watchedView = nullptr;
 };
 
 } // namespace orvFinder

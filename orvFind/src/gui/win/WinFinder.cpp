@@ -159,7 +159,7 @@ void WinFinder::setUp(const QString &sSelectFile)
 
     contextPreviews.setName(QStringLiteral("CONTEXT-MAIN"));
     contexts.push_back(&contextPreviews);
-    // The result panel's chooser joins the list once the panel has its preview container.
+    contexts.push_back(&panelResults->previewChooser());
 
     stacked->setCurrentWidget(containerPreviews);
     containerPreviews->addStandardPreviews();
