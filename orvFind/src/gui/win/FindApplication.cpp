@@ -18,6 +18,15 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QStandardPaths>
+
+// One search program per user: the key names the user's configuration folder, so another user's
+// program (or a run with a configuration folder of its own) never counts as this user's.
+static QString instanceKey()
+{
+    return QStringLiteral("orvFind@")
+           + QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
 
 int FindApplication::orvFind(orv::KernelGUI &kernel)
 {
@@ -25,7 +34,7 @@ int FindApplication::orvFind(orv::KernelGUI &kernel)
     orv::Logger::setLogLevelSimple(orv::SIMPLE_LOG_3);
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
-    orv::XRunGuard guard(QStringLiteral("orvFind"));
+    orv::XRunGuard guard(instanceKey());
     if (!guard.run_instance_of_program()) {
         orv::Logger::logFormatted<orv::ERROR>("ONE-INSTANCE-ONLY!");
         return 0;
