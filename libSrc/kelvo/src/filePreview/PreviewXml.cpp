@@ -125,8 +125,14 @@ public:
         next->big = info.size() > bigFileBytes;
         next->path = path;
         Parse *raw = next.get();
-        next->control.listener = [this, raw](XNode_Parse_Control &control) {
-            on_progress(*raw, control);
+        std::weak_ptr<Impl *> cell = self;
+        // Notifications may arrive after the preview is gone: they reach it only while it lives.
+        next->control.listener = [cell, raw](XNode_Parse_Control &control) {
+            const std::shared_ptr<Impl *> alive = cell.lock();
+            if (alive && *alive)
+                (*alive)->on_progress(*raw, control);
+            else
+                control.atomicCancel = true;
         };
         parse = next;
         if (!pages || !progress) {
@@ -138,7 +144,6 @@ public:
             progress->set_the_value(0);
             pages->setCurrentWidget(pageProgress);
         }
-        std::weak_ptr<Impl *> cell = self;
         XThreadPool::start_function_global([cell, next] {
             Logger::logFormatted<DEBUG>("PreviewXml::Impl::on_background_work, fi:$", next->path);
             XNode *root =

@@ -116,6 +116,9 @@ KernelGUI::~KernelGUI()
     // Batches must not keep pointers into this kernel's lists.
     LWThread_Key_Press::pressThread().reset(nullptr);
     LWThread_Key_Press::releaseThread().reset(nullptr);
+    // The application's own teardown still moves the focus and closes windows, after this
+    // kernel's lists are gone: those signals must no longer reach them.
+    disconnect(this, nullptr, this, nullptr);
 }
 
 bool KernelGUI::notify(QObject *receiver, QEvent *event)

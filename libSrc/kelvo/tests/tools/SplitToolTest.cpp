@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -60,7 +62,10 @@ TEST(SplitToolTest, SplitCases)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        orvtest::LogCapture capture;
+        // One capture in the process: the logger keeps every recorder it was given.
+        std::optional<orvtest::LogCapture> capture;
+        if (*c.log)
+            capture.emplace();
         Creator creator;
         XSplitTool tool = creator.tool();
         auto holder = std::make_unique<QWidget>();
@@ -92,9 +97,8 @@ TEST(SplitToolTest, SplitCases)
             break;
         }
         QWidget *result = tool.splitWidget(w.data(), c.vertical);
-        const auto lines = capture.stop();
-        if (*c.log) {
-            EXPECT_TRUE(logged(lines, c.log));
+        if (capture) {
+            EXPECT_TRUE(logged(capture->stop(), c.log));
         }
         ASSERT_EQ(result != nullptr, c.split);
         if (!c.split) {

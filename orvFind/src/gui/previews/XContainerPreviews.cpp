@@ -27,9 +27,15 @@ XContainerPreviews::XContainerPreviews()
 
 XContainerPreviews::~XContainerPreviews()
 {
-    // The previews' widgets go with this panel; no chooser may show one of them afterwards.
-    for (const auto &entry : registry)
-        ContextPreviews::forget_preview(entry.second);
+    // The container owns its previews. Their widgets go first, since a widget's callbacks reach
+    // its preview; no chooser may show one of them afterwards.
+    const std::set<orv::Preview *> owned = previews();
+    for (orv::Preview *preview : owned) {
+        ContextPreviews::forget_preview(preview);
+        delete preview->widget_preview();
+    }
+    for (orv::Preview *preview : owned)
+        delete preview;
 }
 
 void XContainerPreviews::add_preview(orv::Preview *preview, bool runIni, bool addWidget)
