@@ -8,7 +8,7 @@
 namespace orv {
 
 class XCheckBox;
-class XFilterQEvents;
+struct XFilterQEvents;
 template<typename T>
 class XTypedComboBox;
 

@@ -23,6 +23,8 @@ public:
 
     virtual void drawLine(XPainter &painter, const QRect &rowRect, const QPoint &mouse, int row,
                           int firstChar);
+    // Deleted through this type by its owner.
+    virtual ~RendererLine() = default;
 
     // "[number] [level] [time] [thread] ", the main thread's id as six zeros.
     static void writeHeader(XStringStream &out, const LogMessage *msg, const char *timeFormat,
