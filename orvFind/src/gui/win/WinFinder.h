@@ -22,6 +22,7 @@
 #include <map>
 #include <vector>
 
+struct Bookmark;
 class QComboBox;
 class QMenu;
 
@@ -172,6 +173,9 @@ public:
     void context_menu_webSearchFile(QMenu *menu, const QFileInfo &file);
     void context_menu_bookmark(QMenu *menu, const QFileInfo &file);
     void on_bookmarks();
+    void on_add_bookmark(const QFileInfo &file);
+    void on_edit_bookmark(const Bookmark &bookmark);
+    void on_edit_bookmarks();
     void on_delete_cache();
     void on_hide_window();
 
@@ -191,6 +195,7 @@ public:
 
     // Configuration and language entries.
     void on_config();
+    static void on_lang_editor();
 
     // WindowBase, FileOpener and AbstractWindow.
     QFileInfo current_file() const override { return currentFile; }
