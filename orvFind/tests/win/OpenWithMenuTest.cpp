@@ -312,11 +312,13 @@ TEST_F(OpenWithMenuTest, TrimmingKeepsForeignFilesAndFolders)
     const struct
     {
         const char *what;
+        bool cacheOn;
         bool cached;
         bool olderDeleted;
     } rows[] = {
-        {"a new run makes room: the older file goes", false, true},
-        {"a cached run deletes nothing", true, false},
+        {"a new run makes room: the older file goes", true, false, true},
+        {"a cached run deletes nothing", true, true, false},
+        {"with the cache off the output goes to the private folder", false, false, false},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
@@ -344,8 +346,10 @@ TEST_F(OpenWithMenuTest, TrimmingKeepsForeignFilesAndFolders)
 
         pointAtMainPane();
         const OpenWith ow = finished(QStringLiteral("0123456789"), row.cached);
+        orv::XCache::enable_cache(row.cacheOn);
         const QString written = OpenWith(ow).get_cache_file_name();
-        EXPECT_EQ(QFileInfo(written).absolutePath(), folder.absolutePath());
+        EXPECT_EQ(QFileInfo(written).absolutePath(),
+                  row.cacheOn ? folder.absolutePath() : QDir(OutputCache::folder()).absolutePath());
         WinFinder_open_with::process_output(win, ow);
         ASSERT_TRUE(
             orvtest::waitFor([&] { return shownFile() == QFileInfo(written).absoluteFilePath(); }));
