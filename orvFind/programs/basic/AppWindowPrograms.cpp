@@ -1,6 +1,7 @@
-// Windows and panels of the application shown alone: the thumbnail grid of a folder and the
-// properties window of a file.
+// Windows and panels of the application shown alone: the thumbnail grid of a folder, the
+// language editor and the properties window of a file.
 
+#include "gui/lang/WinLang.h"
 #include "gui/properties/WinProperties.h"
 #include "gui/results/PanThumb.h"
 #include "gui/results/PanelThumbs.h"
@@ -87,6 +88,21 @@ int testThumbs(KernelGUI &kernel)
     return result;
 }
 
+// Edits the language table the start-up loaded; "--file" must be given, its value is not read.
+int winLang(KernelGUI &kernel)
+{
+    kernel.addMustHaveKeys(QStringLiteral("file"));
+    if (!kernel.checkKeys())
+        return kernel.showExample(QStringLiteral("--file /tmp/myLang.xml"), QString());
+    orvFinder::WinLang window;
+    window.set_lang_root(XTools::nGUI);
+    window.setDeleteOnClose(false);
+    window.setBounds(1970, 50, 800, 500);
+    window.listenerFirstShown.add(logFirstShown);
+    window.show();
+    return kernel.execute();
+}
+
 int winProperties(KernelGUI &kernel)
 {
     kernel.addMustHaveKeys(QStringLiteral("file"));
@@ -113,6 +129,7 @@ int winProperties(KernelGUI &kernel)
 
 ModuleTests appWindowPrograms {
     TestGuiContextAdder(testThumbs, QStringLiteral("testThumbs"), QString()),
+    TestGuiContextAdder(winLang, QStringLiteral("winLang"), QString()),
     TestGuiContextAdder(winProperties, QStringLiteral("winProperties"), QString()),
 };
 

@@ -1,4 +1,6 @@
-// One file preview alone in a test window: the text preview and the hexadecimal preview.
+// One file preview alone in a test window: the text, hexadecimal and statistics previews.
+
+#include "gui/details/Stats.h"
 
 #include <orv/FileTools.h>
 #include <orv/KernelGUI.h>
@@ -95,9 +97,24 @@ int previewHex(KernelGUI &kernel)
     return showWithPreview(kernel, window, content, preview, new XPanel(false));
 }
 
+int previewStats(KernelGUI &kernel)
+{
+    QString path;
+    if (const int early =
+            checkFile(kernel, QStringLiteral("file"), QStringLiteral("--file /tmp/bla.txt"), path))
+        return early;
+    orvFinder::Stats preview;
+    XTestWindow window(kernel);
+    XMainPanel *content = window.createContentPanel(true);
+    preview.ini();
+    preview.open_file(QFileInfo(path));
+    return showWithPreview(kernel, window, content, preview, new XPanel(false));
+}
+
 ModuleTests previewPrograms {
     TestGuiContextAdder(previewAscii, QStringLiteral("preview.ascii"), QString()),
     TestGuiContextAdder(previewHex, QStringLiteral("preview.hex"), QString()),
+    TestGuiContextAdder(previewStats, QStringLiteral("preview.stats"), QString()),
 };
 
 } // namespace
