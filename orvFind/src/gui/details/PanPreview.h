@@ -1,0 +1,87 @@
+#pragma once
+
+#include <orv/PreviewHex.h>
+#include <orv/PreviewImage.h>
+#include <orv/PreviewXml.h>
+#include <orv/XPanel.h>
+
+#include <QString>
+
+namespace orv {
+class Preview;
+}
+
+namespace orvFinder {
+
+// One tab page of the details window: a panel that holds one preview and gives the window the
+// same few operations for every page.
+class PanPreview : public orv::XPanel
+{
+    Q_OBJECT
+
+public:
+    PanPreview();
+    ~PanPreview() override;
+
+    QString type_as_string() const override;
+    virtual orv::Preview *get_preview() = 0;
+    // Builds the page; once.
+    virtual void ini() = 0;
+    // The page the window shows when no other page can show a file.
+    virtual bool is_fallback() const { return false; }
+    // The window's Return key.
+    virtual void on_enter() { }
+    // The window's font buttons.
+    virtual void on_zoom(bool bigger) { Q_UNUSED(bigger) }
+
+protected:
+    // Margins 0, the preview's own ini, its widget with stretch 1.
+    void ini_standard_page(orv::Preview &preview);
+};
+
+class PanPreviewHex : public PanPreview
+{
+    Q_OBJECT
+
+public:
+    ~PanPreviewHex() override;
+    QString type_as_string() const override { return QStringLiteral("PanPreviewHex"); }
+    orv::Preview *get_preview() override { return &preview; }
+    void ini() override { ini_standard_page(preview); }
+    bool is_fallback() const override { return true; }
+    // The hex font between 6 and 64.
+    void on_zoom(bool bigger) override;
+
+    orv::PreviewHex preview;
+};
+
+class PanPreviewImg : public PanPreview
+{
+    Q_OBJECT
+
+public:
+    ~PanPreviewImg() override;
+    QString type_as_string() const override { return QStringLiteral("PanPreviewImg"); }
+    orv::Preview *get_preview() override { return &preview; }
+    void ini() override { ini_standard_page(preview); }
+    // Zooms around the mouse.
+    void on_zoom(bool bigger) override;
+
+    orv::PreviewImage preview;
+};
+
+class PanPreviewXml : public PanPreview
+{
+    Q_OBJECT
+
+public:
+    ~PanPreviewXml() override;
+    QString type_as_string() const override { return QStringLiteral("PanPreviewXml"); }
+    orv::Preview *get_preview() override { return &preview; }
+    void ini() override { ini_standard_page(preview); }
+    void on_zoom(bool bigger) override;
+
+    orv::PreviewXml preview;
+};
+
+} // namespace orvFinder
