@@ -58,7 +58,7 @@ TEST(ORV_GRAB_SUITE, TextTabWithAFiveHitResultAndTheHandleInPanelZerosColour)
     win->show();
     ASSERT_TRUE(orvtest::waitFor([&] { return win->isVisible(); }));
 
-    EXPECT_EQ(win->tabWidget->count(), win->panStats ? 5 : 4);
+    EXPECT_EQ(win->tabWidget->count(), 5);
     EXPECT_EQ(win->tabWidget->tabText(win->tabWidget->currentIndex()), QStringLiteral("Text"));
     orv::XSlider *slider = win->panAsc->slider;
     const QRgb green = QColor(Qt::green).rgb();

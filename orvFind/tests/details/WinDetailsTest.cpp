@@ -48,10 +48,12 @@ TEST(WinDetails, TabsInTheirOrderAndTheTabForEachFile)
     QStringList tabs;
     for (int i = 0; i < d.win->tabWidget->count(); ++i)
         tabs << d.win->tabWidget->tabText(i);
-    EXPECT_EQ(tabs.mid(0, 4),
+    EXPECT_EQ(tabs,
               (QStringList {QStringLiteral("Text"), QStringLiteral("XML"), QStringLiteral("Image"),
-                            QStringLiteral("HEX")}));
-    EXPECT_FALSE(d.win->tabWidget->tabIcon(0).isNull());
+                            QStringLiteral("HEX"), QStringLiteral("Stats")}));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(d.win->tabWidget->tabIcon(i).isNull()) << i;
+    EXPECT_TRUE(d.win->tabWidget->tabIcon(4).isNull());
 
     struct Row
     {
@@ -66,14 +68,19 @@ TEST(WinDetails, TabsInTheirOrderAndTheTabForEachFile)
         {"data.bin", QByteArray("\x01\x02\x00\x03", 4), false, "Text"},
         {"NOEXT", "x", false, "Text"},
         {"a.XML", "<a/>", false, "XML"},
+        {"stats.txt", "a b a\n", true, "Stats"},
+        {"stats.xml", "<a/>", true, "Stats"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         const QString path = d.dir.createFile(row.name, row.content);
         d.win->set_file(QFileInfo(path), row.statistics);
         EXPECT_EQ(d.currentTab(), QString::fromLatin1(row.tab));
-        EXPECT_EQ(d.win->current_page()->get_preview()->file_info().absoluteFilePath(),
-                  QFileInfo(path).absoluteFilePath());
+        // The statistics page forgets its file on purpose, so each visit opens it again.
+        if (!row.statistics) {
+            EXPECT_EQ(d.win->current_page()->get_preview()->file_info().absoluteFilePath(),
+                      QFileInfo(path).absoluteFilePath());
+        }
         EXPECT_EQ(d.win->current_file().absoluteFilePath(), QFileInfo(path).absoluteFilePath());
     }
     EXPECT_EQ(d.win->tray_prefix(), QStringLiteral("Details"));

@@ -2,8 +2,11 @@
 
 #include <orv/FailureChecks.h>
 #include <orv/Logger.h>
+#include <orv/Preview.h>
 #include <orv/XImageViewer.h>
 #include <orv/XTools.h>
+
+#include <QBoxLayout>
 
 namespace orvFinder {
 
@@ -23,6 +26,15 @@ PanPreview::PanPreview()
 
 PanPreview::~PanPreview() = default;
 
+bool PanPreview::is_fallback()
+{
+    return false;
+}
+
+void PanPreview::on_enter() { }
+
+void PanPreview::on_zoom(bool) { }
+
 QString PanPreview::type_as_string() const
 {
     return QStringLiteral("PanPreview");
@@ -32,7 +44,12 @@ void PanPreview::ini_standard_page(orv::Preview &preview)
 {
     setMargins(0, 0, 0, 0);
     preview.ini();
-    add(preview.widget_preview(), true);
+    QWidget *widget = preview.widget_preview();
+    if (!widget)
+        return;
+    add_widget(widget);
+    if (auto *box = qobject_cast<QBoxLayout *>(layout()))
+        box->setStretchFactor(widget, 1);
 }
 
 // A preview's widget calls back into its preview: it goes first, while the member still lives.

@@ -13,8 +13,8 @@ class Preview;
 
 namespace orvFinder {
 
-// One tab page of the details window: a panel that holds one preview and gives the window the
-// same few operations for every page.
+// A page of the details window: a vertical panel that holds one preview and gives the window the
+// same few operations on every page.
 class PanPreview : public orv::XPanel
 {
     Q_OBJECT
@@ -23,22 +23,24 @@ public:
     PanPreview();
     ~PanPreview() override;
 
-    QString type_as_string() const override;
     virtual orv::Preview *get_preview() = 0;
     // Builds the page; once.
     virtual void ini() = 0;
-    // The page the window shows when no other page can show a file.
-    virtual bool is_fallback() const { return false; }
+    // True for the page that shows a file no other page can.
+    virtual bool is_fallback();
     // The window's Return key.
-    virtual void on_enter() { }
+    virtual void on_enter();
     // The window's font buttons.
-    virtual void on_zoom(bool bigger) { Q_UNUSED(bigger) }
+    virtual void on_zoom(bool bigger);
+
+    QString type_as_string() const override;
 
 protected:
-    // Margins 0, the preview's own ini, its widget with stretch 1.
+    // Margins 0, the preview's ini, its widget added with stretch 1.
     void ini_standard_page(orv::Preview &preview);
 };
 
+// The standard pages: each shows its framework preview as it is.
 class PanPreviewHex : public PanPreview
 {
     Q_OBJECT
@@ -48,7 +50,7 @@ public:
     QString type_as_string() const override { return QStringLiteral("PanPreviewHex"); }
     orv::Preview *get_preview() override { return &preview; }
     void ini() override { ini_standard_page(preview); }
-    bool is_fallback() const override { return true; }
+    bool is_fallback() override { return true; }
     // The hex font between 6 and 64.
     void on_zoom(bool bigger) override;
 

@@ -2,6 +2,7 @@
 
 #include "gui/details/PanPreview.h"
 #include "gui/details/PanPreviewAsc.h"
+#include "gui/details/PanStats.h"
 #include "gui/win/WinFinder.h"
 #include "prog/OpenWith.h"
 
@@ -107,6 +108,8 @@ void WinDetails::setup(orv::XNode *nView, bool deleteOnClose)
     add_page(panImg, QStringLiteral("Image"), QStringLiteral("picture.svg"));
     panHex = new PanPreviewHex();
     add_page(panHex, QStringLiteral("HEX"), QStringLiteral("bin.svg"));
+    panStats = new PanStats();
+    add_page(panStats, QStringLiteral("Stats"), QString());
 
     tabWidget->listenerCurrentPanel += [this](orv::XPanel *page) {
         on_tab_changed(page);

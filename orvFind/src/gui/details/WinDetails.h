@@ -25,6 +25,7 @@ class PanPreviewAsc;
 class PanPreviewHex;
 class PanPreviewImg;
 class PanPreviewXml;
+class PanStats;
 
 // A stand-alone window that shows one file in the tabs "Text", "XML", "Image", "HEX" and
 // "Stats", picks the tab that suits the file, shows a search result's hits as the first layer of
@@ -68,8 +69,7 @@ public:
     PanPreviewAsc *panAsc = nullptr;
     PanPreviewImg *panImg = nullptr;
     PanPreviewXml *panXml = nullptr;
-    // The "Stats" page; null until the statistics panel is built in.
-    PanPreview *panStats = nullptr;
+    PanStats *panStats = nullptr;
     QFileInfo fileInfo;
     orv::XPanelStacked *stackedToolbar = nullptr;
     orv::XButton *buttonPattern = nullptr;
