@@ -7,6 +7,7 @@
 #include "prog/OpenWith.h"
 
 #include <orv/XAction.h>
+#include <orv/XButton.h>
 #include <orv/XColorLabel.h>
 #include <orv/XComboBox.h>
 #include <orv/XLineEdit.h>
@@ -153,6 +154,33 @@ TEST(WinDetails, ReturnSearchesTheFocusedFieldOfTheTextTabOnly)
         orv::find::XRamLayerGroup &g = d.win->panAsc->textView->renderer.layerGroupSearch;
         return g.contains_layer(1001) && g.layer_by_ID(1001).size() == 3;
     }));
+}
+
+TEST(WinDetails, ThePatternButtonAndTheTextsSelectionDriveTheThirdLayer)
+{
+    Details d;
+    const QByteArray text = orvtest::needleText(2);
+    const QString path = d.dir.createFile("sel.txt", text);
+    d.win->set_file(QFileInfo(path), false);
+    d.win->show();
+    ASSERT_TRUE(
+        orvtest::waitFor([&] { return d.win->panAsc->textView->getTextViewModel() != nullptr; }));
+    const int at = text.indexOf("two words");
+    const orv::find::XRam selection(at, at + 9);
+    orv::find::XRamLayerGroup &group = d.win->panAsc->textView->renderer.layerGroupSearch;
+
+    // Mode off: a selection searches nothing.
+    d.win->panAsc->textView->listenerSelection.fire(selection);
+    EXPECT_FALSE(d.win->panAsc->is_searching(2));
+    d.win->buttonPattern->click();
+    EXPECT_TRUE(d.win->panAsc->propPatternSelection.get());
+    EXPECT_TRUE(d.win->buttonPattern->isChecked());
+    d.win->panAsc->textView->listenerSelection.fire(selection);
+    ASSERT_TRUE(orvtest::waitFor(
+        [&] { return group.contains_layer(1002) && group.layer_by_ID(1002).size() == 200; }));
+    d.win->buttonPattern->click();
+    EXPECT_FALSE(d.win->panAsc->propPatternSelection.get());
+    EXPECT_EQ(group.layer_by_ID(1002).size(), 0u);
 }
 
 TEST(WinDetails, ClosingKeepsTheTextTabsOptionsColoursAndHistories)
