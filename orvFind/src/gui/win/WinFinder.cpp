@@ -1,6 +1,7 @@
 #include "gui/win/WinFinder.h"
 
 #include "gui/config/ConfigOrvFinder.h"
+#include "gui/details/WinDetails.h"
 #include "gui/previews/XContainerPreviews.h"
 #include "gui/properties/WinProperties.h"
 #include "gui/results/PanelResults.h"
@@ -383,11 +384,10 @@ void WinFinder::set_view_mode(unsigned mode)
 void WinFinder::open_stand_alone_preview(const QFileInfo &file, const orv::find::XRamLayer &layer,
                                          const orv::find::XContentFilter &query)
 {
-    Q_UNUSED(query)
     FileResult r {layer, file};
     orv::Logger::logFormatted<orv::DEBUG>(
         "WinFinder::open_stand_alone_preview, * <<<$>>>, fResult:$", file, r.hits_as_string());
-    // The details window belongs to a later build: nothing opens yet.
+    WinDetails::open_stand_alone(file, layer, query);
 }
 
 void WinFinder::open_stand_alone_preview(const QFileInfo &file)
