@@ -107,17 +107,26 @@ int winLang(KernelGUI &kernel)
     return kernel.execute();
 }
 
-int winProperties(KernelGUI &kernel)
+// The must-have key "file" naming a file that exists; 0 when the program goes on.
+int checkExistingFile(KernelGUI &kernel, QFileInfo &file)
 {
     kernel.addMustHaveKeys(QStringLiteral("file"));
     if (!kernel.checkKeys())
         return kernel.showExample(QStringLiteral("--file /data/myData/hello.jpg [--find Vector3]"),
                                   QString());
-    const QFileInfo file = kernel.getFile(QStringLiteral("file"), QFileInfo());
+    file = kernel.getFile(QStringLiteral("file"), QFileInfo());
     if (!file.exists()) {
         Logger::logFormatted<ERROR>("file <<<$>>> does not exist", qt::toString(file));
         return 4;
     }
+    return 0;
+}
+
+int winProperties(KernelGUI &kernel)
+{
+    QFileInfo file;
+    if (const int early = checkExistingFile(kernel, file))
+        return early;
     XNode *node = kernel.getCreateNodeTest(QString())->getCreateNode(
         QStringLiteral("WinProperties"), QString(), nullptr);
     // Deletes itself when closed.
@@ -134,16 +143,10 @@ int winProperties(KernelGUI &kernel)
 // The details window of "--file", with the hits of "--find" and the statistics with "--stats".
 int winView(KernelGUI &kernel)
 {
-    kernel.addMustHaveKeys(QStringLiteral("file"));
     kernel.addOptionalKeys(QStringLiteral("find,stats"));
-    if (!kernel.checkKeys())
-        return kernel.showExample(QStringLiteral("--file /data/myData/hello.jpg [--find Vector3]"),
-                                  QString());
-    const QFileInfo file = kernel.getFile(QStringLiteral("file"), QFileInfo());
-    if (!file.exists()) {
-        Logger::logFormatted<ERROR>("file <<<$>>> does not exist", qt::toString(file));
-        return 4;
-    }
+    QFileInfo file;
+    if (const int early = checkExistingFile(kernel, file))
+        return early;
     const QString query = kernel.getStringExt(QStringLiteral("find"), QString());
     const bool statistics = kernel.isBool(QStringLiteral("stats"), false);
     Logger::logFormatted<DEBUG>("sFile <<<$>>>", file.absoluteFilePath());
