@@ -53,6 +53,11 @@ SHAPES = {
               '<line x1="6" y1="1" x2="10" y2="1"/><line x1="7" y1="7" x2="7" y2="12"/>'
               '<line x1="9" y1="7" x2="9" y2="12"/>',
     "edit": '<polygon points="2,14 3,10 11,2 14,5 6,13"/><line x1="9" y1="4" x2="12" y2="7"/>',
+    "ar_down": '<polyline points="3,9 8,14 13,9"/><line x1="8" y1="2" x2="8" y2="14"/>',
+    "delete_all": '<rect x="4" y="4" width="8" height="11"/><line x1="2" y1="4" x2="14" y2="4"/>'
+                  '<line x1="6" y1="1" x2="10" y2="1"/><line x1="6" y1="7" x2="10" y2="12"/>'
+                  '<line x1="10" y1="7" x2="6" y2="12"/>',
+    "apply": '<polyline points="2,8 6,12 14,3"/>',
     "cancel": '<circle cx="8" cy="8" r="6.5"/><line x1="5" y1="5" x2="11" y2="11"/>'
               '<line x1="11" y1="5" x2="5" y2="11"/>',
     # a test tube: the test run of an application, and the same crossed out when it failed
