@@ -199,6 +199,26 @@ void ContextPreviews::on_select_hexviewer(const QFileInfo &file)
     bring_to_front(hex, true);
 }
 
+void ContextPreviews::on_select_textviewer(const QFileInfo &file)
+{
+    orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews::on_select_textviewer, fi:'$'", file);
+    orv::Preview *text = containerPreviews
+        ? containerPreviews->preview_by_extension(QStringLiteral("txt"))
+        : nullptr;
+    if (!text) {
+        orv::Logger::logFormatted<orv::ERROR>(
+            "ContextPreviews::on_select_textviewer, no text preview");
+        return;
+    }
+    fileInfo = file;
+    if (current)
+        current->close_preview();
+    containerPreviews->cancel_loading_current();
+    prepare(text);
+    text->open_file(file);
+    bring_to_front(text, true);
+}
+
 void ContextPreviews::cycle_previews()
 {
     // One pass over the list at most: a file no preview opens ends the walk.

@@ -38,6 +38,9 @@ public:
     bool open_bound(const QFileInfo &file);
     void on_select_default(const QFileInfo &file);
     void on_select_hexviewer(const QFileInfo &file);
+    // The file in the text preview whatever its extension, as CONTROL forces it: no extension
+    // binding is asked, so nothing starts.
+    void on_select_textviewer(const QFileInfo &file);
     void cycle_previews();
     void set_preview(const QString &type);
 
