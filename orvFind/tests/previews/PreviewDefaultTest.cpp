@@ -115,6 +115,7 @@ TEST_F(DefaultPreview, UnboundFileOffersNewAppAndBindingWritesTheFile)
     EXPECT_TRUE(preview.buttonTest->isEnabled());
     EXPECT_TRUE(preview.checkAssociation->isChecked());
     EXPECT_TRUE(preview.checkAssociation->isEnabled());
+    EXPECT_EQ(messageText(), "");
     EXPECT_EQ(boundInFile(winFinderConfig.openWithConfig), QStringList {"dat=helper"});
 
     // The file read back as at a program start holds the binding; its tree is kept.

@@ -341,9 +341,11 @@ void PreviewDefault::on_set_OpenWith(OpenWith ow)
     // Unlike MapOpenWith::save, a missing or damaged file is written anew here.
     const bool ok =
         OpenWithFile::transact(QFileInfo(winFinderConfig.openWithConfig), &MapOpenWith::write_into);
-    if (ok)
+    if (ok) {
         association = true;
-    else
+        // The page said the extension was unknown.
+        show_message(QString());
+    } else
         orv::Logger::logFormatted<orv::DEBUG>(
             "PreviewDefault::on_set_OpenWith - TRANSACTION FAILED");
 }
