@@ -120,10 +120,15 @@ bool MapOpenWith::save()
 
 bool MapOpenWith::save(const QString &path)
 {
-    return XNode::transact(QFileInfo(path), [](XNode *root) {
-        while (XNode *old = root->query("MapOpenWith"))
-            root->removeNode(old, true);
-        root->addNode(instance().toNode(), false);
-        return true;
-    });
+    return XNode::transact(QFileInfo(path), &MapOpenWith::write_into);
+}
+
+bool MapOpenWith::write_into(XNode *root)
+{
+    if (!root)
+        return false;
+    while (XNode *old = root->query("MapOpenWith"))
+        root->removeNode(old, true);
+    root->addNode(instance().toNode(), false);
+    return true;
 }

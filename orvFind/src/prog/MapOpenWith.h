@@ -35,6 +35,8 @@ public:
     static bool save();
     // The same for that open-with file.
     static bool save(const QString &path);
+    // Replaces the "MapOpenWith" elements of an open-with tree by the bindings in memory.
+    static bool write_into(orv::XNode *root);
     // Drops every binding (tests).
     void clear() { map.clear(); }
 
