@@ -7,6 +7,7 @@
 #include "gui/apps/PanelMenu.h"
 #include "gui/apps/PanelOpenWith.h"
 #include "gui/apps/XTreeViewGNodes.h"
+#include "gui/win/WinTray.h"
 
 #include <orv/DialogProviders.h>
 #include <orv/XAction.h>
@@ -439,4 +440,27 @@ TEST_F(EditorTest, SaveAsMovesTheConfiguredFile)
     EXPECT_EQ(winFinderConfig.openWithConfig, target);
     EXPECT_EQ(win->title(), "Edit Apps " + target);
     EXPECT_EQ(fileShape(target), original);
+}
+
+TEST_F(EditorTest, CloseInstanceAsksOnceAndRespectsStaying)
+{
+    select("less");
+    XBox::queueAnswer(XBoxAnswer::yes());
+    win->on_delete();
+    XBox::clearAnswers();
+    XBox::queueAnswer(XBoxAnswer::cancel());
+    orvFinder::WinTreeEditorApps::close_instance();
+    EXPECT_EQ(boxes().size(), 1);
+    orvFinder::WinTreeEditorApps::close_instance();
+    EXPECT_EQ(boxes().size(), 1) << "the user chose to stay: not asked again";
+    EXPECT_FALSE(closed());
+}
+
+TEST_F(EditorTest, TheTrayClosesAnEditorLeftAlone)
+{
+    // Only the editor is open in this test program, as after its main window has closed.
+    orvFinder::WinTray::on_timer();
+    EXPECT_TRUE(closed());
+    EXPECT_FALSE(orvFinder::WinTreeEditorApps::is_open());
+    orvFinder::WinTray::destroy_instance();
 }

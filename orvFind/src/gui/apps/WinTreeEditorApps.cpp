@@ -81,8 +81,10 @@ WinTreeEditorApps *WinTreeEditorApps::instance()
 
 void WinTreeEditorApps::close_instance()
 {
-    if (openEditor)
-        openEditor->close();
+    // Asked again while its question is open, or after the user chose to stay, nothing happens.
+    if (!openEditor || openEditor->flagAsking || openEditor->flagKeptOpen)
+        return;
+    openEditor->close();
 }
 
 WinTreeEditorApps *WinTreeEditorApps::open_editor()
@@ -475,13 +477,20 @@ void WinTreeEditorApps::on_Cancel()
 
 void WinTreeEditorApps::closeEvent(QCloseEvent *event)
 {
+    if (flagAsking) {
+        event->ignore();
+        return;
+    }
     if (!flagCloseSettled && !quitting && is_changed()) {
+        flagAsking = true;
         const auto answer = orv::XBox::ask_yes_no_cancel(
             this, orv::xt(QStringLiteral("Edit Applications")),
             QStringLiteral("The applications have been changed!\nSave changes ?"));
         const bool saved = answer == orv::XBox::YES
             && (!panel_differs() || take_panel_values(editedNode)) && on_save();
+        flagAsking = false;
         if (answer == orv::XBox::CANCEL || (answer == orv::XBox::YES && !saved)) {
+            flagKeptOpen = true;
             event->ignore();
             return;
         }

@@ -35,6 +35,8 @@ public:
     ~WinTreeEditorApps() override;
 
     static bool is_open();
+    // Closes the open editor, asking as its close button does; not again once the user chose to
+    // stay.
     static void close_instance();
     static WinTreeEditorApps *instance();
     // What the main window's "Custom Applications" button does: a new editor on the "GUI"/"Apps"
@@ -130,6 +132,9 @@ private:
     QString savedForm;
     // Set by OK and by an answered close question, so the close itself asks no more.
     bool flagCloseSettled = false;
+    // While the close question is shown, and once the user answered it by staying.
+    bool flagAsking = false;
+    bool flagKeptOpen = false;
     // Set while rows move: the selection events of their removal are not the user's.
     bool flagRestructuring = false;
 };
