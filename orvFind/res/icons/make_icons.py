@@ -53,6 +53,13 @@ SHAPES = {
               '<line x1="6" y1="1" x2="10" y2="1"/><line x1="7" y1="7" x2="7" y2="12"/>'
               '<line x1="9" y1="7" x2="9" y2="12"/>',
     "edit": '<polygon points="2,14 3,10 11,2 14,5 6,13"/><line x1="9" y1="4" x2="12" y2="7"/>',
+    "cancel": '<circle cx="8" cy="8" r="6.5"/><line x1="5" y1="5" x2="11" y2="11"/>'
+              '<line x1="11" y1="5" x2="5" y2="11"/>',
+    # a test tube: the test run of an application, and the same crossed out when it failed
+    "crash_test": '<path d="M6 1 V11 A2 2 0 0 0 10 11 V1"/><line x1="5" y1="1" x2="11" y2="1"/>'
+                  '<line x1="6" y1="7" x2="10" y2="7"/>',
+    "crash_test_failed": '<path d="M6 1 V11 A2 2 0 0 0 10 11 V1"/><line x1="5" y1="1" x2="11" y2="1"/>'
+                         '<line x1="1" y1="15" x2="15" y2="3" stroke="#c33"/>',
     # the applications editor
     "ar_down": '<polyline points="3,9 8,14 13,9"/><line x1="8" y1="2" x2="8" y2="14"/>',
     "app_new": '<rect x="1" y="1" width="4" height="4"/><rect x="7" y="1" width="4" height="4"/>'
@@ -74,8 +81,6 @@ SHAPES = {
     "delete_all": '<rect x="2" y="5" width="7" height="10"/><line x1="1" y1="5" x2="10" y2="5"/>'
                   '<rect x="11" y="5" width="4" height="10"/><line x1="4" y1="1" x2="12" y2="1"/>',
     "apply": '<polyline points="2,8 6,12 14,3"/>',
-    "cancel": '<circle cx="8" cy="8" r="7"/><line x1="5" y1="5" x2="11" y2="11"/>'
-              '<line x1="11" y1="5" x2="5" y2="11"/>',
     "save_as": '<polygon points="1,1 12,1 15,4 15,15 1,15"/><rect x="4" y="1" width="7" height="4"/>'
                 '<rect x="4" y="9" width="8" height="6"/>',
     "load_from": '<path d="M1 4 H6 L7 5 H15 V14 H1 Z"/><polyline points="6,10 8,8 10,10"/>'
