@@ -13,6 +13,7 @@
 #include <orv/XCheckBox.h>
 #include <orv/XLineEdit.h>
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QStyleOptionViewItem>
@@ -113,6 +114,16 @@ TEST(PanelOpenWith, IconsThatDoNotLoadChangeNothing)
     panel.on_select_path();
     EXPECT_EQ(panel.editPath->text(), "/usr/bin/prog");
     orv::DialogProviders::setOpenFileChooser(previous);
+
+    const auto previousFolder = orv::DialogProviders::setFolderChooser(
+        [&](QWidget *, const QString &, const QString &from) {
+            start = from;
+            return dir.path();
+        });
+    panel.on_select_working_dir();
+    orv::DialogProviders::setFolderChooser(previousFolder);
+    EXPECT_EQ(start, QDir::currentPath());
+    EXPECT_EQ(panel.editWorkingDir->text(), dir.path());
 }
 
 TEST(PanelMenu, KeepsTheStoredIconAndTrims)

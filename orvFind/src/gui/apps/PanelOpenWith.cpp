@@ -11,7 +11,6 @@
 #include <orv/XTools.h>
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 
@@ -144,9 +143,8 @@ void PanelOpenWith::on_select_icon()
 
 void PanelOpenWith::on_select_working_dir()
 {
-    const QString dir =
-        QFileDialog::getExistingDirectory(this, orv::xt(QStringLiteral("Select a Directory")),
-                                          QDir::currentPath(), QFileDialog::ShowDirsOnly);
+    const QString dir = orv::DialogProviders::getExistingDirectory(
+        this, orv::xt(QStringLiteral("Select a Directory")), QDir::currentPath());
     if (dir.isEmpty())
         return;
     orv::Logger::logFormatted<orv::TEST>("dir name '$'", dir);
