@@ -464,3 +464,17 @@ TEST_F(EditorTest, TheTrayClosesAnEditorLeftAlone)
     EXPECT_FALSE(orvFinder::WinTreeEditorApps::is_open());
     orvFinder::WinTray::destroy_instance();
 }
+
+TEST_F(EditorTest, CtrlReturnConfirms)
+{
+    select("grep");
+    win->panelOpenWith->editTitle->setText("Grep -n");
+    QAction *confirm = nullptr;
+    for (QAction *a : win->actions())
+        if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Return))
+            confirm = a;
+    ASSERT_NE(confirm, nullptr);
+    confirm->trigger();
+    orvtest::spin(300);
+    EXPECT_EQ(std::get<orvFinder::OpenWith>(node("grep")->data).title, "Grep -n");
+}
