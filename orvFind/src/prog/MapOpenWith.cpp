@@ -2,6 +2,7 @@
 
 #include "gui/config/ConfigOrvFinder.h"
 #include "prog/GModel.h"
+#include "prog/OpenWithFile.h"
 
 #include <orv/Logger.h>
 #include <orv/QtToString.h>
@@ -120,7 +121,7 @@ bool MapOpenWith::save()
 
 bool MapOpenWith::save(const QString &path)
 {
-    return XNode::transact(QFileInfo(path), [](XNode *root) {
+    return orvFinder::OpenWithFile::transact(QFileInfo(path), [](XNode *root) {
         while (XNode *old = root->query("MapOpenWith"))
             root->removeNode(old, true);
         root->addNode(instance().toNode(), false);
