@@ -338,10 +338,7 @@ void PreviewDefault::on_set_OpenWith(OpenWith ow)
     }
     show_record(ow);
     MapOpenWith::instance().add_OpenWith(ext, ow);
-    // Unlike MapOpenWith::save, a missing or damaged file is written anew here.
-    const bool ok =
-        OpenWithFile::transact(QFileInfo(winFinderConfig.openWithConfig), &MapOpenWith::write_into);
-    if (ok) {
+    if (MapOpenWith::save()) {
         association = true;
         // The page said the extension was unknown.
         show_message(QString());
