@@ -1,6 +1,7 @@
 #include "gui/previews/XContainerPreviews.h"
 
 #include "gui/previews/ContextPreviews.h"
+#include "gui/previews/PreviewDefault.h"
 #include "gui/services/WebSearchMenu.h"
 
 #include <orv/ConsoleFilterQt.h>
@@ -17,6 +18,8 @@
 #include <orv/XStringStream.h>
 #include <orv/XTools.h>
 
+#include <algorithm>
+
 namespace orvFinder {
 
 XContainerPreviews::XContainerPreviews()
@@ -29,12 +32,11 @@ XContainerPreviews::~XContainerPreviews()
 {
     // The container owns its previews. Their widgets go first, since a widget's callbacks reach
     // its preview; no chooser may show one of them afterwards.
-    const std::set<orv::Preview *> owned = previews();
-    for (orv::Preview *preview : owned) {
+    for (orv::Preview *preview : registered) {
         ContextPreviews::forget_preview(preview);
         delete preview->widget_preview();
     }
-    for (orv::Preview *preview : owned)
+    for (orv::Preview *preview : registered)
         delete preview;
 }
 
@@ -43,6 +45,8 @@ void XContainerPreviews::add_preview(orv::Preview *preview, bool runIni, bool ad
     if (!preview)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("preview == NULL"));
     preview->set_debug(orv::XTools::isDebug());
+    if (std::find(registered.begin(), registered.end(), preview) == registered.end())
+        registered.push_back(preview);
     for (const QString &ext : preview->get_file_extensions())
         registry.emplace(ext, preview);
     if (runIni) {
@@ -59,7 +63,7 @@ void XContainerPreviews::add_preview(orv::Preview *preview, bool runIni, bool ad
 
 void XContainerPreviews::addStandardPreviews()
 {
-    if (previewHex) {
+    if (previewDefault) {
         orv::Logger::logFormatted<orv::ERROR>(
             "XContainerPreviews::addStandardPreviews, already called");
         return;
@@ -67,13 +71,12 @@ void XContainerPreviews::addStandardPreviews()
     // Qt's warnings about empty file names and libpng's chatter are no news to the user.
     orv::ConsoleFilterQt::install(
         {"No file name specified", "Empty filename passed to function", "libpng warning"});
-    // The hex preview stands in for the default preview until that one exists.
+    previewDefault = new PreviewDefault();
     previewHex = new orv::PreviewHex();
-    add_preview(previewHex, true, true);
-    add_preview(new orv::PreviewXml(), true, true);
     auto *text = new orv::PreviewAscii();
-    add_preview(text, true, true);
-    add_preview(new orv::PreviewImage(), true, true);
+    standard = {previewDefault, previewHex, new orv::PreviewXml(), text, new orv::PreviewImage()};
+    for (orv::Preview *preview : standard)
+        add_preview(preview, true, true);
 
     text->add_extra_context_menu([this](orv::XMenu &menu, const QString &selection) {
         const bool usable = !selection.isEmpty() && selection.size() < 89;
@@ -125,17 +128,9 @@ orv::Preview *XContainerPreviews::preview_by_extension(const QString &extension)
     return it == registry.end() ? nullptr : it->second;
 }
 
-orv::Preview *XContainerPreviews::preview_default() const
-{
-    return previewHex;
-}
-
 std::set<orv::Preview *> XContainerPreviews::previews() const
 {
-    std::set<orv::Preview *> out;
-    for (const auto &entry : registry)
-        out.insert(entry.second);
-    return out;
+    return std::set<orv::Preview *>(registered.begin(), registered.end());
 }
 
 orv::Preview *XContainerPreviews::previewByWidget(QWidget *widget) const
@@ -148,6 +143,11 @@ orv::Preview *XContainerPreviews::previewByWidget(QWidget *widget) const
     for (const auto &entry : registry) {
         if (entry.second->widget_preview() == widget)
             return entry.second;
+    }
+    // Previews without an extension of their own (the default preview) are registered too.
+    for (orv::Preview *preview : registered) {
+        if (preview->widget_preview() == widget)
+            return preview;
     }
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include "gui/results/PanelResults.h"
 #include "gui/win/WinFinderTexts.h"
 #include "gui/win/WinTray.h"
+#include "prog/XAppRunner.h"
 
 #include <orv/FailureChecks.h>
 #include <orv/KernelGUI.h>
@@ -499,7 +500,12 @@ void WinFinder::quit_the_app()
 
 void WinFinder::ini()
 {
-    // The program-output window belongs to a later build.
+    XAppRunner::listenerOpenWith = [](OpenWith ow) {
+        orv::Logger::logFormatted<orv::DEBUG>(
+            "WinFinder::ini - XAppRunner::listenerOpenWith, ...$ bytes",
+            orv::format1000(ow.sProcessOutput.toUtf8().size()));
+        show_string_in_win(ow);
+    };
 }
 
 // -- status bar ------------------------------------------------------------------------------

@@ -48,6 +48,7 @@ class XRamLayer;
 
 namespace orvFinder {
 
+class OpenWith;
 class PanelResults;
 class XContainerPreviews;
 struct FileResult;
@@ -92,6 +93,8 @@ public:
     void setUp(const QString &sSelectFile);
 
     static void ini();
+    // Shows the output of a finished run in the window that started it, while that is shown.
+    static void show_string_in_win(const OpenWith &ow);
     static void new_win(const QString &path);
     void on_open_new_win_here(const QFileInfo &file);
     void on_open_new_win();

@@ -7,6 +7,7 @@
 #include "gui/results/PanelResults.h"
 #include "gui/services/Terminal.h"
 #include "gui/services/WebSearchMenu.h"
+#include "gui/win/WinFinder_open_with.h"
 
 #include <orv/Logger.h>
 #include <orv/Preview.h>
@@ -176,6 +177,8 @@ void WinFinder::build_menu_treeView(orv::XMenu &menu, const QFileInfo &file)
                 orv::XTools::open_file_with_default_program(file);
             };
     }
+    if (file.isFile())
+        WinFinder_open_with::create_open_with_app(this, &menu, file, &contextPreviews);
     if (!winFinderConfig.flag_ov_read_only) {
         menu.addSeparator();
         context_menu_modify(&menu, file);
@@ -221,6 +224,9 @@ void WinFinder::build_menu_rightSide(orv::XMenu &menu, const QFileInfo &file)
                 orv::XTools::open_file_with_default_program(file);
             };
     }
+    if (file.isFile())
+        WinFinder_open_with::create_open_with_app(this, &menu, file,
+                                                  &panelResults->previewChooser());
     if (!winFinderConfig.flag_ov_read_only) {
         menu.addSeparator();
         context_menu_modify(&menu, file);
