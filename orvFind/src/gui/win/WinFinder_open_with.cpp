@@ -168,8 +168,11 @@ void WinFinder_open_with::create_open_with_app(WinFinder *window, orv::XMenu *me
         const OpenWith bound = map.get_OpenWith(ext);
         XAction *head = sub->createAction(shown_name(bound));
         head->set_icon_file(bound.icon);
-        head->listeners = [guarded, file, bound] {
-            run_entry(guarded, file, bound, false);
+        head->listeners = [guarded, context, file, bound] {
+            if (guarded && context && !orvFinder::shift_pressed.load())
+                context->open_bound(file);
+            else
+                run_entry(guarded, file, bound, false);
         };
         sub->addSeparator();
     }
