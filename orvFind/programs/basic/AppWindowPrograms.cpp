@@ -1,6 +1,9 @@
 // Windows and panels of the application shown alone: the thumbnail grid of a folder, the
-// language editor and the properties window of a file.
+// language editor, and the properties and details windows of a file.
 
+#include "basic/BesideEventLoop.h"
+#include "find/OrvFind.h"
+#include "gui/details/WinDetails.h"
 #include "gui/lang/WinLang.h"
 #include "gui/properties/WinProperties.h"
 #include "gui/results/PanThumb.h"
@@ -13,6 +16,7 @@
 #include <orv/QtToString.h>
 #include <orv/TestGuiContext.h>
 #include <orv/XButton.h>
+#include <orv/XFilter.h>
 #include <orv/XLabel.h>
 #include <orv/XMainPanel.h>
 #include <orv/XNode.h>
@@ -103,17 +107,26 @@ int winLang(KernelGUI &kernel)
     return kernel.execute();
 }
 
-int winProperties(KernelGUI &kernel)
+// The must-have key "file" naming a file that exists; 0 when the program goes on.
+int checkExistingFile(KernelGUI &kernel, QFileInfo &file)
 {
     kernel.addMustHaveKeys(QStringLiteral("file"));
     if (!kernel.checkKeys())
         return kernel.showExample(QStringLiteral("--file /data/myData/hello.jpg [--find Vector3]"),
                                   QString());
-    const QFileInfo file = kernel.getFile(QStringLiteral("file"), QFileInfo());
+    file = kernel.getFile(QStringLiteral("file"), QFileInfo());
     if (!file.exists()) {
         Logger::logFormatted<ERROR>("file <<<$>>> does not exist", qt::toString(file));
         return 4;
     }
+    return 0;
+}
+
+int winProperties(KernelGUI &kernel)
+{
+    QFileInfo file;
+    if (const int early = checkExistingFile(kernel, file))
+        return early;
     XNode *node = kernel.getCreateNodeTest(QString())->getCreateNode(
         QStringLiteral("WinProperties"), QString(), nullptr);
     // Deletes itself when closed.
@@ -127,10 +140,47 @@ int winProperties(KernelGUI &kernel)
     return kernel.execute();
 }
 
+// The details window of "--file", with the hits of "--find" and the statistics with "--stats".
+int winView(KernelGUI &kernel)
+{
+    kernel.addOptionalKeys(QStringLiteral("find,stats"));
+    QFileInfo file;
+    if (const int early = checkExistingFile(kernel, file))
+        return early;
+    const QString query = kernel.getStringExt(QStringLiteral("find"), QString());
+    const bool statistics = kernel.isBool(QStringLiteral("stats"), false);
+    Logger::logFormatted<DEBUG>("sFile <<<$>>>", file.absoluteFilePath());
+    Logger::logFormatted<DEBUG>("sFind <<<$>>>", query);
+    find::XFilter filter;
+    orvFinder::FileResult result;
+    if (!query.isEmpty()) {
+        if (!filter.contentFilter.createSymbols(query, false)) {
+            Logger::logFormatted<DEBUG>("::test_show_WinView, problems with symbols");
+            return 4;
+        }
+        testOrvFinder::run_beside_event_loop(
+            [&] { result = orvFinder::OrvFind::find(file, filter.contentFilter); });
+    }
+    XNode *node = kernel.getCreateNodeTest(QString())->getCreateNode(QStringLiteral("View"),
+                                                                     QString(), nullptr);
+    // Deletes itself when closed.
+    auto *window = new orvFinder::WinDetails;
+    window->setup(node, true);
+    window->set_title(file);
+    window->set_file(file, statistics);
+    if (result.layer.size() > 0)
+        window->set_file_result(result.layer, filter.contentFilter);
+    window->setBounds(50, 50, 800, 500);
+    window->listenerFirstShown.add(logFirstShown);
+    window->show();
+    return kernel.execute();
+}
+
 ModuleTests appWindowPrograms {
     TestGuiContextAdder(testThumbs, QStringLiteral("testThumbs"), QString()),
     TestGuiContextAdder(winLang, QStringLiteral("winLang"), QString()),
     TestGuiContextAdder(winProperties, QStringLiteral("winProperties"), QString()),
+    TestGuiContextAdder(winView, QStringLiteral("winView"), QString()),
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // Directory scans and content searches shown in the application's result panel, without its
 // main window.
 
+#include "basic/BesideEventLoop.h"
 #include "basic/WinResult.h"
 
 #include "find/OrvFind.h"

@@ -2,16 +2,12 @@
 
 #include "gui/results/PanelResults.h"
 
-#include <orv/GuiThread.h>
 #include <orv/Logger.h>
 #include <orv/QtToString.h>
 #include <orv/XButton.h>
 #include <orv/XLabel.h>
 #include <orv/XMainPanel.h>
 #include <orv/XTableViewClassic.h>
-#include <orv/XThreadPool.h>
-
-#include <QEventLoop>
 
 using namespace orv;
 using orvFinder::FileResult;
@@ -43,16 +39,6 @@ void logContextFile(const QFileInfo &file)
 }
 
 } // namespace
-
-void run_beside_event_loop(const std::function<void()> &work)
-{
-    QEventLoop loop;
-    XThreadPool::start_function_global([&work, &loop] {
-        work();
-        qt::run_in_Gui_Thread([&loop] { loop.quit(); }, 0);
-    });
-    loop.exec();
-}
 
 namespace pd {
 

@@ -2,8 +2,6 @@
 
 #include <orv/XTestWindow.h>
 
-#include <functional>
-
 namespace orv {
 class XLabel;
 }
@@ -12,10 +10,6 @@ class PanelResults;
 }
 
 namespace testOrvFinder {
-
-// Runs work on the thread pool while the calling (GUI) thread keeps serving events, and returns
-// when it is done.
-void run_beside_event_loop(const std::function<void()> &work);
 
 namespace pd {
 
