@@ -1,5 +1,6 @@
 #include "gui/win/WinFinder.h"
 
+#include "gui/apps/WinTreeEditorApps.h"
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/details/WinDetails.h"
 #include "gui/previews/XContainerPreviews.h"
@@ -118,10 +119,11 @@ bool WinFinder::open_file(const QFileInfo &file)
 
 void WinFinder::on_timer_check_gui()
 {
-    // The applications editor belongs to a later build; its button is enabled when present.
-    if (!buttonApps)
+    if (!buttonApps) {
+        orv::Logger::logFormatted<orv::ERROR>("WinFinder::on_timer_check_gui, bt ????");
         return;
-    buttonApps->setEnabled(true);
+    }
+    buttonApps->setEnabled(!WinTreeEditorApps::is_open());
 }
 
 void WinFinder::setUp(const QString &sSelectFile)
