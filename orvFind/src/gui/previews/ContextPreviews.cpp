@@ -1,5 +1,6 @@
 #include "gui/previews/ContextPreviews.h"
 
+#include "dir/AbstractPreviewDir.h"
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/previews/XContainerPreviews.h"
 #include "gui/win/WinFinder.h"
@@ -89,8 +90,9 @@ void ContextPreviews::select_file(const QFileInfo &file)
 
     orv::Preview *candidate = nullptr;
     if (file.isDir()) {
-        // No directory preview in this build: a folder keeps what is shown.
-        if (!containerPreviews->previewDirectory())
+        // A container without a directory preview keeps what it shows.
+        candidate = containerPreviews->previewDirectory();
+        if (!candidate)
             return;
     }
     if (current)
@@ -100,6 +102,7 @@ void ContextPreviews::select_file(const QFileInfo &file)
                                               file);
         candidate = containerPreviews->preview_by_extension(QStringLiteral("txt"));
     }
+
     if (!candidate) {
         candidate =
             containerPreviews->preview_by_extension(orv::getFileExtension(file.fileName(), true));

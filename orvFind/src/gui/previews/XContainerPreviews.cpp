@@ -1,5 +1,6 @@
 #include "gui/previews/XContainerPreviews.h"
 
+#include "dir/PreviewDir.h"
 #include "gui/previews/ContextPreviews.h"
 #include "gui/services/WebSearchMenu.h"
 
@@ -29,7 +30,9 @@ XContainerPreviews::~XContainerPreviews()
 {
     // The container owns its previews. Their widgets go first, since a widget's callbacks reach
     // its preview; no chooser may show one of them afterwards.
-    const std::set<orv::Preview *> owned = previews();
+    std::set<orv::Preview *> owned = previews();
+    if (previewDir)
+        owned.insert(previewDir);
     for (orv::Preview *preview : owned) {
         ContextPreviews::forget_preview(preview);
         delete preview->widget_preview();
@@ -100,7 +103,17 @@ void XContainerPreviews::set_stand_alone_listener(std::function<void(const orv::
 
 AbstractPreviewDir *XContainerPreviews::previewDirectory()
 {
-    return nullptr;
+    if (!previewDir)
+        keep_directory_preview(new PreviewDir());
+    return previewDir;
+}
+
+AbstractPreviewDir *XContainerPreviews::keep_directory_preview(AbstractPreviewDir *preview)
+{
+    previewDir = preview;
+    preview->ini();
+    add(preview->widget_preview());
+    return preview;
 }
 
 void XContainerPreviews::from_node(orv::XNode *node)
@@ -109,12 +122,20 @@ void XContainerPreviews::from_node(orv::XNode *node)
         return;
     for (auto &entry : registry)
         entry.second->from_node(node->getCreateNode(entry.second->type(), QString(), nullptr));
+    AbstractPreviewDir *dir = previewDirectory();
+    if (!dir)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("prevDir == NULL"));
+    dir->from_node(node->getCreateNode(dir->type(), QString(), nullptr));
 }
 
 void XContainerPreviews::to_node()
 {
     for (auto &entry : registry)
         entry.second->to_node();
+    AbstractPreviewDir *dir = previewDirectory();
+    if (!dir)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("previewDirectory() == NULL"));
+    dir->to_node();
 }
 
 orv::Preview *XContainerPreviews::preview_by_extension(const QString &extension) const

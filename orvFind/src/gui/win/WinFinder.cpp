@@ -1,5 +1,6 @@
 #include "gui/win/WinFinder.h"
 
+#include "dir/PreviewDir.h"
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/previews/XContainerPreviews.h"
 #include "gui/properties/WinProperties.h"
@@ -208,6 +209,7 @@ void WinFinder::setUp(const QString &sSelectFile)
     if (winFinderConfig.flagUseFilter)
         treeView->set_filter(winFinderConfig.filter);
     treeView->setDirOnly(winFinderConfig.flagTreeDirOnly);
+    setup_preview_dir();
 
     setup_panel_find();
     setup_panel_scanDir();
@@ -373,9 +375,9 @@ void WinFinder::key_cycle_previews(QWidget *widget)
 
 void WinFinder::set_view_mode(unsigned mode)
 {
-    // The directory preview belongs to a later build; the mode is kept for it.
     if (!ContextPreviews::currentPreview())
         return;
+    PreviewDir::on_active_win_view(this, mode == 2 ? 1 : 0);
     view_mode.set_flags(mode, true);
 }
 
@@ -437,6 +439,10 @@ void WinFinder::on_hidden_files(bool show)
     nWin->setBool(QStringLiteral("flagHiddenFiles"), show);
     if (old == show)
         return;
+    if (PreviewDir *dir = current_preview_dir()) {
+        dir->set_hidden_files(show);
+        dir->refresh();
+    }
     treeView->set_hidden_files(show);
     treeView->invalidateModel();
 }
