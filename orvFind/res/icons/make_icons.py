@@ -53,6 +53,13 @@ SHAPES = {
               '<line x1="6" y1="1" x2="10" y2="1"/><line x1="7" y1="7" x2="7" y2="12"/>'
               '<line x1="9" y1="7" x2="9" y2="12"/>',
     "edit": '<polygon points="2,14 3,10 11,2 14,5 6,13"/><line x1="9" y1="4" x2="12" y2="7"/>',
+    "cancel": '<circle cx="8" cy="8" r="6.5"/><line x1="5" y1="5" x2="11" y2="11"/>'
+              '<line x1="11" y1="5" x2="5" y2="11"/>',
+    # a test tube: the test run of an application, and the same crossed out when it failed
+    "crash_test": '<path d="M6 1 V11 A2 2 0 0 0 10 11 V1"/><line x1="5" y1="1" x2="11" y2="1"/>'
+                  '<line x1="6" y1="7" x2="10" y2="7"/>',
+    "crash_test_failed": '<path d="M6 1 V11 A2 2 0 0 0 10 11 V1"/><line x1="5" y1="1" x2="11" y2="1"/>'
+                         '<line x1="1" y1="15" x2="15" y2="3" stroke="#c33"/>',
 }
 
 

@@ -3,6 +3,7 @@
 #include "dir/impl/PreviewDirImpl.h"
 #include "gui/previews/LimitedPreviewContainer.h"
 #include "gui/win/WinFinder.h"
+#include "gui/win/WinFinder_open_with.h"
 
 #include <orv/FailureChecks.h>
 #include <orv/Logger.h>
@@ -29,8 +30,10 @@ bool PreviewDir::open_file(const QFileInfo &file)
 {
     if (is_debug())
         orv::Logger::logFormatted<orv::DEBUG>("PreviewDir::open_file, <<<$>>>", file);
-    // The window of this listing; its thumbnails offer that window's menus.
+    // The window of this listing, else the active one; thumbnails offer that window's menus.
     WinFinder *win = d->panel ? qobject_cast<WinFinder *>(d->panel->window()) : nullptr;
+    if (!win)
+        win = WinFinder_open_with::active_winfinder();
     d->setFilepath(win, file.absoluteFilePath());
     return true;
 }
@@ -148,6 +151,9 @@ QFileInfo PreviewDir::file_under_cursor() const
 
 void PreviewDir::on_active_win_view(WinFinder *win, int view)
 {
+    // The window that asks, else the active one.
+    if (!win)
+        win = WinFinder_open_with::active_winfinder();
     PreviewDir *dir = win ? win->current_preview_dir() : nullptr;
     if (!dir)
         return;

@@ -1,6 +1,7 @@
 #include "prog/GModel.h"
 
 #include "prog/MapOpenWith.h"
+#include "prog/OpenWithFile.h"
 
 #include <orv/FailureChecks.h>
 #include <orv/Logger.h>
@@ -54,19 +55,8 @@ bool bindingsFor(const QFileInfo &file, std::unique_ptr<XNode> &bindings)
                 bindings.reset(map->deepCopy(nullptr));
                 return true;
             }
-        } else {
-            const QString bad = file.absoluteFilePath() + ".bad";
-            QFile::remove(bad);
-            if (!QFile::rename(file.absoluteFilePath(), bad)) {
-                Logger::logFormatted<ERROR>(
-                    "GModel::save_to_xml_file, <<<$>>> does not parse and cannot be kept as "
-                    "<<<$>>>, not written",
-                    file.absoluteFilePath(), bad);
-                return false;
-            }
-            Logger::logFormatted<WARNING>(
-                "GModel::save_to_xml_file, <<<$>>> did not parse, kept as <<<$>>>",
-                file.absoluteFilePath(), bad);
+        } else if (!OpenWithFile::keep_damaged_aside(file, "GModel::save_to_xml_file")) {
+            return false;
         }
     }
     bindings.reset(MapOpenWith::instance().toNode());

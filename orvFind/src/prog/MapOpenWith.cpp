@@ -112,3 +112,18 @@ void MapOpenWith::load(const QString &path)
     }
     Logger::logFormatted<DEBUG>("MapOpenWith::~load, OW's:$", self.size());
 }
+
+bool MapOpenWith::save()
+{
+    return save(winFinderConfig.openWithConfig);
+}
+
+bool MapOpenWith::save(const QString &path)
+{
+    return XNode::transact(QFileInfo(path), [](XNode *root) {
+        while (XNode *old = root->query("MapOpenWith"))
+            root->removeNode(old, true);
+        root->addNode(instance().toNode(), false);
+        return true;
+    });
+}

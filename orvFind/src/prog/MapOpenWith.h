@@ -29,6 +29,12 @@ public:
     static void load();
     // Adds the bindings of that open-with file.
     static void load(const QString &path);
+    // Rewrites the "MapOpenWith" element of the open-with file named by the configuration record
+    // with the bindings in memory; the rest of the file stays. False when the file could not be
+    // read or written (the bindings stay in memory).
+    static bool save();
+    // The same for that open-with file.
+    static bool save(const QString &path);
     // Drops every binding (tests).
     void clear() { map.clear(); }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QThread>
 
 #include <functional>
@@ -26,6 +27,18 @@ inline bool waitFor(const std::function<bool()> &pred, int ms = 30000)
 inline void spin(int ms)
 {
     waitFor([] { return false; }, ms);
+}
+
+// Runs deferred deletions until the object is gone or ms have passed; whether it is gone.
+template<typename T>
+bool waitDeleted(const QPointer<T> &object, int ms = 3000)
+{
+    return waitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return object.isNull();
+        },
+        ms);
 }
 
 } // namespace orvtest

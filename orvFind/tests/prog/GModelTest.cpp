@@ -272,3 +272,31 @@ TEST(NodeTreeModel, RowsAndNotifications)
     model.reset_root();
     EXPECT_EQ(model.rowCount(), 0);
 }
+
+TEST(MapOpenWith, SaveRewritesOnlyTheBindings)
+{
+    orvtest::TestDir dir;
+    const QString path = dir.createFile("apps.xml", fileWithEverything);
+    MapOpenWith::instance().clear();
+    OpenWith wc;
+    wc.name = "wc";
+    MapOpenWith::instance().add_OpenWith("log", wc);
+    ASSERT_TRUE(MapOpenWith::save(path));
+
+    std::unique_ptr<orv::XNode> written(orv::XNode::parseFile(path));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->getCountTypedChildren("MapOpenWith"), 1u);
+    EXPECT_EQ(written->query("MapOpenWith")->countChildren(), 1u);
+    std::unique_ptr<GNode> tree(GModel::load_from_xml_file(QFileInfo(path)));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->count(), 4) << "the applications stay";
+
+    // A file that is missing or does not parse is left as it is; the binding stays in memory.
+    const QString broken = dir.createFile("broken.xml", "<OVOpenWithInterface><Menu");
+    EXPECT_FALSE(MapOpenWith::save(broken));
+    EXPECT_EQ(orvtest::TestDir::readAll(broken), "<OVOpenWithInterface><Menu");
+    EXPECT_FALSE(MapOpenWith::save(dir.file("missing.xml")));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("missing.xml")));
+    EXPECT_TRUE(MapOpenWith::instance().has_OpenWith("log"));
+    MapOpenWith::instance().clear();
+}

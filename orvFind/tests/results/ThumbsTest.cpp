@@ -35,6 +35,8 @@ struct SlowLoads
     std::atomic<int> active {0};
     std::atomic<int> most {0};
     std::atomic<int> loads {0};
+    // While set, loads wait (up to 10 s): a test can keep a run going however slow the machine is.
+    std::atomic<bool> hold {false};
 };
 
 class SlowObject : public orv::XThumbObject
@@ -51,6 +53,8 @@ public:
         int most = counts.most.load();
         while (now > most && !counts.most.compare_exchange_weak(most, now)) { }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (int i = 0; i < 10000 && counts.hold.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         --counts.active;
         ++counts.loads;
         state.store(STATE_READY);
@@ -121,6 +125,7 @@ TEST(ThumbLoader, RefillDuringARunDeletesOldTilesOnlyAfterIt)
     grid.set_loader(&loader);
     grid.set_dirs_and_files(nullptr, textFiles(dir, 12), 64);
     SlowLoads counts;
+    counts.hold.store(true);
     slowTiles(grid, counts);
     std::vector<QPointer<PanThumb>> old(grid.tiles().begin(), grid.tiles().end());
     for (PanThumb *tile : grid.tiles())
@@ -134,6 +139,7 @@ TEST(ThumbLoader, RefillDuringARunDeletesOldTilesOnlyAfterIt)
     ASSERT_TRUE(loader.isRunning());
     for (const QPointer<PanThumb> &tile : old)
         EXPECT_TRUE(tile) << "no tile goes while the run can reach it";
+    counts.hold.store(false);
 
     ASSERT_TRUE(orvtest::waitFor([&] {
         for (const QPointer<PanThumb> &tile : old)

@@ -68,13 +68,7 @@ protected:
             orvtest::waitFor([&] { return !win->is_search_busy(); });
             win->close();
         }
-        orvtest::waitFor(
-            [&] {
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                return win.isNull();
-            },
-            3000);
-        EXPECT_TRUE(win.isNull()) << "a closed main window is deleted";
+        EXPECT_TRUE(orvtest::waitDeleted(win)) << "a closed main window is deleted";
     }
 
     void select(const QString &path)

@@ -67,6 +67,9 @@ public:
 
     // The whole run: argv[1] names a test file or a filter. 0 when every test ran and passed.
     static int execRegressionTests(int argc, char **argv, char **envp);
+    // The same on a kernel the caller built (a GUI kernel runs GUI programs too); target names
+    // the test file or the filter.
+    static int execRegressionTests(Kernel &kernel, const QString &target);
 
 private:
     std::vector<RegTest> tests;

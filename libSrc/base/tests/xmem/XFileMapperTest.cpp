@@ -162,9 +162,10 @@ TEST(XFileMapperTest, FileRemovedOrGrownWhileMapped)
 TEST(XFileMapperTest, FaultsOutsideAnyMappingStillEndTheProcess)
 {
     // The guard only covers registered mappings: any other bus error keeps its default effect.
+    // The folder belongs to this process: the child that dies cannot remove it.
+    orvtest::TestDir dir;
     EXPECT_DEATH(
         {
-            orvtest::TestDir dir;
             const QString path = dir.createFile("x", QByteArray(4096, 'x'));
             QFile f(path);
             f.open(QIODevice::ReadOnly);

@@ -11,14 +11,17 @@ class QWidget;
 
 namespace orv {
 
-// The file and font choosers of the editors and dialogs. Each is a replaceable function, so that
-// a program or a test can answer without a modal loop; the defaults ask Qt's dialogs.
+// The file, folder and font choosers of the editors and dialogs. Each is a replaceable function, so
+// that a program or a test can answer without a modal loop; the defaults ask Qt's dialogs.
 class ORV_KELVO_EXPORT DialogProviders
 {
 public:
     // parent, caption, start path, filter -> the chosen path, empty when cancelled.
     using FileChooser = std::function<QString(QWidget *parent, const QString &caption,
                                               const QString &start, const QString &filter)>;
+    // parent, caption, start folder -> the chosen folder, empty when cancelled.
+    using FolderChooser =
+        std::function<QString(QWidget *parent, const QString &caption, const QString &start)>;
     // parent, initial font, told every font the user tries -> whether a font was chosen, and the
     // chosen one.
     using FontChooser =
@@ -29,12 +32,15 @@ public:
                                    const QString &filter);
     static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &start,
                                    const QString &filter);
+    static QString getExistingDirectory(QWidget *parent, const QString &caption,
+                                        const QString &start);
     static bool getFont(QWidget *parent, const QFont &initial,
                         const std::function<void(const QFont &)> &tried, QFont &chosen);
 
     // Each setter answers the chooser it replaced; an empty function restores the default.
     static FileChooser setOpenFileChooser(FileChooser chooser);
     static FileChooser setSaveFileChooser(FileChooser chooser);
+    static FolderChooser setFolderChooser(FolderChooser chooser);
     static FontChooser setFontChooser(FontChooser chooser);
 };
 

@@ -185,6 +185,7 @@
 #include <orv/XTray.h>
 #include <orv/XTreeView.h>
 #include <orv/XTreeViewFiles.h>
+#include <orv/XTreeViewNode.h>
 #include <orv/XTypeDialog.h>
 #include <orv/XTypeInfo.h>
 #include <orv/XTypedComboBox.h>

@@ -9,13 +9,25 @@ namespace {
 
 constexpr int notAGuiKernel = 3;
 
+// The GUI entry as a plain kernel entry too, so the entry counts as one wherever a registry entry
+// is asked whether it has something to run (the regression batches ask).
+std::function<int(Kernel &)> asKernelEntry(const TestGuiContext::GuiEntry &entry)
+{
+    if (!entry)
+        return {};
+    return [entry](Kernel &kernel) {
+        auto *gui = dynamic_cast<KernelGUI *>(&kernel);
+        return gui ? entry(*gui) : notAGuiKernel;
+    };
+}
+
 } // namespace
 
 TestGuiContext::TestGuiContext() = default;
 
 TestGuiContext::TestGuiContext(const GuiEntry &entry, const QString &name,
                                const QString &description)
-    : TestContext(std::function<int(Kernel &)>(), name, description, true)
+    : TestContext(asKernelEntry(entry), name, description, true)
     , guiEntry(entry)
 { }
 

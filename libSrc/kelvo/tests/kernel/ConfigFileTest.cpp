@@ -207,17 +207,17 @@ TEST(ConfigurationFile, TheThreeNewestBackupsStay)
 namespace {
 
 // Runs without root rights (which ignore folder permissions), in a child process of its own.
-void lockedFolderCase()
+void lockedFolderChecks()
 {
-    if (!orvtest::dropRootRights())
-        std::exit(2);
     orv::set_application_name("cfgtest");
     TestDir dir;
     const QByteArray broken = "<OrvaneEngine name=\"Riziz\"><cfgtest>";
     const QString file = dir.createFile(QStringLiteral("locked/cfgtest-config.xml"), broken);
     const QString folder = QFileInfo(file).absolutePath();
-    if (chmod(folder.toLocal8Bit().constData(), 0555) != 0)
-        std::exit(3);
+    if (chmod(folder.toLocal8Bit().constData(), 0555) != 0) {
+        ADD_FAILURE() << "cannot lock " << folder.toStdString();
+        return;
+    }
 
     testing::internal::CaptureStdout();
     const std::unique_ptr<OrvaneEngine> tree = readConfig(file);
@@ -231,6 +231,14 @@ void lockedFolderCase()
         << "the end-of-run save skips that file";
     EXPECT_EQ(TestDir::readAll(file), broken);
     EXPECT_TRUE(backupsOf(file).isEmpty());
+}
+
+// The folder is removed before the child ends: exit skips the destructors of live locals.
+void lockedFolderCase()
+{
+    if (!orvtest::dropRootRights())
+        std::exit(2);
+    lockedFolderChecks();
     std::exit(testing::Test::HasFailure() ? 1 : 0);
 }
 

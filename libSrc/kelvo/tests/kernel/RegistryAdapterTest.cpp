@@ -37,6 +37,7 @@ TEST(RegistryAdapter, GuiEntriesGetTheRunnersKernelAndRefuseOthers)
         },
         "gui", "a GUI entry");
     EXPECT_TRUE(gui.isBasicTest());
+    EXPECT_TRUE(static_cast<bool>(gui)) << "a GUI entry is something to run";
     EXPECT_EQ(gui.exec(run.kernel), 7);
     EXPECT_EQ(seen, &run.kernel);
 

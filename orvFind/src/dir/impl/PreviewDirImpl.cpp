@@ -227,6 +227,7 @@ void PreviewDir::Impl::setFilepath(WinFinder *win, const QString &path)
     shrink_slice(fillGeneration);
     if (!QFileInfo(path).isDir())
         return;
+    show_summary(path);
     reading = true;
     const QDir::Filters f = filters();
     const QDir::SortFlags s = sort_flags();
@@ -258,6 +259,16 @@ void PreviewDir::Impl::shrink_slice(unsigned generation)
     }
 }
 
+void PreviewDir::Impl::show_summary(const QString &path)
+{
+    // Straight into the container, not through its chooser: a listing that is refreshed or
+    // filled later never takes the place of the preview the user has moved on to.
+    if (AbstractPreviewDir *summary = container->previewDirectory()) {
+        summary->open_file(QFileInfo(path));
+        container->setCurrentWidget(summary->widget_preview());
+    }
+}
+
 void PreviewDir::Impl::on_entries(const QString &path, const QList<QFileInfo> &list)
 {
     reading = false;
@@ -284,7 +295,6 @@ void PreviewDir::Impl::on_entries(const QString &path, const QList<QFileInfo> &l
     fillNext = 0;
     const unsigned generation = ++fillGeneration;
     QTimer::singleShot(0, &guard, [this, generation] { fill_slice(generation); });
-    chooser.select_file(QFileInfo(path));
     const bool direction = sortDirections[size_t(sortColumn)];
     table->set_sort_column(sortColumn, sortColumn == 0 ? direction : !direction);
 }
@@ -368,7 +378,7 @@ void PreviewDir::Impl::fill_thumbs(WinFinder *win, const QString &path)
             grid->set_dirs_and_files(window, std::vector<QFileInfo>(list.begin(), list.end()),
                                      unsigned(thumbSize));
             grid->trigger_thumbs_appear_event();
-            chooser.select_file(QFileInfo(path));
+            show_summary(path);
         });
 }
 

@@ -83,6 +83,7 @@ private:
     void fill_slice(unsigned generation);
     void shrink_slice(unsigned generation);
     void on_selection_changed();
+    void show_summary(const QString &path);
     void on_visible_tiles();
     void fill_thumbs(WinFinder *win, const QString &path);
     const QFileInfo *entry(int row) const;

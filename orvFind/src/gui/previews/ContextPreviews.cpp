@@ -2,8 +2,12 @@
 
 #include "dir/AbstractPreviewDir.h"
 #include "gui/config/ConfigOrvFinder.h"
+#include "gui/previews/DiaExecFile.h"
+#include "gui/previews/PreviewDefault.h"
 #include "gui/previews/XContainerPreviews.h"
 #include "gui/win/WinFinder.h"
+#include "prog/MapOpenWith.h"
+#include "prog/XAppRunner.h"
 
 #include <orv/FailureChecks.h>
 #include <orv/FileTools.h>
@@ -12,6 +16,8 @@
 #include <orv/PreviewAscii.h>
 #include <orv/PreviewHex.h>
 #include <orv/XTools.h>
+
+#include <algorithm>
 
 namespace orvFinder {
 
@@ -36,16 +42,18 @@ void ContextPreviews::ini(QWidget *widget, XContainerPreviews *container)
         if (auto *win = qobject_cast<WinFinder *>(boundWidget->window()))
             win->set_find_text(text);
     };
-    if (!container->preview_default())
+    PreviewDefault *previewDefault = container->preview_default();
+    if (!previewDefault)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("previewDefault == NULL"));
+    previewDefault->listenerHexViewer = [this](const QFileInfo &f) {
+        on_select_hexviewer(f);
+    };
     fill_cycle_list();
 }
 
 void ContextPreviews::fill_cycle_list()
 {
-    cycleList.clear();
-    for (orv::Preview *p : containerPreviews->previews())
-        cycleList.push_back(p);
+    cycleList = containerPreviews->standard_previews();
     cycleIndex = cycleList.empty() ? -1 : 0;
 }
 
@@ -97,12 +105,19 @@ void ContextPreviews::select_file(const QFileInfo &file)
     }
     if (current)
         current->close_preview();
+    if (orv::XTools::is_modifier_control() && orv::XTools::is_modifier_alt()) {
+        orv::Logger::logFormatted<orv::DEBUG>(
+            "ContextPreviews::select_file, CONTROL KEY + ALT KEY, fi '$'", file);
+        on_exec_file(file);
+        return;
+    }
     if (orv::XTools::is_modifier_control()) {
         orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews::select_file, CONTROL KEY, fi '$'",
                                               file);
         candidate = containerPreviews->preview_by_extension(QStringLiteral("txt"));
     }
-
+    // A bound extension starts nothing here: the default preview shows the binding, and only
+    // open_bound starts the application.
     if (!candidate) {
         candidate =
             containerPreviews->preview_by_extension(orv::getFileExtension(file.fileName(), true));
@@ -119,6 +134,50 @@ void ContextPreviews::select_file(const QFileInfo &file)
     prepare(candidate);
     candidate->open_file(file);
     bring_to_front(candidate, true);
+    const auto at = std::find(cycleList.begin(), cycleList.end(), candidate);
+    if (at != cycleList.end())
+        cycleIndex = int(at - cycleList.begin());
+}
+
+WinFinder *ContextPreviews::main_window() const
+{
+    return boundWidget ? qobject_cast<WinFinder *>(boundWidget->window()) : nullptr;
+}
+
+void ContextPreviews::on_exec_file(const QFileInfo &file)
+{
+    orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews::on_exec_file, '$'", file);
+    const auto [accepted, ow] = DiaExecFile::exec_file(boundWidget, file);
+    if (!accepted)
+        return;
+    orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews::on_exec_file, ow:'$'", ow.toString());
+    // The record names the file as its program already.
+    XAppRunner::start_open_with(main_window(), ow, QFileInfo());
+}
+
+bool ContextPreviews::open_bound(const QFileInfo &file)
+{
+    orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews::open_bound, fi '$'", file);
+    if (file.isDir())
+        return false;
+    // The suffix as written first, then in lower case: bindings made in the default preview are
+    // lower case.
+    const MapOpenWith &map = MapOpenWith::instance();
+    QString ext = file.suffix();
+    if (!map.has_OpenWith(ext))
+        ext = ext.toLower();
+    orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews::open_bound, sExt:'$'", ext);
+    if (ext.isEmpty() || !map.has_OpenWith(ext)) {
+        orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews::open_bound, NO MOW !");
+        return false;
+    }
+    WinFinder *win = main_window();
+    if (win)
+        win->properties[QStringLiteral("contextPreview")] = QVariant(qint64(quintptr(this)));
+    else
+        orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews::open_bound, win == nullptr !");
+    XAppRunner::start_open_with(win, map.get_OpenWith(ext), file);
+    return true;
 }
 
 void ContextPreviews::on_select_default(const QFileInfo &file)
@@ -142,10 +201,32 @@ void ContextPreviews::on_select_hexviewer(const QFileInfo &file)
     bring_to_front(hex, true);
 }
 
+void ContextPreviews::on_select_textviewer(const QFileInfo &file)
+{
+    orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews::on_select_textviewer, fi:'$'", file);
+    orv::Preview *text = containerPreviews
+        ? containerPreviews->preview_by_extension(QStringLiteral("txt"))
+        : nullptr;
+    if (!text) {
+        orv::Logger::logFormatted<orv::ERROR>(
+            "ContextPreviews::on_select_textviewer, no text preview");
+        return;
+    }
+    fileInfo = file;
+    if (current)
+        current->close_preview();
+    containerPreviews->cancel_loading_current();
+    prepare(text);
+    text->open_file(file);
+    bring_to_front(text, true);
+}
+
 void ContextPreviews::cycle_previews()
 {
     // One pass over the list at most: a file no preview opens ends the walk.
     for (size_t tries = 0; tries < cycleList.size(); ++tries) {
+        // The file may have gone or changed since it was selected.
+        fileInfo = QFileInfo(fileInfo.absoluteFilePath());
         if (fileInfo.isDir()) {
             orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews@$::cycle_previews, [$]",
                                                   getName(), fileInfo);
@@ -178,6 +259,7 @@ void ContextPreviews::cycle_previews()
 void ContextPreviews::set_preview(const QString &type)
 {
     orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews::set_preview, name '$'", type);
+    fileInfo = QFileInfo(fileInfo.absoluteFilePath());
     if (fileInfo.isDir()) {
         orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews@$::set_preview, [$]", getName(),
                                               fileInfo);

@@ -2,6 +2,7 @@
 
 #include "dir/PreviewDir.h"
 #include "gui/previews/ContextPreviews.h"
+#include "gui/previews/PreviewDefault.h"
 #include "gui/services/WebSearchMenu.h"
 
 #include <orv/ConsoleFilterQt.h>
@@ -18,6 +19,8 @@
 #include <orv/XStringStream.h>
 #include <orv/XTools.h>
 
+#include <algorithm>
+
 namespace orvFinder {
 
 XContainerPreviews::XContainerPreviews()
@@ -30,9 +33,10 @@ XContainerPreviews::~XContainerPreviews()
 {
     // The container owns its previews. Their widgets go first, since a widget's callbacks reach
     // its preview; no chooser may show one of them afterwards.
-    std::set<orv::Preview *> owned = previews();
+    // The directory preview, kept outside the registry, goes with them.
+    std::vector<orv::Preview *> owned = registered;
     if (previewDir)
-        owned.insert(previewDir);
+        owned.push_back(previewDir);
     for (orv::Preview *preview : owned) {
         ContextPreviews::forget_preview(preview);
         delete preview->widget_preview();
@@ -46,6 +50,8 @@ void XContainerPreviews::add_preview(orv::Preview *preview, bool runIni, bool ad
     if (!preview)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("preview == NULL"));
     preview->set_debug(orv::XTools::isDebug());
+    if (std::find(registered.begin(), registered.end(), preview) == registered.end())
+        registered.push_back(preview);
     for (const QString &ext : preview->get_file_extensions())
         registry.emplace(ext, preview);
     if (runIni) {
@@ -62,7 +68,7 @@ void XContainerPreviews::add_preview(orv::Preview *preview, bool runIni, bool ad
 
 void XContainerPreviews::addStandardPreviews()
 {
-    if (previewHex) {
+    if (previewDefault) {
         orv::Logger::logFormatted<orv::ERROR>(
             "XContainerPreviews::addStandardPreviews, already called");
         return;
@@ -70,13 +76,12 @@ void XContainerPreviews::addStandardPreviews()
     // Qt's warnings about empty file names and libpng's chatter are no news to the user.
     orv::ConsoleFilterQt::install(
         {"No file name specified", "Empty filename passed to function", "libpng warning"});
-    // The hex preview stands in for the default preview until that one exists.
+    previewDefault = new PreviewDefault();
     previewHex = new orv::PreviewHex();
-    add_preview(previewHex, true, true);
-    add_preview(new orv::PreviewXml(), true, true);
     auto *text = new orv::PreviewAscii();
-    add_preview(text, true, true);
-    add_preview(new orv::PreviewImage(), true, true);
+    standard = {previewDefault, previewHex, new orv::PreviewXml(), text, new orv::PreviewImage()};
+    for (orv::Preview *preview : standard)
+        add_preview(preview, true, true);
 
     text->add_extra_context_menu([this](orv::XMenu &menu, const QString &selection) {
         const bool usable = !selection.isEmpty() && selection.size() < 89;
@@ -146,17 +151,9 @@ orv::Preview *XContainerPreviews::preview_by_extension(const QString &extension)
     return it == registry.end() ? nullptr : it->second;
 }
 
-orv::Preview *XContainerPreviews::preview_default() const
-{
-    return previewHex;
-}
-
 std::set<orv::Preview *> XContainerPreviews::previews() const
 {
-    std::set<orv::Preview *> out;
-    for (const auto &entry : registry)
-        out.insert(entry.second);
-    return out;
+    return std::set<orv::Preview *>(registered.begin(), registered.end());
 }
 
 orv::Preview *XContainerPreviews::previewByWidget(QWidget *widget) const
@@ -169,6 +166,11 @@ orv::Preview *XContainerPreviews::previewByWidget(QWidget *widget) const
     for (const auto &entry : registry) {
         if (entry.second->widget_preview() == widget)
             return entry.second;
+    }
+    // Previews without an extension of their own (the default preview) are registered too.
+    for (orv::Preview *preview : registered) {
+        if (preview->widget_preview() == widget)
+            return preview;
     }
     return nullptr;
 }

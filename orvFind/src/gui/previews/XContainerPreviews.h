@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace orv {
 class Preview;
@@ -18,9 +19,10 @@ class XNode;
 namespace orvFinder {
 
 class AbstractPreviewDir;
+class PreviewDefault;
 
-// A stacked panel of file previews, one shown at a time, registered by lower-case file suffix.
-// It does not own the preview objects; their widgets are its children.
+// A stacked panel of file previews, one shown at a time, registered by file suffix. It owns the
+// previews registered with it; their widgets are its children.
 class XContainerPreviews : public orv::XPanelStacked
 {
 public:
@@ -38,9 +40,11 @@ public:
     void add_preview(orv::Preview *preview, bool runIni, bool addWidget);
     orv::Preview *preview_by_extension(const QString &extension) const;
     // The preview shown for files without a preview of their own.
-    orv::Preview *preview_default() const;
+    PreviewDefault *preview_default() const { return previewDefault; }
     orv::PreviewHex *preview_hex() const { return previewHex; }
     std::set<orv::Preview *> previews() const;
+    // The standard previews in the order they were registered.
+    const std::vector<orv::Preview *> &standard_previews() const { return standard; }
     orv::Preview *previewByWidget(QWidget *widget) const;
     void cancel_loading_current();
 
@@ -54,8 +58,12 @@ protected:
     AbstractPreviewDir *previewDir = nullptr;
 
 private:
+    PreviewDefault *previewDefault = nullptr;
     orv::PreviewHex *previewHex = nullptr;
     std::multimap<QString, orv::Preview *> registry;
+    // Every registered preview once, in registration order; some declare no extension.
+    std::vector<orv::Preview *> registered;
+    std::vector<orv::Preview *> standard;
 };
 
 } // namespace orvFinder

@@ -7,6 +7,7 @@
 #include "gui/results/PanelResults.h"
 #include "gui/win/WinFinderTexts.h"
 #include "gui/win/WinTray.h"
+#include "prog/XAppRunner.h"
 
 #include <orv/FailureChecks.h>
 #include <orv/KernelGUI.h>
@@ -178,7 +179,7 @@ void WinFinder::setUp(const QString &sSelectFile)
     };
     treeView->listenerDirectoryLoaded = [this](const QString &folder) {
         orv::Logger::logFormatted<orv::DEBUG>("WinFinder::setUp - dir reload, '$'", folder);
-        on_treeView_selectFile(QFileInfo(folder));
+        on_directory_loaded(folder);
     };
     treeView->listenerDoubleClickedFile = [this](const QFileInfo &f) {
         on_double_click_file(f);
@@ -505,7 +506,12 @@ void WinFinder::quit_the_app()
 
 void WinFinder::ini()
 {
-    // The program-output window belongs to a later build.
+    XAppRunner::listenerOpenWith = [](OpenWith ow) {
+        orv::Logger::logFormatted<orv::DEBUG>(
+            "WinFinder::ini - XAppRunner::listenerOpenWith, ...$ bytes",
+            orv::format1000(ow.sProcessOutput.toUtf8().size()));
+        show_string_in_win(ow);
+    };
 }
 
 // -- status bar ------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include <map>
 #include <vector>
 
+struct Bookmark;
 class QComboBox;
 class QMenu;
 
@@ -47,6 +48,7 @@ class XRamLayer;
 
 namespace orvFinder {
 
+class OpenWith;
 class PanelResults;
 class PreviewDir;
 class XContainerPreviews;
@@ -92,6 +94,8 @@ public:
     void setUp(const QString &sSelectFile);
 
     static void ini();
+    // Shows the output of a finished run in the window that started it, while that is shown.
+    static void show_string_in_win(const OpenWith &ow);
     static void new_win(const QString &path);
     void on_open_new_win_here(const QFileInfo &file);
     void on_open_new_win();
@@ -177,6 +181,9 @@ public:
     void context_menu_webSearchFile(QMenu *menu, const QFileInfo &file);
     void context_menu_bookmark(QMenu *menu, const QFileInfo &file);
     void on_bookmarks();
+    void on_add_bookmark(const QFileInfo &file);
+    void on_edit_bookmark(const Bookmark &bookmark);
+    void on_edit_bookmarks();
     void on_delete_cache();
     void on_hide_window();
 
@@ -196,6 +203,7 @@ public:
 
     // Configuration and language entries.
     void on_config();
+    static void on_lang_editor();
 
     // WindowBase, FileOpener and AbstractWindow.
     QFileInfo current_file() const override { return currentFile; }
@@ -281,6 +289,8 @@ protected:
     void save_window_state();
     // The folder listing's extensions, chooser and listeners.
     void setup_preview_dir();
+    // A folder the tree has read: the listing of the folder shown is read again.
+    void on_directory_loaded(const QString &folder);
     orv::XSplitter *splitter = nullptr;
     orv::XNode *nodeTree = nullptr;
     // From the scan's start until its end callback has run: the worker must not start twice.

@@ -64,6 +64,17 @@ void WinFinder::setup_preview_dir()
     };
 }
 
+void WinFinder::on_directory_loaded(const QString &folder)
+{
+    // Only the folder shown: the tree reads every folder it opens, and none of those is a
+    // selection.
+    PreviewDir *dir = current_preview_dir();
+    if (!dir || QFileInfo(folder).absoluteFilePath() != currentFile.absoluteFilePath())
+        return;
+    if (containerPreviews->currentWidget() == dir->widget_preview())
+        dir->refresh();
+}
+
 void WinFinder::add_deep_info_entry(orv::XMenu &menu, const QFileInfo &folder, bool rightSide)
 {
     AbstractPreviewDir *dir = containerPreviews->previewDirectory();

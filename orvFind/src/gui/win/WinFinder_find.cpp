@@ -5,6 +5,7 @@
 #include "gui/results/PanelResults.h"
 #include "gui/services/Terminal.h"
 #include "gui/win/WinFinderTexts.h"
+#include "gui/win/WinFinder_open_with.h"
 
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
@@ -300,6 +301,8 @@ void WinFinder::build_menu_result(orv::XMenu &menu, const FileResult &result)
     menu.createAction(orv::xt(QStringLiteral("Open with Default Program")))->listeners = [fi] {
         orv::XTools::open_file_with_default_program(fi);
     };
+    if (fi.isFile())
+        WinFinder_open_with::create_open_with_app(this, &menu, fi, &panelResults->previewChooser());
     if (!winFinderConfig.flag_ov_read_only) {
         menu.addSeparator();
         context_menu_modify(&menu, fi);

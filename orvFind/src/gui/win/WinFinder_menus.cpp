@@ -7,6 +7,7 @@
 #include "gui/results/PanelResults.h"
 #include "gui/services/Terminal.h"
 #include "gui/services/WebSearchMenu.h"
+#include "gui/win/WinFinder_open_with.h"
 
 #include <orv/Logger.h>
 #include <orv/Preview.h>
@@ -106,7 +107,15 @@ void WinFinder::on_settings_menu()
         statusBar->setVisible(winFinderConfig.flagStatusBar);
     };
     menu.addSeparator();
-    // The configuration dialog and the language editor come with a later build.
+    menu.createAction(QIcon(icon_path(QStringLiteral("wheel.svg"))),
+                      QStringLiteral("Configuration Dialog"))
+        ->listeners = [this] {
+        on_config();
+    };
+    menu.addSeparator();
+    menu.createAction(orv::xt(QStringLiteral("Language Editor")))->listeners = [] {
+        on_lang_editor();
+    };
     menu.exec_at_mouse_Pos();
 }
 
@@ -162,6 +171,8 @@ void WinFinder::build_menu_treeView(orv::XMenu &menu, const QFileInfo &file)
                 orv::XTools::open_file_with_default_program(file);
             };
     }
+    if (file.isFile())
+        WinFinder_open_with::create_open_with_app(this, &menu, file, &contextPreviews);
     if (!winFinderConfig.flag_ov_read_only) {
         menu.addSeparator();
         context_menu_modify(&menu, file);
@@ -209,6 +220,9 @@ void WinFinder::build_menu_rightSide(orv::XMenu &menu, const QFileInfo &file)
                 orv::XTools::open_file_with_default_program(file);
             };
     }
+    if (file.isFile())
+        WinFinder_open_with::create_open_with_app(this, &menu, file,
+                                                  &panelResults->previewChooser());
     if (!winFinderConfig.flag_ov_read_only) {
         menu.addSeparator();
         context_menu_modify(&menu, file);
@@ -277,11 +291,20 @@ void WinFinder::context_menu_bookmark(QMenu *menu, const QFileInfo &file)
     orv::Logger::logFormatted<orv::DEBUG>("WinFinder::context_menu_bookmark");
     const QString path = file.absoluteFilePath();
     if (Bookmarks::has_bookmark(Bookmarks::instance(), path)) {
-        // Editing a bookmark needs its dialog, which comes with a later build.
+        const Bookmark bookmark = Bookmarks::title_of(Bookmarks::instance(), path);
+        orv::XMenu::createAction(menu, orv::xt(QStringLiteral("Edit Bookmark")))->listeners =
+            [this, bookmark] {
+                on_edit_bookmark(bookmark);
+            };
         orv::XMenu::createAction(menu, orv::xt(QStringLiteral("Remove Bookmark")))->listeners =
             [path, file] {
                 orv::Logger::logFormatted<orv::DEBUG>("WinFinder::on_remove_bookmark <$>", file);
                 Bookmarks::remove_bookmark(Bookmarks::instance(), path);
+            };
+    } else {
+        orv::XMenu::createAction(menu, orv::xt(QStringLiteral("Add Bookmark")))->listeners =
+            [this, file] {
+                on_add_bookmark(file);
             };
     }
 }
@@ -309,6 +332,12 @@ void WinFinder::on_bookmarks()
             treeView->selectFile(QFileInfo(path).absoluteFilePath(), true);
         };
     }
+    menu.addSeparator();
+    menu.createAction(QIcon(icon_path(QStringLiteral("edit.svg"))),
+                      orv::xt(QStringLiteral("Edit Bookmarks")))
+        ->listeners = [this] {
+        on_edit_bookmarks();
+    };
     menu.exec_at_mouse_Pos();
 }
 

@@ -7,6 +7,7 @@
 #include "gui/services/ChinaChars.h"
 #include "gui/win/FilterDescription.h"
 #include "gui/win/FilterFromGui.h"
+#include "gui/win/WinFinder_open_with.h"
 
 #include <orv/FailureChecks.h>
 #include <orv/Logger.h>
@@ -220,6 +221,9 @@ void WinFinder::setup_panel_find()
     buttonApps =
         image_button(buttons, QStringLiteral("app.svg"), QStringLiteral("Custom Applications"));
     buttonApps->setEnabled(false);
+    *buttonApps = [] {
+        WinFinder_open_with::on_app_editor();
+    };
     orv::XButton *wheel = image_button(buttons, QStringLiteral("wheel.svg"),
                                        QStringLiteral("Orvane Vireve Configuration"));
     *wheel = [this] {

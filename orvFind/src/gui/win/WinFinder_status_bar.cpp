@@ -1,4 +1,4 @@
-// The status line, the modifier-key previews and the configuration entry.
+// The status line and the modifier-key previews.
 #include "gui/win/WinFinder.h"
 
 #include "gui/config/ConfigOrvFinder.h"
@@ -83,12 +83,6 @@ void WinFinder::on_treeView_selectFile_tree_forceView(const QFileInfo &file)
     containerPreviews->setCurrentWidget(shown->widget_preview());
     if (stacked->isCurrentWidget(panelResults))
         stacked->setCurrentWidget(containerPreviews);
-}
-
-void WinFinder::on_config()
-{
-    // The configuration dialog comes with a later build.
-    orv::Logger::logFormatted<orv::DEBUG>("WinFinder::on_config, no configuration dialog");
 }
 
 } // namespace orvFinder

@@ -227,8 +227,12 @@ int RegressionTests::execRegressionTests(int argc, char **argv, char **envp)
         return 30;
     int count = argc;
     KernelTerminal kernel(count, argv, envp, false);
-    const QString target = replaceEnv(QString::fromUtf8(argv[1]));
+    return execRegressionTests(kernel, QString::fromUtf8(argv[1]));
+}
 
+int RegressionTests::execRegressionTests(Kernel &kernel, const QString &targetText)
+{
+    const QString target = replaceEnv(targetText);
     OrvTestFramework framework(kernel);
     Logger::atomicFlagDeleteMessage.store(true);
     framework.addLogAppender(new AppenderConsole(true));

@@ -21,6 +21,11 @@ QString qtSaveFile(QWidget *parent, const QString &caption, const QString &start
     return QFileDialog::getSaveFileName(parent, caption, start, filter);
 }
 
+QString qtFolder(QWidget *parent, const QString &caption, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, start, QFileDialog::ShowDirsOnly);
+}
+
 bool qtFont(QWidget *parent, const QFont &initial, const std::function<void(const QFont &)> &tried,
             QFont &chosen)
 {
@@ -41,6 +46,7 @@ struct Choosers
     QMutex mutex;
     DialogProviders::FileChooser open = qtOpenFile;
     DialogProviders::FileChooser save = qtSaveFile;
+    DialogProviders::FolderChooser folder = qtFolder;
     DialogProviders::FontChooser font = qtFont;
 };
 
@@ -80,6 +86,12 @@ QString DialogProviders::getSaveFileName(QWidget *parent, const QString &caption
     return current(choosers().save)(parent, caption, start, filter);
 }
 
+QString DialogProviders::getExistingDirectory(QWidget *parent, const QString &caption,
+                                              const QString &start)
+{
+    return current(choosers().folder)(parent, caption, start);
+}
+
 bool DialogProviders::getFont(QWidget *parent, const QFont &initial,
                               const std::function<void(const QFont &)> &tried, QFont &chosen)
 {
@@ -94,6 +106,11 @@ DialogProviders::FileChooser DialogProviders::setOpenFileChooser(FileChooser cho
 DialogProviders::FileChooser DialogProviders::setSaveFileChooser(FileChooser chooser)
 {
     return exchange(choosers().save, std::move(chooser), FileChooser(qtSaveFile));
+}
+
+DialogProviders::FolderChooser DialogProviders::setFolderChooser(FolderChooser chooser)
+{
+    return exchange(choosers().folder, std::move(chooser), FolderChooser(qtFolder));
 }
 
 DialogProviders::FontChooser DialogProviders::setFontChooser(FontChooser chooser)

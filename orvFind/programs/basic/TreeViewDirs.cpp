@@ -1,0 +1,56 @@
+// "qtreeViewDirs": the file system as a tree in a test window.
+
+#include <orv/KernelGUI.h>
+#include <orv/Logger.h>
+#include <orv/TestGuiContext.h>
+#include <orv/XButton.h>
+#include <orv/XMainPanel.h>
+#include <orv/XPanel.h>
+#include <orv/XTestWindow.h>
+
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTreeView>
+
+using namespace orv;
+
+namespace {
+
+constexpr int hiddenColumns = 3;
+
+int treeViewDirs(KernelGUI &kernel)
+{
+    XTestWindow window(nullptr, Qt::WindowFlags());
+    window.setTestingStandard(kernel, true, QString(), true, QString());
+    XMainPanel *content = window.createContentPanel(true);
+    auto *view = content->add(new QTreeView, true);
+    // The model loads folders in the background; it stays for the rest of the process.
+    auto *model = new QFileSystemModel(&kernel);
+    view->setModel(model);
+    const int sections = view->header()->count();
+    if (sections > hiddenColumns) {
+        for (int column = 1; column <= hiddenColumns; ++column)
+            view->hideColumn(column);
+        view->header()->hide();
+    } else {
+        Logger::logFormatted<ERROR>("XTreeView::hideHeaderFields, index $, we have $ items",
+                                    hiddenColumns, sections);
+    }
+    model->setRootPath(QStringLiteral("/"));
+    const QModelIndex first = view->model()->index(0, 0, QModelIndex());
+    if (first.isValid())
+        view->expand(first);
+    XPanel *bottom = content->createPanelHorizontal(false);
+    bottom->createSpacer();
+    bottom->createButton(QStringLiteral("&end"), QString())->listenerClick.add([&window] {
+        window.close();
+    });
+    window.setBounds(50, 50, 800, 500);
+    window.show();
+    return kernel.execute();
+}
+
+const TestGuiContextAdder treeViewDirsProgram(treeViewDirs, QStringLiteral("qtreeViewDirs"),
+                                              QString());
+
+} // namespace

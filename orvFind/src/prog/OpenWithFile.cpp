@@ -1,0 +1,54 @@
+#include "prog/OpenWithFile.h"
+
+#include "prog/MapOpenWith.h"
+
+#include <orv/Logger.h>
+#include <orv/QtToString.h>
+#include <orv/XNode.h>
+
+#include <QFile>
+
+#include <memory>
+
+using namespace orv;
+
+namespace orvFinder {
+
+bool OpenWithFile::keep_damaged_aside(const QFileInfo &file, const char *caller)
+{
+    if (!file.exists())
+        return true;
+    std::unique_ptr<XNode> parsed(XNode::parseFile(file));
+    if (parsed)
+        return true;
+    const QString path = file.absoluteFilePath();
+    const QString bad = path + ".bad";
+    QFile::remove(bad);
+    if (!QFile::rename(path, bad)) {
+        Logger::logFormatted<ERROR>(
+            "$, <<<$>>> does not parse and cannot be kept as <<<$>>>, not written",
+            QString::fromLatin1(caller), path, bad);
+        return false;
+    }
+    Logger::logFormatted<WARNING>("$, <<<$>>> did not parse, kept as <<<$>>>",
+                                  QString::fromLatin1(caller), path, bad);
+    return true;
+}
+
+bool OpenWithFile::transact(const QFileInfo &file, const std::function<bool(XNode *)> &edit)
+{
+    const QFileInfo fresh(file.absoluteFilePath());
+    if (fresh.exists()) {
+        if (!keep_damaged_aside(fresh, "OpenWithFile::transact"))
+            return false;
+        if (QFileInfo::exists(fresh.absoluteFilePath()))
+            return XNode::transact(fresh, edit);
+    }
+    Logger::logFormatted<INFO>("OpenWithFile::transact, writing <<<$>>> anew",
+                               fresh.absoluteFilePath());
+    std::unique_ptr<XNode> root(XNode::createRoot("OVOpenWithInterface", QString(), nullptr));
+    root->addNode(MapOpenWith::instance().toNode(), false);
+    return root->saveNodeToXml(fresh, QString());
+}
+
+} // namespace orvFinder

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QFileInfo>
+
+#include <functional>
+
+namespace orv {
+class XNode;
+}
+
+namespace orvFinder {
+
+// Changes of the open-with file that must not fail on a missing or damaged file.
+class OpenWithFile
+{
+public:
+    // A file that does not parse is moved aside as "<name>.bad" (WARNING, caller in the line).
+    // False (ERROR) when it cannot be moved; true for a missing or readable file.
+    static bool keep_damaged_aside(const QFileInfo &file, const char *caller);
+
+    // Loads the file, lets edit change its tree and saves it when edit returns true. A missing
+    // file, or one that did not parse (kept aside first), is written anew as an
+    // "OVOpenWithInterface" root holding the bindings in memory; edit is not asked then.
+    static bool transact(const QFileInfo &file, const std::function<bool(orv::XNode *root)> &edit);
+};
+
+} // namespace orvFinder
