@@ -14,8 +14,10 @@ sed -i -e 's|<LogWindow bounds="0,0,0,0" visible="false" >|<LogWindow bounds="0,
 grep -q '<XStatsWindow visible="true"' "$config" || { echo "AppToolWindowsRun: no XTools node" >&2; exit 1; }
 export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home-cache"
 unset ORVTESTING
+. "$here/FirstMessageClose.sh"
 "$program" app > "$home/out2.txt" 2>&1 &
 pid=$!
+close_first_message || { kill "$pid" 2> /dev/null; exit 1; }
 win=$(timeout 150 xdotool search --sync --onlyvisible --name "Orvane Vireve|^OV " | head -n 1)
 log=$(timeout 30 xdotool search --sync --onlyvisible --name "Orv Logger" | head -n 1)
 if [ -z "$win" ] || [ -z "$log" ]; then

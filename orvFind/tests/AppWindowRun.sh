@@ -13,8 +13,10 @@ if ! command -v xdotool > /dev/null 2>&1; then
     echo "AppWindowRun: xdotool not found" >&2
     exit 1
 fi
+. "$(dirname "$0")/FirstMessageClose.sh"
 "$program" app > "$home/out.txt" 2>&1 &
 pid=$!
+close_first_message || { kill "$pid" 2> /dev/null; exit 1; }
 win=$(timeout 150 xdotool search --sync --onlyvisible --name "Orvane Vireve|^OV " | head -n 1)
 if [ -z "$win" ]; then
     echo "AppWindowRun: no main window appeared" >&2

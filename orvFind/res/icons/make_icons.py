@@ -53,6 +53,11 @@ SHAPES = {
               '<line x1="6" y1="1" x2="10" y2="1"/><line x1="7" y1="7" x2="7" y2="12"/>'
               '<line x1="9" y1="7" x2="9" y2="12"/>',
     "edit": '<polygon points="2,14 3,10 11,2 14,5 6,13"/><line x1="9" y1="4" x2="12" y2="7"/>',
+    "ar_down": '<polyline points="3,9 8,14 13,9"/><line x1="8" y1="2" x2="8" y2="14"/>',
+    "delete_all": '<rect x="4" y="4" width="8" height="11"/><line x1="2" y1="4" x2="14" y2="4"/>'
+                  '<line x1="6" y1="1" x2="10" y2="1"/><line x1="6" y1="7" x2="10" y2="12"/>'
+                  '<line x1="10" y1="7" x2="6" y2="12"/>',
+    "apply": '<polyline points="2,8 6,12 14,3"/>',
     "cancel": '<circle cx="8" cy="8" r="6.5"/><line x1="5" y1="5" x2="11" y2="11"/>'
               '<line x1="11" y1="5" x2="5" y2="11"/>',
     # a test tube: the test run of an application, and the same crossed out when it failed
@@ -60,6 +65,43 @@ SHAPES = {
                   '<line x1="6" y1="7" x2="10" y2="7"/>',
     "crash_test_failed": '<path d="M6 1 V11 A2 2 0 0 0 10 11 V1"/><line x1="5" y1="1" x2="11" y2="1"/>'
                          '<line x1="1" y1="15" x2="15" y2="3" stroke="#c33"/>',
+    # details window: hit stepping, layers, pattern mode, file manager, tab icons
+    "ar_up_up": '<line x1="3" y1="2" x2="13" y2="2"/><polyline points="3,9 8,4 13,9"/>'
+                '<polyline points="3,14 8,9 13,14"/>',
+    "ar_down": '<polyline points="3,9 8,14 13,9"/><line x1="8" y1="2" x2="8" y2="14"/>',
+    "ar_down_down": '<line x1="3" y1="14" x2="13" y2="14"/><polyline points="3,7 8,12 13,7"/>'
+                    '<polyline points="3,2 8,7 13,2"/>',
+    "layer": '<polygon points="8,2 15,6 8,10 1,6"/><polyline points="1,9 8,13 15,9"/>',
+    "pattern": '<rect x="1" y="5" width="14" height="6" stroke-dasharray="2 1"/>'
+               '<line x1="8" y1="2" x2="8" y2="14"/>',
+    "fileManager1": '<path d="M1 3 H6 L7 4.5 H15 V13 H1 Z"/><line x1="1" y1="6.5" x2="15" y2="6.5"/>',
+    "text": '<polygon points="3,1 10,1 13,4 13,15 3,15"/><line x1="5" y1="6" x2="11" y2="6"/>'
+            '<line x1="5" y1="9" x2="11" y2="9"/><line x1="5" y1="12" x2="9" y2="12"/>',
+    "xml": '<polyline points="5,4 1,8 5,12"/><polyline points="11,4 15,8 11,12"/>'
+           '<line x1="9.5" y1="3" x2="6.5" y2="13"/>',
+    "bin": '<rect x="1" y="2" width="14" height="12"/><line x1="4.5" y1="5" x2="4.5" y2="11"/>'
+           '<rect x="8" y="5" width="4" height="6" rx="2"/>',
+    # the applications editor
+    "app_new": '<rect x="1" y="1" width="4" height="4"/><rect x="7" y="1" width="4" height="4"/>'
+               '<rect x="1" y="7" width="4" height="4"/><line x1="12" y1="8" x2="12" y2="15"/>'
+               '<line x1="8.5" y1="11.5" x2="15.5" y2="11.5"/>',
+    "menu_new": '<line x1="1" y1="3" x2="10" y2="3"/><line x1="1" y1="6.5" x2="10" y2="6.5"/>'
+                '<line x1="1" y1="10" x2="6" y2="10"/><line x1="12" y1="8" x2="12" y2="15"/>'
+                '<line x1="8.5" y1="11.5" x2="15.5" y2="11.5"/>',
+    "separator_new": '<line x1="1" y1="6" x2="10" y2="6" stroke-dasharray="2 1.5"/>'
+                     '<line x1="12" y1="8" x2="12" y2="15"/><line x1="8.5" y1="11.5" x2="15.5" y2="11.5"/>',
+    "separator": '<line x1="1" y1="8" x2="15" y2="8" stroke-dasharray="2 1.5"/>',
+    "details": '<rect x="1" y="2" width="14" height="12"/><line x1="4" y1="5.5" x2="12" y2="5.5"/>'
+               '<line x1="4" y1="8" x2="12" y2="8"/><line x1="4" y1="10.5" x2="9" y2="10.5"/>',
+    "copy": '<rect x="5" y="5" width="9" height="10"/><polyline points="3,11 2,11 2,1 11,1 11,3"/>',
+    "cut": '<circle cx="4" cy="12" r="2.5"/><circle cx="12" cy="12" r="2.5"/>'
+           '<line x1="5.5" y1="10" x2="12" y2="1"/><line x1="10.5" y1="10" x2="4" y2="1"/>',
+    "insert": '<rect x="3" y="3" width="10" height="12"/><rect x="6" y="1" width="4" height="3"/>'
+              '<line x1="6" y1="9" x2="10" y2="9"/><line x1="8" y1="7" x2="8" y2="11"/>',
+    "save_as": '<polygon points="1,1 12,1 15,4 15,15 1,15"/><rect x="4" y="1" width="7" height="4"/>'
+                '<rect x="4" y="9" width="8" height="6"/>',
+    "load_from": '<path d="M1 4 H6 L7 5 H15 V14 H1 Z"/><polyline points="6,10 8,8 10,10"/>'
+                  '<line x1="8" y1="8" x2="8" y2="13"/>',
 }
 
 

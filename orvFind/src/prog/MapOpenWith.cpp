@@ -2,6 +2,7 @@
 
 #include "gui/config/ConfigOrvFinder.h"
 #include "prog/GModel.h"
+#include "prog/OpenWithFile.h"
 
 #include <orv/Logger.h>
 #include <orv/QtToString.h>
@@ -120,10 +121,16 @@ bool MapOpenWith::save()
 
 bool MapOpenWith::save(const QString &path)
 {
-    return XNode::transact(QFileInfo(path), [](XNode *root) {
-        while (XNode *old = root->query("MapOpenWith"))
-            root->removeNode(old, true);
-        root->addNode(instance().toNode(), false);
-        return true;
-    });
+    // A missing or damaged file is written anew, as the open-with file's own rule says.
+    return orvFinder::OpenWithFile::transact(QFileInfo(path), &MapOpenWith::write_into);
+}
+
+bool MapOpenWith::write_into(XNode *root)
+{
+    if (!root)
+        return false;
+    while (XNode *old = root->query("MapOpenWith"))
+        root->removeNode(old, true);
+    root->addNode(instance().toNode(), false);
+    return true;
 }

@@ -30,11 +30,14 @@ public:
     // Adds the bindings of that open-with file.
     static void load(const QString &path);
     // Rewrites the "MapOpenWith" element of the open-with file named by the configuration record
-    // with the bindings in memory; the rest of the file stays. False when the file could not be
-    // read or written (the bindings stay in memory).
+    // with the bindings in memory; the rest of the file stays. A missing or damaged file is
+    // written anew (a damaged one kept as ".bad" first). False when it could not be written (the
+    // bindings stay in memory).
     static bool save();
     // The same for that open-with file.
     static bool save(const QString &path);
+    // Replaces the "MapOpenWith" elements of an open-with tree by the bindings in memory.
+    static bool write_into(orv::XNode *root);
     // Drops every binding (tests).
     void clear() { map.clear(); }
 

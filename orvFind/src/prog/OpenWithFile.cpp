@@ -47,7 +47,7 @@ bool OpenWithFile::transact(const QFileInfo &file, const std::function<bool(XNod
     Logger::logFormatted<INFO>("OpenWithFile::transact, writing <<<$>>> anew",
                                fresh.absoluteFilePath());
     std::unique_ptr<XNode> root(XNode::createRoot("OVOpenWithInterface", QString(), nullptr));
-    root->addNode(MapOpenWith::instance().toNode(), false);
+    MapOpenWith::write_into(root.get());
     return root->saveNodeToXml(fresh, QString());
 }
 

@@ -108,6 +108,34 @@ TEST(Stats, CountRunsOnThePoolAndIsShown)
     EXPECT_FALSE(pageText(stats).contains("read "));
 }
 
+// The show count limits the rows; "All" shows every row whatever the count says.
+TEST(Stats, ShowCountAndAll)
+{
+    orvtest::TestDir dir;
+    const QString path = dir.createFile("rows.txt", "aaabbc");
+    Page page;
+    Stats &stats = page.stats;
+    stats.open_file(QFileInfo(path));
+    stats.combo_length()->select(1);
+    // The characters shown as table cells: each cell is a line of the page's text.
+    const auto shownChars = [&] {
+        stats.button_go()->click();
+        EXPECT_TRUE(orvtest::waitFor([&] { return !stats.is_running(); }, 10000));
+        const QStringList lines = pageText(stats).split('\n');
+        QString shown;
+        for (const char *c : {"a", "b", "c"})
+            if (lines.contains(QString::fromLatin1(c)))
+                shown += QString::fromLatin1(c);
+        return shown.toStdString();
+    };
+    stats.line_show()->setText("1");
+    EXPECT_EQ(shownChars(), "a");
+    stats.line_show()->setText("2");
+    EXPECT_EQ(shownChars(), "ab");
+    stats.check_all()->setChecked(true);
+    EXPECT_EQ(shownChars(), "abc");
+}
+
 TEST(Stats, InvalidShowCountStartsNothing)
 {
     Page page;

@@ -10,10 +10,13 @@
 #include <orv/XButton.h>
 #include <orv/XCache.h>
 #include <orv/XCheckBox.h>
+#include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
+#include <orv/XTools.h>
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -279,4 +282,23 @@ TEST_F(ConfigDialogTest, CacheSizeThatIsNoNumberKeepsTheSize)
     dialog.editCacheSize->setText(QStringLiteral("456"));
     dialog.buttonOk->click();
     EXPECT_EQ(orv::XCache::cache_size_mb(), 456u);
+}
+
+TEST_F(ConfigDialogTest, AClickOnARowLabelTogglesItsBox)
+{
+    WinFinderConfig record;
+    record.flagStatusBar = false;
+    DiaOrvFinderConfig dialog(nullptr);
+    dialog.setup(record);
+    dialog.show();
+    orv::XLabel *label = nullptr;
+    for (orv::XLabel *l : dialog.findChildren<orv::XLabel *>()) {
+        if (l->text() == orv::xt(QStringLiteral("Status Bar")))
+            label = l;
+    }
+    ASSERT_TRUE(label);
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_TRUE(dialog.config().flagStatusBar) << "the copy hears the toggle at once";
+    dialog.buttonOk->click();
+    EXPECT_TRUE(dialog.config().flagStatusBar);
 }

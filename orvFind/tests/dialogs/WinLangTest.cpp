@@ -156,6 +156,8 @@ TEST_F(WinLangTest, OkSavesWithoutPlaceholderAndInstallsTheTable)
     const QByteArray saved = TestDir::readAll(langFile());
     ASSERT_FALSE(saved.isEmpty());
     EXPECT_FALSE(saved.contains("WRONG PLACE HERE"));
+    EXPECT_FALSE(saved.contains("_pointer")) << "no editor bookkeeping in the file";
+    EXPECT_FALSE(saved.contains("name=")) << saved.toStdString();
     std::unique_ptr<orv::XNode> reread(orv::XNode::parseQByteArray(saved));
     ASSERT_TRUE(reread);
     EXPECT_EQ(column(reread.get(), "ru"),

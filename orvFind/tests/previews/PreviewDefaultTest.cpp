@@ -115,6 +115,7 @@ TEST_F(DefaultPreview, UnboundFileOffersNewAppAndBindingWritesTheFile)
     EXPECT_TRUE(preview.buttonTest->isEnabled());
     EXPECT_TRUE(preview.checkAssociation->isChecked());
     EXPECT_TRUE(preview.checkAssociation->isEnabled());
+    EXPECT_EQ(messageText(), "");
     EXPECT_EQ(boundInFile(winFinderConfig.openWithConfig), QStringList {"dat=helper"});
 
     // The file read back as at a program start holds the binding; its tree is kept.
@@ -127,6 +128,17 @@ TEST_F(DefaultPreview, UnboundFileOffersNewAppAndBindingWritesTheFile)
     again.open_file(file);
     EXPECT_EQ(again.buttonApp->text(), "helper");
     EXPECT_TRUE(again.association);
+
+    // A second bound file: the flag stays true, the controls show the second binding.
+    OpenWith other = outputApp(QString());
+    other.name = "other";
+    other.title = "Other";
+    MapOpenWith::instance().add_OpenWith("log", other);
+    preview.open_file(QFileInfo(dir.createFile("b.log", "x")));
+    EXPECT_TRUE(preview.association);
+    EXPECT_EQ(preview.buttonApp->text(), "other");
+    EXPECT_EQ(preview.edTitle->text(), "Other");
+    EXPECT_TRUE(preview.buttonTest->isEnabled());
 
     // Without an extension nothing is bound.
     preview.open_file(QFileInfo(dir.createFile("Makefile", "x")));
@@ -223,6 +235,13 @@ TEST_F(DefaultPreview, ApplicationMenuOffersOnlyTestableApplications)
     top[0]->trigger();
     EXPECT_TRUE(runtest::waitFor([&] { return bool(preview.association); }, 3000));
     EXPECT_EQ(MapOpenWith::instance().get_OpenWith("dat").name, "helper");
+
+    // Without an open-with file there is no menu, only the line that says why.
+    winFinderConfig.openWithConfig = dir.file("none.xml");
+    orvtest::LogCapture log;
+    QTest::mouseClick(preview.buttonApp, Qt::LeftButton);
+    EXPECT_TRUE(orvtest::anyLineContains(
+        log.stop(), "WinFinder_open_with::create_open_with_app, problems loading from file"));
 }
 
 TEST(DefaultPreviewTimeout, ValueNotInTheListShowsTheFirstAndKeepsTheSetting)

@@ -291,12 +291,18 @@ TEST(MapOpenWith, SaveRewritesOnlyTheBindings)
     ASSERT_TRUE(tree);
     EXPECT_EQ(tree->count(), 4) << "the applications stay";
 
-    // A file that is missing or does not parse is left as it is; the binding stays in memory.
+    // A damaged file is kept aside and, like a missing one, written anew with the bindings.
     const QString broken = dir.createFile("broken.xml", "<OVOpenWithInterface><Menu");
-    EXPECT_FALSE(MapOpenWith::save(broken));
-    EXPECT_EQ(orvtest::TestDir::readAll(broken), "<OVOpenWithInterface><Menu");
-    EXPECT_FALSE(MapOpenWith::save(dir.file("missing.xml")));
-    EXPECT_FALSE(QFileInfo::exists(dir.file("missing.xml")));
-    EXPECT_TRUE(MapOpenWith::instance().has_OpenWith("log"));
+    const QString missing = dir.file("missing.xml");
+    EXPECT_TRUE(MapOpenWith::save(broken));
+    EXPECT_EQ(orvtest::TestDir::readAll(broken + ".bad"), "<OVOpenWithInterface><Menu");
+    EXPECT_TRUE(MapOpenWith::save(missing));
+    for (const QString &path : {broken, missing}) {
+        SCOPED_TRACE(path.toStdString());
+        std::unique_ptr<orv::XNode> fresh(orv::XNode::parseFile(path));
+        ASSERT_TRUE(fresh);
+        ASSERT_TRUE(fresh->query("MapOpenWith"));
+        EXPECT_EQ(fresh->query("MapOpenWith/OW")->getString("ext", QString()), "log");
+    }
     MapOpenWith::instance().clear();
 }

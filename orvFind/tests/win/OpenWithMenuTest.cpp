@@ -4,6 +4,7 @@
 #include "QtPrinters.h"
 #include "TestDir.h"
 
+#include "gui/apps/WinTreeEditorApps.h"
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/previews/XContainerPreviews.h"
 #include "gui/win/WinFinder.h"
@@ -17,6 +18,7 @@
 #include <orv/Preview.h>
 #include <orv/XAction.h>
 #include <orv/XBox.h>
+#include <orv/XButton.h>
 #include <orv/XCache.h>
 #include <orv/XMenu.h>
 #include <orv/XNode.h>
@@ -187,7 +189,7 @@ TEST_F(OpenWithMenuTest, MenusFromTheOpenWithFile)
     // Disabled applications and menus are absent; an empty title shows the name.
     EXPECT_EQ(entries(open),
               QStringList({"Viewer", "-", "[Tools] untitled", "-",
-                           orv::xt(QStringLiteral("Application Editor")) + "(off)"}));
+                           orv::xt(QStringLiteral("Application Editor"))}));
     EXPECT_TRUE(entries(&menu).contains(QStringLiteral("Configure: <txt>")));
     EXPECT_EQ(win->properties[QStringLiteral("file")].toString(),
               QFileInfo(alpha).absoluteFilePath());
@@ -214,6 +216,38 @@ TEST_F(OpenWithMenuTest, MenusFromTheOpenWithFile)
     const QMenu *empty = submenu(missing, orv::xt(QStringLiteral("Open with ...")));
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->actions().isEmpty());
+}
+
+TEST_F(OpenWithMenuTest, ApplicationEditorOnceAtATime)
+{
+    using orvFinder::WinTreeEditorApps;
+    ASSERT_FALSE(WinTreeEditorApps::is_open());
+    orv::XMenu menu(win);
+    win->build_menu_treeView(menu, QFileInfo(alpha));
+    orv::XAction *open = entry(submenu(menu, orv::xt(QStringLiteral("Open with ..."))),
+                               orv::xt(QStringLiteral("Application Editor")));
+    ASSERT_TRUE(open);
+    ASSERT_TRUE(open->isEnabled());
+    open->trigger();
+    ASSERT_TRUE(orvtest::waitFor([] { return WinTreeEditorApps::is_open(); }));
+    QPointer<WinTreeEditorApps> editor(WinTreeEditorApps::instance());
+    EXPECT_EQ(editor->geometry().size(), QSize(800, 500));
+
+    // While it is open the entry and the button wait disabled, and a second call opens nothing.
+    orv::XMenu again(win);
+    win->build_menu_treeView(again, QFileInfo(alpha));
+    EXPECT_FALSE(entry(submenu(again, orv::xt(QStringLiteral("Open with ..."))),
+                       orv::xt(QStringLiteral("Application Editor")))
+                     ->isEnabled());
+    win->on_timer_check_gui();
+    EXPECT_FALSE(win->buttonApps->isEnabled());
+    WinFinder_open_with::on_app_editor();
+    EXPECT_EQ(WinTreeEditorApps::instance(), editor.data());
+
+    editor->close();
+    EXPECT_TRUE(orvtest::waitDeleted(editor));
+    win->on_timer_check_gui();
+    EXPECT_TRUE(win->buttonApps->isEnabled());
 }
 
 TEST_F(OpenWithMenuTest, OutputIsShownAndStartsNoBoundProgram)

@@ -13,6 +13,7 @@
 #include <orv/XOrvaneTypes.h>
 #include <orv/XTypeDialog.h>
 
+#include "ImageColours.h"
 #include "LogRecorder.h"
 
 #include <QImage>
@@ -23,22 +24,6 @@
 #include <memory>
 
 namespace {
-
-// How many different colours a picture holds, counted up to 3.
-int colours(const QImage &image)
-{
-    QList<QRgb> seen;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2) {
-            const QRgb c = image.pixel(x, y);
-            if (!seen.contains(c)) {
-                seen << c;
-                if (seen.size() >= 3)
-                    return 3;
-            }
-        }
-    return seen.size();
-}
 
 bool hasButton(const QWidget &w, const QString &text)
 {
@@ -54,7 +39,7 @@ void expectDrawn(QWidget &dialog, const QString &buttonText)
     dialog.show();
     const QImage picture = dialog.grab().toImage();
     EXPECT_FALSE(picture.isNull());
-    EXPECT_GE(colours(picture), 3) << "not blank";
+    EXPECT_GE(orvtest::colours(picture), 3) << "not blank";
     EXPECT_TRUE(hasButton(dialog, buttonText));
     dialog.hide();
 }

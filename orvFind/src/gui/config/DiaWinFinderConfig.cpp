@@ -52,8 +52,9 @@ unsigned sane_font_size(unsigned size)
 
 void toggle_on_click(orv::XLabel *label, orv::XCheckBox *box)
 {
+    // A click, not a bare toggle, so the box's own listeners hear it.
     label->listenerMousePress += [box](const orv::XMouseEvent &) {
-        box->toggle();
+        box->click();
     };
 }
 

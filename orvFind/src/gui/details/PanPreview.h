@@ -1,6 +1,11 @@
 #pragma once
 
+#include <orv/PreviewHex.h>
+#include <orv/PreviewImage.h>
+#include <orv/PreviewXml.h>
 #include <orv/XPanel.h>
+
+#include <QString>
 
 namespace orv {
 class Preview;
@@ -33,6 +38,52 @@ public:
 protected:
     // Margins 0, the preview's ini, its widget added with stretch 1.
     void ini_standard_page(orv::Preview &preview);
+};
+
+// The standard pages: each shows its framework preview as it is.
+class PanPreviewHex : public PanPreview
+{
+    Q_OBJECT
+
+public:
+    ~PanPreviewHex() override;
+    QString type_as_string() const override { return QStringLiteral("PanPreviewHex"); }
+    orv::Preview *get_preview() override { return &preview; }
+    void ini() override { ini_standard_page(preview); }
+    bool is_fallback() override { return true; }
+    // The hex font between 6 and 64.
+    void on_zoom(bool bigger) override;
+
+    orv::PreviewHex preview;
+};
+
+class PanPreviewImg : public PanPreview
+{
+    Q_OBJECT
+
+public:
+    ~PanPreviewImg() override;
+    QString type_as_string() const override { return QStringLiteral("PanPreviewImg"); }
+    orv::Preview *get_preview() override { return &preview; }
+    void ini() override { ini_standard_page(preview); }
+    // Zooms around the mouse.
+    void on_zoom(bool bigger) override;
+
+    orv::PreviewImage preview;
+};
+
+class PanPreviewXml : public PanPreview
+{
+    Q_OBJECT
+
+public:
+    ~PanPreviewXml() override;
+    QString type_as_string() const override { return QStringLiteral("PanPreviewXml"); }
+    orv::Preview *get_preview() override { return &preview; }
+    void ini() override { ini_standard_page(preview); }
+    void on_zoom(bool bigger) override;
+
+    orv::PreviewXml preview;
 };
 
 } // namespace orvFinder

@@ -338,17 +338,11 @@ void PreviewDefault::on_set_OpenWith(OpenWith ow)
     }
     show_record(ow);
     MapOpenWith::instance().add_OpenWith(ext, ow);
-    const bool ok =
-        OpenWithFile::transact(QFileInfo(winFinderConfig.openWithConfig), [](orv::XNode *root) {
-            if (orv::XNode *old = root->query("MapOpenWith")) {
-                root->removeNode(old, true);
-            }
-            root->addNode(MapOpenWith::instance().toNode(), false);
-            return true;
-        });
-    if (ok)
+    if (MapOpenWith::save()) {
         association = true;
-    else
+        // The page said the extension was unknown.
+        show_message(QString());
+    } else
         orv::Logger::logFormatted<orv::DEBUG>(
             "PreviewDefault::on_set_OpenWith - TRANSACTION FAILED");
 }

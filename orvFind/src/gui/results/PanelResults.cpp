@@ -23,7 +23,6 @@
 
 #include <QColor>
 #include <QHeaderView>
-#include <QPointer>
 
 namespace orvFinder {
 
@@ -119,8 +118,7 @@ void PanelResults::on_jump_to_result(int row)
         return;
     }
     WinFinder_status_bar::show_file_info(this, fi);
-    scroll = Scroll::Idle;
-    ++jumpCount;
+    hitScroll.cancel();
 
     if (result.layer.is_binary_file()) {
         orv::Logger::logFormatted<orv::DEBUG>("PanelResults::on_jump_to_result, BIN FILE !");
@@ -153,11 +151,7 @@ void PanelResults::on_jump_to_result(int row)
     text->set_ruler(winFinderConfig.flagRuler);
     text->set_auto_wrap(winFinderConfig.flagAutoWrap);
     orv::viewText::XTextView &view = text->get_XTextView();
-    watch_file_loaded(view);
-
-    // Small files load inside open_file: the load is remembered until the hits are in place.
-    scroll = Scroll::Opening;
-    loadedWhileOpening = false;
+    hitScroll.watch(view);
     const bool loading = text->open_file(fi);
 
     orv::find::XRamLayerGroup &group = view.renderer.layerGroupSearch;
@@ -172,16 +166,10 @@ void PanelResults::on_jump_to_result(int row)
         layer.add_ram_layer(result.layer);
         layer.set_color_background(QColor(Qt::green).rgba());
         layer.set_active_mark_index(0);
-        if (!layer.has_active_mark_index() || !loading)
-            scroll = Scroll::Idle;
-        else if (loadedWhileOpening) {
-            scroll = Scroll::Idle;
-            scroll_to_active_hit(&view);
-        } else {
-            scroll = Scroll::WaitingLoad;
-        }
+        // A file loaded inside open_file scrolls now, one loading on a worker once it is in.
+        if (layer.has_active_mark_index() && loading)
+            hitScroll.request(HIT_LAYER, 200);
     } else {
-        scroll = Scroll::Idle;
         orv::Logger::logFormatted<orv::DEBUG>("PanelResults::on_jump_to_result, NIX");
     }
     view.re_paint();
@@ -189,47 +177,11 @@ void PanelResults::on_jump_to_result(int row)
     containerPreviews->setCurrentWidget(text->widget_preview());
 }
 
-void PanelResults::watch_file_loaded(orv::viewText::XTextView &view)
-{
-    if (watchedView == &view)
-        return;
-    watchedView = &view;
-    // The view lives in this panel's container, so it never outlives the panel.
-    view.listenerFileLoaded += [this](orv::viewText::XTextView *loaded) {
-        if (scroll == Scroll::Opening) {
-            loadedWhileOpening = true;
-        } else if (scroll == Scroll::WaitingLoad) {
-            scroll = Scroll::Idle;
-            scroll_to_active_hit(loaded);
-        }
-    };
-}
-
-void PanelResults::scroll_to_active_hit(orv::viewText::XTextView *view)
-{
-    QPointer<orv::viewText::XTextView> guard(view);
-    QPointer<PanelResults> panel(this);
-    const unsigned jump = jumpCount;
-    orv::XTools::run_in_gui_thread(
-        [guard, panel, jump] {
-            if (!panel || panel->jumpCount != jump)
-                return;
-            if (!guard || !guard->renderer.layerGroupSearch.contains_layer(HIT_LAYER))
-                return;
-            const orv::find::XRam *mark =
-                guard->renderer.layerGroupSearch.layer_by_ID(HIT_LAYER).active_mark();
-            if (mark)
-                guard->scrollToRam(*mark);
-        },
-        200);
-}
-
 void PanelResults::on_jump_to_result_simple(int row)
 {
     orv::Logger::logFormatted<orv::DEBUG>("PanelResults::on_jump_to_result_simple");
     stacked->setCurrentWidget(containerPreviews);
-    scroll = Scroll::Idle;
-    ++jumpCount;
+    hitScroll.cancel();
     const QFileInfo fi = model.fromRow(row);
     if (orv::XTools::is_modifier_control()) {
         orv::Logger::logFormatted<orv::DEBUG>("PanelResults::on_jump_to_result_simple, fi '$'", fi);

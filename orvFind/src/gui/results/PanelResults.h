@@ -2,6 +2,7 @@
 
 #include "find/OrvFind.h"
 #include "gui/previews/ContextPreviews.h"
+#include "gui/previews/HitScroll.h"
 #include "gui/results/FileResultModel.h"
 
 #include <orv/FileOpener.h>
@@ -91,9 +92,6 @@ private:
     void on_double_click(const QModelIndex &index);
     void setHeader();
     void on_preview_double_click(const orv::Preview *preview);
-    // The scroll to the first hit waits for the text view's load.
-    void watch_file_loaded(orv::viewText::XTextView &view);
-    void scroll_to_active_hit(orv::viewText::XTextView *view);
 
     orv::XSplitter *splitter = nullptr;
     orv::XTableViewClassic *tableResult = nullptr;
@@ -103,13 +101,8 @@ private:
     orv::XPanelStacked *stacked = nullptr;
     FileResultModel model;
     orv::XBrowser *browserSummary = nullptr;
-
-    enum class Scroll { Idle, Opening, WaitingLoad };
-    Scroll scroll = Scroll::Idle;
-    bool loadedWhileOpening = false;
-    // Counts the selections: a scroll meant for an earlier one is dropped.
-    unsigned jumpCount = 0;
-    orv::viewText::XTextView *watchedView = nullptr;
+    // The scroll to the first hit waits for the text view's load; a newer selection drops it.
+    HitScroll hitScroll;
 };
 
 } // namespace orvFinder

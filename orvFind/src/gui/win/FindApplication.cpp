@@ -3,6 +3,7 @@
 #include "gui/config/Bookmarks.h"
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/services/ChinaChars.h"
+#include "gui/start/DiaFirstMessage.h"
 #include "gui/win/WinFinder.h"
 #include "gui/win/WinTray.h"
 #include "main/ProgramEntry.h"
@@ -25,7 +26,7 @@
 static QString instanceKey()
 {
     return QStringLiteral("orvFind@")
-           + QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        + QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
 int FindApplication::orvFind(orv::KernelGUI &kernel)
@@ -40,7 +41,7 @@ int FindApplication::orvFind(orv::KernelGUI &kernel)
         return 0;
     }
     orv::XNode *app = kernel.getCreateNodeApplication();
-    // The first-start message comes with a later build.
+    orvFinder::DiaFirstMessage::show_at_start(app->root());
     orv::XNode *config = app->getCreateNode(QStringLiteral("Config"), QString(), nullptr);
     winFinderConfig.fromNode(config);
     MapOpenWith::load();

@@ -1,7 +1,9 @@
 #include "gui/win/WinFinder.h"
 
 #include "dir/PreviewDir.h"
+#include "gui/apps/WinTreeEditorApps.h"
 #include "gui/config/ConfigOrvFinder.h"
+#include "gui/details/WinDetails.h"
 #include "gui/previews/XContainerPreviews.h"
 #include "gui/properties/WinProperties.h"
 #include "gui/results/PanelResults.h"
@@ -118,10 +120,11 @@ bool WinFinder::open_file(const QFileInfo &file)
 
 void WinFinder::on_timer_check_gui()
 {
-    // The applications editor belongs to a later build; its button is enabled when present.
-    if (!buttonApps)
+    if (!buttonApps) {
+        orv::Logger::logFormatted<orv::ERROR>("WinFinder::on_timer_check_gui, bt ????");
         return;
-    buttonApps->setEnabled(true);
+    }
+    buttonApps->setEnabled(!WinTreeEditorApps::is_open());
 }
 
 void WinFinder::setUp(const QString &sSelectFile)
@@ -385,11 +388,10 @@ void WinFinder::set_view_mode(unsigned mode)
 void WinFinder::open_stand_alone_preview(const QFileInfo &file, const orv::find::XRamLayer &layer,
                                          const orv::find::XContentFilter &query)
 {
-    Q_UNUSED(query)
     FileResult r {layer, file};
     orv::Logger::logFormatted<orv::DEBUG>(
         "WinFinder::open_stand_alone_preview, * <<<$>>>, fResult:$", file, r.hits_as_string());
-    // The details window belongs to a later build: nothing opens yet.
+    WinDetails::open_stand_alone(file, layer, query);
 }
 
 void WinFinder::open_stand_alone_preview(const QFileInfo &file)

@@ -3,6 +3,7 @@
 
 #include "gui/config/Bookmarks.h"
 #include "gui/config/ConfigOrvFinder.h"
+#include "gui/history/DiaHistory.h"
 #include "gui/previews/XContainerPreviews.h"
 #include "gui/results/PanelResults.h"
 #include "gui/services/Terminal.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <memory>
 
@@ -258,6 +260,12 @@ void WinFinder::on_context_menu_pattern(QComboBox *comboBox)
             };
         }
     }
+    menu->addSeparator();
+    QPointer<QComboBox> combo(comboBox);
+    orv::XMenu::createAction(menu.get(), orv::xt(QStringLiteral("Edit History")))->listeners =
+        [this, combo] {
+            DiaHistory::edit_history_of(combo, this);
+        };
     menu->exec(QCursor::pos());
 }
 

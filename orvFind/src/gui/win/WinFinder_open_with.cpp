@@ -1,5 +1,6 @@
 #include "gui/win/WinFinder_open_with.h"
 
+#include "gui/apps/WinTreeEditorApps.h"
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/previews/ContextPreviews.h"
 #include "gui/previews/XContainerPreviews.h"
@@ -168,8 +169,11 @@ void WinFinder_open_with::create_open_with_app(WinFinder *window, orv::XMenu *me
         const OpenWith bound = map.get_OpenWith(ext);
         XAction *head = sub->createAction(shown_name(bound));
         head->set_icon_file(bound.icon);
-        head->listeners = [guarded, file, bound] {
-            run_entry(guarded, file, bound, false);
+        head->listeners = [guarded, context, file, bound] {
+            if (guarded && context && !orvFinder::shift_pressed.load())
+                context->open_bound(file);
+            else
+                run_entry(guarded, file, bound, false);
         };
         sub->addSeparator();
     }
@@ -187,10 +191,9 @@ void WinFinder_open_with::create_open_with_app(WinFinder *window, orv::XMenu *me
     create_ow_menu_structure(window, sub, root.get(), file);
 
     sub->addSeparator();
-    // The applications editor comes with a later build: the entry waits disabled.
-    XAction *editor =
-        sub->createAction(QIcon(QStringLiteral(":/ov/icons/app.svg")),
-                          xt(QStringLiteral("Application Editor")), false, false, false);
+    XAction *editor = sub->createAction(QIcon(QStringLiteral(":/ov/icons/app.svg")),
+                                        xt(QStringLiteral("Application Editor")), false, false,
+                                        !orvFinder::WinTreeEditorApps::is_open());
     editor->listeners = [] {
         on_app_editor();
     };
@@ -251,9 +254,11 @@ void WinFinder_open_with::ask_bind_extension(WinFinder *window, const QFileInfo 
 
 void WinFinder_open_with::on_app_editor()
 {
-    // The applications editor window comes with a later build.
-    Logger::logFormatted<INFO>(
-        "WinFinder_open_with::on_app_editor - no applications editor in this build");
+    if (orvFinder::WinTreeEditorApps::is_open()) {
+        Logger::logFormatted<ERROR>("WinFinder_open_with::on_app_editor - should never happen");
+        return;
+    }
+    orvFinder::WinTreeEditorApps::open_editor();
 }
 
 bool WinFinder_open_with::check_winfinder_win(WinFinder *window)

@@ -217,10 +217,8 @@ void WinFinder::setup_panel_find()
         orv::xt(QStringLiteral("Tree Views (Normal, Details, No Tree)")), buttonIconSize) = [this] {
         cycle_tree_view();
     };
-    // The applications editor comes with a later build: the button waits disabled.
     buttonApps =
         image_button(buttons, QStringLiteral("app.svg"), QStringLiteral("Custom Applications"));
-    buttonApps->setEnabled(false);
     *buttonApps = [] {
         WinFinder_open_with::on_app_editor();
     };

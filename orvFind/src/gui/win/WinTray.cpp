@@ -1,5 +1,6 @@
 #include "gui/win/WinTray.h"
 
+#include "gui/apps/WinTreeEditorApps.h"
 #include "gui/win/WinFinder.h"
 
 #include <orv/AbstractWindow.h>
@@ -94,6 +95,11 @@ void WinTray::on_timer()
     const std::vector<orv::AbstractWindow *> windows = orv::XTools::getAbstractWindows(false, true);
     if (windows.empty()) {
         WinFinder::quit_the_app();
+        return;
+    }
+    // The applications editor does not keep the program alone.
+    if (windows.size() == 1 && WinTreeEditorApps::is_open()) {
+        WinTreeEditorApps::close_instance();
         return;
     }
     for (orv::AbstractWindow *w : windows) {

@@ -137,11 +137,11 @@ void XTreeViewNode<M, N>::startDrag(Qt::DropActions supportedActions)
             indexes << index;
     if (indexes.isEmpty())
         return;
-    QMimeData *data = model()->mimeData(indexes);
-    if (!data)
+    QMimeData *mime = model()->mimeData(indexes);
+    if (!mime)
         return;
     auto *drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(mime);
     drag->exec(supportedActions, defaultDropAction());
 }
 

@@ -1,0 +1,217 @@
+// Searches of the text page on the pool: a 100 MB file searched while the GUI thread keeps its
+// 10 ms timer, a newer search replacing an older one, a stop, a page that goes or shows another
+// file while its search runs.
+#include "DetailsFixture.h"
+
+#include "gui/details/WinDetails.h"
+
+#include <orv/XButton.h>
+#include <orv/XComboBox.h>
+#include <orv/XLabel.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
+using orvFinder::PanPreviewAsc;
+using orvtest::TextPage;
+
+namespace {
+
+// 100 MB of text lines: "alpha" on three lines at the start, "omega" on two near the end.
+class BigFile : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new orvtest::TestDir;
+        path = new QString(dir->file(QStringLiteral("big.txt")));
+        QFile f(*path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray line("the quick brown fox jumps over the lazy dog 0123456789\n");
+        QByteArray block;
+        while (block.size() < (1 << 20) - line.size())
+            block += line;
+        const qint64 total = 100ll << 20;
+        f.write("alpha one\nalpha two\nalpha three\n");
+        while (f.size() + block.size() < total)
+            f.write(block);
+        f.write("omega one\nomega two\n");
+        f.close();
+    }
+    static void TearDownTestSuite()
+    {
+        delete path;
+        delete dir;
+    }
+    static bool idle(int ms = 60000)
+    {
+        return orvtest::waitFor([] { return PanPreviewAsc::searches_running() == 0; }, ms);
+    }
+
+    static orvtest::TestDir *dir;
+    static QString *path;
+};
+
+orvtest::TestDir *BigFile::dir = nullptr;
+QString *BigFile::path = nullptr;
+
+// The longest gap between two ticks of a 10 ms timer while the condition does not hold yet.
+struct TimerGaps
+{
+    TimerGaps()
+    {
+        clock.start();
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, now - last);
+
+            last = now;
+        });
+        timer.start();
+    }
+    QElapsedTimer clock;
+    QTimer timer;
+    qint64 last = 0;
+    qint64 longest = 0;
+};
+
+} // namespace
+
+// A regular expression: the file takes the engine several hundred milliseconds, so a search on
+// the GUI thread would stop the timer that long. Other programs on a loaded machine can pause the
+// thread too; one of three rounds without a pause of 50 ms shows the search is not the cause.
+TEST_F(BigFile, SearchingInPanelTwoKeepsTheGuiThreadResponsive)
+{
+    TextPage t;
+    t.page->bitsConfig.set_flag(PanPreviewAsc::BitSearchLayer2, true, true, true);
+    // The view's own load of the file is not what is measured here.
+    t.page->preview.open_file(QFileInfo(*path));
+    ASSERT_TRUE(orvtest::waitFor([&] { return !t.page->textView->isBusy(); }, 60000));
+    orvtest::spin(300);
+    orvFinder::PanelSearch *panel = t.page->panSearch[1];
+    ASSERT_FALSE(panel->buttonRegEx->isHidden());
+    panel->buttonRegEx->setChecked(true);
+    qint64 best = -1;
+    for (int round = 0; round < 3 && (best < 0 || best >= 50); ++round) {
+        TimerGaps gaps;
+        QElapsedTimer clock;
+        clock.start();
+        panel->comboPattern->setEditText(QStringLiteral("om[e]ga"));
+        panel->buttonFind->click();
+        EXPECT_TRUE(t.page->is_searching(1));
+        ASSERT_TRUE(orvtest::waitFor([&] { return !t.page->is_searching(1); }, 120000));
+        const qint64 searched = clock.elapsed();
+        // The scroll to the hit and the slider's colouring come later.
+        orvtest::spin(300);
+        std::cout << "[ gaps     ] search " << searched << " ms, longest pause of the GUI thread "
+                  << gaps.longest << " ms\n";
+        best = best < 0 ? gaps.longest : std::min(best, gaps.longest);
+        EXPECT_EQ(t.layer(1001).size(), 2u);
+        EXPECT_EQ(panel->labelHits->text(), QStringLiteral("2"));
+    }
+    EXPECT_LT(best, 50) << "the GUI thread paused";
+    EXPECT_TRUE(idle());
+}
+
+TEST_F(BigFile, ANewerSearchOfThePanelReplacesTheOlderOne)
+{
+    TextPage t;
+    t.page->preview.open_file(QFileInfo(*path));
+    t.page->panSearch[1]->comboPattern->setEditText(QStringLiteral("alpha"));
+    t.page->on_search(t.page->panSearch[1]);
+    t.page->panSearch[1]->comboPattern->setEditText(QStringLiteral("omega"));
+    t.page->on_search(t.page->panSearch[1]);
+    ASSERT_TRUE(orvtest::waitFor([&] { return !t.page->is_searching(1); }, 120000));
+    ASSERT_TRUE(idle());
+    orvtest::spin(50);
+    // Only the newer result, also after the older worker has ended.
+    EXPECT_EQ(t.layer(1001).size(), 2u);
+    EXPECT_EQ(t.page->panSearch[1]->comboPattern->currentText(), QStringLiteral("omega"));
+    EXPECT_EQ(t.page->panSearch[1]->comboPattern->get_string_items(),
+              std::vector<QString> {QStringLiteral("omega")});
+}
+
+TEST_F(BigFile, TheDeleteButtonStopsARunningSearch)
+{
+    TextPage t;
+    t.page->preview.open_file(QFileInfo(*path));
+    t.page->panSearch[0]->buttonRegEx->setChecked(true);
+    t.page->panSearch[0]->comboPattern->setEditText(QStringLiteral("om[e]ga"));
+    t.page->on_search(t.page->panSearch[0]);
+    ASSERT_TRUE(t.page->is_searching(0));
+    orvtest::spin(100);
+    t.page->panSearch[0]->buttonDelete->click();
+    EXPECT_FALSE(t.page->is_searching(0));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(idle());
+    std::cout << "[ stopped  ] the search ended " << clock.elapsed() << " ms after the stop\n";
+    orvtest::spin(50);
+    EXPECT_FALSE(t.hasLayer(1000) && t.layer(1000).size() > 0);
+}
+
+TEST_F(BigFile, APageClosedOrShowingAnotherFileDropsItsSearch)
+{
+    {
+        auto t = std::make_unique<TextPage>();
+        t->page->preview.open_file(QFileInfo(*path));
+        t->page->panSearch[1]->comboPattern->setEditText(QStringLiteral("omega"));
+        t->page->on_search(t->page->panSearch[1]);
+        ASSERT_TRUE(t->page->is_searching(1));
+        t.reset();
+    }
+    ASSERT_TRUE(idle());
+    orvtest::spin(50);
+
+    TextPage t;
+    t.page->preview.open_file(QFileInfo(*path));
+    t.page->panSearch[1]->comboPattern->setEditText(QStringLiteral("omega"));
+    t.page->on_search(t.page->panSearch[1]);
+    // The file changes under the search: its hits belong to the other file.
+    t.page->preview.open_file(QFileInfo(t.path));
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(orvtest::waitFor([&] { return !t.page->is_searching(1); }));
+    EXPECT_FALSE(t.hasLayer(1001) && t.layer(1001).size() > 0);
+}
+
+TEST_F(BigFile, ClosingTheDetailsWindowDuringASearchIsClean)
+{
+    orv::XNode node;
+    QPointer<orvFinder::WinDetails> win(new orvFinder::WinDetails());
+    win->setup(&node, true);
+    win->set_file(QFileInfo(*path), false);
+    win->show();
+    orvFinder::PanelSearch *panel = win->panAsc->panSearch[1];
+    panel->buttonRegEx->setChecked(true);
+    panel->comboPattern->setEditText(QStringLiteral("om[e]ga"));
+    win->panAsc->on_search(panel);
+    ASSERT_TRUE(win->panAsc->is_searching(1));
+    win->close();
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return win.isNull();
+    }));
+    // The worker stops in the file and posts nothing to the gone window.
+    EXPECT_TRUE(idle(10000));
+    orvtest::spin(50);
+    // Its state was saved on the way out.
+    EXPECT_NE(node.query(QStringLiteral("PreviewAsc")), nullptr);
+}
+
+TEST(BackgroundSearch, AFileThatVanishedBeforeTheSearchGivesNoHits)
+{
+    TextPage t;
+    ASSERT_TRUE(QFile::remove(t.path));
+    ASSERT_TRUE(t.search(0, QStringLiteral("needle")));
+    EXPECT_EQ(t.layer(1000).size(), 0u);
+    EXPECT_EQ(t.page->panSearch[0]->labelHits->text(), QStringLiteral("0"));
+}

@@ -1,0 +1,232 @@
+// The details window: the tab it picks for a file, a tab that cannot show the file, the title of
+// program output, Return in a search field, its state across a close, the main window's way in.
+#include "DetailsFixture.h"
+
+#include "gui/details/PanPreview.h"
+#include "gui/details/WinDetails.h"
+#include "prog/OpenWith.h"
+
+#include <orv/XAction.h>
+#include <orv/XButton.h>
+#include <orv/XColorLabel.h>
+#include <orv/XComboBox.h>
+#include <orv/XLineEdit.h>
+#include <orv/XTabWidget.h>
+
+#include <QAction>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using orvFinder::PanPreviewAsc;
+using orvFinder::WinDetails;
+
+namespace {
+
+struct Details
+{
+    Details() { open(); }
+    void open()
+    {
+        win = std::make_unique<WinDetails>();
+        win->setup(&node, false);
+        win->resize(800, 500);
+    }
+    QString currentTab() const { return win->tabWidget->tabText(win->tabWidget->currentIndex()); }
+
+    orvtest::TestDir dir;
+    orv::XNode node;
+    std::unique_ptr<WinDetails> win;
+};
+
+} // namespace
+
+TEST(WinDetails, TabsInTheirOrderAndTheTabForEachFile)
+{
+    Details d;
+    QStringList tabs;
+    for (int i = 0; i < d.win->tabWidget->count(); ++i)
+        tabs << d.win->tabWidget->tabText(i);
+    EXPECT_EQ(tabs,
+              (QStringList {QStringLiteral("Text"), QStringLiteral("XML"), QStringLiteral("Image"),
+                            QStringLiteral("HEX"), QStringLiteral("Stats")}));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(d.win->tabWidget->tabIcon(i).isNull()) << i;
+    EXPECT_TRUE(d.win->tabWidget->tabIcon(4).isNull());
+
+    struct Row
+    {
+        const char *name;
+        QByteArray content;
+        bool statistics;
+        const char *tab;
+    };
+    const Row rows[] = {
+        {"a.xml", "<a><b/></a>", false, "XML"},
+        {"a.txt", "text\n", false, "Text"},
+        {"data.bin", QByteArray("\x01\x02\x00\x03", 4), false, "Text"},
+        {"NOEXT", "x", false, "Text"},
+        {"a.XML", "<a/>", false, "XML"},
+        {"stats.txt", "a b a\n", true, "Stats"},
+        {"stats.xml", "<a/>", true, "Stats"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = d.dir.createFile(row.name, row.content);
+        d.win->set_file(QFileInfo(path), row.statistics);
+        EXPECT_EQ(d.currentTab(), QString::fromLatin1(row.tab));
+        // The statistics page forgets its file on purpose, so each visit opens it again.
+        if (!row.statistics) {
+            EXPECT_EQ(d.win->current_page()->get_preview()->file_info().absoluteFilePath(),
+                      QFileInfo(path).absoluteFilePath());
+        }
+        EXPECT_EQ(d.win->current_file().absoluteFilePath(), QFileInfo(path).absoluteFilePath());
+    }
+    EXPECT_EQ(d.win->tray_prefix(), QStringLiteral("Details"));
+    EXPECT_TRUE(d.win->toString().startsWith(QStringLiteral("WinDetails")));
+}
+
+TEST(WinDetails, ATabThatCannotShowTheFileIsDisabled)
+{
+    Details d;
+    const QString path = d.dir.createFile("plain.txt", "only text, no picture\n");
+    d.win->set_file(QFileInfo(path), false);
+    d.win->show();
+    d.win->tabWidget->activate_panel(d.win->panImg);
+    const int image = d.win->tabWidget->indexOf(d.win->panImg);
+    EXPECT_TRUE(orvtest::waitFor([&] { return !d.win->tabWidget->isTabEnabled(image); }));
+    // The other tabs stay usable.
+    d.win->tabWidget->activate_panel(d.win->panHex);
+    EXPECT_TRUE(d.win->tabWidget->isTabEnabled(d.win->tabWidget->indexOf(d.win->panHex)));
+    EXPECT_EQ(d.win->panHex->preview.file_info().absoluteFilePath(),
+              QFileInfo(path).absoluteFilePath());
+    // A new file gives the tab its chance again.
+    d.win->set_file(QFileInfo(path), false);
+    EXPECT_TRUE(d.win->tabWidget->isTabEnabled(image));
+}
+
+TEST(WinDetails, TheTitleOfProgramOutputIsTheFileTheProgramRanOn)
+{
+    Details d;
+    const QString source = d.dir.createFile("source.txt", "x\n");
+    const QString output = d.dir.createFile("output.txt", "program said\n");
+    orvFinder::OpenWith run;
+    run.name = QStringLiteral("lister");
+    run.file = source;
+    run.cacheFile = QFileInfo(output).absoluteFilePath();
+    orvFinder::OpenWith::cache_add_OpenWith(run);
+    d.win->set_title(QFileInfo(output));
+    EXPECT_EQ(d.win->title(), source);
+    d.win->set_title(QFileInfo(source));
+    EXPECT_EQ(d.win->title(), QFileInfo(source).absoluteFilePath());
+}
+
+TEST(WinDetails, ReturnSearchesTheFocusedFieldOfTheTextTabOnly)
+{
+    Details d;
+    const QString path = d.dir.createFile("r.txt", orvtest::needleText(3));
+    d.win->set_file(QFileInfo(path), false);
+    d.win->panAsc->bitsConfig.set_flag(PanPreviewAsc::BitSearchLayer2, true, true, true);
+    d.win->show();
+    QApplication::setActiveWindow(d.win.get());
+    orvFinder::PanelSearch *second = d.win->panAsc->panSearch[1];
+    second->comboPattern->setEditText(QStringLiteral("needle"));
+    second->comboPattern->setFocus();
+    ASSERT_TRUE(orvtest::waitFor(
+        [&] { return second->comboPattern->isAncestorOf(QApplication::focusWidget()); }, 2000));
+    orv::XAction *enter = nullptr;
+    for (QAction *a : d.win->findChildren<QAction *>())
+        if (a->shortcut() == QKeySequence(Qt::Key_Return))
+            enter = qobject_cast<orv::XAction *>(a);
+    ASSERT_NE(enter, nullptr);
+
+    d.win->tabWidget->activate_panel(d.win->panHex);
+    enter->trigger();
+    orvtest::spin(50);
+    EXPECT_FALSE(d.win->panAsc->is_searching(1));
+
+    d.win->tabWidget->activate_panel(d.win->panAsc);
+    second->comboPattern->setFocus();
+    enter->trigger();
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        orv::find::XRamLayerGroup &g = d.win->panAsc->textView->renderer.layerGroupSearch;
+        return g.contains_layer(1001) && g.layer_by_ID(1001).size() == 3;
+    }));
+}
+
+TEST(WinDetails, ThePatternButtonAndTheTextsSelectionDriveTheThirdLayer)
+{
+    Details d;
+    const QByteArray text = orvtest::needleText(2);
+    const QString path = d.dir.createFile("sel.txt", text);
+    d.win->set_file(QFileInfo(path), false);
+    d.win->show();
+    ASSERT_TRUE(
+        orvtest::waitFor([&] { return d.win->panAsc->textView->getTextViewModel() != nullptr; }));
+    const int at = text.indexOf("two words");
+    const orv::find::XRam selection(at, at + 9);
+    orv::find::XRamLayerGroup &group = d.win->panAsc->textView->renderer.layerGroupSearch;
+
+    // Mode off: a selection searches nothing.
+    d.win->panAsc->textView->listenerSelection.fire(selection);
+    EXPECT_FALSE(d.win->panAsc->is_searching(2));
+    d.win->buttonPattern->click();
+    EXPECT_TRUE(d.win->panAsc->propPatternSelection.get());
+    EXPECT_TRUE(d.win->buttonPattern->isChecked());
+    d.win->panAsc->textView->listenerSelection.fire(selection);
+    ASSERT_TRUE(orvtest::waitFor(
+        [&] { return group.contains_layer(1002) && group.layer_by_ID(1002).size() == 200; }));
+    d.win->buttonPattern->click();
+    EXPECT_FALSE(d.win->panAsc->propPatternSelection.get());
+    EXPECT_EQ(group.layer_by_ID(1002).size(), 0u);
+}
+
+TEST(WinDetails, ClosingKeepsTheTextTabsOptionsColoursAndHistories)
+{
+    Details d;
+    d.win->panAsc->bitsConfig.set_flag(PanPreviewAsc::BitWrap, true, true, true);
+    d.win->panAsc->panSearch[0]->add_history(QStringLiteral("kept"));
+    d.win->panAsc->panSearch[1]->colorLabel->setCol(QColor(Qt::blue));
+    d.win->show();
+    d.win->close();
+    d.win.reset();
+    d.open();
+    EXPECT_TRUE(d.win->panAsc->bitsConfig.isFlag(PanPreviewAsc::BitWrap));
+    EXPECT_EQ(d.win->panAsc->panSearch[0]->comboPattern->get_string_items(),
+              std::vector<QString> {QStringLiteral("kept")});
+    EXPECT_EQ(d.win->panAsc->panSearch[1]->color(), QColor(Qt::blue));
+}
+
+TEST(WinDetails, TheMainWindowOpensItForRegularFilesWithTheResultsHits)
+{
+    orvtest::TestDir dir;
+    EXPECT_EQ(WinDetails::open_stand_alone(QFileInfo(dir.path()), orv::find::XRamLayer(),
+                                           orv::find::XContentFilter()),
+              nullptr);
+    EXPECT_EQ(WinDetails::open_stand_alone(QFileInfo(dir.file(QStringLiteral("gone.txt"))),
+                                           orv::find::XRamLayer(), orv::find::XContentFilter()),
+              nullptr);
+
+    const QString path = dir.createFile("hits.txt", orvtest::needleText(4));
+    const orvFinder::FileResult result = orvtest::resultFor(path, QStringLiteral("needle"));
+    QPointer<WinDetails> win(WinDetails::open_stand_alone(
+        QFileInfo(path), result.layer, orvtest::filterFor(QStringLiteral("needle"))));
+    ASSERT_TRUE(win);
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(win->size(), QSize(800, 500));
+    EXPECT_EQ(win->tabWidget->currentWidget(), win->panAsc);
+    orv::find::XRamLayerGroup &group = win->panAsc->textView->renderer.layerGroupSearch;
+    ASSERT_TRUE(group.contains_layer(1000));
+    EXPECT_EQ(group.layer_by_ID(1000).size(), 4u);
+    EXPECT_EQ(win->panAsc->panSearch[0]->comboPattern->currentText(), QStringLiteral("needle"));
+    win->close();
+    // Deleted on close.
+    EXPECT_TRUE(orvtest::waitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return win.isNull();
+        },
+        5000));
+}
