@@ -40,6 +40,9 @@ void PDirInfo::scan_dir(const QString &folder)
 
 void PDirInfo::count(const QString &folder)
 {
+    // An empty path would be read as the working folder.
+    if (folder.isEmpty())
+        return;
     // One entry at a time, so that a stop is seen within one file-system call even in a folder
     // of many entries.
     QDirIterator it(folder, QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);

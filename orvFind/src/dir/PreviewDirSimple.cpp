@@ -116,6 +116,8 @@ bool PreviewDirSimple::open_file(const QFileInfo &file)
         &guard,
         [path] {
             FolderCounts c;
+            if (path.isEmpty())
+                return c; // an empty path would be read as the working folder
             const QFileInfoList entries = QDir(path).entryInfoList(
                 QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden,
                 QDir::Name | QDir::DirsFirst);

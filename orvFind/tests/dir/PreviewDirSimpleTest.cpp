@@ -247,3 +247,14 @@ TEST(PreviewDirSimple, PreviewGoneWhileCounting)
     orvtest::spin(200);
     SUCCEED();
 }
+
+TEST(PreviewDirSimple, NoFolderCountsNothingRatherThanTheWorkingFolder)
+{
+    PDirInfo info;
+    info.scan_dir(QString());
+    EXPECT_EQ(info.files.load(), 0);
+    EXPECT_EQ(info.dirs.load(), 0);
+    Summary s;
+    s.deepAndWait();
+    EXPECT_EQ(rowValue(pageText(s.preview), QStringLiteral("Files")), QStringLiteral("0"));
+}
