@@ -9,14 +9,17 @@
 #include "dir/PreviewDirSimple.h"
 #include "dir/impl/PreviewDirImpl.h"
 #include "gui/previews/LimitedPreviewContainer.h"
+#include "gui/previews/XContainerPreviews.h"
 #include "gui/results/PanelThumbs.h"
 
+#include <orv/XNode.h>
 #include <orv/XPanel.h>
 #include <orv/XTableWidget.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -301,4 +304,28 @@ TEST(PreviewDir, NamesAndText)
     EXPECT_EQ(p.thumb_size(), 128);
     p.set_thumb_size(200);
     EXPECT_EQ(p.thumb_size(), 200);
+}
+
+TEST(PreviewDir, ContainerStateMakesTheDirectoryPreviewAndKeepsItsSplitter)
+{
+    auto *container = new orvFinder::XContainerPreviews();
+    container->addStandardPreviews();
+    std::unique_ptr<orv::XNode> node(
+        orv::XNode::createRoot(QStringLiteral("Previews"), QString(), nullptr));
+    // Restoring a state makes the directory preview, adds its widget and gives it its element.
+    container->from_node(node.get());
+    orvFinder::AbstractPreviewDir *dir = container->previewDirectory();
+    ASSERT_NE(dynamic_cast<PreviewDir *>(dir), nullptr);
+    EXPECT_TRUE(container->containsWidget(dir->widget_preview()));
+    bool element = false;
+    for (const orv::XNode *child : node->children())
+        element = element || child->isType(QStringLiteral("PreviewDir"));
+    EXPECT_TRUE(element);
+    EXPECT_EQ(container->previewDirectory(), dir) << "made once";
+    container->to_node();
+    // It is not one of the registered previews, yet goes with the container.
+    EXPECT_EQ(container->previews().count(dir), 0u);
+    QPointer<QWidget> widget(dir->widget_preview());
+    delete container;
+    EXPECT_TRUE(widget.isNull());
 }
