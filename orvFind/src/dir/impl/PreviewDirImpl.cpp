@@ -75,6 +75,9 @@ PreviewDir::Impl::Impl() = default;
 PreviewDir::Impl::~Impl()
 {
     reader.drop();
+    // A grid that stays (its widget outlives the preview) must not reach this loader.
+    if (gridAlive)
+        grid->set_loader(nullptr);
     thumbLoader.stop();
 }
 
@@ -96,6 +99,7 @@ void PreviewDir::Impl::ini(AbstractPreviewDir *owner)
     grid = new PanelThumbs();
     viewStack->add(grid, true);
     grid->set_loader(&thumbLoader);
+    gridAlive = grid;
     grid->scrollPanel->listenerViewChanged += [this, alive = QPointer<QObject>(&guard)] {
         if (alive)
             on_visible_tiles();

@@ -90,6 +90,7 @@ private:
 
     // Calls that come back later check it: the listing may be gone by then.
     QObject guard;
+    QPointer<QObject> gridAlive;
     LatestOnly reader;
     bool reading = false;
     // A listing that waits for the rows before to be freed.
