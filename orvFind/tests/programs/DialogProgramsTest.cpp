@@ -4,8 +4,10 @@
 #include <orv/KernelGUI.h>
 #include <orv/TestContext.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -77,6 +79,59 @@ TEST(DialogPrograms, ConfigCancelledIsReported)
     const auto lines = runAnswering(QStringLiteral("dia.config"), false, &code);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(orvtest::anyLineContains(lines, "dialog cancelled"));
+}
+
+// Clicks the button of a file-dialog program, cancels the dialog and reads the window's label.
+QString labelAfterCancelling(const QString &program, const QString &buttonText)
+{
+    orv::KernelGUI &kernel = orv::KernelGUI::kernelGui();
+    kernel.fromString(program);
+    int step = 0;
+    QString label;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            return;
+        }
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || w->windowTitle() != program)
+                continue;
+            if (step == 0) {
+                for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+                    if (b->text() == buttonText) {
+                        step = 1;
+                        // Queued: the dialog's own loop must not run inside this timer call.
+                        QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+                    }
+                }
+            } else {
+                for (QLabel *l : w->findChildren<QLabel *>()) {
+                    if (l->text() == QStringLiteral("CANCELLED SELECTION"))
+                        label = l->text();
+                }
+                if (!label.isEmpty())
+                    w->close();
+            }
+        }
+    });
+    driver.start(100);
+    QTimer::singleShot(20000, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->close();
+    });
+    EXPECT_EQ(orv::TestContextAdder::getTestContext(program).exec(kernel), 0);
+    return label;
+}
+
+TEST(DialogPrograms, CancelledFileDialogsShowCancelledSelection)
+{
+    EXPECT_EQ(labelAfterCancelling(QStringLiteral("dia.selFile"), QStringLiteral("&2 open file")),
+              QStringLiteral("CANCELLED SELECTION"));
+    EXPECT_EQ(labelAfterCancelling(QStringLiteral("dialogs.selectFile.pluginTest"),
+                                   QStringLiteral("open file (CUSTOM)")),
+              QStringLiteral("CANCELLED SELECTION"));
 }
 
 } // namespace
