@@ -97,8 +97,10 @@ public:
     static std::vector<TestContext *> getTests(const QString &filter);
     static std::vector<const TestContext *> getTestsByFilter(const QString &filter);
     static bool hasTest(const QString &name);
-    // Lists entries in the log: the basic ones without a filter, all with "all".
-    static void showTests(unsigned indent, const QString &filter);
+    // Lists entries in the log: the basic ones without a filter, all with "all"; the count selected.
+    static int showTests(unsigned indent, const QString &filter);
+    // As showTests, then every entry when the filter selects none: an unknown name shows what runs.
+    static void showTestsOrAll(unsigned indent, const QString &filter);
     // Empties the registry and frees its entries.
     static void deleteAll();
 

@@ -76,9 +76,9 @@ TEST(TestContext, Listing)
 {
     orvtest::LogCapture log;
     ASSERT_TRUE(log.started);
-    orv::TestContextAdder::showTests(4, "");
-    orv::TestContextAdder::showTests(0, "a");
-    orv::TestContextAdder::showTests(0, "all");
+    EXPECT_EQ(orv::TestContextAdder::showTests(4, ""), 12);
+    EXPECT_EQ(orv::TestContextAdder::showTests(0, "a"), 3);
+    EXPECT_EQ(orv::TestContextAdder::showTests(0, "all"), 12);
     orv::Logger::quit();
     std::vector<std::pair<unsigned, QString>> lines;
     for (const auto &l : log.recorder->lines) {
@@ -116,6 +116,21 @@ TEST(TestContext, Listing)
     // "all": every entry marked, and no total line at the end
     EXPECT_EQ(lines.size(), expected.size() + 12 + 5);
     EXPECT_EQ(lines.back().second, "");
+}
+
+TEST(TestContext, ANameThatMatchesNothingListsEverything)
+{
+    orvtest::LogCapture log;
+    ASSERT_TRUE(log.started);
+    orv::TestContextAdder::showTestsOrAll(0, "noSuchName");
+    orv::Logger::quit();
+    QStringList texts;
+    for (const auto &l : log.recorder->lines)
+        texts << l.text;
+    EXPECT_TRUE(texts.contains("Tests total:0 of 12 - filtered by:'noSuchName'"))
+        << texts.join('\n').toStdString();
+    EXPECT_TRUE(texts.contains(" rt.seven")) << "then every entry, marked";
+    EXPECT_TRUE(texts.contains("+ABC"));
 }
 
 TEST(TestContext, DeleteAllEmptiesTheRegistry)

@@ -150,7 +150,7 @@ int commandNotFound(KelvoTesting &framework, const QString &command)
         return 1;
     }
     if (KernelGUIConfig::flagTesting)
-        TestContextAdder::showTests(4, command);
+        TestContextAdder::showTestsOrAll(4, command);
     if (!KernelGUIConfig::flagConsoleOnly && !KernelGUIConfig::flagTesting) {
         if (command.isEmpty())
             XBox::warn(nullptr, QStringLiteral("Test not defined"),
@@ -335,7 +335,7 @@ int KelvoTesting::mainTestConsole(KernelGUI &kernel, bool, const QStringList &)
         framework.addLogAppender(new AppenderConsole(false));
         if (!framework.iniTestFramework(allLevels))
             return 1;
-        TestContextAdder::showTests(4, kernel.hasCommand() ? command : QString());
+        TestContextAdder::showTestsOrAll(4, kernel.hasCommand() ? command : QString());
         Logger::quit();
         return 1;
     }

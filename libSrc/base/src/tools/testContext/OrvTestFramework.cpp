@@ -160,7 +160,7 @@ int OrvTestFramework::mainTest(KernelTerminal &kernel)
         std::exit(1);
     }
     if (kernel.hasCommand()) {
-        TestContextAdder::showTests(4, command);
+        TestContextAdder::showTestsOrAll(4, command);
         if (command != QLatin1String("all")) {
             Logger::logFormatted<DEBUG>();
             Logger::logFormatted<DEBUG>("test '$' not found", command);

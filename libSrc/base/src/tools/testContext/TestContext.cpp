@@ -243,11 +243,11 @@ bool TestContextAdder::hasTest(const QString &name)
     return map && map->hasTest(name);
 }
 
-void TestContextAdder::showTests(unsigned indent, const QString &filter)
+int TestContextAdder::showTests(unsigned indent, const QString &filter)
 {
     TestContextMap *map = registry.load();
     if (!map)
-        return;
+        return 0;
     const bool all = filter == QLatin1String("all");
     const bool noFilter = filter.isEmpty();
     int basic = 0;
@@ -282,12 +282,19 @@ void TestContextAdder::showTests(unsigned indent, const QString &filter)
     Logger::logFormatted<DEBUG>(indent, "all   tests:$", total);
     Logger::logFormatted<DEBUG>();
     if (all)
-        return;
+        return int(selected.size());
     if (noFilter)
         Logger::logFormatted<DEBUG>(indent, "Tests total:$", total);
     else
         Logger::logFormatted<DEBUG>(indent, "Tests total:$ of $ - filtered by:'$'",
                                     int(selected.size()), total, filter);
+    return int(selected.size());
+}
+
+void TestContextAdder::showTestsOrAll(unsigned indent, const QString &filter)
+{
+    if (showTests(indent, filter) == 0)
+        showTests(indent, QStringLiteral("all"));
 }
 
 void TestContextAdder::deleteAll()
