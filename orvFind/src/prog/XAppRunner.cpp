@@ -4,6 +4,8 @@
 #include "prog/OpenWithProcess.h"
 #include "prog/OutputCache.h"
 
+#include <QFile>
+
 #include <orv/GuiThread.h>
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
@@ -132,7 +134,17 @@ void XAppRunner::start_open_with(orvFinder::WinFinder *window, const OpenWith &r
             Logger::logFormatted<INFO>("CACHE:$, sz:$ bytes", ow.cacheFile,
                                        format1000(QFileInfo(ow.cacheFile).size()));
             ow.sProcessOutput = OutputCache::read(ow.cacheFile);
-            report(ow, 50, false);
+            if (!is_error_banner(ow.sProcessOutput)) {
+                report(ow, 50, false);
+                return;
+            }
+            // The output of a failed run is no result to reuse: the run is tried again.
+            Logger::logFormatted<INFO>("XAppRunner::start_open_with, cached failure, run again");
+            QFile::remove(ow.cacheFile);
+            ow.set_cached(false);
+            ow.sProcessOutput.clear();
+            qt::run_in_Gui_Thread(
+                [ow] { startCaptured(ow, OpenWithCommand::build(ow, QFileInfo(ow.file))); }, 0);
         });
         return;
     }
@@ -150,6 +162,12 @@ void XAppRunner::start_open_with_terminal(orvFinder::WinFinder *window, const Op
     ow.file = file.absoluteFilePath();
     ow.window = window;
     startUnattached(ow, OpenWithCommand::build(ow, file).in_terminal(ow.flagKeepTerminalOpen));
+}
+
+bool XAppRunner::is_error_banner(const QString &output)
+{
+    static const QString head = QString(67, QLatin1Char('*')) + QLatin1String("\n*** ERROR: ");
+    return output.startsWith(head);
 }
 
 QString XAppRunner::error_banner(int code, const OpenWith &ow)

@@ -26,6 +26,8 @@ public:
     // The text shown instead of output when a run gave none: 0 failed to start, 888 no output,
     // 889 crashed, any other code a process error.
     static QString error_banner(int code, const orvFinder::OpenWith &ow);
+    // True for output that is one of error_banner's texts.
+    static bool is_error_banner(const QString &output);
 
     static orv::XEventListener<std::function<void(orvFinder::OpenWith)>> listenerOpenWith;
 };

@@ -9,7 +9,6 @@
 #include <orv/OrvaneEngine.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +27,7 @@ struct TestKernel : orv::KernelGUI
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/orvfind-home-XXXXXX"));
+    TestHome home;
     if (!home.isValid())
         return 2;
     useTestUserFolders(home.path());

@@ -6,7 +6,6 @@
 #include <orv/KernelEvents.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +27,7 @@ public:
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/orvfind-home-XXXXXX"));
+    TestHome home;
     if (!home.isValid())
         return 2;
     useTestUserFolders(home.path());

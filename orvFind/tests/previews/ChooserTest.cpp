@@ -1,5 +1,6 @@
 #include "PreviewsFixture.h"
 
+#include "dir/AbstractPreviewDir.h"
 #include "gui/previews/PreviewDefault.h"
 
 #include <orv/PreviewAscii.h>
@@ -18,7 +19,7 @@ using prevtest::starts;
 
 namespace {
 
-enum class Shown { Unchanged, Image, Text, Default };
+enum class Shown { Unchanged, Image, Text, Default, Directory };
 
 constexpr unsigned none = 0;
 constexpr unsigned ctrl = Qt::ControlModifier;
@@ -36,10 +37,11 @@ struct Row
 const char *const boundExtensions[] = {"png", "txt", "dat"};
 
 const std::vector<Row> rows = {
-    // A folder: no directory preview in this container, so nothing changes, whatever is held.
-    {"folder/", none, Shown::Unchanged, false},
-    {"folder/", ctrl, Shown::Unchanged, false},
-    {"folder/", ctrlAlt, Shown::Unchanged, false},
+    // A folder goes to the directory preview; CONTROL makes it the text preview's, CONTROL+ALT
+    // asks the exec-file dialog.
+    {"folder/", none, Shown::Directory, false},
+    {"folder/", ctrl, Shown::Text, false},
+    {"folder/", ctrlAlt, Shown::Unchanged, true},
     // A bound image goes to the image preview, never to its application.
     {"photo.png", none, Shown::Image, false},
     {"photo.png", ctrl, Shown::Text, false},
@@ -107,6 +109,8 @@ protected:
             return c->preview_by_extension("txt")->widget_preview();
         case Shown::Default:
             return c->preview_default()->widget_preview();
+        case Shown::Directory:
+            return c->previewDirectory()->widget_preview();
         case Shown::Unchanged:
             break;
         }
@@ -172,7 +176,8 @@ TEST_F(Chooser, SelectingStartsNothingAndOnlyExplicitOpensAndExecuteDo)
         dialogCount = execCount;
         pane.chooser.select_file(file);
         EXPECT_EQ(dialogs, 2);
-        expected.push_back({what + " executed", execCount, 1});
+        // A folder is no program: it runs nothing.
+        expected.push_back({what + " executed", execCount, file.isDir() ? 0 : 1});
     }
     orv::KernelGUI::set_modifier(0);
 

@@ -295,6 +295,23 @@ TEST(Runner, EmptyCacheFileIsRunAgain)
     EXPECT_FALSE(readText(cache).isEmpty());
 }
 
+TEST(Runner, ACachedFailureIsRunAgain)
+{
+    orvtest::TestDir dir;
+    const QFileInfo file(dir.createFile("f.txt", "x"));
+    const QString count = dir.file("count");
+    OpenWith ow = app("failed-before", "--ORVH_COUNT " + count, true, dir.path());
+    ow.file = file.absoluteFilePath();
+    const QString cache = ow.get_cache_file_name();
+    ASSERT_TRUE(OutputCache::write(cache, XAppRunner::error_banner(889, ow)));
+    Collector collector;
+    XAppRunner::start_open_with(nullptr, ow, file);
+    ASSERT_TRUE(collector.waitForRuns(1));
+    EXPECT_FALSE(collector.runs[0].is_cached());
+    EXPECT_FALSE(XAppRunner::is_error_banner(collector.runs[0].sProcessOutput));
+    EXPECT_EQ(countLines(count), 1) << "the program ran instead of the stored failure being shown";
+}
+
 TEST(OutputCache, PrivateFolderOfTheUser)
 {
     OutputCache::reset();

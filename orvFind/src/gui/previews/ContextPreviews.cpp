@@ -1,5 +1,6 @@
 #include "gui/previews/ContextPreviews.h"
 
+#include "dir/AbstractPreviewDir.h"
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/previews/DiaExecFile.h"
 #include "gui/previews/PreviewDefault.h"
@@ -97,8 +98,9 @@ void ContextPreviews::select_file(const QFileInfo &file)
 
     orv::Preview *candidate = nullptr;
     if (file.isDir()) {
-        // No directory preview in this build: a folder keeps what is shown.
-        if (!containerPreviews->previewDirectory())
+        // A container without a directory preview keeps what it shows.
+        candidate = containerPreviews->previewDirectory();
+        if (!candidate)
             return;
     }
     if (current)

@@ -1,6 +1,7 @@
 #include "gui/previews/PreviewDefault.h"
 
 #include "gui/config/ConfigOrvFinder.h"
+#include "gui/details/PanPreview.h"
 #include "gui/win/WindowBase.h"
 #include "prog/GModel.h"
 #include "prog/MapOpenWith.h"
@@ -9,7 +10,6 @@
 
 #include <orv/FileTools.h>
 #include <orv/Logger.h>
-#include <orv/PreviewHex.h>
 #include <orv/QtToString.h>
 #include <orv/XAction.h>
 #include <orv/XBox.h>
@@ -181,9 +181,8 @@ void PreviewDefault::ini()
     buttonTest->setEnabled(false);
 
     pages = content->add(new orv::XPanelStacked(false), true);
-    hex = std::make_unique<orv::PreviewHex>();
-    hex->ini();
-    pages->add(hex->widget_preview(), true);
+    hexPage = pages->add(new PanPreviewHex(), true);
+    hexPage->ini();
     viewOutput = pages->add(new orv::viewText::XTextView(), true);
     editMessage = pages->add(new orv::XTextEdit(), true);
     editMessage->setReadOnly(true);
@@ -411,6 +410,11 @@ void PreviewDefault::on_icon_button()
             .arg(edExtension ? edExtension->text() : QString()));
 }
 
+orv::PreviewHex *PreviewDefault::hexPreview() const
+{
+    return hexPage ? &hexPage->preview : nullptr;
+}
+
 void PreviewDefault::Hexviewer()
 {
     if (orv::XTools::is_modifier_control()) {
@@ -422,10 +426,10 @@ void PreviewDefault::Hexviewer()
         listenerHexViewer.fire(fiCurrent);
         return;
     }
-    if (!hex)
+    if (!hexPage)
         return;
-    hex->open_file(fiCurrent);
-    pages->setCurrentWidget(hex->widget_preview());
+    hexPage->preview.open_file(fiCurrent);
+    pages->setCurrentWidget(hexPage);
 }
 
 bool PreviewDefault::is_test_running() const

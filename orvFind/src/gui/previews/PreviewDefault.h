@@ -35,6 +35,8 @@ class XTextView;
 
 namespace orvFinder {
 
+class PanPreviewHex;
+
 // The preview of files no other preview shows: the extension, the application bound to it, the
 // controls to bind, unbind and test an application, and a hex view of the file.
 class PreviewDefault : public orv::Preview
@@ -88,7 +90,7 @@ public:
     orv::XPanelStacked *pages = nullptr;
     orv::viewText::XTextView *viewOutput = nullptr;
     orv::XTextEdit *editMessage = nullptr;
-    orv::PreviewHex *hexPreview() const { return hex.get(); }
+    orv::PreviewHex *hexPreview() const;
 
 private:
     void show_message(const QString &text);
@@ -97,7 +99,8 @@ private:
     void test_finished(int result);
 
     QPointer<orv::XPanel> mainPanel;
-    std::unique_ptr<orv::PreviewHex> hex;
+    // The hex page; Qt's child of the page stack.
+    PanPreviewHex *hexPage = nullptr;
     std::unique_ptr<OpenWithExec> testRun;
     QString testIcon;
 };

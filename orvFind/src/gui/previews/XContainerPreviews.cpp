@@ -1,5 +1,6 @@
 #include "gui/previews/XContainerPreviews.h"
 
+#include "dir/PreviewDir.h"
 #include "gui/previews/ContextPreviews.h"
 #include "gui/previews/PreviewDefault.h"
 #include "gui/services/WebSearchMenu.h"
@@ -32,11 +33,15 @@ XContainerPreviews::~XContainerPreviews()
 {
     // The container owns its previews. Their widgets go first, since a widget's callbacks reach
     // its preview; no chooser may show one of them afterwards.
-    for (orv::Preview *preview : registered) {
+    // The directory preview, kept outside the registry, goes with them.
+    std::vector<orv::Preview *> owned = registered;
+    if (previewDir)
+        owned.push_back(previewDir);
+    for (orv::Preview *preview : owned) {
         ContextPreviews::forget_preview(preview);
         delete preview->widget_preview();
     }
-    for (orv::Preview *preview : registered)
+    for (orv::Preview *preview : owned)
         delete preview;
 }
 
@@ -103,7 +108,17 @@ void XContainerPreviews::set_stand_alone_listener(std::function<void(const orv::
 
 AbstractPreviewDir *XContainerPreviews::previewDirectory()
 {
-    return nullptr;
+    if (!previewDir)
+        keep_directory_preview(new PreviewDir());
+    return previewDir;
+}
+
+AbstractPreviewDir *XContainerPreviews::keep_directory_preview(AbstractPreviewDir *preview)
+{
+    previewDir = preview;
+    preview->ini();
+    add(preview->widget_preview());
+    return preview;
 }
 
 void XContainerPreviews::from_node(orv::XNode *node)
@@ -112,12 +127,20 @@ void XContainerPreviews::from_node(orv::XNode *node)
         return;
     for (auto &entry : registry)
         entry.second->from_node(node->getCreateNode(entry.second->type(), QString(), nullptr));
+    AbstractPreviewDir *dir = previewDirectory();
+    if (!dir)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("prevDir == NULL"));
+    dir->from_node(node->getCreateNode(dir->type(), QString(), nullptr));
 }
 
 void XContainerPreviews::to_node()
 {
     for (auto &entry : registry)
         entry.second->to_node();
+    AbstractPreviewDir *dir = previewDirectory();
+    if (!dir)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("previewDirectory() == NULL"));
+    dir->to_node();
 }
 
 orv::Preview *XContainerPreviews::preview_by_extension(const QString &extension) const

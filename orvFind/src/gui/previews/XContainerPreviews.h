@@ -32,7 +32,7 @@ public:
     virtual void addStandardPreviews();
     // The function becomes the only stand-alone request listener of every registered preview.
     virtual void set_stand_alone_listener(std::function<void(const orv::Preview *)> fn);
-    // The directory preview; none in this build (null).
+    // The folder listing, made on the first call; not in the registry.
     virtual AbstractPreviewDir *previewDirectory();
     virtual void from_node(orv::XNode *node);
     virtual void to_node();
@@ -50,6 +50,12 @@ public:
 
     // The text last copied from the text preview to the content search.
     orv::XProp<QString> propCopyToSearch;
+
+protected:
+    // Adds a directory preview made by previewDirectory; the container owns it.
+    AbstractPreviewDir *keep_directory_preview(AbstractPreviewDir *preview);
+
+    AbstractPreviewDir *previewDir = nullptr;
 
 private:
     PreviewDefault *previewDefault = nullptr;

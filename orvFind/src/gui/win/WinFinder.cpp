@@ -1,5 +1,6 @@
 #include "gui/win/WinFinder.h"
 
+#include "dir/PreviewDir.h"
 #include "gui/apps/WinTreeEditorApps.h"
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/details/WinDetails.h"
@@ -181,7 +182,7 @@ void WinFinder::setUp(const QString &sSelectFile)
     };
     treeView->listenerDirectoryLoaded = [this](const QString &folder) {
         orv::Logger::logFormatted<orv::DEBUG>("WinFinder::setUp - dir reload, '$'", folder);
-        on_treeView_selectFile(QFileInfo(folder));
+        on_directory_loaded(folder);
     };
     treeView->listenerDoubleClickedFile = [this](const QFileInfo &f) {
         on_double_click_file(f);
@@ -212,6 +213,7 @@ void WinFinder::setUp(const QString &sSelectFile)
     if (winFinderConfig.flagUseFilter)
         treeView->set_filter(winFinderConfig.filter);
     treeView->setDirOnly(winFinderConfig.flagTreeDirOnly);
+    setup_preview_dir();
 
     setup_panel_find();
     setup_panel_scanDir();
@@ -377,9 +379,9 @@ void WinFinder::key_cycle_previews(QWidget *widget)
 
 void WinFinder::set_view_mode(unsigned mode)
 {
-    // The directory preview belongs to a later build; the mode is kept for it.
     if (!ContextPreviews::currentPreview())
         return;
+    PreviewDir::on_active_win_view(this, mode == 2 ? 1 : 0);
     view_mode.set_flags(mode, true);
 }
 
@@ -440,6 +442,10 @@ void WinFinder::on_hidden_files(bool show)
     nWin->setBool(QStringLiteral("flagHiddenFiles"), show);
     if (old == show)
         return;
+    if (PreviewDir *dir = current_preview_dir()) {
+        dir->set_hidden_files(show);
+        dir->refresh();
+    }
     treeView->set_hidden_files(show);
     treeView->invalidateModel();
 }

@@ -50,6 +50,7 @@ namespace orvFinder {
 
 class OpenWith;
 class PanelResults;
+class PreviewDir;
 class XContainerPreviews;
 struct FileResult;
 
@@ -115,6 +116,8 @@ public:
     void manage_combo_History(QComboBox *comboBox, const QString &text);
     void update_tree_background();
     void set_view_mode(unsigned mode);
+    // The container's directory preview when it is the folder listing, else null.
+    PreviewDir *current_preview_dir() const;
     static QString tooltip_file_info(const QFileInfo &file);
     static void quit_application();
     static void quit_the_app();
@@ -170,6 +173,8 @@ public:
     void build_menu_result(orv::XMenu &menu, const FileResult &result);
     // Window, file manager, terminal, clipboard, web search and bookmark entries.
     void add_shared_entries(orv::XMenu &menu, const QFileInfo &file);
+    // "Deep Info" for a folder: the directory preview counts its tree.
+    void add_deep_info_entry(orv::XMenu &menu, const QFileInfo &folder, bool rightSide);
     void on_context_menu_pattern(QComboBox *comboBox);
     void context_menu_fi_path_to_clipboard(QMenu *menu, const QFileInfo &file);
     void context_menu_fi_name_to_clipboard(QMenu *menu, const QFileInfo &file);
@@ -282,6 +287,10 @@ public:
 protected:
     void setup_window_appear_first_time(const QString &sSelectFile);
     void save_window_state();
+    // The folder listing's extensions, chooser and listeners.
+    void setup_preview_dir();
+    // A folder the tree has read: the listing of the folder shown is read again.
+    void on_directory_loaded(const QString &folder);
     orv::XSplitter *splitter = nullptr;
     orv::XNode *nodeTree = nullptr;
     // From the scan's start until its end callback has run: the worker must not start twice.

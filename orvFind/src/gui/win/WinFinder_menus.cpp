@@ -49,14 +49,8 @@ void WinFinder::setup_hotkeys()
     auto key = [this](int k, std::function<void()> fn) {
         return addHotKeyMethod(k, std::move(fn));
     };
-    key(Qt::CTRL | Qt::Key_1, [this] {
-        if (ContextPreviews::currentPreview())
-            view_mode.set_flags(2, true);
-    });
-    key(Qt::CTRL | Qt::Key_2, [this] {
-        if (ContextPreviews::currentPreview())
-            view_mode.set_flags(0, true);
-    });
+    key(Qt::CTRL | Qt::Key_1, [this] { set_view_mode(2); });
+    key(Qt::CTRL | Qt::Key_2, [this] { set_view_mode(0); });
     key(Qt::CTRL | Qt::Key_N, [this] { on_open_new_win(); });
     key(Qt::ALT | Qt::Key_R, [this] { on_navi_root(); });
     key(Qt::Key_F5, [this] { on_refresh(); });
@@ -191,6 +185,8 @@ void WinFinder::build_menu_treeView(orv::XMenu &menu, const QFileInfo &file)
         menu.createAction(orv::xt(QStringLiteral("Properties")))->listeners = [this, file] {
             on_open_stand_alone_preview(file);
         };
+    } else {
+        add_deep_info_entry(menu, file, false);
     }
 }
 
@@ -238,6 +234,8 @@ void WinFinder::build_menu_rightSide(orv::XMenu &menu, const QFileInfo &file)
         menu.createAction(orv::xt(QStringLiteral("Properties")))->listeners = [this, file] {
             on_open_stand_alone_preview(file);
         };
+    } else {
+        add_deep_info_entry(menu, file, true);
     }
 }
 

@@ -1,6 +1,7 @@
 // The navigation bar of the main window and the navigation through the tree and its history.
 #include "gui/win/WinFinder.h"
 
+#include "dir/PreviewDir.h"
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/win/WinFinderTexts.h"
 
@@ -170,8 +171,15 @@ void WinFinder::on_refresh()
 
 void WinFinder::on_thumb_size(bool bigger)
 {
-    // The directory preview with its thumbnails comes with a later build.
-    Q_UNUSED(bigger)
+    PreviewDir *dir = current_preview_dir();
+    if (!dir)
+        return;
+    orv::Logger::logFormatted<orv::DEBUG>("WinFinder_navigate::on_thumb_size, flagBigger:$, sz:$",
+                                          bigger, dir->thumb_size());
+    const unsigned size = next_thumb_size(unsigned(dir->thumb_size()), bigger);
+    orv::Logger::logFormatted<orv::DEBUG>("WinFinder_navigate::on_thumb_size, sz now:$", size);
+    dir->set_thumb_size(int(size));
+    dir->refresh();
 }
 
 void WinFinder::menu_history()
