@@ -143,7 +143,7 @@ void loadAndPaint(XTextView &view, GapWatch &gaps, const QString &path, const ch
 void pageSteps(XTextView &view, GapWatch &gaps)
 {
     QScrollBar *bar = view.verticalScrollBar();
-    // Qt lays the rows out in steps; the scroll range is whole once it stops growing.
+    // The scroll range is whole once it stops growing (a view laying rows out in steps grows it).
     QElapsedTimer layout;
     layout.start();
     for (int last = -1; last != bar->maximum();) {
@@ -286,6 +286,8 @@ int main(int argc, char **argv)
                 sizeof(orv::XLineInfo));
     pageSteps(view, gaps);
     pageSteps(view, gaps);
+    std::printf("memory: heap growth after scrolling %.1f MiB\n",
+                (heapInUse() - before) / 1048576.0);
     paintMarks(view, gaps);
 
     loadAndPaint(view, gaps, longLine, "100 MB line");

@@ -12,7 +12,9 @@
 #include <QColor>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 class QTimer;
 
@@ -96,6 +98,13 @@ public:
     // Files up to this many bytes are loaded at once; a setting for tests and the benchmark.
     static void setSyncLoadLimit(quint64 bytes);
 
+    // Rows are all one size: row r lies at r x row height, so the rows are laid out here without a
+    // record per row (Qt's list layout keeps two per row and lays millions out in steps).
+    QRect visualRect(const QModelIndex &index) const override;
+    QModelIndex indexAt(const QPoint &point) const override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    void doItemsLayout() override;
+
     RendererText renderer;
     XEventListener<std::function<void(const MouseOverMark &)>> listenerMouseOverMark;
     XEventListener<std::function<void(const find::XRam &)>> listenerViewport;
@@ -110,6 +119,14 @@ protected:
     void set_string(const QString &text) override;
     QString get_string() const override;
     void paintEvent(QPaintEvent *event) override;
+
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags flags) override;
+    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
 
     void on_mouse_press(const XMouseEvent &e);
     void on_mouse_drag(const XMouseEvent &e);
@@ -126,6 +143,13 @@ private:
     void installLoaded(XTextViewModel *model, bool detectWrap);
     void selectTo(const XMouseEvent &e);
     void finishReset(bool ok);
+    int rowTotal() const;
+    // The size of one row: the delegate's size of the first row, kept until the next layout.
+    QSize rowSize() const;
+    int rowHeight() const { return std::max(1, rowSize().height()); }
+    bool scrollsPerItem() const { return verticalScrollMode() == ScrollPerItem; }
+    // The rows [first, last] that meet the viewport's rows y0..y1; first > last for none.
+    std::pair<int, int> rowsIn(int y0, int y1) const;
 
     bool wrap = false;
     bool pressed = false;
@@ -140,6 +164,7 @@ private:
     quint64 resetTicket = 0;
     int busy = 0;
     QTimer *resizeTimer = nullptr;
+    mutable QSize cachedRowSize;
 
     friend class XTextViewTestAccess;
 };

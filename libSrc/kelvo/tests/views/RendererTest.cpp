@@ -192,6 +192,62 @@ TEST(RendererText, ManyMarksPaintAsTheWalkOverEveryMark)
 }
 
 // Misc, search layers, mouse-over, then the selection: the selection covers a search hit.
+TEST(RendererText, RowsWithManyMarksPaintAsEachMarkAlone)
+{
+    // Past a few prefixes a row is measured from one layout of its text: the same pixels as
+    // measuring each mark's prefixes on their own.
+    const QString texts[] = {
+        QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789 lorem ipsum dolor sit amet"),
+        QStringLiteral(
+            "a\u00e9b\u00e7d\u00fc\u00f6 caf\u00e9 na\u00efve r\u00e9sum\u00e9 \u00e0 la"),
+        QStringLiteral("a\u4e2db\u6587c\u5b57\u7b26 \u4e2d\u6587\u6587\u672c x"),
+        QStringLiteral("e\u0301 mixed \u4e2d and \u00e9 and \U0001F600 end"),
+    };
+    for (const QString &base : texts) {
+        const QString text = base + QLatin1Char(' ') + base;
+        SCOPED_TRACE(text.toStdString());
+        const QByteArray utf8 = text.toUtf8();
+        const XLineInfo li = piece(0, quint32(utf8.size()));
+        XRamLayer all;
+        std::vector<XRam> marks;
+        // A mark on every other character, so that no two marks meet.
+        int chars = 0;
+        for (int byte = 0; byte < utf8.size();) {
+            int length = 1;
+            while (byte + length < utf8.size() && (uchar(utf8.at(byte + length)) & 0xC0) == 0x80)
+                ++length;
+            if (chars++ % 2 == 0) {
+                XRam mark(byte, byte + length);
+                mark.color = kMark;
+                marks.push_back(mark);
+                all.add_mark(mark);
+            }
+            byte += length;
+        }
+        ASSERT_GT(marks.size(), 12u);
+        QImage together = blank();
+        {
+            QPainter painter(&together);
+            painter.setFont(fixedFont());
+            Renderer renderer;
+            renderer.draw_row_layers(&painter, QRect(0, 0, together.width(), 20), text, li, 0, all);
+        }
+        QImage alone = blank();
+        {
+            QPainter painter(&alone);
+            painter.setFont(fixedFont());
+            Renderer renderer;
+            for (const XRam &mark : marks) {
+                XRamLayer one;
+                one.add_mark(mark);
+                renderer.draw_row_layers(&painter, QRect(0, 0, alone.width(), 20), text, li, 0,
+                                         one);
+            }
+        }
+        EXPECT_EQ(together, alone);
+    }
+}
+
 TEST(RendererText, LayersPaintInTheirOrder)
 {
     orv::viewText::XTextView view;

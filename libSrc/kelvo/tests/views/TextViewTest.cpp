@@ -235,6 +235,51 @@ TEST(TextView, ScrollToRamMovesTheMarkIntoSight)
     EXPECT_EQ(log.stop("XTextView::scrollToRam").size(), 1u);
 }
 
+TEST(TextView, RowsLieAtFixedStepsAndScrollByRows)
+{
+    ShownView shown(400, 200);
+    XTextView &view = shown.view;
+    QString text;
+    for (int i = 0; i < 1000; ++i)
+        text += QStringLiteral("line %1\n").arg(i);
+    view.setText(text, true);
+    orvtest::processFor(50);
+    const int rows = view.model()->rowCount();
+    ASSERT_GE(rows, 1000);
+    const int h = view.visualRect(view.model()->index(0, 0)).height();
+    ASSERT_GT(h, 0);
+    const int page = view.viewport()->height() / h;
+    QScrollBar *bar = view.verticalScrollBar();
+    EXPECT_EQ(bar->pageStep(), page);
+    EXPECT_EQ(bar->maximum(), rows - page);
+    for (const int value : {0, 17, bar->maximum()}) {
+        SCOPED_TRACE(value);
+        bar->setValue(value);
+        for (const int row : {value, value + page / 2, value + page - 1}) {
+            SCOPED_TRACE(row);
+            const QRect r = view.visualRect(view.model()->index(row, 0));
+            EXPECT_EQ(r.top(), (row - value) * h);
+            EXPECT_EQ(r.height(), h);
+            EXPECT_GE(r.width(), view.viewport()->width());
+            EXPECT_EQ(view.indexAt(QPoint(5, r.top() + h / 2)).row(), row);
+            EXPECT_EQ(view.indexAt(QPoint(5, r.bottom())).row(), row);
+        }
+    }
+    EXPECT_FALSE(view.visualRect(QModelIndex()).isValid());
+    // Out of sight below: the row comes in at the bottom; above: at the top; in sight: no move.
+    bar->setValue(0);
+    EXPECT_FALSE(view.indexAt(QPoint(5, -1)).isValid());
+    view.scrollToRow(500);
+    EXPECT_EQ(bar->value(), 500 - page + 1);
+    view.scrollToRow(10);
+    EXPECT_EQ(bar->value(), 10);
+    view.scrollToRow(10 + page - 1);
+    EXPECT_EQ(bar->value(), 10);
+    bar->setValue(3);
+    view.scrollTo(view.model()->index(400, 0), QAbstractItemView::PositionAtCenter);
+    EXPECT_EQ(bar->value(), 400 - page / 2);
+}
+
 TEST(TextView, CtrlWheelZoomsBetweenFiveAndFortyEight)
 {
     ShownView shown;

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QRect>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
@@ -11,9 +12,19 @@
 
 namespace orv::viewText {
 
-RowText::RowText(const QString &t, const QFontMetrics &m, TextAdvance::Pieces *pieces)
+namespace {
+
+// Prefixes a row measures one by one before it lays itself out once for all the others.
+constexpr int kMeasuredAlone = 8;
+
+} // namespace
+
+RowText::RowText(const QString &t, const QFontMetrics &m, const QFont &f, QPaintDevice *d,
+                 TextAdvance::Pieces *pieces)
     : text(t)
     , metrics(m)
+    , font(f)
+    , device(d)
     , metricsF(m)
 {
     if (TextAdvance::measuresHere(text))
@@ -101,7 +112,8 @@ int RowText::width(int chars)
             widths.assign(size_t(text.length()) + 1, -1);
         int &w = widths[size_t(chars)];
         if (w < 0)
-            w = XTools::width_str_pixel(metrics, text, chars);
+            w = ++measured <= kMeasuredAlone ? XTools::width_str_pixel(metrics, text, chars)
+                                             : laidOutWidth(chars);
         return w;
     }
     if (chars < 0)
@@ -109,6 +121,33 @@ int RowText::width(int chars)
     if (last >= 0)
         chars = std::max(first, std::min(last, chars));
     return advance->x(chars);
+}
+
+int RowText::laidOutWidth(int chars)
+{
+    if (!layout && layoutFits) {
+        // Controls and U+009C are measured apart by QFontMetrics: such rows stay with it.
+        for (const QChar c : text) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x9c) {
+                layoutFits = false;
+                return XTools::width_str_pixel(metrics, text, chars);
+            }
+        }
+        layout = std::make_unique<QTextLayout>(text, font, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        if (line.isValid())
+            line.setLineWidth(qreal(INT_MAX));
+        layout->endLayout();
+    }
+    const QTextLine line = layout ? layout->lineAt(0) : QTextLine();
+    if (!line.isValid())
+        return XTools::width_str_pixel(metrics, text, chars);
+    // The same shaping of the whole text as QFontMetrics' prefix width, rounded as it rounds.
+    return qRound(line.cursorToX(chars));
 }
 
 int RowText::widthAll()

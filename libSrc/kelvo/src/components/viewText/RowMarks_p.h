@@ -15,7 +15,9 @@
 #include <unordered_map>
 #include <vector>
 
+class QPaintDevice;
 class QPainter;
+class QTextLayout;
 class QRect;
 class QTextOption;
 
@@ -27,8 +29,9 @@ class RowText
 {
 public:
     // A long row keeps what it measured in pieces, when given, for the next paint.
-    RowText(const QString &text, const QFontMetrics &metrics,
-            TextAdvance::Pieces *pieces = nullptr);
+    // The font and device are those of metrics: a row with many marks is laid out once with them.
+    RowText(const QString &text, const QFontMetrics &metrics, const QFont &font,
+            QPaintDevice *device, TextAdvance::Pieces *pieces = nullptr);
     ~RowText();
 
     // A long row measures no character beyond the pixels offset to offset + portWidth (and a
@@ -50,9 +53,12 @@ public:
 private:
     void ensure();
     bool isBoundary(int byte) const;
+    int laidOutWidth(int chars);
 
     const QString &text;
     const QFontMetrics &metrics;
+    const QFont font;
+    QPaintDevice *device;
     QFontMetricsF metricsF;
     TextAdvance::Pieces ownPieces;
     std::unique_ptr<TextAdvance> advance;
@@ -60,6 +66,10 @@ private:
     int last = -1;
     // Widths of prefixes measured so far (short rows), -1 for not yet.
     std::vector<int> widths;
+    int measured = 0;
+    // One layout of a short row gives the widths of all its prefixes with one shaping.
+    std::unique_ptr<QTextLayout> layout;
+    bool layoutFits = true;
     QByteArray utf8;
     // UTF-16 units before each byte that begins a character (and at the end).
     std::vector<int> units;

@@ -36,7 +36,6 @@ constexpr int kSelectionCategory = 70;
 constexpr quint64 kTextLimit = 10000000;
 // The real line around the mouse is read this far on each side of the row's piece.
 constexpr quint64 kSentenceReach = 64 * 1024;
-constexpr int kLayoutBatch = 100000;
 
 std::atomic<quint64> &syncLoadLimit()
 {
@@ -127,10 +126,6 @@ XTextView::XTextView()
         zoom(forward);
     };
     setFocusPolicy(Qt::WheelFocus);
-    // Qt lays out every row of a list view; millions of rows are laid out in steps between
-    // events, so the window keeps answering while a big file's rows appear.
-    setLayoutMode(QListView::Batched);
-    setBatchSize(kLayoutBatch);
 }
 
 XTextView::~XTextView()
@@ -690,12 +685,6 @@ int XTextView::sizeHintForRow(int row) const
     Logger::logFormatted<DEBUG>("  XTextView::sizeHintForRow, row:$", row);
     Logger::logFormatted<DEBUG>("   XTextView::sizeHintForRow, row:$", row);
     return XStringListView::sizeHintForRow(row);
-}
-
-void XTextView::paintEvent(QPaintEvent *event)
-{
-    renderer.beginPaint();
-    XStringListView::paintEvent(event);
 }
 
 } // namespace orv::viewText
