@@ -1,5 +1,6 @@
 #include "misc/prev_simple/WinPreview.h"
 
+#include "dir/AbstractPreviewDir.h"
 #include "gui/previews/XContainerPreviews.h"
 
 #include <orv/FileTools.h>
@@ -46,15 +47,24 @@ void WinPreview::setUp(const QString &select, const QString &openDir)
     XSplitter *splitter = content->createSplitter(true, treeView, container, true);
     splitter->nodeToState(nodeWin, keySplitter);
 
-    treeView->listenerSelectedFile.add([this](const QFileInfo &file) {
+    // The directory preview is made for the first folder shown: until then the window keeps the
+    // size it is given.
+    treeView->listenerSelectedFile.add([this, dirWired = false](const QFileInfo &file) mutable {
         Logger::logFormatted<DEBUG>("WinPreview::setUp,treeView->listenerSelectedFile, fi:<<<$>>>",
                                     qt::toString(file));
-        // The directory preview comes with the container; without one a folder shows nothing.
-        if (file.isDir())
-            return;
-        Preview *preview = container->preview_by_extension(getFileExtension(file.fileName(), true));
-        if (!preview)
-            preview = container->preview_hex();
+        Preview *preview = nullptr;
+        if (file.isDir()) {
+            orvFinder::AbstractPreviewDir *dir = container->previewDirectory();
+            if (dir && !dirWired) {
+                dirWired = true;
+                wireDirectoryPreview(*dir);
+            }
+            preview = dir;
+        } else {
+            preview = container->preview_by_extension(getFileExtension(file.fileName(), true));
+            if (!preview)
+                preview = container->preview_hex();
+        }
         if (!preview)
             return;
         preview->open_file(file);
@@ -90,6 +100,26 @@ void WinPreview::setUp(const QString &select, const QString &openDir)
             treeView->openDir(openDir);
     });
     listenerClose.add([this, nodeTree] { treeView->saveStates(nodeTree); });
+}
+
+void WinPreview::wireDirectoryPreview(orvFinder::AbstractPreviewDir &dir)
+{
+    dir.listenerHover.add([](const QFileInfo &file) {
+        Logger::logFormatted<DEBUG>("WinPreview::setUp, hoover:$", qt::toString(file));
+    });
+    dir.listenerContextMenu.add([](const QFileInfo &file) {
+        Logger::logFormatted<DEBUG>("WinPreview::setUp, context menu:$", qt::toString(file));
+    });
+    dir.listenerDoubleClick.add([this](const QFileInfo &file) {
+        Logger::logFormatted<DEBUG>("WinPreview::setUp, doubleClick:$", qt::toString(file));
+        onDoubleClick_rightSide(file);
+    });
+}
+
+void WinPreview::onDoubleClick_rightSide(const QFileInfo &file)
+{
+    Logger::logFormatted<DEBUG>("WinPreview::onDoubleClick_rightSide, <<<$>>>", qt::toString(file));
+    treeView->selectFile(file.absoluteFilePath(), true);
 }
 
 } // namespace testKelvo::showPreview
