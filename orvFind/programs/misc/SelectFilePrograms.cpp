@@ -1,7 +1,7 @@
-// The application's file selection dialog on its own: static forms with one or several name
-// filters, and a dialog object with the example preview plug-in added.
+// The application's file dialog with previews: its static forms with one or several filters, and
+// the dialog object with a preview plug-in of its own.
 
-#include "EndAndRun.h"
+#include "TestWindowRun.h"
 #include "gui/previews/DiaSelectFile.h"
 #include "misc/PreviewXYZ.h"
 
@@ -13,13 +13,12 @@
 #include <orv/XLabel.h>
 #include <orv/XMainPanel.h>
 #include <orv/XNode.h>
-#include <orv/XPanel.h>
 #include <orv/XTestWindow.h>
 
-#include <QSizePolicy>
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 using namespace orv;
@@ -27,54 +26,48 @@ using orvFinder::DiaSelectFile;
 
 namespace {
 
-const QString textFilter =
+const QString filterText =
     QStringLiteral("Text files (*.txt *.cpp *.h *.c *.hpp *.html *.xml *.nas *.pc *.ses)");
-// The comma and the repeated "*.gif" are the filter text as the dialog is given it.
-const QString imageFilter = QStringLiteral("Image files (*.png *.gif *.jpg *.svg, *.gif *.bmp)");
-const QString anyFilter = QStringLiteral("Any files (*)");
+const QString filterImages = QStringLiteral("Image files (*.png *.gif *.jpg *.svg, *.gif *.bmp)");
+const QString filterAny = QStringLiteral("Any files (*)");
 
 struct DialogButton
 {
     QString caption;
     QString toolTip;
-    // Runs a dialog on the test node: the chosen path, empty when cancelled.
-    std::function<QString(XNode *)> run;
+    std::function<QString(XNode *testNode)> choose;
 };
 
-XNode *childOf(XNode *testNode, const QString &type)
-{
-    return testNode->getCreateNode(type, QString(), nullptr);
-}
-
-// The test window: a label with the last choice above a row of dialog buttons and "&end".
-int runSelectWindow(KernelGUI &kernel, const std::vector<DialogButton> &buttons)
+// The test window: a label with the chosen path above a row of dialog buttons and "&end".
+int showDialogButtons(KernelGUI &kernel, const std::vector<DialogButton> &buttons)
 {
     XTestWindow window(nullptr, Qt::WindowFlags());
     window.setTestingStandard(kernel, true, QString(), true, QString());
     XMainPanel *content = window.createContentPanel(true);
-    XLabel *label = content->createLabel(QStringLiteral("file"), false);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
-    policy.setHorizontalStretch(1);
-    policy.setVerticalStretch(1);
-    label->setSizePolicy(policy);
+    XLabel *label = content->add(new XLabel(QStringLiteral("file")), true);
     XPanel *row = content->createPanelHorizontal(false);
     for (const DialogButton &button : buttons) {
         row->createButton(button.caption, button.toolTip)
-            ->listenerClick.add([&window, label, button] {
-                const QString path = button.run(window.getNodeTest());
+            ->listenerClick.add([&window, label, choose = button.choose] {
+                const QString path = choose(window.getNodeTest());
                 label->setText(path.isEmpty() ? QStringLiteral("CANCELLED SELECTION") : path);
             });
     }
-    return orvPrograms::endRowAndRun(kernel, window, row, 600, 400);
+    return testOrvFinder::end_row_and_run(kernel, window, row, 600, 400);
 }
 
-// The dialog with the xyz preview; its node gets a start folder under ORVPATH only when new.
-QString selectWithPluginPreview(XNode *testNode)
+XNode *childNode(XNode *testNode, const QString &type)
+{
+    return testNode->getCreateNode(type, QString(), nullptr);
+}
+
+// The dialog object with PreviewXYZ; the node gets its start folder from ORVPATH once.
+QString chooseWithPlugin(XNode *testNode)
 {
     const QString type = QStringLiteral("DiaSelectFile-xyz");
     XNode *node = testNode->query(type);
     if (!node) {
-        node = testNode->getCreateNode(type, QString(), nullptr);
+        node = childNode(testNode, type);
         if (hasEnv(QStringLiteral("ORVPATH")))
             node->setString(
                 QStringLiteral("path"),
@@ -82,54 +75,53 @@ QString selectWithPluginPreview(XNode *testNode)
     }
     DiaSelectFile dialog;
     dialog.setup(node);
-    dialog.add_preview(new testKelvo::diaSelImageExtendedPlugin_Test::PreviewXYZ());
-    dialog.setNameFilters({QStringLiteral("XYZ files (*.xyz)"), anyFilter});
+    dialog.add_preview(new testKelvo::diaSelImageExtendedPlugin_Test::PreviewXYZ);
+    dialog.setNameFilters({QStringLiteral("XYZ files (*.xyz)"), filterAny});
     return dialog.getSelectedFile();
 }
 
-int selectFilePluginTest(KernelGUI &kernel)
+int pluginTest(KernelGUI &kernel)
 {
-    return runSelectWindow(
+    return showDialogButtons(
         kernel,
         {{QStringLiteral("open file (standard)"), QStringLiteral("Multi Filter, static version"),
-          [](XNode *testNode) {
+          [](XNode *test) {
               return DiaSelectFile::select_file(
-                  childOf(testNode, QStringLiteral("XFileDialogMultiPreview.multiFilter")),
-                  QStringList {textFilter, imageFilter, anyFilter});
+                  childNode(test, QStringLiteral("XFileDialogMultiPreview.multiFilter")),
+                  QStringList {filterText, filterImages, filterAny});
           }},
          {QStringLiteral("open file (CUSTOM)"), QStringLiteral("Multi Filter, CUSTOM version"),
-          selectWithPluginPreview}});
+          chooseWithPlugin}});
 }
 
-int diaSelFile(KernelGUI &kernel)
+int selFile(KernelGUI &kernel)
 {
     const QString type = QStringLiteral("DiaSelectFile");
-    return runSelectWindow(
+    return showDialogButtons(
         kernel,
         {{QStringLiteral("&1 open file"), QStringLiteral("Multi Filter, static version"),
-          [type](XNode *testNode) {
-              return DiaSelectFile::select_file(childOf(testNode, type),
-                                                QStringList {anyFilter, imageFilter, textFilter});
+          [type](XNode *test) {
+              return DiaSelectFile::select_file(childNode(test, type),
+                                                QStringList {filterAny, filterImages, filterText});
           }},
          {QStringLiteral("&2 open file"), QStringLiteral("Simple Filter, static version"),
-          [type](XNode *testNode) {
-              return DiaSelectFile::select_file(childOf(testNode, type), anyFilter);
+          [type](XNode *test) {
+              return DiaSelectFile::select_file(childNode(test, type), filterAny);
           }},
          {QStringLiteral("&3 open file"), QStringLiteral("Multi Filter, CUSTOM version"),
-          [type](XNode *testNode) {
+          [type](XNode *test) {
               DiaSelectFile dialog;
-              dialog.setup(childOf(testNode, type));
+              dialog.setup(childNode(test, type));
               dialog.setNameFilters(
-                  {anyFilter, imageFilter,
+                  {filterAny, filterImages,
                    QStringLiteral("Text files (*.txt *.cpp *.h *.c *.hpp *.html *.xml)")});
               return dialog.getSelectedFile();
           }}});
 }
 
 ModuleTests selectFilePrograms {
-    TestGuiContextAdder(selectFilePluginTest, QStringLiteral("dialogs.selectFile.pluginTest"),
-                        QString()),
-    TestGuiContextAdder(diaSelFile, QStringLiteral("dia.selFile"), QString()),
+    TestGuiContextAdder(selFile, QStringLiteral("dia.selFile"), QString()),
+    TestGuiContextAdder(pluginTest, QStringLiteral("dialogs.selectFile.pluginTest"), QString()),
 };
 
 } // namespace

@@ -47,20 +47,13 @@ void WinPreview::setUp(const QString &select, const QString &openDir)
     XSplitter *splitter = content->createSplitter(true, treeView, container, true);
     splitter->nodeToState(nodeWin, keySplitter);
 
-    // The directory preview is made for the first folder shown: until then the window keeps the
-    // size it is given.
-    treeView->listenerSelectedFile.add([this, dirWired = false](const QFileInfo &file) mutable {
+    treeView->listenerSelectedFile.add([this](const QFileInfo &file) {
         Logger::logFormatted<DEBUG>("WinPreview::setUp,treeView->listenerSelectedFile, fi:<<<$>>>",
                                     qt::toString(file));
         Preview *preview = nullptr;
-        if (file.isDir()) {
-            orvFinder::AbstractPreviewDir *dir = container->previewDirectory();
-            if (dir && !dirWired) {
-                dirWired = true;
-                wireDirectoryPreview(*dir);
-            }
-            preview = dir;
-        } else {
+        if (file.isDir())
+            preview = container->previewDirectory();
+        else {
             preview = container->preview_by_extension(getFileExtension(file.fileName(), true));
             if (!preview)
                 preview = container->preview_hex();
@@ -70,6 +63,21 @@ void WinPreview::setUp(const QString &select, const QString &openDir)
         preview->open_file(file);
         container->setCurrentWidget(preview->widget_preview());
     });
+
+    if (orvFinder::AbstractPreviewDir *dir = container->previewDirectory()) {
+        dir->listenerHover.add([](const QFileInfo &file) {
+            Logger::logFormatted<DEBUG>("WinPreview::setUp, hoover:$", qt::toString(file));
+        });
+        dir->listenerContextMenu.add([](const QFileInfo &file) {
+            Logger::logFormatted<DEBUG>("WinPreview::setUp, context menu:$", qt::toString(file));
+        });
+        dir->listenerDoubleClick.add([this](const QFileInfo &file) {
+            Logger::logFormatted<DEBUG>("WinPreview::setUp, doubleClick:$", qt::toString(file));
+            Logger::logFormatted<DEBUG>("WinPreview::onDoubleClick_rightSide, <<<$>>>",
+                                        qt::toString(file));
+            treeView->selectFile(file.absoluteFilePath(), true);
+        });
+    }
 
     XPanel *row = content->createPanelHorizontal(false);
     row->createButton(QStringLiteral("get sel"), QString())->listenerClick.add([this] {
@@ -100,26 +108,6 @@ void WinPreview::setUp(const QString &select, const QString &openDir)
             treeView->openDir(openDir);
     });
     listenerClose.add([this, nodeTree] { treeView->saveStates(nodeTree); });
-}
-
-void WinPreview::wireDirectoryPreview(orvFinder::AbstractPreviewDir &dir)
-{
-    dir.listenerHover.add([](const QFileInfo &file) {
-        Logger::logFormatted<DEBUG>("WinPreview::setUp, hoover:$", qt::toString(file));
-    });
-    dir.listenerContextMenu.add([](const QFileInfo &file) {
-        Logger::logFormatted<DEBUG>("WinPreview::setUp, context menu:$", qt::toString(file));
-    });
-    dir.listenerDoubleClick.add([this](const QFileInfo &file) {
-        Logger::logFormatted<DEBUG>("WinPreview::setUp, doubleClick:$", qt::toString(file));
-        onDoubleClick_rightSide(file);
-    });
-}
-
-void WinPreview::onDoubleClick_rightSide(const QFileInfo &file)
-{
-    Logger::logFormatted<DEBUG>("WinPreview::onDoubleClick_rightSide, <<<$>>>", qt::toString(file));
-    treeView->selectFile(file.absoluteFilePath(), true);
 }
 
 } // namespace testKelvo::showPreview

@@ -1,14 +1,14 @@
-#include "EndAndRun.h"
+#include "TestWindowRun.h"
 
 #include <orv/KernelGUI.h>
 #include <orv/XButton.h>
 #include <orv/XPanel.h>
 #include <orv/XTestWindow.h>
 
-namespace orvPrograms {
+namespace testOrvFinder {
 
-int endRowAndRun(orv::KernelGUI &kernel, orv::XTestWindow &window, orv::XPanel *row, int width,
-                 int height)
+int end_row_and_run(orv::KernelGUI &kernel, orv::XTestWindow &window, orv::XPanel *row, int width,
+                    int height)
 {
     row->createSpacer();
     row->createButton(QStringLiteral("&end"), QString())->listenerClick.add([&window] {
@@ -19,4 +19,4 @@ int endRowAndRun(orv::KernelGUI &kernel, orv::XTestWindow &window, orv::XPanel *
     return kernel.execute();
 }
 
-} // namespace orvPrograms
+} // namespace testOrvFinder
