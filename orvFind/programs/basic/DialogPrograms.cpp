@@ -1,8 +1,12 @@
-// Dialogs of the application run on their own, without a parent window.
+// Dialogs of the application run on their own, without a parent window, and the applications
+// editor on nodes of its own.
 
+#include "gui/apps/WinTreeEditorApps.h"
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/config/DiaWinFinderConfig.h"
+#include "gui/history/DiaHistory.h"
 #include "gui/previews/DiaExecFile.h"
+#include "gui/start/DiaFirstMessage.h"
 #include "prog/OpenWith.h"
 #include "prog/XAppRunner.h"
 
@@ -57,9 +61,75 @@ int diaExecProgram(KernelGUI &kernel)
     return 0;
 }
 
+// The editor on the program's node "WinTreePrograms", the global settings kept in "ConfigTest"
+// between runs.
+int appsTreeEdit(KernelGUI &kernel)
+{
+    XTools::hideOrvShowState();
+    Logger::setLogLevelSimple(SIMPLE_LOG_LEVEL(5));
+    XNode *nodeTest = kernel.getCreateNodeTest(QString());
+    XNode *nodePrograms =
+        nodeTest->getCreateNode(QStringLiteral("WinTreePrograms"), QString(), nullptr);
+    XNode *nodeConfig = nodeTest->getCreateNode(QStringLiteral("ConfigTest"), QString(), nullptr);
+    winFinderConfig.fromNode(nodeConfig);
+    auto *window = new orvFinder::WinTreeEditorApps;
+    window->setup(nodePrograms);
+    window->setBounds(50, 50, 800, 500);
+    window->setVisible(true);
+    kernel.listenerAboutToQuit.set([nodeConfig] { winFinderConfig.toNode(nodeConfig); });
+    return kernel.execute();
+}
+
+// The first-start hint in German; the outcome is logged.
+int diaShowFirstMessage(KernelGUI &)
+{
+    XTools::set_lang(QStringLiteral("de"));
+    const std::pair<QString, int> outcome = orvFinder::DiaFirstMessage::run(nullptr);
+    QString text;
+    switch (outcome.second) {
+    case orvFinder::DiaFirstMessage::OK:
+        text = QStringLiteral("OK, return:") + outcome.first;
+        break;
+    case orvFinder::DiaFirstMessage::OK_SAVE:
+        text = QStringLiteral("OK_SAVE, return:") + outcome.first;
+        break;
+    default:
+        text = QStringLiteral("CANCEL");
+    }
+    Logger::logFormatted<DEBUG>("sLang:$", text);
+    return 0;
+}
+
+// Eight made-up sample entries, two with umlauts.
+const std::vector<QString> &historySamples()
+{
+    static const std::vector<QString> samples {
+        QStringLiteral("Alma"),  QStringLiteral("Bertram"),   QStringLiteral("Jörg"),
+        QStringLiteral("Lotte"), QStringLiteral("Krümel"),    QStringLiteral("Schmarrn"),
+        QStringLiteral("Gaudi"), QStringLiteral("Klamotten"),
+    };
+    return samples;
+}
+
+// The history editor over the samples; on OK the edited list is logged, one line per entry.
+int diaEditHist(KernelGUI &)
+{
+    XTools::set_lang(QStringLiteral("de"));
+    const std::pair<std::vector<QString>, bool> edited =
+        orvFinder::DiaHistory::run(nullptr, historySamples());
+    if (edited.second) {
+        for (const QString &entry : edited.first)
+            Logger::logFormatted<DEBUG>("$", entry);
+    }
+    return 0;
+}
+
 ModuleTests dialogPrograms {
+    TestGuiContextAdder(appsTreeEdit, QStringLiteral("apps.treeEdit"), QString()),
     TestGuiContextAdder(diaConfig, QStringLiteral("dia.config"), QString()),
+    TestGuiContextAdder(diaEditHist, QStringLiteral("dia.editHist"), QString()),
     TestGuiContextAdder(diaExecProgram, QStringLiteral("dia.execProgram"), QString()),
+    TestGuiContextAdder(diaShowFirstMessage, QStringLiteral("dia.showFirstMessage"), QString()),
 };
 
 } // namespace

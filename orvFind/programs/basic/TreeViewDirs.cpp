@@ -1,5 +1,7 @@
 // "qtreeViewDirs": the file system as a tree in a test window.
 
+#include "TestWindowRun.h"
+
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
 #include <orv/TestGuiContext.h>
@@ -40,14 +42,8 @@ int treeViewDirs(KernelGUI &kernel)
     const QModelIndex first = view->model()->index(0, 0, QModelIndex());
     if (first.isValid())
         view->expand(first);
-    XPanel *bottom = content->createPanelHorizontal(false);
-    bottom->createSpacer();
-    bottom->createButton(QStringLiteral("&end"), QString())->listenerClick.add([&window] {
-        window.close();
-    });
-    window.setBounds(50, 50, 800, 500);
-    window.show();
-    return kernel.execute();
+    return testOrvFinder::end_row_and_run(kernel, window, content->createPanelHorizontal(false),
+                                          800, 500);
 }
 
 const TestGuiContextAdder treeViewDirsProgram(treeViewDirs, QStringLiteral("qtreeViewDirs"),

@@ -1,5 +1,8 @@
-// One file preview alone in a test window: the text, hexadecimal and statistics previews.
+// One file preview alone in a test window: the text, directory, hexadecimal and statistics
+// previews.
 
+#include "TestWindowRun.h"
+#include "dir/PreviewDir.h"
 #include "gui/details/Stats.h"
 
 #include <orv/FileTools.h>
@@ -10,8 +13,11 @@
 #include <orv/TestGuiContext.h>
 #include <orv/XButton.h>
 #include <orv/XCheckBox.h>
+#include <orv/XLabel.h>
+#include <orv/XLineEdit.h>
 #include <orv/XMainPanel.h>
 #include <orv/XMemFile.h>
+#include <orv/XNode.h>
 #include <orv/XPanel.h>
 #include <orv/XTestWindow.h>
 
@@ -41,13 +47,7 @@ int showWithPreview(KernelGUI &kernel, XTestWindow &window, XMainPanel *content,
 {
     content->add(preview.widget_preview(), true);
     content->add(row, false);
-    row->createSpacer();
-    row->createButton(QStringLiteral("&end"), QString())->listenerClick.add([&window] {
-        window.close();
-    });
-    window.setBounds(50, 50, 600, 400);
-    window.show();
-    return kernel.execute();
+    return testOrvFinder::end_row_and_run(kernel, window, row, 600, 400);
 }
 
 int previewAscii(KernelGUI &kernel)
@@ -97,6 +97,66 @@ int previewHex(KernelGUI &kernel)
     return showWithPreview(kernel, window, content, preview, new XPanel(false));
 }
 
+// A labelled line edit in a row of its own.
+XLineEdit *eventLine(XPanel *events, const QString &label)
+{
+    XPanel *row = events->createPanelHorizontal(false);
+    row->setMargins(0, 0, 0, 0);
+    return row->createLabelLineEdit(label, 100, QString(), false);
+}
+
+int previewDir(KernelGUI &kernel)
+{
+    kernel.addMustHaveKeys(QStringLiteral("dir,hiddenFiles"));
+    if (!kernel.checkKeys())
+        return kernel.showExample(QStringLiteral("--dir /tmp --hiddenFiles true"), QString());
+    const QString dir = kernel.getStringExt(QStringLiteral("dir"), QString());
+    if (!dirExists(dir)) {
+        Logger::logFormatted<ERROR>("file '$' does not exist", dir);
+        return 4;
+    }
+    const bool hiddenFiles = kernel.isBool(QStringLiteral("hiddenFiles"), false);
+    orvFinder::PreviewDir preview;
+    XTestWindow window(nullptr, Qt::WindowFlags());
+    window.setTestingStandard(kernel, true, QString(), true, QString());
+    XMainPanel *content = window.createContentPanel(true);
+    preview.ini();
+    preview.set_hidden_files(hiddenFiles);
+    preview.set_text_extensions(PreviewAscii::get_text_file_extensions());
+    content->add(preview.widget_preview(), true);
+
+    XPanel *events = content->createPanelVertical(false);
+    events->setSpacing(0);
+    events->setMargins(0, 0, 0, 0);
+    events->setBackground(Qt::lightGray);
+    events->setSunken();
+    events->createLabel(QStringLiteral("Events:"), false);
+    XLineEdit *hover = eventLine(events, QStringLiteral("hoover"));
+    XLineEdit *select = eventLine(events, QStringLiteral("select"));
+    XLineEdit *doubleClick = eventLine(events, QStringLiteral("double click"));
+    preview.listenerWillAppear.add([](Preview *shown) {
+        Logger::logFormatted<DEBUG>("preview Appeared:$", shown->toString());
+    });
+    preview.listenerHover.add([hover](const QFileInfo &file) {
+        Logger::logFormatted<DEBUG>("testPreviewDir::testPreviewDir - HOOVER");
+        hover->setText(file.absoluteFilePath());
+    });
+    preview.listenerSelect.add([select](const QFileInfo &file) {
+        Logger::logFormatted<DEBUG>("testPreviewDir::testPreviewDir - SELECT");
+        select->setText(file.absoluteFilePath());
+    });
+    preview.listenerDoubleClick.add([doubleClick](const QFileInfo &file) {
+        Logger::logFormatted<DEBUG>("testPreviewDir::testPreviewDir - DOUBLE CLICK");
+        doubleClick->setText(file.absoluteFilePath());
+    });
+    preview.open_file(QFileInfo(dir));
+    preview.from_node(
+        window.getNodeWin()->getCreateNode(QStringLiteral("PreviewDir"), QString(), nullptr));
+    window.listenerClose.add([&preview] { preview.to_node(); });
+    return testOrvFinder::end_row_and_run(kernel, window, content->createPanelHorizontal(false),
+                                          600, 400);
+}
+
 int previewStats(KernelGUI &kernel)
 {
     QString path;
@@ -113,6 +173,7 @@ int previewStats(KernelGUI &kernel)
 
 ModuleTests previewPrograms {
     TestGuiContextAdder(previewAscii, QStringLiteral("preview.ascii"), QString()),
+    TestGuiContextAdder(previewDir, QStringLiteral("preview.dir"), QString()),
     TestGuiContextAdder(previewHex, QStringLiteral("preview.hex"), QString()),
     TestGuiContextAdder(previewStats, QStringLiteral("preview.stats"), QString()),
 };

@@ -25,23 +25,23 @@ using orvtest::TextPage;
 
 namespace {
 
-// 100 MB of text lines: "alpha" on three lines at the start, "omega" on two near the end.
-class BigFile : public ::testing::Test
+// A text file of the given size made once per test process: "alpha" on three lines at the
+// start, "omega" on two at the end, plain lines between.
+class SizedFile : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void make(qint64 mib)
     {
         dir = new orvtest::TestDir;
-        path = new QString(dir->file(QStringLiteral("big.txt")));
+        path = new QString(dir->file(QStringLiteral("long.txt")));
         QFile f(*path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         const QByteArray line("the quick brown fox jumps over the lazy dog 0123456789\n");
         QByteArray block;
         while (block.size() < (1 << 20) - line.size())
             block += line;
-        const qint64 total = 100ll << 20;
         f.write("alpha one\nalpha two\nalpha three\n");
-        while (f.size() + block.size() < total)
+        while (f.size() + block.size() < (mib << 20))
             f.write(block);
         f.write("omega one\nomega two\n");
         f.close();
@@ -50,6 +50,8 @@ protected:
     {
         delete path;
         delete dir;
+        path = nullptr;
+        dir = nullptr;
     }
     static bool idle(int ms = 60000)
     {
@@ -60,8 +62,23 @@ protected:
     static QString *path;
 };
 
-orvtest::TestDir *BigFile::dir = nullptr;
-QString *BigFile::path = nullptr;
+orvtest::TestDir *SizedFile::dir = nullptr;
+QString *SizedFile::path = nullptr;
+
+// The 100 MB file of the responsiveness test.
+class BigFile : public SizedFile
+{
+protected:
+    static void SetUpTestSuite() { make(100); }
+};
+
+// A file whose regular-expression search lasts a few hundred milliseconds: long enough to stop
+// or to close the window while it runs; small, since each test process makes its own.
+class LongFile : public SizedFile
+{
+protected:
+    static void SetUpTestSuite() { make(32); }
+};
 
 // The longest gap between two ticks of a 10 ms timer while the condition does not hold yet.
 struct TimerGaps
@@ -122,7 +139,7 @@ TEST_F(BigFile, SearchingInPanelTwoKeepsTheGuiThreadResponsive)
     EXPECT_TRUE(idle());
 }
 
-TEST_F(BigFile, ANewerSearchOfThePanelReplacesTheOlderOne)
+TEST_F(LongFile, ANewerSearchOfThePanelReplacesTheOlderOne)
 {
     TextPage t;
     t.page->preview.open_file(QFileInfo(*path));
@@ -140,7 +157,7 @@ TEST_F(BigFile, ANewerSearchOfThePanelReplacesTheOlderOne)
               std::vector<QString> {QStringLiteral("omega")});
 }
 
-TEST_F(BigFile, TheDeleteButtonStopsARunningSearch)
+TEST_F(LongFile, TheDeleteButtonStopsARunningSearch)
 {
     TextPage t;
     t.page->preview.open_file(QFileInfo(*path));
@@ -148,7 +165,7 @@ TEST_F(BigFile, TheDeleteButtonStopsARunningSearch)
     t.page->panSearch[0]->comboPattern->setEditText(QStringLiteral("om[e]ga"));
     t.page->on_search(t.page->panSearch[0]);
     ASSERT_TRUE(t.page->is_searching(0));
-    orvtest::spin(100);
+    orvtest::spin(30);
     t.page->panSearch[0]->buttonDelete->click();
     EXPECT_FALSE(t.page->is_searching(0));
     QElapsedTimer clock;
@@ -159,7 +176,7 @@ TEST_F(BigFile, TheDeleteButtonStopsARunningSearch)
     EXPECT_FALSE(t.hasLayer(1000) && t.layer(1000).size() > 0);
 }
 
-TEST_F(BigFile, APageClosedOrShowingAnotherFileDropsItsSearch)
+TEST_F(LongFile, APageClosedOrShowingAnotherFileDropsItsSearch)
 {
     {
         auto t = std::make_unique<TextPage>();
@@ -183,7 +200,7 @@ TEST_F(BigFile, APageClosedOrShowingAnotherFileDropsItsSearch)
     EXPECT_FALSE(t.hasLayer(1001) && t.layer(1001).size() > 0);
 }
 
-TEST_F(BigFile, ClosingTheDetailsWindowDuringASearchIsClean)
+TEST_F(LongFile, ClosingTheDetailsWindowDuringASearchIsClean)
 {
     orv::XNode node;
     QPointer<orvFinder::WinDetails> win(new orvFinder::WinDetails());

@@ -178,10 +178,24 @@ TEST(PanPreviewAsc, CtrlClickOnAHitOfTheSecondLayerMakesItCurrent)
     EXPECT_EQ(t.page->slider->value(), 2);
     EXPECT_EQ(activeIndex(t.layer(1001)), 2);
 
+    // Back to the short first layer from the top of a longer one, whose slider value lies beyond
+    // the short one's range: the clicked hit stays active.
+    ASSERT_TRUE(t.search(1, QStringLiteral("words")));
+    t.page->on_mark_to_top(true);
+    ASSERT_EQ(t.page->slider->maximum(), 199);
+    EXPECT_EQ(t.page->slider->value(), 199);
+    t.layer(1001).clear_active_mark();
+    t.layer(1000).clear_active_mark();
+    t.layer(1000).set_active_mark_index(3);
+    t.page->preview.listenerActiveLayer.fire(1000);
+    EXPECT_EQ(activeIndex(t.layer(1000)), 3);
+    EXPECT_EQ(t.page->slider->maximum(), 4);
+    EXPECT_EQ(t.page->slider->value(), 1);
+
     // Ids outside the three layers change nothing.
     t.page->on_layer_changed(1003);
     t.page->on_layer_changed(999);
-    EXPECT_EQ(t.page->ramLayerSearch, &t.layer(1001));
+    EXPECT_EQ(t.page->ramLayerSearch, &t.layer(1000));
 }
 
 TEST(PanPreviewAsc, TheCurrentLayerStaysValidWhileLayersAreAdded)

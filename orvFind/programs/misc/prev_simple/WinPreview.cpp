@@ -1,5 +1,6 @@
 #include "misc/prev_simple/WinPreview.h"
 
+#include "dir/AbstractPreviewDir.h"
 #include "gui/previews/XContainerPreviews.h"
 
 #include <orv/FileTools.h>
@@ -49,17 +50,34 @@ void WinPreview::setUp(const QString &select, const QString &openDir)
     treeView->listenerSelectedFile.add([this](const QFileInfo &file) {
         Logger::logFormatted<DEBUG>("WinPreview::setUp,treeView->listenerSelectedFile, fi:<<<$>>>",
                                     qt::toString(file));
-        // The directory preview comes with the container; without one a folder shows nothing.
+        Preview *preview = nullptr;
         if (file.isDir())
-            return;
-        Preview *preview = container->preview_by_extension(getFileExtension(file.fileName(), true));
-        if (!preview)
-            preview = container->preview_hex();
+            preview = container->previewDirectory();
+        else {
+            preview = container->preview_by_extension(getFileExtension(file.fileName(), true));
+            if (!preview)
+                preview = container->preview_hex();
+        }
         if (!preview)
             return;
         preview->open_file(file);
         container->setCurrentWidget(preview->widget_preview());
     });
+
+    if (orvFinder::AbstractPreviewDir *dir = container->previewDirectory()) {
+        dir->listenerHover.add([](const QFileInfo &file) {
+            Logger::logFormatted<DEBUG>("WinPreview::setUp, hoover:$", qt::toString(file));
+        });
+        dir->listenerContextMenu.add([](const QFileInfo &file) {
+            Logger::logFormatted<DEBUG>("WinPreview::setUp, context menu:$", qt::toString(file));
+        });
+        dir->listenerDoubleClick.add([this](const QFileInfo &file) {
+            Logger::logFormatted<DEBUG>("WinPreview::setUp, doubleClick:$", qt::toString(file));
+            Logger::logFormatted<DEBUG>("WinPreview::onDoubleClick_rightSide, <<<$>>>",
+                                        qt::toString(file));
+            treeView->selectFile(file.absoluteFilePath(), true);
+        });
+    }
 
     XPanel *row = content->createPanelHorizontal(false);
     row->createButton(QStringLiteral("get sel"), QString())->listenerClick.add([this] {

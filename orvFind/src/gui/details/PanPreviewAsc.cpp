@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -445,7 +446,7 @@ void PanPreviewAsc::show_result(const FileResult &result, const orv::find::XCont
     orv::Logger::logFormatted<orv::DEBUG>("PanPreviewAsc::update_search_results");
     if (ramLayerSearch) {
         const int top = int(ramLayerSearch->size()) - 1;
-        slider->setMaximum(top);
+        set_slider_maximum(top);
         slider->setValue(top, true);
     } else {
         orv::Logger::logFormatted<orv::ERROR>(
@@ -473,7 +474,7 @@ void PanPreviewAsc::show_direct_mark_result(const FileResult &result)
     layer.clear_active_mark();
     layer.set_active_mark_index(0);
     // The slider follows layer 1002 too, without moving the view.
-    slider->setMaximum(int(layer.size()) - 1);
+    set_slider_maximum(int(layer.size()) - 1);
     slider->setValue(slider->maximum(), false);
     enable_slider_later(color);
     textView->re_paint();
@@ -590,7 +591,7 @@ void PanPreviewAsc::on_layer_changed(int id)
     PanelSearch *panel = get_panel_search(unsigned(n));
     set_slider_color(panel->color());
     const int size = int(ramLayerSearch->size());
-    slider->setMaximum(std::max(0, size - 1));
+    set_slider_maximum(size - 1);
     slider->setEnabled(size > 0);
     const int index = ramLayerSearch->active_mark_index();
     if (index >= 0)
@@ -608,11 +609,18 @@ void PanPreviewAsc::on_layer_color(PanelSearch *panel, const QColor &color)
     textView->re_paint();
     set_slider_color(color);
     const int size = int(ramLayerSearch->size());
-    slider->setMaximum(std::max(0, size - 1));
+    set_slider_maximum(size - 1);
     slider->setEnabled(size > 0);
     const int index = ramLayerSearch->active_mark_index();
     if (index >= 0)
         slider->setValue(slider->maximum() - index, false);
+}
+
+void PanPreviewAsc::set_slider_maximum(int maximum)
+{
+    // A value clamped by the new range must not pick a mark: the caller places the slider.
+    const QSignalBlocker quiet(slider);
+    slider->setMaximum(std::max(0, maximum));
 }
 
 void PanPreviewAsc::set_slider_color(const QColor &color)

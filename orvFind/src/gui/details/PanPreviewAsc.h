@@ -140,6 +140,7 @@ private:
     void show_result(const FileResult &result, const orv::find::XContentFilter &filter, unsigned n);
     void show_direct_mark_result(const FileResult &result);
     void set_slider_color(const QColor &color);
+    void set_slider_maximum(int maximum);
     void enable_slider_later(const QColor &color);
     void scroll_to_active_mark();
     void repoint_layers();

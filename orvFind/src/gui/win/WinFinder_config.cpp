@@ -1,9 +1,11 @@
 // The configuration dialog and the language editor of the main window.
 #include "gui/win/WinFinder.h"
 
+#include "dir/AbstractPreviewDir.h"
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/config/DiaWinFinderConfig.h"
 #include "gui/lang/WinLang.h"
+#include "gui/previews/XContainerPreviews.h"
 
 #include <orv/Kernel.h>
 #include <orv/KernelGUI.h>
@@ -34,6 +36,9 @@ void WinFinder::on_config()
         treeView->remove_filter();
     treeView->setDirOnly(winFinderConfig.flagTreeDirOnly);
     treeView->invalidateModel();
+    if (containerPreviews && containerPreviews->previewDirectory())
+        containerPreviews->previewDirectory()->set_text_extensions(
+            winFinderConfig.textFileExtensions);
 
     if (winFinderConfig.flagDarkTheme) {
         orv::Logger::logFormatted<orv::DEBUG>("WinFinder_config::on_config - DARK THEME");
