@@ -27,7 +27,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -129,17 +131,14 @@ struct RunFigures
     int errors = 0;
 };
 
-bool allLoaded(const orvFinder::PanelThumbs &grid)
+bool loaded(const orvFinder::PanThumb *tile)
 {
-    for (const orvFinder::PanThumb *tile : grid.tiles()) {
-        if (!tile->thumb->is_ready() && !tile->thumb->is_error())
-            return false;
-    }
-    return true;
+    return tile->thumb->is_ready() || tile->thumb->is_error();
 }
 
 // The application's grid and loader over the pictures: filled, then scrolled to its end while
-// the tiles in view are handed to the loader first, then all the others.
+// the tiles in view are handed to the loader, then walked from the top a page at a time, each
+// page's tiles loaded before the next, as a user looking through every picture would.
 RunFigures runGrid(const std::vector<QFileInfo> &files, unsigned width)
 {
     RunFigures figures;
@@ -174,21 +173,46 @@ RunFigures runGrid(const std::vector<QFileInfo> &files, unsigned width)
         while (pause.elapsed() < 20)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    for (orvFinder::PanThumb *tile : grid.tiles())
-        loader.add(tile);
-    loader.start();
-    QElapsedTimer poll;
-    poll.start();
-    while (!allLoaded(grid) || loader.isRunning()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        // Tiles added after a run's last look start the next run.
-        if (!loader.isRunning())
-            loader.start();
+    const int cellHeight = grid.cell_size().height();
+    const int page = std::max(1, grid.scrollPanel->scroll_area()->viewport()->height() / cellHeight)
+        * cellHeight;
+    QSet<QString> done;
+    for (int top = 0;; top += page) {
+        bar->setValue(std::min(top, bar->maximum()));
+        QCoreApplication::processEvents();
+        std::vector<QPointer<orvFinder::PanThumb>> tiles;
+        for (orvFinder::PanThumb *tile : grid.visible_tiles()) {
+            loader.add(tile);
+            tiles.emplace_back(tile);
+        }
+        loader.start();
+        for (;;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            bool all = true;
+            for (const QPointer<orvFinder::PanThumb> &tile : tiles)
+                all = all && (!tile || loaded(tile));
+            if (all)
+                break;
+            // Tiles added after a run's last look start the next run.
+            if (!loader.isRunning())
+                loader.start();
+        }
+        for (const QPointer<orvFinder::PanThumb> &tile : tiles) {
+            const QString name = tile ? tile->file().absoluteFilePath() : QString();
+            if (tile && !done.contains(name)) {
+                done.insert(name);
+                figures.errors += tile->thumb->is_error() ? 1 : 0;
+            }
+        }
+        if (top >= bar->maximum())
+            break;
     }
+    while (loader.isRunning())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (size_t(done.size()) != files.size())
+        std::fprintf(stderr, "only %d of %zu tiles seen\n", int(done.size()), files.size());
     figures.loadGap = meter.stop();
     figures.loadMs = msSince(clock);
-    for (const orvFinder::PanThumb *t : grid.tiles())
-        figures.errors += t->thumb->is_error() ? 1 : 0;
     return figures;
 }
 

@@ -10,6 +10,7 @@
 #include "dir/impl/PreviewDirImpl.h"
 #include "gui/previews/LimitedPreviewContainer.h"
 #include "gui/previews/XContainerPreviews.h"
+#include "gui/results/PanThumb.h"
 #include "gui/results/PanelThumbs.h"
 
 #include <orv/XNode.h>
@@ -255,9 +256,11 @@ TEST(PreviewDir, ThumbnailViewFillsHalfASecondLater)
     clock.start();
     EXPECT_TRUE(l.preview->open_file(QFileInfo(dir.path())));
     EXPECT_LT(clock.elapsed(), 100);
-    EXPECT_TRUE(l.d->grid->tiles().empty());
-    ASSERT_TRUE(orvtest::waitFor([&] { return l.d->grid->tiles().size() == 5; }, 10000));
+    EXPECT_EQ(l.d->grid->count(), 0u);
+    ASSERT_TRUE(orvtest::waitFor([&] { return l.d->grid->count() == 5; }, 10000));
     EXPECT_GE(clock.elapsed(), 450);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_TRUE(l.d->grid->tile_at(i)->file().fileName().startsWith('p'));
     orvFinder::AbstractPreviewDir *summary = l.d->container->previewDirectory();
     EXPECT_EQ(l.d->container->currentWidget(), summary->widget_preview());
 }

@@ -9,16 +9,20 @@
 
 #include <orv/XElidedLabel.h>
 #include <orv/XPainter.h>
+#include <orv/XScrollArea.h>
 #include <orv/XThumb.h>
 #include <orv/XThumbObject.h>
+#include <orv/XVScrollPanel.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPointer>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -73,16 +77,25 @@ std::vector<QFileInfo> textFiles(const TestDir &dir, int n)
     return files;
 }
 
+// The tile of every cell, made where missing (small grids only).
+std::vector<PanThumb *> allTiles(PanelThumbs &grid)
+{
+    std::vector<PanThumb *> tiles;
+    for (size_t i = 0; i < grid.count(); ++i)
+        tiles.push_back(grid.tile_at(i));
+    return tiles;
+}
+
 // Gives every tile of the grid a slow object in its initial state.
 void slowTiles(PanelThumbs &grid, SlowLoads &counts)
 {
-    for (PanThumb *tile : grid.tiles())
+    for (PanThumb *tile : allTiles(grid))
         tile->thumb->set_thumb_object(new SlowObject(tile->file().absoluteFilePath(), counts));
 }
 
-bool allLoaded(const PanelThumbs &grid)
+bool allLoaded(PanelThumbs &grid)
 {
-    for (const PanThumb *tile : grid.tiles()) {
+    for (const PanThumb *tile : allTiles(grid)) {
         if (!tile->thumb->is_ready() && !tile->thumb->is_error())
             return false;
     }
@@ -96,12 +109,12 @@ TEST(ThumbLoader, TwelveTilesFiveAtATimeEachOnce)
     TestDir dir;
     PanelThumbs grid;
     grid.set_dirs_and_files(nullptr, textFiles(dir, 12), 64);
-    ASSERT_EQ(grid.tiles().size(), 12u);
+    ASSERT_EQ(grid.count(), 12u);
     SlowLoads counts;
     slowTiles(grid, counts);
 
     ThumbLoader loader;
-    for (PanThumb *tile : grid.tiles()) {
+    for (PanThumb *tile : allTiles(grid)) {
         loader.add(tile);
         loader.add(tile);
     }
@@ -113,7 +126,7 @@ TEST(ThumbLoader, TwelveTilesFiveAtATimeEachOnce)
     EXPECT_LE(counts.most.load(), ThumbLoader::maxJobs);
     EXPECT_GE(counts.most.load(), 2) << "the jobs do run side by side";
 
-    loader.add(grid.tiles().front());
+    loader.add(grid.tile_at(0));
     EXPECT_EQ(loader.size(), 12u) << "a loaded tile is not listed again";
 }
 
@@ -127,14 +140,17 @@ TEST(ThumbLoader, RefillDuringARunDeletesOldTilesOnlyAfterIt)
     SlowLoads counts;
     counts.hold.store(true);
     slowTiles(grid, counts);
-    std::vector<QPointer<PanThumb>> old(grid.tiles().begin(), grid.tiles().end());
-    for (PanThumb *tile : grid.tiles())
+    const std::vector<PanThumb *> made = allTiles(grid);
+    std::vector<QPointer<PanThumb>> old(made.begin(), made.end());
+    for (PanThumb *tile : made)
         loader.add(tile);
     loader.start();
     ASSERT_TRUE(orvtest::waitFor([&] { return counts.active.load() > 0; }));
 
     grid.set_dirs_and_files(nullptr, textFiles(dir, 3), 64);
-    EXPECT_EQ(grid.tiles().size(), 3u);
+    EXPECT_EQ(grid.count(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_FALSE(std::count(old.begin(), old.end(), grid.tile_at(i))) << "a new tile";
     EXPECT_EQ(loader.size(), 0u) << "the refill clears the list";
     ASSERT_TRUE(loader.isRunning());
     for (const QPointer<PanThumb> &tile : old)
@@ -171,7 +187,8 @@ TEST(PanelThumbs, RenderedGridOverAFolder)
     grid.show();
     grid.set_dir(nullptr, dir.path(), 128);
     ASSERT_TRUE(orvtest::waitFor([&] { return !grid.is_filling(); }));
-    ASSERT_EQ(grid.tiles().size(), 3u);
+    ASSERT_EQ(grid.count(), 3u);
+    EXPECT_EQ(grid.made_count(), 3u) << "all three cells are in view";
     orvtest::spin(50);
     const std::vector<PanThumb *> visible = grid.visible_tiles();
     EXPECT_EQ(visible.size(), 3u) << "all three are in view";
@@ -183,7 +200,7 @@ TEST(PanelThumbs, RenderedGridOverAFolder)
     PanThumb *image = nullptr;
     PanThumb *folder = nullptr;
     PanThumb *text = nullptr;
-    for (PanThumb *tile : grid.tiles()) {
+    for (PanThumb *tile : allTiles(grid)) {
         const QString name = tile->file().fileName();
         (name == "wide.png" ? image : name == "sub" ? folder : text) = tile;
     }
@@ -213,13 +230,91 @@ TEST(PanelThumbs, EmptyListAndSecondFill)
     TestDir dir;
     PanelThumbs grid;
     grid.set_dirs_and_files(nullptr, {}, 64);
-    EXPECT_TRUE(grid.tiles().empty());
+    EXPECT_EQ(grid.count(), 0u);
+    EXPECT_EQ(grid.made_count(), 0u);
+    EXPECT_EQ(grid.tile_at(0), nullptr);
     grid.set_dirs_and_files(nullptr, textFiles(dir, 2), 64);
-    QPointer<PanThumb> first = grid.tiles().front();
+    QPointer<PanThumb> first = grid.tile_at(0);
     grid.set_dirs_and_files(nullptr, textFiles(dir, 1), 64);
-    EXPECT_EQ(grid.tiles().size(), 1u) << "only the second set remains";
+    EXPECT_EQ(grid.count(), 1u) << "only the second set remains";
+    EXPECT_EQ(grid.made_count(), 1u);
+    EXPECT_NE(grid.tile_at(0), first.data());
+    EXPECT_EQ(grid.tile_at(1), nullptr);
     // Deleted later, as the event loop runs (the test's own loop level needs the nudge).
     EXPECT_TRUE(first);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
+}
+
+// A big list keeps widgets only for the rows near the view; cells sit at fixed places; a tile that
+// leaves the view is deleted only once the loader can no longer reach it.
+TEST(PanelThumbs, BigListKeepsTilesNearTheViewOnly)
+{
+    TestDir dir;
+    const std::vector<QFileInfo> files = textFiles(dir, 1000);
+    PanelThumbs grid;
+    ThumbLoader loader;
+    grid.set_loader(&loader);
+    grid.resize(700, 500);
+    grid.show();
+    grid.set_dirs_and_files(nullptr, files, 64);
+    ASSERT_TRUE(orvtest::waitFor([&] { return !grid.is_filling(); }));
+    orvtest::spin(50);
+    ASSERT_TRUE(orvtest::waitFor([&] { return !grid.is_filling(); }));
+
+    const int cols = grid.columns();
+    const QSize cell = grid.cell_size();
+    ASSERT_GE(cols, 2);
+    EXPECT_EQ(
+        cell,
+        QSize(64 + PanelThumbs::cellGap, 64 + PanelThumbs::labelHeight + PanelThumbs::cellGap));
+    const int rows = int((files.size() + size_t(cols) - 1) / size_t(cols));
+    EXPECT_EQ(grid.panelFlow->height(), rows * cell.height()) << "the content holds every row";
+    std::vector<PanThumb *> visible = grid.visible_tiles();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.front(), grid.tile_at(0));
+    const size_t near = visible.size() * 3 + size_t(cols) * 3;
+    EXPECT_GT(grid.made_count(), visible.size()) << "a margin below the view is made";
+    EXPECT_LE(grid.made_count(), near) << "only rows near the view have widgets";
+    PanThumb *tile = grid.tile_at(size_t(cols) + 1);
+    EXPECT_EQ(tile->geometry().topLeft(), QPoint(cell.width(), cell.height()));
+    EXPECT_EQ(tile->file().fileName(), files[size_t(cols) + 1].fileName());
+
+    // A run holds the first tiles while the view goes to the end.
+    SlowLoads counts;
+    counts.hold.store(true);
+    std::vector<QPointer<PanThumb>> first;
+    for (PanThumb *t : visible) {
+        t->thumb->set_thumb_object(new SlowObject(t->file().absoluteFilePath(), counts));
+        loader.add(t);
+        first.emplace_back(t);
+    }
+    loader.start();
+    ASSERT_TRUE(orvtest::waitFor([&] { return counts.active.load() > 0; }));
+    QScrollBar *bar = grid.scrollPanel->scroll_area()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(orvtest::waitFor([&] { return !grid.is_filling(); }));
+    EXPECT_LE(grid.made_count(), near) << "the first rows' widgets were let go";
+    visible = grid.visible_tiles();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.back()->file().fileName(), files.back().fileName());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<PanThumb> &t : first)
+        EXPECT_TRUE(t) << "no tile goes while the run can reach it";
+    EXPECT_LE(loader.size(), first.size());
+
+    counts.hold.store(false);
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QPointer<PanThumb> &t : first)
+            if (t)
+                return false;
+        return true;
+    }));
+    EXPECT_LT(counts.loads.load(), int(first.size()) + 1);
+
+    // Back at the top the cells get new tiles for the same files.
+    bar->setValue(0);
+    ASSERT_TRUE(orvtest::waitFor([&] { return !grid.is_filling(); }));
+    EXPECT_EQ(grid.tile_at(0)->file().fileName(), files.front().fileName());
 }

@@ -102,7 +102,7 @@ TEST_F(WinFinderDirTest, ViewModesAndThumbnailSizes)
     win->set_view_mode(2);
     EXPECT_TRUE(win->view_mode.isFlag(2));
     EXPECT_TRUE(dir->impl()->is_thumb_view());
-    ASSERT_TRUE(orvtest::waitFor([&] { return dir->impl()->grid->tiles().size() == 2; }, 10000));
+    ASSERT_TRUE(orvtest::waitFor([&] { return dir->impl()->grid->count() == 2; }, 10000));
 
     // Each row: the button pressed and the size that follows.
     struct Step

@@ -9,12 +9,14 @@
 #include <orv/XDirInfo.h>
 #include <orv/XElidedLabel.h>
 #include <orv/XLabel.h>
+#include <orv/XScrollArea.h>
 #include <orv/XStringStream.h>
 #include <orv/XThumb.h>
 #include <orv/XTools.h>
 #include <orv/XVScrollPanel.h>
 
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -27,8 +29,13 @@ PanelThumbs::PanelThumbs()
     scrollPanel = new orv::XVScrollPanel;
     scrollPanel->setBetweenEvents(500);
     add(scrollPanel, true);
+    // Tiles are children placed by the grid itself, never by a layout.
     panelFlow = scrollPanel->panelChildren();
-    panelFlow->set_flow_layout();
+    connect(scrollPanel->scroll_area()->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { relayout(); });
+    scrollPanel->listenerWidgetResize += [this](const orv::XResizeEvent &) {
+        relayout();
+    };
 }
 
 PanelThumbs::~PanelThumbs() = default;
@@ -42,96 +49,224 @@ void PanelThumbs::set_dirs_and_files(WinFinder *win, const std::vector<QFileInfo
                                      unsigned width)
 {
     // The old tiles leave the grid now and are deleted once no job can reach them.
-    panelFlow->removeAll(false);
-    std::vector<QPointer<PanThumb>> old;
-    for (PanThumb *tile : tileList) {
-        tile->hide();
-        old.emplace_back(tile);
-    }
-    tileList.clear();
-    auto deleteOld = [old] {
-        for (const QPointer<PanThumb> &tile : old) {
-            if (tile)
-                tile->deleteLater();
-        }
-    };
     if (thumbLoader) {
         thumbLoader->clear();
         thumbLoader->stop();
-        thumbLoader->whenIdle(deleteOld);
-    } else {
-        deleteOld();
     }
+    for (PanThumb *tile : slotTiles) {
+        if (tile)
+            retire(tile);
+    }
+    slotTiles.clear();
 
     orv::Logger::logFormatted<orv::DEBUG>("PanelThumbs::set_dirs_and_files, ar:$, width/thumb:$",
                                           files.size(), width);
     if (!win)
         orv::Logger::logFormatted<orv::DEBUG>("NO WINFINDER");
-    pendingFiles = files;
-    nextIndex = 0;
+    fileList = files;
+    slotTiles.assign(fileList.size(), nullptr);
     fillWidth = width;
     fillWin = win;
-    makeBatch(++fillGeneration);
+    ++fillGeneration;
+    turnPending = false;
+    placedColumns = 0;
+    scrollPanel->scroll_area()->verticalScrollBar()->setValue(0);
+    relayout();
 }
 
-void PanelThumbs::makeBatch(unsigned generation)
+void PanelThumbs::retire(PanThumb *tile)
+{
+    tile->hide();
+    const QPointer<PanThumb> guarded(tile);
+    auto drop = [guarded] {
+        if (guarded)
+            guarded->deleteLater();
+    };
+    if (thumbLoader) {
+        thumbLoader->remove(tile);
+        thumbLoader->whenIdle(drop);
+    } else {
+        drop();
+    }
+}
+
+QSize PanelThumbs::cell_size() const
+{
+    const int side = int(std::max(1u, fillWidth));
+    return {side + cellGap, side + labelHeight + cellGap};
+}
+
+int PanelThumbs::columns() const
+{
+    const int width = scrollPanel->scroll_area()->viewport()->width();
+    return std::max(1, width / cell_size().width());
+}
+
+bool PanelThumbs::viewRows(int &first, int &last) const
+{
+    if (fileList.empty())
+        return false;
+    const QSize cell = cell_size();
+    const int cols = columns();
+    const int rows = int((fileList.size() + size_t(cols) - 1) / size_t(cols));
+    const int top = scrollPanel->scroll_area()->verticalScrollBar()->value();
+    const int height = std::max(1, scrollPanel->scroll_area()->viewport()->height());
+    first = std::min(rows - 1, top / cell.height());
+    last = std::min(rows - 1, (top + height - 1) / cell.height());
+    return true;
+}
+
+PanThumb *PanelThumbs::makeTile(size_t index)
+{
+    const QFileInfo &file = fileList[index];
+    auto *tile = new PanThumb;
+    if (!tile)
+        ::nullPointerHandling("orvFind/src/gui/results/PanelThumbs", __LINE__,
+                              QStringLiteral("component == NULL"));
+    tile->setParent(panelFlow);
+    const int side = int(fillWidth);
+    tile->set_file(file, QSize(side, side));
+    const QPointer<PanThumb> guarded(tile);
+    tile->thumb->listenerLoaded = [guarded] {
+        if (!guarded)
+            return;
+        guarded->thumb->update();
+        if (guarded->is_directory())
+            return;
+        const QSize real = guarded->thumb->get_real_size();
+        guarded->labelName->setString(
+            orv::xprintF("$x$\n$", real.width(), real.height(), guarded->file().fileName()));
+    };
+    if (fillWin) {
+        const QPointer<WinFinder> win(fillWin);
+        const QFileInfo info = file;
+        tile->labelGlass->listenerContextPress = [win, info](const orv::XMouseEvent &) {
+            orv::Logger::logFormatted<orv::DEBUG>(
+                "PanelThumbs::set_dirs_and_files - context, ......");
+            if (win)
+                win->on_contextMenu_rightSide(info);
+        };
+    }
+    slotTiles[index] = tile;
+    return tile;
+}
+
+PanThumb *PanelThumbs::tile_at(size_t index)
+{
+    if (index >= slotTiles.size())
+        return nullptr;
+    PanThumb *tile = slotTiles[index];
+    const bool made = !tile;
+    if (made)
+        tile = makeTile(index);
+    const QSize cell = cell_size();
+    const int cols = columns();
+    const int side = int(fillWidth);
+    tile->setGeometry(int(index % size_t(cols)) * cell.width(),
+                      int(index / size_t(cols)) * cell.height(), side, side + labelHeight);
+    if (made || tile->isHidden())
+        tile->show();
+    return tile;
+}
+
+size_t PanelThumbs::made_count() const
+{
+    return size_t(std::count_if(slotTiles.begin(), slotTiles.end(),
+                                [](const PanThumb *t) { return t != nullptr; }));
+}
+
+void PanelThumbs::relayout()
+{
+    const QSize cell = cell_size();
+    const int cols = columns();
+    const int rows = int((fileList.size() + size_t(cols) - 1) / size_t(cols));
+    const int height = rows * cell.height();
+    if (panelFlow->minimumHeight() != height) {
+        panelFlow->setMinimumHeight(height);
+        panelFlow->setMaximumHeight(std::max(height, 1));
+    }
+    int first = 0;
+    int last = 0;
+    if (!viewRows(first, last))
+        return;
+    // One view's worth of rows on each side stays made, so a short scroll makes nothing.
+    const int margin = last - first + 1;
+    const size_t keepFrom = size_t(std::max(0, first - margin)) * size_t(cols);
+    const size_t keepTo = std::min(fileList.size(), size_t(last + margin + 1) * size_t(cols));
+    const bool moved = cols != placedColumns;
+    placedColumns = cols;
+    for (size_t i = 0; i < slotTiles.size(); ++i) {
+        PanThumb *tile = slotTiles[i];
+        if (!tile)
+            continue;
+        if (i < keepFrom || i >= keepTo) {
+            slotTiles[i] = nullptr;
+            retire(tile);
+        } else if (moved) {
+            tile_at(i);
+        }
+    }
+    if (!turnPending) {
+        turnPending = true;
+        makeTurn(fillGeneration);
+    }
+}
+
+void PanelThumbs::makeTurn(unsigned generation)
 {
     if (generation != fillGeneration)
         return; // a newer fill took over
-    const QSize size {int(fillWidth), int(fillWidth)};
-    const QPointer<WinFinder> win(fillWin);
-    const size_t end = std::min(pendingFiles.size(), nextIndex + size_t(batchSize));
-    for (; nextIndex < end; ++nextIndex) {
-        const QFileInfo &file = pendingFiles[nextIndex];
-        auto *tile = panelFlow->add(new PanThumb);
-        if (!tile)
-            ::nullPointerHandling("orvFind/src/gui/results/PanelThumbs", __LINE__,
-                                  QStringLiteral("component == NULL"));
-        tile->set_file(file, size);
-        tileList.push_back(tile);
-        const QPointer<PanThumb> guarded(tile);
-        tile->thumb->listenerLoaded = [guarded] {
-            if (!guarded)
-                return;
-            guarded->thumb->update();
-            if (guarded->is_directory())
-                return;
-            const QSize real = guarded->thumb->get_real_size();
-            guarded->labelName->setString(
-                orv::xprintF("$x$\n$", real.width(), real.height(), guarded->file().fileName()));
-        };
-        if (fillWin) {
-            const QFileInfo info = file;
-            tile->labelGlass->listenerContextPress = [win, info](const orv::XMouseEvent &) {
-                orv::Logger::logFormatted<orv::DEBUG>(
-                    "PanelThumbs::set_dirs_and_files - context, ......");
-                if (win)
-                    win->on_contextMenu_rightSide(info);
-            };
+    turnPending = false;
+    int first = 0;
+    int last = 0;
+    if (!viewRows(first, last))
+        return;
+    const int cols = columns();
+    const int margin = last - first + 1;
+    // The rows in view first, then the margin below and above.
+    const size_t viewFrom = size_t(first) * size_t(cols);
+    const size_t viewTo = std::min(fileList.size(), size_t(last + 1) * size_t(cols));
+    const size_t keepFrom = size_t(std::max(0, first - margin)) * size_t(cols);
+    const size_t keepTo = std::min(fileList.size(), size_t(last + margin + 1) * size_t(cols));
+    int made = 0;
+    auto walk = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to && made < batchSize; ++i) {
+            if (!slotTiles[i]) {
+                tile_at(i);
+                ++made;
+            }
         }
-    }
-    if (nextIndex < pendingFiles.size()) {
-        // The next batch after the event loop has had its turn.
-        QTimer::singleShot(0, this, [this, generation] { makeBatch(generation); });
-    } else {
-        pendingFiles.clear();
-        nextIndex = 0;
+    };
+    walk(viewFrom, viewTo);
+    walk(viewTo, keepTo);
+    walk(keepFrom, viewFrom);
+    if (made == batchSize) {
+        // The next step after the event loop has had its turn.
+        turnPending = true;
+        QTimer::singleShot(0, this, [this, generation] { makeTurn(generation); });
     }
 }
 
-std::vector<PanThumb *> PanelThumbs::visible_tiles() const
+std::vector<PanThumb *> PanelThumbs::visible_tiles()
 {
     std::vector<PanThumb *> out;
     const QRect seen = panelFlow->visibleRegion().boundingRect();
-    if (seen.isEmpty())
+    if (seen.isEmpty() || fileList.empty())
         return out;
-    // Rows come in order, so the first tile that reaches into view is found by halving.
-    auto first =
-        std::lower_bound(tileList.begin(), tileList.end(), seen.top(),
-                         [](const PanThumb *t, int top) { return t->geometry().bottom() < top; });
-    for (auto it = first; it != tileList.end() && (*it)->y() <= seen.bottom(); ++it) {
-        if ((*it)->geometry().intersects(seen))
-            out.push_back(*it);
+    const QSize cell = cell_size();
+    const int cols = columns();
+    const int side = int(fillWidth);
+    const int firstRow = std::max(0, seen.top() / cell.height());
+    const int lastRow = seen.bottom() / cell.height();
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            const size_t index = size_t(row) * size_t(cols) + size_t(col);
+            if (index >= fileList.size())
+                return out;
+            const QRect place(col * cell.width(), row * cell.height(), side, side + labelHeight);
+            if (place.intersects(seen))
+                out.push_back(tile_at(index));
+        }
     }
     return out;
 }

@@ -17,14 +17,19 @@ class PanThumb;
 class ThumbLoader;
 class WinFinder;
 
-// The thumbnail grid: a vertically scrolling flow of tiles, one per file. Tiles are made in
-// batches on the GUI thread; the grid starts no loading itself.
+// The thumbnail grid: a vertically scrolling grid of cells of one size, one per file. Tile widgets
+// exist only for the rows near the view; they are made in small steps on the GUI thread as the
+// view moves. The grid starts no loading itself.
 class PanelThumbs : public orv::XPanel
 {
     Q_OBJECT
 
 public:
     static constexpr int batchSize = 50;
+    // Space between cells, in pixels.
+    static constexpr int cellGap = 4;
+    // Height of the name under the thumbnail.
+    static constexpr int labelHeight = 50;
 
     PanelThumbs();
     ~PanelThumbs() override;
@@ -34,28 +39,43 @@ public:
     void trigger_thumbs_appear_event();
 
     // A loader that works on these tiles: a refill stops it and deletes the old tiles only once
-    // it is idle.
+    // it is idle; tiles that leave the rows near the view go the same way.
     void set_loader(ThumbLoader *loader) { thumbLoader = loader; }
-    // The tiles made so far, in order.
-    const std::vector<PanThumb *> &tiles() const { return tileList; }
-    // The tiles in view, found from their places in the flow.
-    std::vector<PanThumb *> visible_tiles() const;
-    // True while tiles of the last fill are still being made.
-    bool is_filling() const { return nextIndex < pendingFiles.size(); }
+    // The files of the last fill, in order: one cell each.
+    const std::vector<QFileInfo> &files() const { return fileList; }
+    size_t count() const { return fileList.size(); }
+    // The tile of a cell, made and placed now if it does not exist (nullptr past the end).
+    PanThumb *tile_at(size_t index);
+    // The tile widgets that exist now.
+    size_t made_count() const;
+    // The tiles in view, made now where missing.
+    std::vector<PanThumb *> visible_tiles();
+    // True while tiles for the rows near the view are still being made.
+    bool is_filling() const { return turnPending; }
+
+    int columns() const;
+    QSize cell_size() const;
 
     orv::XVScrollPanel *scrollPanel = nullptr;
     orv::XPanel *panelFlow = nullptr;
 
 private:
-    void makeBatch(unsigned generation);
+    PanThumb *makeTile(size_t index);
+    // The rows in [first, last] of the view, in panelFlow's coordinates.
+    bool viewRows(int &first, int &last) const;
+    // Places the content, retires far tiles and makes up to a batch of the missing near ones.
+    void relayout();
+    void makeTurn(unsigned generation);
+    void retire(PanThumb *tile);
 
     ThumbLoader *thumbLoader = nullptr;
-    std::vector<PanThumb *> tileList;
-    std::vector<QFileInfo> pendingFiles;
-    size_t nextIndex = 0;
+    std::vector<QFileInfo> fileList;
+    std::vector<PanThumb *> slotTiles;
     unsigned fillWidth = 0;
     WinFinder *fillWin = nullptr;
     unsigned fillGeneration = 0;
+    bool turnPending = false;
+    int placedColumns = 0;
 };
 
 } // namespace orvFinder

@@ -124,6 +124,12 @@ void ThumbLoader::add(PanThumb *tile)
         state->pending.insert(tile);
 }
 
+void ThumbLoader::remove(PanThumb *tile)
+{
+    QMutexLocker lock(&state->mutex);
+    state->pending.erase(tile);
+}
+
 void ThumbLoader::clear()
 {
     QMutexLocker lock(&state->mutex);

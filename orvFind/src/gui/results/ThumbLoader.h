@@ -23,6 +23,8 @@ public:
     ThumbLoader &operator=(const ThumbLoader &) = delete;
 
     void add(PanThumb *tile);
+    // The tile is no longer handed out; a job already under way on it still ends.
+    void remove(PanThumb *tile);
     void clear();
     uint64_t size();
     // One run at a time; a run takes the tiles added while it goes on.
