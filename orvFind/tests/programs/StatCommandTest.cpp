@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,11 +68,13 @@ StatRun runStat(const std::vector<QByteArray> &keys)
     TestKernel kernel(argc, argv.argv(), nullptr, false);
     // Each run logs as a process of its own would.
     orvtest::LoggerState::reset();
-    auto *recorder = orvtest::startRecording();
+    std::unique_ptr<orvtest::LogRecorder> recorder(orvtest::startRecording());
     StatRun run;
     run.code = testOrvFinder::stat::statCommand(kernel);
     orv::Logger::quit();
     run.lines = recorder->lines;
+    // The logger forgets its output before the output goes.
+    orvtest::LoggerState::reset();
     return run;
 }
 
