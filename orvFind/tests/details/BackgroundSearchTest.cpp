@@ -2,6 +2,7 @@
 // 10 ms timer, a newer search replacing an older one, a stop, a page that goes or shows another
 // file while its search runs.
 #include "DetailsFixture.h"
+#include "GuiPulse.h"
 
 #include "gui/details/WinDetails.h"
 
@@ -80,27 +81,6 @@ protected:
     static void SetUpTestSuite() { make(32); }
 };
 
-// The longest gap between two ticks of a 10 ms timer while the condition does not hold yet.
-struct TimerGaps
-{
-    TimerGaps()
-    {
-        clock.start();
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            const qint64 now = clock.elapsed();
-            longest = std::max(longest, now - last);
-
-            last = now;
-        });
-        timer.start();
-    }
-    QElapsedTimer clock;
-    QTimer timer;
-    qint64 last = 0;
-    qint64 longest = 0;
-};
-
 } // namespace
 
 // A regular expression: the file takes the engine several hundred milliseconds, so a search on
@@ -119,7 +99,7 @@ TEST_F(BigFile, SearchingInPanelTwoKeepsTheGuiThreadResponsive)
     panel->buttonRegEx->setChecked(true);
     qint64 best = -1;
     for (int round = 0; round < 3 && (best < 0 || best >= 50); ++round) {
-        TimerGaps gaps;
+        orvtest::GuiPulse gaps;
         QElapsedTimer clock;
         clock.start();
         panel->comboPattern->setEditText(QStringLiteral("om[e]ga"));

@@ -3,6 +3,7 @@
 // Shared pieces of the tests that run the argument helper.
 
 #include "EventLoopWait.h"
+#include "GuiPulse.h"
 
 #include "prog/OpenWith.h"
 #include "prog/XAppRunner.h"
@@ -106,29 +107,6 @@ public:
     std::vector<orvFinder::OpenWith> runs;
 };
 
-// The longest pause of a 10 ms timer on this (GUI) thread while it lives.
-class Pulse
-{
-public:
-    Pulse()
-    {
-        clock.start();
-        QObject::connect(&timer, &QTimer::timeout,
-                         [this] { longest = std::max(longest, clock.restart()); });
-        timer.start(10);
-    }
-    qint64 longest = 0;
-
-    // The longest gap a free GUI thread shows: a wait on a child or a pipe shows as seconds.
-#ifdef ORV_SANITIZED_BUILD
-    static constexpr qint64 limitMs = 500;
-#else
-    static constexpr qint64 limitMs = 50;
-#endif
-
-private:
-    QTimer timer;
-    QElapsedTimer clock;
-};
+using Pulse = orvtest::GuiPulse;
 
 } // namespace runtest
