@@ -10,7 +10,6 @@ namespace testKelvo {
 
 WindowText::WindowText(orv::KernelGUI &k, const QString &text)
     : orv::XTestWindow(k)
-    , kernel(k)
 {
     content = createContentPanel(true);
     auto *view = content->add(new orv::viewText::XTextView, true);

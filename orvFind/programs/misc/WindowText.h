@@ -17,7 +17,6 @@ public:
     ~WindowText() override;
 
 private:
-    orv::KernelGUI &kernel;
     orv::XMainPanel *content = nullptr;
 };
 
