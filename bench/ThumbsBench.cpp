@@ -15,6 +15,7 @@
 #include "gui/results/ThumbLoader.h"
 
 #include <orv/KernelGUI.h>
+#include <orv/Platform.h>
 #include <orv/XCache.h>
 #include <orv/XDirInfo.h>
 #include <orv/XScrollArea.h>
@@ -136,6 +137,17 @@ bool loaded(const orvFinder::PanThumb *tile)
     return tile->thumb->is_ready() || tile->thumb->is_error();
 }
 
+// The grid makes the tiles of a new view in its own turns; the tiles in view are handed to the
+// loader after that, as the application does on its (delayed) view-changed event.
+void waitForTiles(orvFinder::PanelThumbs &grid)
+{
+    QElapsedTimer waited;
+    waited.start();
+    do
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (grid.is_filling() && waited.elapsed() < 2000);
+}
+
 // The application's grid and loader over the pictures: filled, then scrolled to its end while
 // the tiles in view are handed to the loader, then walked from the top a page at a time, each
 // page's tiles loaded before the next, as a user looking through every picture would.
@@ -164,7 +176,7 @@ RunFigures runGrid(const std::vector<QFileInfo> &files, unsigned width)
     QScrollBar *bar = grid.scrollPanel->scroll_area()->verticalScrollBar();
     for (int step = 0; step <= 20; ++step) {
         bar->setValue(bar->maximum() * step / 20);
-        QCoreApplication::processEvents();
+        waitForTiles(grid);
         for (orvFinder::PanThumb *tile : grid.visible_tiles())
             loader.add(tile);
         loader.start();
@@ -179,7 +191,7 @@ RunFigures runGrid(const std::vector<QFileInfo> &files, unsigned width)
     QSet<QString> done;
     for (int top = 0;; top += page) {
         bar->setValue(std::min(top, bar->maximum()));
-        QCoreApplication::processEvents();
+        waitForTiles(grid);
         std::vector<QPointer<orvFinder::PanThumb>> tiles;
         for (orvFinder::PanThumb *tile : grid.visible_tiles()) {
             loader.add(tile);
@@ -241,6 +253,8 @@ int main(int argc, char **argv)
     char *kernelArgv[] = {arg0, nullptr};
     int kernelArgc = 1;
     orv::KernelGUI kernel(kernelArgc, kernelArgv, nullptr, false);
+    // As the program does at start: file dates then cost no look at the zone file each.
+    orv::pinLocalTimeZone();
 
     QElapsedTimer clock;
     clock.start();

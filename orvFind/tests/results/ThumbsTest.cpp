@@ -93,6 +93,22 @@ void slowTiles(PanelThumbs &grid, SlowLoads &counts)
         tile->thumb->set_thumb_object(new SlowObject(tile->file().absoluteFilePath(), counts));
 }
 
+// The grid shown at 700 x 500 with 64-pixel tiles of files, once it has made the tiles near the
+// view.
+bool showFilled(PanelThumbs &grid, const std::vector<QFileInfo> &files)
+{
+    grid.resize(700, 500);
+    grid.show();
+    grid.set_dirs_and_files(nullptr, files, 64);
+    const auto filled = [&grid] {
+        return !grid.is_filling();
+    };
+    if (!orvtest::waitFor(filled))
+        return false;
+    orvtest::spin(50);
+    return orvtest::waitFor(filled);
+}
+
 bool allLoaded(PanelThumbs &grid)
 {
     for (const PanThumb *tile : allTiles(grid)) {
@@ -255,12 +271,7 @@ TEST(PanelThumbs, BigListKeepsTilesNearTheViewOnly)
     PanelThumbs grid;
     ThumbLoader loader;
     grid.set_loader(&loader);
-    grid.resize(700, 500);
-    grid.show();
-    grid.set_dirs_and_files(nullptr, files, 64);
-    ASSERT_TRUE(orvtest::waitFor([&] { return !grid.is_filling(); }));
-    orvtest::spin(50);
-    ASSERT_TRUE(orvtest::waitFor([&] { return !grid.is_filling(); }));
+    ASSERT_TRUE(showFilled(grid, files));
 
     const int cols = grid.columns();
     const QSize cell = grid.cell_size();
@@ -317,4 +328,49 @@ TEST(PanelThumbs, BigListKeepsTilesNearTheViewOnly)
     bar->setValue(0);
     ASSERT_TRUE(orvtest::waitFor([&] { return !grid.is_filling(); }));
     EXPECT_EQ(grid.tile_at(0)->file().fileName(), files.front().fileName());
+}
+
+// A scroll returns without making tiles: those of the new view come in the next turns of the event
+// loop, at most a batch each; the tiles that left are handed to deleteLater a few per turn.
+TEST(PanelThumbs, ScrollSpreadsMakingAndDeletingOverTurns)
+{
+    TestDir dir;
+    const std::vector<QFileInfo> files = textFiles(dir, 2000);
+    PanelThumbs grid;
+    ASSERT_TRUE(showFilled(grid, files));
+    std::vector<QPointer<PanThumb>> old;
+    for (PanThumb *tile :
+         grid.panelFlow->findChildren<PanThumb *>(QString(), Qt::FindDirectChildrenOnly))
+        if (tile->isVisible())
+            old.emplace_back(tile);
+    ASSERT_GT(old.size(), size_t(2 * PanelThumbs::deletesPerTurn));
+    auto alive = [&old] {
+        return size_t(std::count_if(old.begin(), old.end(),
+                                    [](const QPointer<PanThumb> &t) { return !t.isNull(); }));
+    };
+
+    QScrollBar *bar = grid.scrollPanel->scroll_area()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(grid.made_count(), 0u) << "the scroll itself makes no tile";
+    EXPECT_TRUE(grid.is_filling());
+    EXPECT_EQ(alive(), old.size()) << "and deletes none at once";
+
+    int turns = 0;
+    while ((grid.is_filling() || alive() > 0) && turns < 1000) {
+        const size_t madeBefore = grid.made_count();
+        const size_t aliveBefore = alive();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_LE(aliveBefore - alive(), size_t(PanelThumbs::deletesPerTurn)) << "turn " << turns;
+        // One turn: the grid's queued calls there were when it began.
+        QCoreApplication::sendPostedEvents(&grid, QEvent::MetaCall);
+        EXPECT_LE(grid.made_count() - madeBefore, size_t(PanelThumbs::batchSize))
+            << "turn " << turns;
+        ++turns;
+    }
+    EXPECT_FALSE(grid.is_filling());
+    EXPECT_EQ(alive(), 0u) << "every tile that left was deleted";
+    EXPECT_GE(turns, int(old.size()) / PanelThumbs::deletesPerTurn) << "the deletions were spread";
+    const std::vector<PanThumb *> visible = grid.visible_tiles();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.back()->file().fileName(), files.back().fileName());
 }

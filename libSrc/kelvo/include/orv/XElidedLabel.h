@@ -5,8 +5,10 @@
 #include <orv/XEventPropagation.h>
 #include <orv/kelvo_export.h>
 
+#include <QFont>
 #include <QFrame>
 #include <QString>
+#include <QStringList>
 #include <QTextOption>
 
 #include <functional>
@@ -45,9 +47,16 @@ protected:
     void paintEvent_old(QPaintEvent *event);
 
 private:
+    // The painted lines, broken for the width and font they were measured with; a grid of many
+    // labels repaints often, the text and width seldom change.
+    const QStringList &brokenLines(const QFontMetrics &metrics, const QFont &font);
+
     QTextOption textOption;
     bool elided = false;
     QString content;
+    QStringList lines;
+    QFont linesFont;
+    int linesWidth = -1;
 };
 
 } // namespace orv

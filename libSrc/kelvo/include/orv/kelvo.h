@@ -175,6 +175,7 @@
 #include <orv/XTextView.h>
 #include <orv/XTextViewModel.h>
 #include <orv/XThumb.h>
+#include <orv/XThumbNotices.h>
 #include <orv/XThumbObject.h>
 #include <orv/XToolWindow.h>
 #include <orv/XTools.h>

@@ -26,7 +26,10 @@ XElidedLabel::~XElidedLabel() = default;
 
 void XElidedLabel::setText(const QString &text)
 {
+    if (text == content)
+        return;
     content = text;
+    linesWidth = -1;
     update();
 }
 
@@ -48,29 +51,54 @@ bool XElidedLabel::event(QEvent *event)
     return QFrame::event(event);
 }
 
+const QStringList &XElidedLabel::brokenLines(const QFontMetrics &metrics, const QFont &font)
+{
+    const int w = width();
+    if (linesWidth == w && linesFont == font)
+        return lines;
+    lines.clear();
+    linesWidth = w;
+    linesFont = font;
+    const QString &text = content;
+    // A line takes characters while it and one more 'X' still fit, up to and with a line break.
+    // The width grows with the line, so the longest such line is found by halving.
+    auto fits = [&](int from, int length) {
+        return XTools::width_str_pixel(metrics, text.mid(from, length) + QLatin1Char('X'), -1) <= w;
+    };
+    int cursor = 0;
+    while (cursor < text.size()) {
+        const int lineBreak = text.indexOf(QLatin1Char('\n'), cursor);
+        const int most = (lineBreak < 0 ? text.size() : lineBreak + 1) - cursor;
+        // The line of length low fits; every line longer than high does not.
+        int low = 0;
+        int high = most;
+        // Most lines fit whole: one measure.
+        if (fits(cursor, most - 1))
+            low = most;
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            if (fits(cursor, mid - 1))
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        // A line that takes no character ends the text, so a narrow label never loops.
+        if (low == 0)
+            break;
+        lines.append(text.mid(cursor, low));
+        cursor += low;
+    }
+    return lines;
+}
+
 void XElidedLabel::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
     XPainter painter(this);
     const QFontMetrics metrics = painter.fontMetrics();
-    const int w = width();
     const int step = metrics.lineSpacing();
-    const QString text = content;
-    int cursor = 0;
     int y = step;
-    while (cursor < text.size()) {
-        QString line;
-        while (cursor < text.size()) {
-            if (XTools::width_str_pixel(metrics, line + QLatin1Char('X'), -1) > w)
-                break;
-            const QChar c = text[cursor++];
-            line += c;
-            if (c == QLatin1Char('\n'))
-                break;
-        }
-        // A line that takes no character ends the painting, so a narrow label never loops.
-        if (line.isEmpty())
-            break;
+    for (const QString &line : brokenLines(metrics, painter.font())) {
         painter.drawText(QPointF(0, y), line);
         y += step;
     }

@@ -1,9 +1,11 @@
 #include <orv/XThumb.h>
 
 #include <orv/FileTools.h>
+#include <orv/GuiThread.h>
 #include <orv/Logger.h>
 #include <orv/XCache.h>
 #include <orv/XPainter.h>
+#include <orv/XThumbNotices.h>
 #include <orv/XThumbObject.h>
 #include <orv/XTools.h>
 #include <orv/XTree.h>
@@ -47,8 +49,12 @@ XThumb::~XThumb()
 void XThumb::set_file(const QString &f, const QSize &size)
 {
     const bool enabled = XCache::is_cache_enabled();
-    Logger::logFormatted<DEBUG>("XThumb::set_file, sFile '$'", f);
-    Logger::logFormatted<DEBUG>("XThumb::set_file, cache '$'", enabled);
+    // A grid sets a file per tile on the GUI thread: the lines are formatted only when wanted.
+    const bool debug = Logger::isRunning() && (Logger::getLogLevel() & DEBUG) != 0;
+    if (debug) {
+        Logger::logFormatted<DEBUG>("XThumb::set_file, sFile '$'", f);
+        Logger::logFormatted<DEBUG>("XThumb::set_file, cache '$'", enabled);
+    }
     file = f;
     delete thumbObject;
     thumbObject = nullptr;
@@ -58,7 +64,8 @@ void XThumb::set_file(const QString &f, const QSize &size)
         XCache::make_cache_fileName(f, unsigned(size.width()), QStringLiteral(".bin"));
     // Never resets the folder: a folder chosen elsewhere stays.
     const QFileInfo cacheFile = XCache::get_absolute_cache_file_path(name, false);
-    Logger::logFormatted<DEBUG>("XThumb::set_file, fi '$'", cacheFile.absoluteFilePath());
+    if (debug)
+        Logger::logFormatted<DEBUG>("XThumb::set_file, fi '$'", cacheFile.absoluteFilePath());
 
     if (!name.isEmpty() && enabled && cacheFile.isFile()) {
         thumbObject = new XThumb_Image_Cached(f, size);
@@ -78,7 +85,8 @@ void XThumb::set_file(const QString &f, const QSize &size)
     if (ext == QLatin1String("svg")) {
         thumbObject = new XThumb_SVG(f, size);
     } else if (XTools::isQtImage(ext)) {
-        Logger::logFormatted<DEBUG>("XThumb::set_file - new XThumb_Image");
+        if (debug)
+            Logger::logFormatted<DEBUG>("XThumb::set_file - new XThumb_Image");
         thumbObject = new XThumb_Image(f, size);
     } else {
         thumbObject = new XThumbObject(f, size);
@@ -120,12 +128,14 @@ void XThumb::work()
     }
 
     const QPointer<XThumb> self(this);
-    XTools::run_in_gui_thread(
-        [self]() {
-            if (self)
-                self->listenerLoaded.fire();
-        },
-        0);
+    auto notice = [self]() {
+        if (self)
+            self->listenerLoaded.fire();
+    };
+    if (qt::is_Gui_Thread())
+        notice();
+    else
+        XThumbNotices::post(std::move(notice));
 }
 
 void XThumb::load()

@@ -1,6 +1,7 @@
 #include <orv/XThumbObject.h>
 
 #include <orv/FileTools.h>
+#include <orv/GuiThread.h>
 #include <orv/Logger.h>
 #include <orv/XCache.h>
 #include <orv/XMemoryWrapper.h>
@@ -14,6 +15,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMutexLocker>
+#include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 #include <mutex>
@@ -116,6 +120,32 @@ bool XThumbObject::is_directory() const
 
 void XThumbObject::renderShared(QSvgRenderer &renderer, XPainter &painter, const QRectF &rect)
 {
+    // On the GUI thread the drawing is kept as a pixmap per size: a grid repaints many tiles.
+    const QSize size = rect.size().toSize();
+    if (qt::is_Gui_Thread() && QCoreApplication::instance() && !size.isEmpty()
+        && !renderer.animated() && painter.deviceTransform().type() <= QTransform::TxTranslate) {
+        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        const QString key = QStringLiteral("orv-thumb-%1-%2x%3@%4")
+                                .arg(quintptr(&renderer))
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(ratio);
+        QPixmap pixmap;
+        if (!QPixmapCache::find(key, &pixmap)) {
+            pixmap = QPixmap(size * ratio);
+            pixmap.setDevicePixelRatio(ratio);
+            pixmap.fill(Qt::transparent);
+            {
+                QPainter into(&pixmap);
+                QMutexLocker lock(&sharedDrawMutex());
+                renderer.render(&into, QRectF(QPointF(0, 0), QSizeF(size)));
+            }
+            QPixmapCache::insert(key, pixmap);
+        }
+        painter.drawPixmap(QRectF(rect.topLeft(), QSizeF(size)), pixmap,
+                           QRectF(QPointF(0, 0), QSizeF(pixmap.size())));
+        return;
+    }
     QMutexLocker lock(&sharedDrawMutex());
     renderer.render(&painter, rect);
 }
@@ -191,7 +221,10 @@ bool XThumb_Image::load_thumb()
         return false;
     }
     realSize = scaledRead ? fullSize : read.size();
-    image = read.scaled(thumbSize, Qt::KeepAspectRatio, Qt::FastTransformation);
+    // In the format a widget paints fastest, made here on the worker and not at each repaint.
+    image = read.scaled(thumbSize, Qt::KeepAspectRatio, Qt::FastTransformation)
+                .convertToFormat(read.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                        : QImage::Format_RGB32);
     state.store(STATE_READY);
     return true;
 }
@@ -309,7 +342,9 @@ bool XThumb_Image_Cached::from_x_tree(const XTree &tree)
         reader.setAutoTransform(true);
         QImage decoded = reader.read();
         if (!decoded.isNull()) {
-            image = std::move(decoded);
+            image = decoded.format() == QImage::Format_RGB32
+                ? std::move(decoded)
+                : decoded.convertToFormat(QImage::Format_RGB32);
             state.store(STATE_READY);
             return true;
         }

@@ -65,7 +65,8 @@ void PanThumb::work()
 
 bool PanThumb::is_directory() const
 {
-    return thumb && thumb->is_directory();
+    // The listing's own look at the file: no new one on the GUI thread.
+    return fileInfo.isDir();
 }
 
 } // namespace orvFinder

@@ -15,9 +15,9 @@
 #include <orv/XTools.h>
 #include <orv/XVScrollPanel.h>
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -67,27 +67,63 @@ void PanelThumbs::set_dirs_and_files(WinFinder *win, const std::vector<QFileInfo
     slotTiles.assign(fileList.size(), nullptr);
     fillWidth = width;
     fillWin = win;
-    ++fillGeneration;
-    turnPending = false;
     placedColumns = 0;
     scrollPanel->scroll_area()->verticalScrollBar()->setValue(0);
-    relayout();
+    // A turn the scroll may have queued belongs to no fill any more.
+    ++fillGeneration;
+    turnPending = false;
+    relayout(true);
 }
 
 void PanelThumbs::retire(PanThumb *tile)
 {
     tile->hide();
-    const QPointer<PanThumb> guarded(tile);
-    auto drop = [guarded] {
-        if (guarded)
-            guarded->deleteLater();
-    };
-    if (thumbLoader) {
-        thumbLoader->remove(tile);
-        thumbLoader->whenIdle(drop);
-    } else {
-        drop();
+    retiredWaiting.emplace_back(tile);
+    if (!thumbLoader) {
+        releaseRetired();
+        return;
     }
+    thumbLoader->remove(tile);
+    if (idleAsked)
+        return;
+    idleAsked = true;
+    const QPointer<PanelThumbs> self(this);
+    thumbLoader->whenIdle([self] {
+        if (self)
+            self->releaseRetired();
+    });
+}
+
+void PanelThumbs::releaseRetired()
+{
+    idleAsked = false;
+    retiredDeletable.insert(retiredDeletable.end(), retiredWaiting.begin(), retiredWaiting.end());
+    retiredWaiting.clear();
+    deleteSome();
+}
+
+void PanelThumbs::deleteSome()
+{
+    // A page of tiles deleted at once would hold the GUI thread: a few per turn.
+    while (!retiredDeletable.empty() && deletedThisTurn < deletesPerTurn) {
+        const QPointer<PanThumb> tile = retiredDeletable.front();
+        retiredDeletable.pop_front();
+        if (tile) {
+            tile->deleteLater();
+            ++deletedThisTurn;
+        }
+    }
+    if (deleteTurnQueued || deletedThisTurn == 0)
+        return;
+    deleteTurnQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            deleteTurnQueued = false;
+            deletedThisTurn = 0;
+            deleteSome();
+        },
+        Qt::QueuedConnection);
 }
 
 QSize PanelThumbs::cell_size() const
@@ -175,7 +211,7 @@ size_t PanelThumbs::made_count() const
                                 [](const PanThumb *t) { return t != nullptr; }));
 }
 
-void PanelThumbs::relayout()
+void PanelThumbs::relayout(bool now)
 {
     const QSize cell = cell_size();
     const int cols = columns();
@@ -206,10 +242,23 @@ void PanelThumbs::relayout()
             tile_at(i);
         }
     }
-    if (!turnPending) {
+    if (now && !turnPending) {
         turnPending = true;
         makeTurn(fillGeneration);
+        return;
     }
+    queueMakeTurn();
+}
+
+void PanelThumbs::queueMakeTurn()
+{
+    if (turnPending)
+        return;
+    // Not now: a scroll or resize returns at once, the tiles come in the next turns.
+    turnPending = true;
+    const unsigned generation = fillGeneration;
+    QMetaObject::invokeMethod(
+        this, [this, generation] { makeTurn(generation); }, Qt::QueuedConnection);
 }
 
 void PanelThumbs::makeTurn(unsigned generation)
@@ -228,23 +277,28 @@ void PanelThumbs::makeTurn(unsigned generation)
     const size_t viewTo = std::min(fileList.size(), size_t(last + 1) * size_t(cols));
     const size_t keepFrom = size_t(std::max(0, first - margin)) * size_t(cols);
     const size_t keepTo = std::min(fileList.size(), size_t(last + margin + 1) * size_t(cols));
+    QElapsedTimer clock;
+    clock.start();
     int made = 0;
+    bool more = false;
     auto walk = [&](size_t from, size_t to) {
-        for (size_t i = from; i < to && made < batchSize; ++i) {
-            if (!slotTiles[i]) {
-                tile_at(i);
-                ++made;
+        for (size_t i = from; i < to && !more; ++i) {
+            if (slotTiles[i])
+                continue;
+            if (made >= batchSize || (made > 0 && clock.elapsed() >= makeBudgetMs)) {
+                more = true;
+                return;
             }
+            tile_at(i);
+            ++made;
         }
     };
     walk(viewFrom, viewTo);
     walk(viewTo, keepTo);
     walk(keepFrom, viewFrom);
-    if (made == batchSize) {
-        // The next step after the event loop has had its turn.
-        turnPending = true;
-        QTimer::singleShot(0, this, [this, generation] { makeTurn(generation); });
-    }
+    // The next step after the event loop has had its turn.
+    if (more)
+        queueMakeTurn();
 }
 
 std::vector<PanThumb *> PanelThumbs::visible_tiles()

@@ -3,8 +3,10 @@
 #include <orv/XPanel.h>
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QString>
 
+#include <deque>
 #include <vector>
 
 namespace orv {
@@ -25,7 +27,11 @@ class PanelThumbs : public orv::XPanel
     Q_OBJECT
 
 public:
+    // Tiles made in one turn of the event loop at most, and the time a turn may spend on them.
     static constexpr int batchSize = 50;
+    static constexpr int makeBudgetMs = 4;
+    // Retired tiles handed to deleteLater in one turn at most.
+    static constexpr int deletesPerTurn = 10;
     // Space between cells, in pixels.
     static constexpr int cellGap = 4;
     // Height of the name under the thumbnail.
@@ -52,6 +58,8 @@ public:
     std::vector<PanThumb *> visible_tiles();
     // True while tiles for the rows near the view are still being made.
     bool is_filling() const { return turnPending; }
+    // Tiles out of the grid that are not yet handed to deleteLater.
+    size_t retired_count() const { return retiredWaiting.size() + retiredDeletable.size(); }
 
     int columns() const;
     QSize cell_size() const;
@@ -63,10 +71,15 @@ private:
     PanThumb *makeTile(size_t index);
     // The rows in [first, last] of the view, in panelFlow's coordinates.
     bool viewRows(int &first, int &last) const;
-    // Places the content, retires far tiles and makes up to a batch of the missing near ones.
-    void relayout();
+    // Places the content and retires far tiles; the missing near ones are made in batches, the
+    // first now when a fill asks for it (now), else from the next turn on.
+    void relayout(bool now = false);
+    void queueMakeTurn();
     void makeTurn(unsigned generation);
     void retire(PanThumb *tile);
+    // The retired tiles no run can reach any more go to the deletion turns.
+    void releaseRetired();
+    void deleteSome();
 
     ThumbLoader *thumbLoader = nullptr;
     std::vector<QFileInfo> fileList;
@@ -76,6 +89,12 @@ private:
     unsigned fillGeneration = 0;
     bool turnPending = false;
     int placedColumns = 0;
+    // Retired while a run may still reach them, and retired with no run able to.
+    std::vector<QPointer<PanThumb>> retiredWaiting;
+    std::deque<QPointer<PanThumb>> retiredDeletable;
+    bool idleAsked = false;
+    bool deleteTurnQueued = false;
+    int deletedThisTurn = 0;
 };
 
 } // namespace orvFinder
