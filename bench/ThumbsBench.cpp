@@ -9,6 +9,8 @@
 // times: with the cache off, with the cache on and empty (it is written), and with the cache
 // filled (it is read). Printed: the longest gap of a 10-ms timer on the GUI thread in each
 // phase (goal: at most 50 ms), tiles loaded per second and the cached load's speed-up.
+// ORV_BENCH_NO_WAIT=1 hands the tiles in view over one turn after a scroll, ORV_BENCH_UNPINNED_TZ=1
+// leaves the time zone unpinned.
 
 #include "gui/results/PanThumb.h"
 #include "gui/results/PanelThumbs.h"
@@ -139,8 +141,14 @@ bool loaded(const orvFinder::PanThumb *tile)
 
 // The grid makes the tiles of a new view in its own turns; the tiles in view are handed to the
 // loader after that, as the application does on its (delayed) view-changed event.
+// ORV_BENCH_NO_WAIT=1 hands them over after one turn (the tiles still missing are made at once).
 void waitForTiles(orvFinder::PanelThumbs &grid)
 {
+    static const bool noWait = qEnvironmentVariableIsSet("ORV_BENCH_NO_WAIT");
+    if (noWait) {
+        QCoreApplication::processEvents();
+        return;
+    }
     QElapsedTimer waited;
     waited.start();
     do
@@ -254,7 +262,8 @@ int main(int argc, char **argv)
     int kernelArgc = 1;
     orv::KernelGUI kernel(kernelArgc, kernelArgv, nullptr, false);
     // As the program does at start: file dates then cost no look at the zone file each.
-    orv::pinLocalTimeZone();
+    if (!qEnvironmentVariableIsSet("ORV_BENCH_UNPINNED_TZ"))
+        orv::pinLocalTimeZone();
 
     QElapsedTimer clock;
     clock.start();
