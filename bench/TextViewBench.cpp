@@ -144,17 +144,24 @@ void loadAndPaint(XTextView &view, GapWatch &gaps, const QString &path, const ch
     view.listenerFileLoaded -= id;
 }
 
-// Spins until the scroll range stops growing (a view laying rows out in steps grows it); the time
-// it took.
+// Spins until the scroll range has not changed for 100 ms (a view laying rows out in steps grows
+// it); the time of its last change, 0 for none.
 double untilRangeWhole(const QScrollBar *bar)
 {
     QElapsedTimer layout;
     layout.start();
-    for (int last = -1; last != bar->maximum();) {
-        last = bar->maximum();
-        spinFor(100);
+    QElapsedTimer still;
+    still.start();
+    double lastChange = 0;
+    for (int last = bar->maximum(); still.elapsed() < 100;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        if (bar->maximum() != last) {
+            last = bar->maximum();
+            lastChange = msSince(layout);
+            still.restart();
+        }
     }
-    return msSince(layout);
+    return lastChange;
 }
 
 // The ruler's labels for every row of the text, as the text preview asks for them once a file is
@@ -170,9 +177,8 @@ void rulerLabels(XTextView &view, orv::XRuler &ruler, QListView *labels, GapWatc
     const double returned = msSince(t);
     labels->viewport()->repaint();
     const double laidOut = untilRangeWhole(labels->verticalScrollBar());
-    std::printf("ruler: %d labels, checkWidth %.1f ms, scroll range whole after %.0f ms (100 ms of "
-                "it the check that it stopped growing), heap growth %.1f MiB; longest GUI gap "
-                "%.1f ms\n",
+    std::printf("ruler: %d labels, checkWidth %.1f ms, scroll range whole after %.1f ms, heap "
+                "growth %.1f MiB; longest GUI gap %.1f ms\n",
                 labels->model()->rowCount(), returned, laidOut, (heapInUse() - before) / 1048576.0,
                 gaps.longest);
     labels->verticalScrollBar()->setValue(view.verticalScrollBar()->value());
