@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 
 #include <deque>
 
@@ -16,8 +17,10 @@ struct Queue
 {
     QMutex mutex;
     std::deque<std::function<void()>> notices;
-    // A turn is queued to the GUI thread and not yet begun.
+    // A turn is queued to the GUI thread and not yet begun; to this application object (a turn
+    // queued to one that has gone never comes).
     bool turnQueued = false;
+    QPointer<QCoreApplication> queuedTo;
     int lastTurn = 0;
 };
 
@@ -39,9 +42,10 @@ void XThumbNotices::post(std::function<void()> notice)
     Queue &q = queue();
     QMutexLocker lock(&q.mutex);
     q.notices.push_back(std::move(notice));
-    if (q.turnQueued)
+    if (q.turnQueued && q.queuedTo == app)
         return;
     q.turnQueued = true;
+    q.queuedTo = app;
     QMetaObject::invokeMethod(
         app, [] { runTurn(); }, Qt::QueuedConnection);
 }
