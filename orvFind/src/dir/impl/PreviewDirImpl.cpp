@@ -5,6 +5,7 @@
 #include "gui/results/PanelThumbs.h"
 #include "gui/win/WinFinder.h"
 
+#include <orv/BlockingCalls.h>
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
@@ -61,6 +62,13 @@ void set_headers(orv::XTableWidget *table)
 
 // A block of this size makes the C library merge the small blocks freed so far now, within the
 // slice, rather than all of a large table's at once at some later request.
+// The whole folder is read: work for the pool, never for the GUI thread.
+QList<QFileInfo> read_folder(const QString &path, QDir::Filters filters, QDir::SortFlags sort)
+{
+    orv::BlockingCalls::note();
+    return QDir(path).entryInfoList(filters, sort);
+}
+
 void settle_freed_blocks()
 {
     static void *volatile block;
@@ -236,7 +244,7 @@ void PreviewDir::Impl::setFilepath(WinFinder *win, const QString &path)
     const QDir::Filters f = filters();
     const QDir::SortFlags s = sort_flags();
     reader.run<QList<QFileInfo>>(
-        &guard, [path, f, s] { return QDir(path).entryInfoList(f, s); },
+        &guard, [path, f, s] { return read_folder(path, f, s); },
         [this, path](QList<QFileInfo> list) { on_entries(path, list); });
 }
 
@@ -247,9 +255,11 @@ void PreviewDir::Impl::shrink_slice(unsigned generation)
     QElapsedTimer clock;
     clock.start();
     const QSignalBlocker block(table);
-    while (table->rowCount() > 0 && clock.elapsed() < sliceMs) {
+    for (int removed = 0;
+         table->rowCount() > 0 && removed < sliceRows && clock.elapsed() < sliceMs;) {
         const int take = std::min(table->rowCount(), 1000);
         table->model()->removeRows(table->rowCount() - take, take);
+        removed += take;
         settle_freed_blocks();
     }
     if (table->rowCount() > 0) {
@@ -373,9 +383,7 @@ void PreviewDir::Impl::fill_thumbs(WinFinder *win, const QString &path)
     const QDir::Filters f = filters();
     reader.run<QList<QFileInfo>>(
         &guard,
-        [path, f] {
-            return QDir(path).entryInfoList(f, QDir::Name | QDir::DirsFirst | QDir::IgnoreCase);
-        },
+        [path, f] { return read_folder(path, f, QDir::Name | QDir::DirsFirst | QDir::IgnoreCase); },
         [this, window, path](QList<QFileInfo> list) {
             if (!grid)
                 return;
