@@ -60,8 +60,6 @@ void set_headers(orv::XTableWidget *table)
     table->setHeader(2, orv::xt(QStringLiteral("Date")));
 }
 
-// A block of this size makes the C library merge the small blocks freed so far now, within the
-// slice, rather than all of a large table's at once at some later request.
 // The whole folder is read: work for the pool, never for the GUI thread.
 QList<QFileInfo> read_folder(const QString &path, QDir::Filters filters, QDir::SortFlags sort)
 {
@@ -69,6 +67,8 @@ QList<QFileInfo> read_folder(const QString &path, QDir::Filters filters, QDir::S
     return QDir(path).entryInfoList(filters, sort);
 }
 
+// A block of this size makes the C library merge the small blocks freed so far now, within the
+// slice, rather than all of a large table's at once at some later request.
 void settle_freed_blocks()
 {
     static void *volatile block;
@@ -255,8 +255,8 @@ void PreviewDir::Impl::shrink_slice(unsigned generation)
     QElapsedTimer clock;
     clock.start();
     const QSignalBlocker block(table);
-    for (int removed = 0;
-         table->rowCount() > 0 && removed < sliceRows && clock.elapsed() < sliceMs;) {
+    int removed = 0;
+    while (table->rowCount() > 0 && removed < sliceRows && clock.elapsed() < sliceMs) {
         const int take = std::min(table->rowCount(), 1000);
         table->model()->removeRows(table->rowCount() - take, take);
         removed += take;
