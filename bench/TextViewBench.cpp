@@ -1,17 +1,20 @@
 // The large-file text view as a user meets it:
 //
-//   orv_textview_bench [--mib M] [--line-mib L]
+//   orv_textview_bench [--mib M] [--line-mib L] [--qt-ruler 1]
 //
 // A text of M MiB (1024 by default) of 100-byte lines and a file with one line of L MiB (100) are
-// written to a temporary folder. For the big text: loadFile to the first painted row, page steps
-// from the top to the bottom (twice: the first pass meets every part of the file for the first
-// time), a layer of 100,000 marks painted; for the long line: mouse moves
-// over it. A 10-ms timer on the GUI thread records the longest gap between its ticks (goal: at
-// most 50 ms); the heap growth of the open text is set against the size of its line records.
+// written to a temporary folder. For the big text: loadFile to the first painted row, the
+// line-number ruler beside it given its labels, page steps from the top to the bottom (twice: the
+// first pass meets every part of the file for the first time), a layer of 100,000 marks painted;
+// for the long line: mouse moves over it. A 10-ms timer on the GUI thread records the longest gap
+// between its ticks (goal: at most 50 ms); the heap growth of the open text is set against the
+// size of its line records. With --qt-ruler 1 the labels sit in a list view that Qt lays out in
+// batches of 100,000 rows, for comparison.
 
 #include "BenchSupport.h"
 #include <orv/KernelGUI.h>
 #include <orv/XLineInfo.h>
+#include <orv/XRuler.h>
 #include <orv/XTextView.h>
 #include <orv/XTextViewModel.h>
 
@@ -19,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
+#include <QListView>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -115,17 +119,50 @@ void loadAndPaint(XTextView &view, GapWatch &gaps, const QString &path, const ch
     view.listenerFileLoaded -= id;
 }
 
-void pageSteps(XTextView &view, GapWatch &gaps)
+// Spins until the scroll range has not changed for 100 ms (a view laying rows out in steps grows
+// it); the time of its last change, 0 for none.
+double untilRangeWhole(const QScrollBar *bar)
 {
-    QScrollBar *bar = view.verticalScrollBar();
-    // The scroll range is whole once it stops growing (a view laying rows out in steps grows it).
     QElapsedTimer layout;
     layout.start();
-    for (int last = -1; last != bar->maximum();) {
-        last = bar->maximum();
-        spinFor(100);
+    QElapsedTimer still;
+    still.start();
+    double lastChange = 0;
+    for (int last = bar->maximum(); still.elapsed() < 100;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        if (bar->maximum() != last) {
+            last = bar->maximum();
+            lastChange = msSince(layout);
+            still.restart();
+        }
     }
-    std::printf("layout: the scroll range covers every row after %.0f ms\n", msSince(layout));
+    return lastChange;
+}
+
+// The ruler's labels for every row of the text, as the text preview asks for them once a file is
+// loaded.
+void rulerLabels(XTextView &view, orv::XRuler &ruler, QListView *labels, GapWatch &gaps)
+{
+    malloc_trim(0);
+    const double before = heapInUse();
+    gaps.reset();
+    QElapsedTimer t;
+    t.start();
+    ruler.checkWidth();
+    const double returned = msSince(t);
+    labels->viewport()->repaint();
+    const double laidOut = untilRangeWhole(labels->verticalScrollBar());
+    std::printf("ruler: %d labels, checkWidth %.1f ms, scroll range whole after %.1f ms, heap "
+                "growth %.1f MiB; longest GUI gap %.1f ms\n",
+                labels->model()->rowCount(), returned, laidOut, (heapInUse() - before) / 1048576.0,
+                gaps.longest);
+    labels->verticalScrollBar()->setValue(view.verticalScrollBar()->value());
+}
+
+void pageSteps(XTextView &view, QListView *labels, GapWatch &gaps)
+{
+    QScrollBar *bar = view.verticalScrollBar();
+    std::printf("layout: the scroll range covers every row after %.0f ms\n", untilRangeWhole(bar));
     gaps.reset();
     const int positions = 1000;
     double slowest = 0;
@@ -138,6 +175,7 @@ void pageSteps(XTextView &view, GapWatch &gaps)
         bar->setValue(int(qint64(bar->maximum()) * i / positions));
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
         view.viewport()->repaint();
+        labels->viewport()->repaint();
         QCoreApplication::processEvents();
         if (msSince(t) > slowest) {
             slowest = msSince(t);
@@ -215,12 +253,15 @@ int main(int argc, char **argv)
 {
     qint64 mib = 1024;
     qint64 lineMib = 100;
+    bool qtRuler = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const QByteArray key = argv[i];
         if (key == "--mib")
             mib = atoll(argv[i + 1]);
         else if (key == "--line-mib")
             lineMib = atoll(argv[i + 1]);
+        else if (key == "--qt-ruler")
+            qtRuler = atoll(argv[i + 1]) != 0;
     }
     QTemporaryDir home;
     orvbench::useOwnUserFolders(home);
@@ -246,6 +287,27 @@ int main(int argc, char **argv)
     view.resize(1000, 700);
     view.show();
     view.setText(QStringLiteral("start"), true);
+    orv::XRuler ruler;
+    ruler.resize(80, 700);
+    ruler.setListView(&view);
+    // The labels laid out by Qt: the ruler's model in a list view of uniform rows, following the
+    // text view's scroll bar.
+    QListView qtLabels;
+    qtLabels.setUniformItemSizes(true);
+    qtLabels.setLayoutMode(QListView::Batched);
+    qtLabels.setBatchSize(100000);
+    qtLabels.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    qtLabels.resize(80, 700);
+    qtLabels.setFont(view.font());
+    QListView *labels = &ruler;
+    if (qtRuler) {
+        qtLabels.setModel(ruler.model());
+        view.sliderEventsVertical.listenerValueChanged += [&qtLabels](int value) {
+            qtLabels.verticalScrollBar()->setValue(value);
+        };
+        labels = &qtLabels;
+    }
+    labels->show();
     GapWatch gaps;
     spinFor(100);
 
@@ -259,8 +321,11 @@ int main(int argc, char **argv)
                 "allowance records + 16 MiB\n",
                 growth / 1048576.0, records / 1048576.0, model->lineInfos().size(),
                 sizeof(orv::XLineInfo));
-    pageSteps(view, gaps);
-    pageSteps(view, gaps);
+    rulerLabels(view, ruler, labels, gaps);
+    std::printf("memory: heap growth with the ruler's labels %.1f MiB\n",
+                (heapInUse() - before) / 1048576.0);
+    pageSteps(view, labels, gaps);
+    pageSteps(view, labels, gaps);
     std::printf("memory: heap growth after scrolling %.1f MiB\n",
                 (heapInUse() - before) / 1048576.0);
     paintMarks(view, gaps);

@@ -12,9 +12,9 @@ config=$(find "$home" -name '*-config.xml' | head -n 1)
 sed -i -e 's|<LogWindow bounds="0,0,0,0" visible="false" >|<LogWindow bounds="0,0,0,0" visible="true" >|' \
     -e 's|<XTools>|<XTools><XStatsWindow visible="true" />|' "$config"
 grep -q '<XStatsWindow visible="true"' "$config" || { echo "AppToolWindowsRun: no XTools node" >&2; exit 1; }
-export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home-cache"
-unset ORVTESTING
+. "$here/AppRunCommon.sh"
 . "$here/FirstMessageClose.sh"
+use_scratch_home "$home"
 "$program" app > "$home/out2.txt" 2>&1 &
 pid=$!
 close_first_message || { kill "$pid" 2> /dev/null; exit 1; }
@@ -26,32 +26,7 @@ if [ -z "$win" ] || [ -z "$log" ]; then
     cat "$home/out2.txt" >&2
     exit 1
 fi
-xdotool windowfocus --sync "$win" 2> /dev/null
-sleep 1
-xdotool key ctrl+q
-waited=0
-while kill -0 "$pid" 2> /dev/null; do
-    sleep 1
-    waited=$((waited + 1))
-    # A key that came before the window took the focus is lost: focus and press again.
-    if [ $((waited % 15)) -eq 0 ]; then
-        xdotool windowfocus --sync "$win" 2> /dev/null
-        xdotool key ctrl+q
-    fi
-    if [ "$waited" -ge 90 ]; then
-        echo "AppToolWindowsRun: Ctrl+Q did not end the program" >&2
-        kill "$pid"
-        cat "$home/out2.txt" >&2
-        exit 1
-    fi
-done
-wait "$pid"
-code=$?
-if [ "$code" -ne 0 ]; then
-    echo "AppToolWindowsRun: exit code $code" >&2
-    cat "$home/out2.txt" >&2
-    exit 1
-fi
+quit_with_ctrl_q AppToolWindowsRun "$win" "$pid" "$home/out2.txt" || exit 1
 # The statistics window wrote its refresh mode when it was built; the log window its bounds and
 # level filter. Ctrl+Q closes the tool windows too, so their visibility is the program's choice.
 if ! grep -q '<XStatsWindow[^>]*modeRefresh=' "$config" \

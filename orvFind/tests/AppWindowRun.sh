@@ -7,13 +7,14 @@ program="$1"
 home="$2"
 # The cache (fontconfig's among others) stays between runs: building it anew under load is slow.
 rm -rf "$home" && mkdir -p "$home/config" "$home/data" "$home-cache"
-export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home-cache"
-unset ORVTESTING
+here=$(dirname "$0")
+. "$here/AppRunCommon.sh"
+. "$here/FirstMessageClose.sh"
+use_scratch_home "$home"
 if ! command -v xdotool > /dev/null 2>&1; then
     echo "AppWindowRun: xdotool not found" >&2
     exit 1
 fi
-. "$(dirname "$0")/FirstMessageClose.sh"
 "$program" app > "$home/out.txt" 2>&1 &
 pid=$!
 close_first_message || { kill "$pid" 2> /dev/null; exit 1; }
@@ -24,34 +25,7 @@ if [ -z "$win" ]; then
     cat "$home/out.txt" >&2
     exit 1
 fi
-# Without a window manager the window gets the keyboard focus directly; the keys then go through
-# the XTEST extension like a real keyboard's.
-xdotool windowfocus --sync "$win" 2> /dev/null
-sleep 1
-xdotool key ctrl+q
-waited=0
-while kill -0 "$pid" 2> /dev/null; do
-    sleep 1
-    waited=$((waited + 1))
-    # A key that came before the window took the focus is lost: focus and press again.
-    if [ $((waited % 15)) -eq 0 ]; then
-        xdotool windowfocus --sync "$win" 2> /dev/null
-        xdotool key ctrl+q
-    fi
-    if [ "$waited" -ge 90 ]; then
-        echo "AppWindowRun: Ctrl+Q did not end the program" >&2
-        kill "$pid"
-        cat "$home/out.txt" >&2
-        exit 1
-    fi
-done
-wait "$pid"
-code=$?
-if [ "$code" -ne 0 ]; then
-    echo "AppWindowRun: exit code $code" >&2
-    cat "$home/out.txt" >&2
-    exit 1
-fi
+quit_with_ctrl_q AppWindowRun "$win" "$pid" "$home/out.txt" || exit 1
 config=$(find "$home" -name '*-config.xml' | head -n 1)
 if [ -z "$config" ] || ! grep -q '<Config' "$config"; then
     echo "AppWindowRun: no configuration file with the application's settings was written" >&2

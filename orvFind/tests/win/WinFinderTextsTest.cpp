@@ -82,6 +82,26 @@ TEST(WinFinderTexts, HeadTailView)
     EXPECT_FALSE(orv::to_string_head_tail(small, 5, 5).contains(QStringLiteral("...")));
 }
 
+namespace {
+
+// A scan worker that the test keeps (the pool does not delete it) and that counts its ends.
+struct CountedScan
+{
+    CountedScan()
+    {
+        scan.finishedListeners += [this] {
+            ++finished;
+        };
+        scan.prepareListener(true);
+        scan.enableListener(true);
+        scan.setAutoDelete(false);
+    }
+    orvFinder::ThreadScanDir scan;
+    std::atomic<int> finished {0};
+};
+
+} // namespace
+
 TEST(ThreadScanDir, ListsAndFiltersOnThePool)
 {
     orvtest::TestDir dir;
@@ -94,14 +114,9 @@ TEST(ThreadScanDir, ListsAndFiltersOnThePool)
     in.pattern = QStringLiteral("*.txt");
     const orv::find::XFilter filter = orvFinder::build_filter(in).filter;
 
-    orvFinder::ThreadScanDir scan;
-    std::atomic<int> finished {0};
-    scan.finishedListeners += [&] {
-        ++finished;
-    };
-    scan.prepareListener(true);
-    scan.enableListener(true);
-    scan.setAutoDelete(false);
+    CountedScan counted;
+    orvFinder::ThreadScanDir &scan = counted.scan;
+    std::atomic<int> &finished = counted.finished;
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         scan.reuse();
@@ -119,14 +134,9 @@ TEST(ThreadScanDir, CancelledBeforeItStartsListsNothing)
     orvtest::TestDir dir;
     dir.createFile(QStringLiteral("a.txt"), "alpha");
     const orv::find::XFilter filter;
-    orvFinder::ThreadScanDir scan;
-    std::atomic<int> finished {0};
-    scan.finishedListeners += [&] {
-        ++finished;
-    };
-    scan.prepareListener(true);
-    scan.enableListener(true);
-    scan.setAutoDelete(false);
+    CountedScan counted;
+    orvFinder::ThreadScanDir &scan = counted.scan;
+    std::atomic<int> &finished = counted.finished;
     scan.dirInfo.path = dir.path();
     scan.pFilterCurrent = &filter;
     scan.cancel();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <orv/XListView.h>
+#include <orv/XUniformListView.h>
 #include <orv/kelvo_export.h>
 
 #include <QAbstractListModel>
@@ -34,8 +35,9 @@ private:
 };
 
 // A narrow list view beside another that shows a label per row of it and scrolls with it; no
-// focus, no selection, no wheel.
-class ORV_KELVO_EXPORT XRuler : public XListView
+// focus, no selection, no wheel. Its rows are all one size, so beside millions of rows it keeps
+// no record per row.
+class ORV_KELVO_EXPORT XRuler : public XUniformListView
 {
     Q_OBJECT
 
@@ -54,6 +56,9 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    // The followed view's viewport can be the shorter (a horizontal bar): its last page starts
+    // further down, and the ruler's range reaches as far so the labels stay beside their rows.
+    void updateGeometries() override;
 
 private:
     XRulerListModel rulerModel;

@@ -5,16 +5,14 @@
 #include <orv/RendererText.h>
 #include <orv/XEventListener.h>
 #include <orv/XGrowable.h>
-#include <orv/XListView.h>
 #include <orv/XRamLayer.h>
+#include <orv/XUniformListView.h>
 #include <orv/kelvo_export.h>
 
 #include <QColor>
 #include <QString>
 
-#include <algorithm>
 #include <functional>
-#include <utility>
 
 class QTimer;
 
@@ -50,7 +48,7 @@ struct ORV_KELVO_EXPORT SearchParameter
 // Every position, the selection and every mark are UTF-8 byte offsets into the whole text. Files
 // are mapped and cut into rows on a worker; the rows appear when the cut is installed on the GUI
 // thread and listenerFileLoaded fires.
-class ORV_KELVO_EXPORT XTextView : public XStringListView, public BaseGuiString
+class ORV_KELVO_EXPORT XTextView : public XUniformListView, public BaseGuiString
 {
     Q_OBJECT
 
@@ -98,13 +96,6 @@ public:
     // Files up to this many bytes are loaded at once; a setting for tests and the benchmark.
     static void setSyncLoadLimit(quint64 bytes);
 
-    // Rows are all one size: row r lies at r x row height, so the rows are laid out here without a
-    // record per row (Qt's list layout keeps two per row and lays millions out in steps).
-    QRect visualRect(const QModelIndex &index) const override;
-    QModelIndex indexAt(const QPoint &point) const override;
-    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
-    void doItemsLayout() override;
-
     RendererText renderer;
     XEventListener<std::function<void(const MouseOverMark &)>> listenerMouseOverMark;
     XEventListener<std::function<void(const find::XRam &)>> listenerViewport;
@@ -119,14 +110,6 @@ protected:
     void set_string(const QString &text) override;
     QString get_string() const override;
     void paintEvent(QPaintEvent *event) override;
-
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
-    int horizontalOffset() const override;
-    int verticalOffset() const override;
-    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags flags) override;
-    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
-    void updateGeometries() override;
-    void scrollContentsBy(int dx, int dy) override;
 
     void on_mouse_press(const XMouseEvent &e);
     void on_mouse_drag(const XMouseEvent &e);
@@ -143,13 +126,6 @@ private:
     void installLoaded(XTextViewModel *model, bool detectWrap);
     void selectTo(const XMouseEvent &e);
     void finishReset(bool ok);
-    int rowTotal() const;
-    // The size of one row: the delegate's size of the first row, kept until the next layout.
-    QSize rowSize() const;
-    int rowHeight() const { return std::max(1, rowSize().height()); }
-    bool scrollsPerItem() const { return verticalScrollMode() == ScrollPerItem; }
-    // The rows [first, last] that meet the viewport's rows y0..y1; first > last for none.
-    std::pair<int, int> rowsIn(int y0, int y1) const;
 
     bool wrap = false;
     bool pressed = false;
@@ -164,7 +140,6 @@ private:
     quint64 resetTicket = 0;
     int busy = 0;
     QTimer *resizeTimer = nullptr;
-    mutable QSize cachedRowSize;
 
     friend class XTextViewTestAccess;
 };

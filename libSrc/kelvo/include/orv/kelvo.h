@@ -189,6 +189,7 @@
 #include <orv/XTypeDialog.h>
 #include <orv/XTypeInfo.h>
 #include <orv/XTypedComboBox.h>
+#include <orv/XUniformListView.h>
 #include <orv/XVScrollPanel.h>
 #include <orv/XView2D.h>
 #include <orv/XWheelEvent.h>

@@ -6,8 +6,11 @@
 #include <orv/XListView.h>
 #include <orv/XRuler.h>
 #include <orv/XStringListModel.h>
+#include <orv/XTextView.h>
+#include <orv/XUniformListView.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPointer>
@@ -15,6 +18,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <malloc.h>
 
 using orv::XListView;
 using orv::XRuler;
@@ -38,6 +43,30 @@ public:
     }
     int count;
 };
+
+// Small blocks of every arena and the blocks malloc maps on their own.
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The row at the top of the view's viewport.
+int topRow(const QAbstractItemView &view)
+{
+    return view.indexAt(QPoint(1, 0)).row();
+}
+
+// The ruler beside the view it follows, both shown.
+void showBeside(XListView &view, XRuler &ruler, int height)
+{
+    view.resize(200, height);
+    ruler.resize(60, height);
+    ruler.setListView(&view);
+    view.show();
+    ruler.show();
+    orvtest::processFor(20);
+}
 
 void wheel(QWidget *target, int delta)
 {
@@ -198,24 +227,100 @@ TEST(Ruler, LabelsFollowAndWidth)
     view.setModelStringList(nullptr, false);
 }
 
-// Beside a million rows the ruler's labels are laid out in steps; it still ends on the view's
-// value.
+// Beside a view of a million rows that Qt lays out the ruler ends on the view's value.
 TEST(Ruler, FollowsAViewOfManyRows)
 {
     XStringListView view;
     Rows rows(1000000);
     view.setModelStringList(&rows, false);
-    view.resize(200, 100);
     XRuler ruler;
-    ruler.resize(60, 100);
-    ruler.setListView(&view);
-    view.show();
-    ruler.show();
-    orvtest::processFor(50);
+    showBeside(view, ruler, 100);
+    orvtest::processFor(30);
     ruler.checkWidth();
     view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
     ASSERT_TRUE(orvtest::processUntil(
         [&] { return ruler.verticalScrollBar()->value() == view.verticalScrollBar()->value(); },
         10000));
     view.setModelStringList(nullptr, false);
+}
+
+// Beside ten million rows the ruler computes the places of its labels: its scroll range covers
+// every row as soon as it is laid out, and it adds no record per row to the heap (Qt's list layout
+// keeps two ints a row, 80 MB here).
+TEST(Ruler, TenMillionRowsKeepNoRecordPerRow)
+{
+    const int count = 10000000;
+    for (const auto mode : {QAbstractItemView::ScrollPerItem, QAbstractItemView::ScrollPerPixel}) {
+        SCOPED_TRACE(mode);
+        orv::XUniformListView view;
+        Rows rows(count);
+        view.setModelStringList(&rows, false);
+        view.setVerticalScrollMode(mode);
+        XRuler ruler;
+        ruler.setVerticalScrollMode(mode);
+        showBeside(view, ruler, 100);
+
+        malloc_trim(0);
+        const size_t before = heapInUse();
+        ruler.checkWidth();
+        orvtest::processFor(20);
+        const size_t growth = heapInUse() - std::min(before, heapInUse());
+        EXPECT_LT(growth, 4u * 1024 * 1024);
+
+        QAbstractItemModel *labels = ruler.model();
+        ASSERT_EQ(labels->rowCount(), count);
+        const int h = ruler.visualRect(labels->index(0, 0)).height();
+        ASSERT_GT(h, 0);
+        const int port = ruler.viewport()->height();
+        QScrollBar *bar = ruler.verticalScrollBar();
+        if (mode == QAbstractItemView::ScrollPerItem)
+            EXPECT_EQ(bar->maximum(), count - port / h);
+        else
+            EXPECT_EQ(bar->maximum(), count * h - port);
+
+        for (const int value :
+             {0, view.verticalScrollBar()->maximum() / 3, view.verticalScrollBar()->maximum()}) {
+            SCOPED_TRACE(value);
+            view.verticalScrollBar()->setValue(value);
+            EXPECT_EQ(bar->value(), value);
+            EXPECT_EQ(topRow(ruler), topRow(view));
+        }
+        // At the end the last label is in sight.
+        const QRect last = ruler.visualRect(labels->index(count - 1, 0));
+        EXPECT_GE(last.top(), 0);
+        EXPECT_LE(last.bottom(), port - 1);
+        view.setModelStringList(nullptr, false);
+    }
+}
+
+// The ruler beside the text view shows the label of the text's top row wherever the text is
+// scrolled, down to its last page; the text view's horizontal bar makes its viewport the shorter.
+TEST(Ruler, StaysScrolledWithTheTextView)
+{
+    orv::viewText::XTextView view;
+    view.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    XRuler ruler;
+    showBeside(view, ruler, 150);
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("line %1 with enough words to be wider than the view\n").arg(i);
+    view.setText(text, true);
+    orvtest::processFor(50);
+    ruler.checkWidth();
+    orvtest::processFor(20);
+    ASSERT_TRUE(view.horizontalScrollBar()->isVisible());
+    // Labels as high as the rows, so every label sits beside its row.
+    const int h = view.visualRect(view.model()->index(0, 0)).height();
+    EXPECT_EQ(ruler.visualRect(ruler.model()->index(0, 0)).height(), h);
+    QScrollBar *bar = view.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    for (const int value : {0, 17, bar->maximum() / 2, bar->maximum() - 1, bar->maximum()}) {
+        SCOPED_TRACE(value);
+        bar->setValue(value);
+        EXPECT_EQ(ruler.verticalScrollBar()->value(), value);
+        EXPECT_EQ(topRow(ruler), topRow(view));
+    }
+    // A move of the text by keys or by a row scrolled into sight moves the ruler too.
+    view.scrollToRow(1000);
+    EXPECT_EQ(topRow(ruler), topRow(view));
 }

@@ -39,6 +39,17 @@ const char *boolText(bool b)
     return b ? "true" : "false";
 }
 
+// The whole file; empty (null) after an ERROR line naming caller when it cannot be opened.
+QByteArray readWholeFile(const QString &path, const char *caller)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Logger::logFormatted<ERROR>("$, '$' open problem", caller, path);
+        return QByteArray();
+    }
+    return file.readAll();
+}
+
 } // namespace
 
 std::size_t QHashString::operator()(const QString &s) const
@@ -168,23 +179,13 @@ QRectF getRectFAspect(const QRectF &source, const QRectF &target)
 QString readAsciiFile(const QString &path)
 {
     Logger::logFormatted<DEBUG>("orv::readAsciiFile, strFile:'$'", path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Logger::logFormatted<ERROR>("orv::readAsciiFile, '$' open problem", path);
-        return QString();
-    }
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(readWholeFile(path, "orv::readAsciiFile"));
 }
 
 QByteArray readAsciiFileByteArray(const QString &path)
 {
     Logger::logFormatted<INFO>("orv::readAsciiFileByteArray, strFile:'$'", path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Logger::logFormatted<ERROR>("orv::readAsciiFileByteArray, '$' open problem", path);
-        return QByteArray();
-    }
-    return file.readAll();
+    return readWholeFile(path, "orv::readAsciiFileByteArray");
 }
 
 bool writeByteArrayToFile(const QByteArray &bytes, const QString &path)

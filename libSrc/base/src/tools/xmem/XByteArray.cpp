@@ -9,10 +9,10 @@
 #include <orv/Tokenizer.h>
 
 #include "tools/io/AtomicSave_p.h"
+#include "tools/xmem/WholeFile_p.h"
 
 #include <QFile>
 
-#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -308,20 +308,9 @@ bool XByteArray::loadFromFile(const QString &path, unsigned long long maxCount)
         return false;
     }
     FileReader reader;
-    if (!reader.open(path)) {
-        const int err = errno;
-        Logger::logFormatted<ERROR>("XMem::loadFromFile, cannot open file '$' for reading", path);
-        setErrno(err);
+    const unsigned long long fileSize = detail::openWholeFile(reader, path, *this);
+    if (fileSize == 0)
         return false;
-    }
-    const int64_t fileLength = reader.getLenOfBlock();
-    if (fileLength <= 0) {
-        Logger::logFormatted<ERROR>(
-            "XMem::loadFromFile, cannot open file '$' for reading, file is empty - 0 bytes", path);
-        setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
-        return false;
-    }
-    const unsigned long long fileSize = static_cast<unsigned long long>(fileLength);
     if (maxCount > fileSize) {
         setOrvError(ORV_ERROR_NUMBER_TOO_BIG);
         return false;

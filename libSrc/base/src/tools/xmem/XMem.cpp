@@ -8,6 +8,7 @@
 #include <orv/XNullDevice.h>
 
 #include "tools/io/AtomicSave_p.h"
+#include "tools/xmem/WholeFile_p.h"
 
 #include <QFile>
 
@@ -43,14 +44,7 @@ void appendInt64(XMem &m, long long value)
     m.append_raw_data(&value, sizeof value);
 }
 
-// The C runtime's reason when it left one, else the framework's read/write code.
-void storeErrno(XError &e, int err)
-{
-    if (err != 0)
-        e.setErrno(err);
-    else
-        e.setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
-}
+using detail::storeErrno;
 
 } // namespace
 
@@ -533,20 +527,9 @@ bool XMem::loadMem(const QString &path)
     if (path.startsWith(QLatin1Char(':')))
         return loadWithQFile(path, 0, "XMem::loadFromFile");
     FileReader reader;
-    if (!reader.open(path)) {
-        const int err = errno;
-        Logger::logFormatted<ERROR>("XMem::loadFromFile, cannot open file '$' for reading", path);
-        storeErrno(*this, err);
+    const unsigned long long count = detail::openWholeFile(reader, path, *this);
+    if (count == 0)
         return false;
-    }
-    const int64_t fileLength = reader.getLenOfBlock();
-    if (fileLength <= 0) {
-        Logger::logFormatted<ERROR>(
-            "XMem::loadFromFile, cannot open file '$' for reading, file is empty - 0 bytes", path);
-        setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
-        return false;
-    }
-    const unsigned long long count = static_cast<unsigned long long>(fileLength);
     reAlloc(count, -1);
     if (used != count)
         return false;

@@ -68,9 +68,6 @@ XRuler::XRuler()
     setFocusPolicy(Qt::NoFocus);
     setSelectionMode(QAbstractItemView::NoSelection);
     setUniformItemSizes(true);
-    // Millions of labels are laid out in steps between events, as the text view lays out its rows.
-    setLayoutMode(QListView::Batched);
-    setBatchSize(100000);
     if (KernelGUI::isOrvStyleDark())
         setStyleSheet(xprintF("QListView::item {color:white; background-color:$; }",
                               QColor(QStringLiteral("#1d2125")).name()));
@@ -101,12 +98,14 @@ void XRuler::setListView(XListView *view)
     view->sliderEventsVertical.listenerValueChanged += [slider](int value) {
         slider->setValue(value);
     };
-    // The rows of a long text are laid out in steps: a range that grows takes the view's value.
+    // The labels come after the view's rows (checkWidth): a range that grows takes its value.
     QPointer<XListView> followed(view);
     connect(slider, &QScrollBar::rangeChanged, this, [followed, slider] {
         if (followed)
             slider->setValue(followed->verticalScrollBar()->value());
     });
+    connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { updateGeometries(); });
 }
 
 void XRuler::checkWidth()
@@ -146,6 +145,17 @@ XRuler *XRuler::set_args(int)
 void XRuler::wheelEvent(QWheelEvent *event)
 {
     event->accept();
+}
+
+void XRuler::updateGeometries()
+{
+    XUniformListView::updateGeometries();
+    if (!listView)
+        return;
+    QScrollBar *slider = verticalScrollBar();
+    const QScrollBar *followed = listView->verticalScrollBar();
+    if (followed->maximum() > slider->maximum())
+        slider->setMaximum(followed->maximum());
 }
 
 } // namespace orv

@@ -684,7 +684,13 @@ int XTextView::sizeHintForRow(int row) const
     Logger::logFormatted<DEBUG>(" XTextView::sizeHintForRow, row:$", row);
     Logger::logFormatted<DEBUG>("  XTextView::sizeHintForRow, row:$", row);
     Logger::logFormatted<DEBUG>("   XTextView::sizeHintForRow, row:$", row);
-    return XStringListView::sizeHintForRow(row);
+    return XUniformListView::sizeHintForRow(row);
+}
+
+void XTextView::paintEvent(QPaintEvent *event)
+{
+    renderer.beginPaint();
+    XUniformListView::paintEvent(event);
 }
 
 } // namespace orv::viewText

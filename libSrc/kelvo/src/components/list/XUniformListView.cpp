@@ -1,4 +1,4 @@
-#include <orv/XTextView.h>
+#include <orv/XUniformListView.h>
 
 #include <QItemSelection>
 #include <QPaintEvent>
@@ -7,11 +7,7 @@
 
 #include <limits>
 
-// The rows of a text view are all one size, so their places are computed, never stored: row r
-// starts at r x row height. Qt's list layout would keep two ints per row and lay a big file's
-// millions of rows out in steps between events.
-
-namespace orv::viewText {
+namespace orv {
 
 namespace {
 
@@ -24,13 +20,17 @@ int clampCoordinate(qint64 v)
 
 } // namespace
 
-int XTextView::rowTotal() const
+XUniformListView::XUniformListView() = default;
+
+XUniformListView::~XUniformListView() = default;
+
+int XUniformListView::rowTotal() const
 {
     const QAbstractItemModel *m = model();
     return m ? m->rowCount(rootIndex()) : 0;
 }
 
-QSize XTextView::rowSize() const
+QSize XUniformListView::rowSize() const
 {
     if (!cachedRowSize.isValid()) {
         const QAbstractItemModel *m = model();
@@ -43,19 +43,19 @@ QSize XTextView::rowSize() const
     return cachedRowSize;
 }
 
-int XTextView::verticalOffset() const
+int XUniformListView::verticalOffset() const
 {
     const int value = verticalScrollBar()->value();
     return scrollsPerItem() ? clampCoordinate(qint64(value) * rowHeight()) : value;
 }
 
-int XTextView::horizontalOffset() const
+int XUniformListView::horizontalOffset() const
 {
     const QScrollBar *bar = horizontalScrollBar();
     return isRightToLeft() ? bar->maximum() - bar->value() : bar->value();
 }
 
-QRect XTextView::visualRect(const QModelIndex &index) const
+QRect XUniformListView::visualRect(const QModelIndex &index) const
 {
     if (!index.isValid() || index.model() != model() || index.parent() != rootIndex()
         || index.column() != modelColumn() || index.row() >= rowTotal())
@@ -67,7 +67,7 @@ QRect XTextView::visualRect(const QModelIndex &index) const
     return QRect(-horizontalOffset(), clampCoordinate(top), width, height);
 }
 
-std::pair<int, int> XTextView::rowsIn(int y0, int y1) const
+std::pair<int, int> XUniformListView::rowsIn(int y0, int y1) const
 {
     const int rows = rowTotal();
     if (rows <= 0 || y1 < y0)
@@ -81,7 +81,7 @@ std::pair<int, int> XTextView::rowsIn(int y0, int y1) const
     return {int(first), int(last)};
 }
 
-QModelIndex XTextView::indexAt(const QPoint &point) const
+QModelIndex XUniformListView::indexAt(const QPoint &point) const
 {
     const QAbstractItemModel *m = model();
     if (!m)
@@ -96,7 +96,7 @@ QModelIndex XTextView::indexAt(const QPoint &point) const
     return visualRect(index).contains(point) ? index : QModelIndex();
 }
 
-void XTextView::scrollTo(const QModelIndex &index, ScrollHint hint)
+void XUniformListView::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
     const QRect rect = visualRect(index);
     if (!rect.isValid())
@@ -143,7 +143,7 @@ void XTextView::scrollTo(const QModelIndex &index, ScrollHint hint)
         bar->setValue(value + rect.top() - (area.height() - rect.height()) / 2);
 }
 
-QModelIndex XTextView::moveCursor(CursorAction action, Qt::KeyboardModifiers)
+QModelIndex XUniformListView::moveCursor(CursorAction action, Qt::KeyboardModifiers)
 {
     const QAbstractItemModel *m = model();
     const int rows = rowTotal();
@@ -181,7 +181,7 @@ QModelIndex XTextView::moveCursor(CursorAction action, Qt::KeyboardModifiers)
     return m->index(std::clamp(row, 0, rows - 1), modelColumn(), rootIndex());
 }
 
-void XTextView::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags flags)
+void XUniformListView::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags flags)
 {
     QItemSelectionModel *selection = selectionModel();
     const QAbstractItemModel *m = model();
@@ -198,7 +198,7 @@ void XTextView::setSelection(const QRect &rect, QItemSelectionModel::SelectionFl
     selection->select(chosen, flags);
 }
 
-QRegion XTextView::visualRegionForSelection(const QItemSelection &selection) const
+QRegion XUniformListView::visualRegionForSelection(const QItemSelection &selection) const
 {
     QRegion region;
     const std::pair<int, int> shown = rowsIn(0, viewport()->height() - 1);
@@ -218,7 +218,7 @@ QRegion XTextView::visualRegionForSelection(const QItemSelection &selection) con
     return region;
 }
 
-void XTextView::updateGeometries()
+void XUniformListView::updateGeometries()
 {
     QScrollBar *vertical = verticalScrollBar();
     QScrollBar *horizontal = horizontalScrollBar();
@@ -264,22 +264,21 @@ void XTextView::updateGeometries()
     QAbstractItemView::updateGeometries();
 }
 
-void XTextView::doItemsLayout()
+void XUniformListView::doItemsLayout()
 {
     cachedRowSize = QSize();
     QAbstractItemView::doItemsLayout();
 }
 
-void XTextView::scrollContentsBy(int dx, int dy)
+void XUniformListView::scrollContentsBy(int dx, int dy)
 {
     if (scrollsPerItem())
         dy = clampCoordinate(qint64(dy) * rowHeight());
     viewport()->scroll(isRightToLeft() ? -dx : dx, dy);
 }
 
-void XTextView::paintEvent(QPaintEvent *event)
+void XUniformListView::paintEvent(QPaintEvent *event)
 {
-    renderer.beginPaint();
     const QAbstractItemModel *m = model();
     if (!m)
         return;
@@ -305,4 +304,4 @@ void XTextView::paintEvent(QPaintEvent *event)
     }
 }
 
-} // namespace orv::viewText
+} // namespace orv
