@@ -37,17 +37,14 @@
 namespace {
 
 using orv::viewText::XTextView;
+using orvbench::GapWatch;
+using orvbench::msSince;
 
 // Small blocks of every arena and the blocks malloc maps on their own.
 double heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
     return double(info.uordblks + info.hblkhd);
-}
-
-double msSince(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
 }
 
 bool writeLines(const QString &path, qint64 bytes)
@@ -84,28 +81,6 @@ bool writeOneLine(const QString &path, qint64 bytes)
     }
     return file.write("\n") == 1;
 }
-
-// The longest time between two ticks of a 10-ms timer on the GUI thread.
-struct GapWatch
-{
-    GapWatch()
-    {
-        last.start();
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            longest = std::max(longest, msSince(last));
-            last.restart();
-        });
-        timer.start(10);
-    }
-    void reset()
-    {
-        longest = 0;
-        last.restart();
-    }
-    QTimer timer;
-    QElapsedTimer last;
-    double longest = 0;
-};
 
 template<typename F>
 bool spinUntil(F done, int ms)

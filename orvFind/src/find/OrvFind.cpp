@@ -2,6 +2,7 @@
 
 #include "find/ThreadControllerFind.h"
 
+#include <orv/BlockingCalls.h>
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
 #include <orv/QtToString.h>
@@ -178,6 +179,8 @@ bool OrvFind::open_and_find(const QFileInfo &file, orv::find::XContentFilter &fi
                             orv::XLineReaderDA &reader, orv::find::XRamLayer &layer,
                             const char *failText)
 {
+    // A whole file is read and searched: work the GUI thread must never do.
+    orv::BlockingCalls::note();
     reader.setStopCheck(filter.getStopCheck());
     if (!reader.openFile(file.absoluteFilePath(), 0x10000, true)) {
         Logger::logFormatted<ERROR>(failText, file.absoluteFilePath());

@@ -5,6 +5,7 @@
 #include "prog/OutputCache.h"
 #include "prog/XAppRunner.h"
 
+#include <orv/BlockingCalls.h>
 #include <orv/GuiThread.h>
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
@@ -130,6 +131,7 @@ int OpenWithExec::time_out(unsigned timeout)
 
 int OpenWithExec::execute(unsigned timeout)
 {
+    BlockingCalls::note();
     if (!prepare())
         return -1;
     if (isVerbose())

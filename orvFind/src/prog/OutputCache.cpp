@@ -1,5 +1,6 @@
 #include "prog/OutputCache.h"
 
+#include <orv/BlockingCalls.h>
 #include <orv/Logger.h>
 #include <orv/ProcessGroup.h>
 #include <orv/XByteArray.h>
@@ -122,6 +123,7 @@ bool OutputCache::is_output_file_name(const QString &fileName)
 
 QString OutputCache::read(const QString &path)
 {
+    BlockingCalls::note();
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
         Logger::logFormatted<ERROR>("OutputCache::read, cannot read <<<$>>>", path);

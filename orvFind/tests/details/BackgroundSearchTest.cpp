@@ -1,8 +1,8 @@
-// Searches of the text page on the pool: a 100 MB file searched while the GUI thread keeps its
-// 10 ms timer, a newer search replacing an older one, a stop, a page that goes or shows another
-// file while its search runs.
+// Searches of the text page on the pool: a file searched on a pool thread and never on the GUI
+// thread, a newer search replacing an older one, a stop, a page that goes or shows another file
+// while its search runs.
+#include "BlockingWatch.h"
 #include "DetailsFixture.h"
-#include "GuiPulse.h"
 
 #include "gui/details/WinDetails.h"
 
@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -66,13 +65,6 @@ protected:
 orvtest::TestDir *SizedFile::dir = nullptr;
 QString *SizedFile::path = nullptr;
 
-// The 100 MB file of the responsiveness test.
-class BigFile : public SizedFile
-{
-protected:
-    static void SetUpTestSuite() { make(100); }
-};
-
 // A file whose regular-expression search lasts a few hundred milliseconds: long enough to stop
 // or to close the window while it runs; small, since each test process makes its own.
 class LongFile : public SizedFile
@@ -83,39 +75,29 @@ protected:
 
 } // namespace
 
-// A regular expression: the file takes the engine several hundred milliseconds, so a search on
-// the GUI thread would stop the timer that long. Other programs on a loaded machine can pause the
-// thread too; one of three rounds without a pause of 50 ms shows the search is not the cause.
-TEST_F(BigFile, SearchingInPanelTwoKeepsTheGuiThreadResponsive)
+// The search runs on a pool thread: the GUI thread searches nothing and gets the result by its
+// event loop. (The pauses of the GUI thread during a search of 100 MB are a figure of
+// orv_gui_gaps_bench.)
+TEST_F(LongFile, SearchingInPanelTwoRunsOnThePool)
 {
     TextPage t;
     t.page->bitsConfig.set_flag(PanPreviewAsc::BitSearchLayer2, true, true, true);
-    // The view's own load of the file is not what is measured here.
     t.page->preview.open_file(QFileInfo(*path));
     ASSERT_TRUE(orvtest::waitFor([&] { return !t.page->textView->isBusy(); }, 60000));
-    orvtest::spin(300);
     orvFinder::PanelSearch *panel = t.page->panSearch[1];
     ASSERT_FALSE(panel->buttonRegEx->isHidden());
     panel->buttonRegEx->setChecked(true);
-    qint64 best = -1;
-    for (int round = 0; round < 3 && (best < 0 || best >= 50); ++round) {
-        orvtest::GuiPulse gaps;
-        QElapsedTimer clock;
-        clock.start();
-        panel->comboPattern->setEditText(QStringLiteral("om[e]ga"));
-        panel->buttonFind->click();
-        EXPECT_TRUE(t.page->is_searching(1));
-        ASSERT_TRUE(orvtest::waitFor([&] { return !t.page->is_searching(1); }, 120000));
-        const qint64 searched = clock.elapsed();
-        // The scroll to the hit and the slider's colouring come later.
-        orvtest::spin(300);
-        std::cout << "[ gaps     ] search " << searched << " ms, longest pause of the GUI thread "
-                  << gaps.longest << " ms\n";
-        best = best < 0 ? gaps.longest : std::min(best, gaps.longest);
-        EXPECT_EQ(t.layer(1001).size(), 2u);
-        EXPECT_EQ(panel->labelHits->text(), QStringLiteral("2"));
-    }
-    EXPECT_LT(best, 50) << "the GUI thread paused";
+    orvtest::BlockingWatch gui;
+    panel->comboPattern->setEditText(QStringLiteral("om[e]ga"));
+    panel->buttonFind->click();
+    EXPECT_TRUE(t.page->is_searching(1));
+    ASSERT_TRUE(orvtest::waitFor([&] { return !t.page->is_searching(1); }, 120000));
+    // The scroll to the hit and the slider's colouring come later.
+    orvtest::spin(300);
+    EXPECT_EQ(t.layer(1001).size(), 2u);
+    EXPECT_EQ(panel->labelHits->text(), QStringLiteral("2"));
+    EXPECT_EQ(gui.here(), 0u) << "the GUI thread searched";
+    EXPECT_GE(gui.everywhere(), 1u) << "the search went by the engine";
     EXPECT_TRUE(idle());
 }
 

@@ -250,3 +250,27 @@ TEST(StatsReport, StopGivesBreak)
                   .toStdString(),
               "break!");
 }
+
+// Inside one long line the stop is asked at least once per piece: a check that says stop at its
+// third question ends the count of a line of eight pieces, for characters and for words.
+TEST(StatsReport, StopIsAskedWithinOneLongLine)
+{
+    orvtest::TestDir dir;
+    QByteArray line;
+    while (line.size() < int(StatsReport::maxPieceBytes) * 8)
+        line += "lorem ipsum dolor sit amet ";
+    const QString path = dir.createFile("line.txt", line);
+    for (unsigned length : {1u, 3u}) {
+        SCOPED_TRACE(length);
+        int asked = 0;
+        const orv::XStopCheck stopped = [&asked] {
+            return ++asked >= 3;
+        };
+        const QString page = length == 1
+            ? StatsReport::count_symbols(stopped, QFileInfo(path), 0, orv::XDelimiter::sDelimAll)
+            : StatsReport::count_words(stopped, QFileInfo(path), 0, length,
+                                       orv::XDelimiter::sDelimAll);
+        EXPECT_EQ(page.toStdString(), "break!");
+        EXPECT_GE(asked, 3);
+    }
+}

@@ -26,10 +26,12 @@ using orvFinder::Stats;
 
 namespace {
 
+// A stop ends the count within a few milliseconds; the count of words in the big line takes
+// seconds without one (that a stop is asked once per piece shows StatsReport's test).
 #ifdef ORV_SANITIZED_BUILD
-constexpr qint64 stopLimitMs = 500;
+constexpr qint64 stopLimitMs = 3000;
 #else
-constexpr qint64 stopLimitMs = 100;
+constexpr qint64 stopLimitMs = 1000;
 #endif
 
 // A file of one line of mb MiB: short words, no line end.

@@ -162,7 +162,8 @@ TEST(PreviewDirSimple, LinkLoopIsCountedOnce)
     EXPECT_FALSE(info.running.load());
 }
 
-TEST(PreviewDirSimple, StopTakesEffectWithin100ms)
+// The stop is polled before every entry: after it, the count takes at most the entry under way.
+TEST(PreviewDirSimple, StopTakesEffectAtTheNextEntry)
 {
     TestDir dir;
     // Enough folders that a count lasts well beyond the stop.
@@ -175,11 +176,12 @@ TEST(PreviewDirSimple, StopTakesEffectWithin100ms)
     wait.start();
     while (info.files.load() < 20 && wait.elapsed() < 10000)
         std::this_thread::yield();
-    QElapsedTimer clock;
-    clock.start();
     info.cancel();
+    const int filesAtStop = info.files.load();
+    const int dirsAtStop = info.dirs.load();
     t.join();
-    EXPECT_LT(clock.elapsed(), 100);
+    EXPECT_LE(info.files.load(), filesAtStop + 1);
+    EXPECT_LE(info.dirs.load(), dirsAtStop + 1);
     EXPECT_LT(info.files.load(), leaves);
     EXPECT_FALSE(info.running.load());
 }

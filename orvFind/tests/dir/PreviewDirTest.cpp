@@ -1,8 +1,8 @@
-// The folder listing: its sort orders and hidden entries, a folder of 100,000 entries read and
-// shown while the GUI thread keeps its pace, newer folders superseding older ones, the
-// thumbnail view and the entry under the mouse.
+// The folder listing: its sort orders and hidden entries, a folder of 100,000 entries read on
+// the pool and shown in slices, newer folders superseding older ones, the thumbnail view and the
+// entry under the mouse.
+#include "BlockingWatch.h"
 #include "EventLoopWait.h"
-#include "GuiPulse.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
 
@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QPointer>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 using orvFinder::PreviewDir;
@@ -154,7 +156,41 @@ TEST(PreviewDir, HiddenEntriesOnlyWithTheFlagAtTheNextListing)
     EXPECT_EQ(l.names(), (QStringList {".cfg", ".secret", "plain"}));
 }
 
-TEST(PreviewDir, HundredThousandEntriesNeverPauseTheGuiThread)
+namespace {
+
+// The largest change of the table's row count from one turn of the event loop to the next: a
+// timer of no interval samples it once per turn.
+class RowsPerTurn
+{
+public:
+    explicit RowsPerTurn(const QTableWidget *table)
+        : table(table)
+        , last(table->rowCount())
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] { sample(); });
+        timer.start(0);
+    }
+    // Also called around the test's own calls, which run a slice in the same turn.
+    void sample()
+    {
+        const int now = table->rowCount();
+        largest = std::max(largest, std::abs(now - last));
+        last = now;
+    }
+
+    int largest = 0;
+
+private:
+    const QTableWidget *table;
+    int last;
+    QTimer timer;
+};
+
+} // namespace
+
+// The GUI thread never reads the folder (the pool does) and takes or frees the rows in slices of
+// at most sliceRows per turn, so no folder size pauses it for long.
+TEST(PreviewDir, HundredThousandEntriesAreReadOnThePoolAndShownInSlices)
 {
     TestDir dir;
     const int count = 100000;
@@ -166,30 +202,24 @@ TEST(PreviewDir, HundredThousandEntriesNeverPauseTheGuiThread)
         ::close(fd);
     }
     Listing l;
-#ifdef ORV_SANITIZED_BUILD
-    const qint64 bound = 150; // the instrumented build runs several times slower
-#else
-    const qint64 bound = 50;
-#endif
-    // Other programs on a loaded machine pause the thread too: one of three rounds without such a
-    // pause shows the listing is not the cause, while a listing on the GUI thread fails all three.
-    qint64 best = -1;
-    for (int attempt = 0; attempt < 3 && (best < 0 || best >= bound); ++attempt) {
-        orvtest::GuiPulse pulse;
-        // Twice: the second listing also clears the first one's rows.
-        for (int round = 0; round < 2; ++round) {
-            SCOPED_TRACE(round);
-            l.preview->open_file(QFileInfo(dir.path()));
-            ASSERT_TRUE(orvtest::waitFor([&] { return !l.d->is_listing(); }, 120000));
-            EXPECT_EQ(l.d->table->rowCount(), count);
-            ASSERT_NE(l.d->table->item(count - 1, 0), nullptr);
-            EXPECT_EQ(l.d->table->item(count - 1, 0)->text(), QStringLiteral("f099999"));
-        }
-        orvtest::spin(30);
-        pulse.stop();
-        best = best < 0 ? pulse.longest : std::min(best, pulse.longest);
+    orvtest::BlockingWatch gui;
+    RowsPerTurn turns(l.d->table);
+    // Twice: the second listing also clears the first one's rows.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        turns.sample();
+        l.preview->open_file(QFileInfo(dir.path()));
+        turns.sample();
+        EXPECT_TRUE(l.d->is_listing());
+        ASSERT_TRUE(orvtest::waitFor([&] { return !l.d->is_listing(); }, 120000));
+        EXPECT_EQ(l.d->table->rowCount(), count);
+        ASSERT_NE(l.d->table->item(count - 1, 0), nullptr);
+        EXPECT_EQ(l.d->table->item(count - 1, 0)->text(), QStringLiteral("f099999"));
     }
-    EXPECT_LT(best, bound) << "the GUI thread paused for " << best << " ms";
+    EXPECT_GT(turns.largest, 0);
+    EXPECT_LE(turns.largest, PreviewDir::Impl::sliceRows);
+    EXPECT_EQ(gui.here(), 0u) << "the GUI thread read the folder";
+    EXPECT_GE(gui.everywhere(), 2u) << "each listing reads the folder once";
 }
 
 TEST(PreviewDir, NewerFolderSupersedesAnOlderOne)
@@ -248,13 +278,16 @@ TEST(PreviewDir, ThumbnailViewFillsHalfASecondLater)
         dir.createFile(QStringLiteral("p%1.txt").arg(i), "x");
     Listing l;
     l.d->show_view(1);
+    orvtest::BlockingWatch gui;
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(l.preview->open_file(QFileInfo(dir.path())));
-    EXPECT_LT(clock.elapsed(), 100);
     EXPECT_EQ(l.d->grid->count(), 0u);
     ASSERT_TRUE(orvtest::waitFor([&] { return l.d->grid->count() == 5; }, 10000));
     EXPECT_GE(clock.elapsed(), 450);
+    // The folder is read on the pool, never by open_file or later on the GUI thread.
+    EXPECT_EQ(gui.here(), 0u);
+    EXPECT_GE(gui.everywhere(), 1u);
     for (size_t i = 0; i < 5; ++i)
         EXPECT_TRUE(l.d->grid->tile_at(i)->file().fileName().startsWith('p'));
     orvFinder::AbstractPreviewDir *summary = l.d->container->previewDirectory();

@@ -267,12 +267,12 @@ TEST_F(DefaultPreview, TestRunShowsTheOutputWithoutBlocking)
     const QFileInfo file(dir.createFile("a.dat", "x"));
     preview.open_file(file);
     preview.on_set_OpenWith(outputApp("--ORVH_MODE sleep --ORVH_MS 300 --ORVH_COUNT " + count));
-    runtest::Pulse pulse;
+    runtest::BlockingWatch gui;
     QTest::mouseClick(preview.buttonTest, Qt::LeftButton);
     EXPECT_TRUE(preview.is_test_running());
     EXPECT_EQ(preview.test_icon(), "cancel.svg");
     ASSERT_TRUE(runtest::waitFor([&] { return !preview.is_test_running(); }, 10000));
-    EXPECT_LT(pulse.longest, runtest::Pulse::limitMs);
+    EXPECT_EQ(gui.here(), 0u) << "the GUI thread waited";
     EXPECT_EQ(page(), static_cast<QWidget *>(preview.viewOutput));
     EXPECT_TRUE(runtest::waitFor(
         [&] { return preview.viewOutput->getText(100000).contains("end"); }, 5000));
@@ -291,10 +291,10 @@ TEST_F(DefaultPreview, TestButtonCancelsTheRunningTest)
     const long long pid = orvtest::TestDir::readAll(pidFile).toLongLong();
     ASSERT_GT(pid, 0);
 
-    runtest::Pulse pulse;
+    runtest::BlockingWatch gui;
     QTest::mouseClick(preview.buttonTest, Qt::LeftButton);
     EXPECT_FALSE(preview.is_test_running());
-    EXPECT_LT(pulse.longest, runtest::Pulse::limitMs);
+    EXPECT_EQ(gui.here(), 0u) << "the GUI thread waited";
     EXPECT_EQ(preview.test_icon(), "crash_test.svg");
     EXPECT_TRUE(
         runtest::waitFor([&] { return ::kill(pid_t(pid), 0) == -1 && errno == ESRCH; }, 10000));
@@ -307,10 +307,10 @@ TEST_F(DefaultPreview, TestRunThatTimesOutShowsWhyAndTheFailureIconForThreeSecon
     winFinderConfig.timeout_test_process = 1;
     preview.open_file(QFileInfo(dir.createFile("a.dat", "x")));
     preview.on_set_OpenWith(outputApp("--ORVH_MODE sleep --ORVH_MS 20000"));
-    runtest::Pulse pulse;
+    runtest::BlockingWatch gui;
     QTest::mouseClick(preview.buttonTest, Qt::LeftButton);
     ASSERT_TRUE(runtest::waitFor([&] { return !preview.is_test_running(); }, 15000));
-    EXPECT_LT(pulse.longest, runtest::Pulse::limitMs);
+    EXPECT_EQ(gui.here(), 0u) << "the GUI thread waited";
     QElapsedTimer sinceFailure;
     sinceFailure.start();
     EXPECT_EQ(page(), static_cast<QWidget *>(preview.editMessage));

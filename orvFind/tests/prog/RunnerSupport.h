@@ -2,8 +2,8 @@
 
 // Shared pieces of the tests that run the argument helper.
 
+#include "BlockingWatch.h"
 #include "EventLoopWait.h"
-#include "GuiPulse.h"
 
 #include "prog/OpenWith.h"
 #include "prog/XAppRunner.h"
@@ -107,6 +107,7 @@ public:
     std::vector<orvFinder::OpenWith> runs;
 };
 
-using Pulse = orvtest::GuiPulse;
+// No wait on a child process or a file on the GUI thread while it lives.
+using orvtest::BlockingWatch;
 
 } // namespace runtest

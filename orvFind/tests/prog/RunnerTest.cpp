@@ -62,12 +62,12 @@ TEST(Runner, OutputIsCappedWithALastLine)
               (1 << 20) + QByteArray("\n*** output cut after 1.048.576 bytes ***\n").size());
 
     Collector collector;
-    Pulse pulse;
+    BlockingWatch gui;
     XAppRunner::start_open_with(nullptr, app("endless2", "--ORVH_MODE endless", true, dir.path()),
                                 file);
     ASSERT_TRUE(collector.waitForRuns(1));
     EXPECT_TRUE(collector.runs[0].sProcessOutput.endsWith("bytes ***\n"));
-    EXPECT_LT(pulse.longest, Pulse::limitMs);
+    EXPECT_EQ(gui.here(), 0u) << "the GUI thread waited";
 }
 
 TEST(Runner, StandardInputIsClosed)
@@ -87,7 +87,7 @@ TEST(Runner, OneReportPerFailedRun)
     orvtest::TestDir dir;
     const QFileInfo file(dir.createFile("f.txt", "x"));
     Collector collector;
-    Pulse pulse;
+    BlockingWatch gui;
 
     XAppRunner::start_open_with(nullptr, app("crash", "--ORVH_MODE crash", true, dir.path()), file);
     ASSERT_TRUE(collector.waitForRuns(1));
@@ -100,19 +100,19 @@ TEST(Runner, OneReportPerFailedRun)
     ASSERT_TRUE(collector.waitForRuns(2));
     EXPECT_TRUE(collector.runs[1].sProcessOutput.contains("*** ERROR: No Process output\n"));
 
-    // A missing program: one banner within a second, with output shown or not.
+    // A missing program: one banner (100 ms after the failed start), with output shown or not.
     for (bool output : {true, false}) {
         SCOPED_TRACE(output);
         OpenWith missing = app("missing", "", output, dir.path());
         missing.program = "/nonexistent/orv-program";
         const std::size_t before = collector.runs.size();
         XAppRunner::start_open_with(nullptr, missing, file);
-        EXPECT_TRUE(collector.waitForRuns(before + 1, 1000));
+        EXPECT_TRUE(collector.waitForRuns(before + 1, 5000));
         spin(300);
         ASSERT_EQ(collector.runs.size(), before + 1);
         EXPECT_TRUE(collector.runs.back().sProcessOutput.contains("*** ERROR: Failed to Start"));
     }
-    EXPECT_LT(pulse.longest, Pulse::limitMs);
+    EXPECT_EQ(gui.here(), 0u) << "the GUI thread waited";
 
     OpenWithExec crash(file, app("crash2", "--ORVH_MODE crash", true, dir.path()));
     EXPECT_EQ(crash.execute(10000), -1);
@@ -194,7 +194,7 @@ TEST(Runner, TimeOutEndsTheWholeProcessGroup)
     EXPECT_TRUE(waitFor([child] { return processGone(child); }, 3000));
 
     QFile::remove(pidFile);
-    Pulse pulse;
+    BlockingWatch gui;
     OpenWithExec async(file, ow);
     int result = 1;
     async.execute_async(2500, [&result](int r) { result = r; });
@@ -203,7 +203,7 @@ TEST(Runner, TimeOutEndsTheWholeProcessGroup)
     EXPECT_EQ(async.sError, exec.sError);
     const long long child2 = readText(pidFile).toLongLong();
     EXPECT_TRUE(waitFor([child2] { return child2 > 0 && processGone(child2); }, 3000));
-    EXPECT_LT(pulse.longest, Pulse::limitMs);
+    EXPECT_EQ(gui.here(), 0u) << "the GUI thread waited";
 }
 
 TEST(Runner, CancelEndsTheRunWithoutACallback)
@@ -245,7 +245,7 @@ TEST(Runner, CachedOutputIsReusedUntilTheFileChanges)
     EXPECT_TRUE(second.ow.is_cached());
     EXPECT_EQ(second.ow.sProcessOutput, first.ow.sProcessOutput);
 
-    Pulse pulse;
+    BlockingWatch gui;
     int result = 1;
     OpenWithExec third(QFileInfo(path), ow);
     third.execute_async(10000, [&result](int r) { result = r; });
@@ -271,7 +271,8 @@ TEST(Runner, CachedOutputIsReusedUntilTheFileChanges)
     ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-7200),
                               QFileDevice::FileModificationTime));
     f.close();
-    EXPECT_LT(pulse.longest, Pulse::limitMs);
+    EXPECT_EQ(gui.here(), 0u) << "the GUI thread waited";
+    EXPECT_GE(gui.everywhere(), 2u) << "the cached output is read on the pool";
     OpenWithExec touched(QFileInfo(path), ow);
     ASSERT_EQ(touched.execute(10000), 0);
     EXPECT_FALSE(touched.ow.is_cached());

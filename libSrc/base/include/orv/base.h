@@ -12,6 +12,7 @@
 #include <orv/ArrayView.h>
 #include <orv/AtomicBits.h>
 #include <orv/BasicSocket.h>
+#include <orv/BlockingCalls.h>
 #include <orv/CheckSum.h>
 #include <orv/CommandLine.h>
 #include <orv/ConsoleFilterQt.h>

@@ -1,11 +1,10 @@
 #include <orv/ReadStream.h>
 #include <orv/ReceiverFile.h>
 
+#include "BlockingWatch.h"
 #include "LogRecorder.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
-
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -62,13 +61,12 @@ TEST(ReceiverFileTest, HandsOutTheFileInPiecesAndNeverWaits)
     ASSERT_TRUE(s.openFile(path));
     QFile::resize(path, 10);
     char big[200];
-    QElapsedTimer clock;
-    clock.start();
+    const orvtest::BlockingWatch watch;
     EXPECT_EQ(s.receive(big, 200, 0), 10);
     EXPECT_EQ(s.receive(big, 200, 0), 0);
     EXPECT_FALSE(s.isOpen());
     EXPECT_EQ(s.receive(big, 200, 0), -1); // closed: no read of a missing file
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(watch.here(), 0u) << "a pause before the close";
 }
 
 TEST(ReceiverFileTest, MissingAndNonLatinPaths)

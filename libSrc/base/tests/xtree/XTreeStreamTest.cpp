@@ -1,9 +1,9 @@
+#include "BlockingWatch.h"
 #include "LogRecorder.h"
 #include "XTreeTestSupport.h"
 
 #include <orv/Logger.h>
 
-#include <QElapsedTimer>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -100,13 +100,12 @@ TEST(XTreeStream, CutDataFailsWithOneLineAndKeepsWhatWasRead)
     // The entry count says 2, the data ends after the first entry.
     XTree two;
     orv::Logger::logFormatted<orv::INFO>("cut read");
-    QElapsedTimer clock;
-    clock.start();
+    const orvtest::BlockingWatch watch;
     EXPECT_FALSE(xtreetest::readDevice(
         two,
         device("00 00 00 02 . 00 00 00 00 00 00 00 01 61 . 01 . 05 69 6E 74 33 32 . 00 00 00 "
                "05")));
-    EXPECT_LT(clock.elapsed(), 500); // no pause on damage
+    EXPECT_EQ(watch.here(), 0u); // no pause on damage
     EXPECT_EQ(two.countChildren(), 1u);
     EXPECT_EQ(two.get<int>(QStringLiteral("a"), 0), 5);
     orv::Logger::logFormatted<orv::INFO>("cut done");

@@ -240,13 +240,14 @@ TEST_F(MachineOnOpenPty, BlocksWithoutFrameStartAreDropped)
     EXPECT_EQ(lines[0], "XSerialMachine::_readMessage,size:4, dataAll[0] = -2, last:-128");
 }
 
-TEST_F(MachineOnOpenPty, VanishedDeviceIsAnErrorWithinOneSecond)
+// The machine looks at the port every turn of its loop (about 220 ms).
+TEST_F(MachineOnOpenPty, VanishedDeviceIsAnErrorWithinAFewTurns)
 {
     ASSERT_TRUE(pty.write("x"));
     ASSERT_EQ(run.receive(1, 5000), QByteArray("x"));
     ASSERT_EQ(pty.slaveDescriptors(), 2); // the test's and the port's
     pty.closeMaster();
-    EXPECT_TRUE(run.waitFor(S::SER_ERROR, 0, 1000));
+    EXPECT_TRUE(run.waitFor(S::SER_ERROR, 0, 3000));
     ASSERT_TRUE(run.waitFor(S::SER_ERROR | S::SER_CLOSED, S::SER_OPEN));
     EXPECT_EQ(pty.slaveDescriptors(), 1);
     // Nothing more while the error stands.

@@ -2,6 +2,7 @@
 // store under a flood, and the restart questions.
 #include "LogWindowFixture.h"
 
+#include <orv/BlockingCalls.h>
 #include <orv/EventFilter.h>
 #include <orv/OrvaneEngine.h>
 #include <orv/PanelLogger.h>
@@ -17,9 +18,9 @@
 #include <orv/XTypedComboBox.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 
 namespace {
@@ -127,15 +128,15 @@ TEST(XPropertiesTest, FloodWarnsOnceAndNeverBlocksTheGuiThread)
     props.fireListeners.store(true);
     int heard = 0;
     props.listeners.add([&heard](orv::XOrvProperty<QString>) { ++heard; });
-    QElapsedTimer t;
-    t.start();
+    const std::uint64_t blocked = orv::BlockingCalls::on_this_thread();
     // Sets within one millisecond: wait for a fresh millisecond first.
     const unsigned long long ms = orv::getMilliseconds();
     while (orv::getMilliseconds() == ms) { }
     for (int i = 0; i < 12; ++i)
         props.setProperty(QStringLiteral("k%1").arg(i),
                           orv::XOrvProperty<QString> {QStringLiteral("k%1").arg(i), i});
-    EXPECT_LT(t.elapsed(), 60);
+    // The flood's sleep is for other threads.
+    EXPECT_EQ(orv::BlockingCalls::on_this_thread(), blocked) << "the GUI thread slept";
     EXPECT_EQ(props.size(), 12);
     EXPECT_EQ(heard, 12);
     const auto lines = capture.stop();

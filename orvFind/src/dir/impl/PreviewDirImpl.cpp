@@ -5,6 +5,7 @@
 #include "gui/results/PanelThumbs.h"
 #include "gui/win/WinFinder.h"
 
+#include <orv/BlockingCalls.h>
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
@@ -57,6 +58,13 @@ void set_headers(orv::XTableWidget *table)
     table->setHeader(0, orv::xt(QStringLiteral("Name")));
     table->setHeader(1, orv::xt(QStringLiteral("Size")));
     table->setHeader(2, orv::xt(QStringLiteral("Date")));
+}
+
+// The whole folder is read: work for the pool, never for the GUI thread.
+QList<QFileInfo> read_folder(const QString &path, QDir::Filters filters, QDir::SortFlags sort)
+{
+    orv::BlockingCalls::note();
+    return QDir(path).entryInfoList(filters, sort);
 }
 
 // A block of this size makes the C library merge the small blocks freed so far now, within the
@@ -236,7 +244,7 @@ void PreviewDir::Impl::setFilepath(WinFinder *win, const QString &path)
     const QDir::Filters f = filters();
     const QDir::SortFlags s = sort_flags();
     reader.run<QList<QFileInfo>>(
-        &guard, [path, f, s] { return QDir(path).entryInfoList(f, s); },
+        &guard, [path, f, s] { return read_folder(path, f, s); },
         [this, path](QList<QFileInfo> list) { on_entries(path, list); });
 }
 
@@ -247,9 +255,11 @@ void PreviewDir::Impl::shrink_slice(unsigned generation)
     QElapsedTimer clock;
     clock.start();
     const QSignalBlocker block(table);
-    while (table->rowCount() > 0 && clock.elapsed() < sliceMs) {
+    int removed = 0;
+    while (table->rowCount() > 0 && removed < sliceRows && clock.elapsed() < sliceMs) {
         const int take = std::min(table->rowCount(), 1000);
         table->model()->removeRows(table->rowCount() - take, take);
+        removed += take;
         settle_freed_blocks();
     }
     if (table->rowCount() > 0) {
@@ -373,9 +383,7 @@ void PreviewDir::Impl::fill_thumbs(WinFinder *win, const QString &path)
     const QDir::Filters f = filters();
     reader.run<QList<QFileInfo>>(
         &guard,
-        [path, f] {
-            return QDir(path).entryInfoList(f, QDir::Name | QDir::DirsFirst | QDir::IgnoreCase);
-        },
+        [path, f] { return read_folder(path, f, QDir::Name | QDir::DirsFirst | QDir::IgnoreCase); },
         [this, window, path](QList<QFileInfo> list) {
             if (!grid)
                 return;

@@ -37,7 +37,7 @@ class WinFinder;
 class PreviewDir::Impl
 {
 public:
-    // Rows the table takes per slice at most; a slice also ends after sliceMs.
+    // Rows a slice adds to the table or removes from it at most; a slice also ends after sliceMs.
     static constexpr int sliceRows = 2000;
     static constexpr int sliceMs = 12;
 

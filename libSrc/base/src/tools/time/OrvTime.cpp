@@ -1,5 +1,6 @@
 #include <orv/OrvTime.h>
 
+#include <orv/BlockingCalls.h>
 #include <orv/FailureChecks.h>
 #include <orv/XStringStream.h>
 
@@ -207,6 +208,7 @@ void xSleep(unsigned long long milliseconds)
 {
     if (milliseconds == 0)
         return;
+    BlockingCalls::note();
     using clock = std::chrono::steady_clock;
     const auto until = clock::now() + std::chrono::milliseconds(milliseconds);
     // sleep_for may wake early on a signal; keep sleeping until the deadline has passed.

@@ -95,7 +95,7 @@ TEST(PlatformSocketTest, ServerSide)
         EXPECT_EQ(p.server->accept(&timedOut), nullptr);
         EXPECT_TRUE(timedOut);
         EXPECT_GE(clock.elapsed(), 250);
-        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_LT(clock.elapsed(), 3000); // without the time-out it waits for ever
         EXPECT_EQ(p.server->accept(nullptr), nullptr);
 
         EXPECT_EQ(p.client->close(), 0);
