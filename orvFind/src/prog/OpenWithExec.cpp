@@ -102,7 +102,7 @@ bool OpenWithExec::take_cached(const QString &text)
     return false;
 }
 
-int OpenWithExec::finish(const QString &output, bool crashed)
+int OpenWithExec::take_output(const QString &output, bool crashed)
 {
     if (crashed) {
         Logger::logFormatted<ERROR>("OpenWithExec::execute, process crashed");
@@ -114,11 +114,23 @@ int OpenWithExec::finish(const QString &output, bool crashed)
         ow.sProcessOutput = QStringLiteral("ERROR, OUTPUT EMPTY");
         return -1;
     }
-    const QString cache = ow.get_cache_file_name();
-    if (OutputCache::write(cache, ow.sProcessOutput) && isVerbose()) {
+    return 0;
+}
+
+void OpenWithExec::log_cache_written(const QString &cache, bool written)
+{
+    if (written && isVerbose()) {
         Logger::logFormatted<DEBUG>(4, "CREATED CACHE:$", cache);
         Logger::logFormatted<DEBUG>("OpenWithExec::~execute");
     }
+}
+
+int OpenWithExec::finish(const QString &output, bool crashed)
+{
+    if (take_output(output, crashed) != 0)
+        return -1;
+    const QString cache = ow.get_cache_file_name();
+    log_cache_written(cache, OutputCache::write(cache, ow.sProcessOutput));
     return 0;
 }
 
@@ -251,8 +263,28 @@ void OpenWithExec::execute_async(unsigned timeout, std::function<void(int)> done
                     deliver(time_out(current->timeout));
                     return;
                 }
+                if (current->timer)
+                    current->timer->stop();
                 const bool crashed = status == QProcess::CrashExit && !process->isOutputCut();
-                deliver(finish(process->takeOutput(), crashed));
+                if (take_output(process->takeOutput(), crashed) != 0) {
+                    deliver(-1);
+                    return;
+                }
+                // Up to 64 MiB go to the cache file on the pool; the run ends once it is there,
+                // so the next run of the same file finds it.
+                const QString cache = ow.get_cache_file_name();
+                const QString text = ow.sProcessOutput;
+                XThreadPool::start_function_global([this, guard, cache, text, deliver] {
+                    const bool written = OutputCache::write(cache, text);
+                    qt::run_in_Gui_Thread(
+                        [this, guard, cache, written, deliver] {
+                            if (!guard.lock())
+                                return;
+                            log_cache_written(cache, written);
+                            deliver(0);
+                        },
+                        0);
+                });
             });
         live->timer = new QTimer;
         live->timer->setSingleShot(true);

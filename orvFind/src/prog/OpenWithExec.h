@@ -40,6 +40,9 @@ private:
 
     bool prepare();
     bool take_cached(const QString &text);
+    // Keeps the output of a finished process (or the banner of its failure): 0 or -1.
+    int take_output(const QString &output, bool crashed);
+    void log_cache_written(const QString &cache, bool written);
     int finish(const QString &output, bool crashed);
     int time_out(unsigned timeout);
 

@@ -134,6 +134,7 @@ QString OutputCache::read(const QString &path)
 
 bool OutputCache::write(const QString &path, const QString &text)
 {
+    BlockingCalls::note();
     if (path.isEmpty())
         return false;
     // The library's save also clears what killed saves of this file left behind.
