@@ -11,6 +11,8 @@
 // takes its rows in slices); this prints what it gives.
 
 #include "BenchSupport.h"
+#include "EventLoopWait.h"
+#include "LongTextFile.h"
 
 #include "dir/PreviewDir.h"
 #include "dir/impl/PreviewDirImpl.h"
@@ -27,16 +29,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
 
 #include <fcntl.h>
@@ -46,19 +45,7 @@ namespace {
 
 using orvbench::GapWatch;
 using orvbench::msSince;
-
-bool waitFor(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
+using orvtest::waitFor;
 
 bool makeEntries(const QString &dir, int count)
 {
@@ -71,23 +58,6 @@ bool makeEntries(const QString &dir, int count)
         ::close(fd);
     }
     return true;
-}
-
-// "alpha" on three lines at the start, "omega" on two at the end, plain lines between.
-bool makeText(const QString &path, qint64 mib)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray line("the quick brown fox jumps over the lazy dog 0123456789\n");
-    QByteArray block;
-    while (block.size() < (1 << 20) - line.size())
-        block += line;
-    f.write("alpha one\nalpha two\nalpha three\n");
-    while (f.size() + block.size() < (mib << 20))
-        f.write(block);
-    f.write("omega one\nomega two\n");
-    return f.error() == QFileDevice::NoError;
 }
 
 void listFolder(const QString &dir, int entries, int rounds, GapWatch &gaps)
@@ -146,7 +116,7 @@ void searchText(const QString &path, qint64 mib, int rounds, GapWatch &gaps)
         }
         const double searched = msSince(t);
         // The scroll to the hit and the slider's colouring come after the result.
-        waitFor([] { return false; }, 300);
+        orvtest::spin(300);
         std::printf("regular expression in %lld MiB, panel two: %.0f ms; longest GUI gap %.1f ms\n",
                     static_cast<long long>(mib), searched, gaps.longest);
     }
@@ -179,7 +149,7 @@ int main(int argc, char **argv)
     orv::KernelGUI kernel(kernelArgc, kernelArgv, nullptr, false);
 
     const QString text = texts.filePath(QStringLiteral("long.txt"));
-    if (!makeEntries(folder.path(), entries) || !makeText(text, mib)) {
+    if (!makeEntries(folder.path(), entries) || !orvtest::writeLongText(text, mib)) {
         std::fprintf(stderr, "cannot write the folder or the text\n");
         return 1;
     }

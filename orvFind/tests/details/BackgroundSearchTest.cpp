@@ -3,6 +3,7 @@
 // while its search runs.
 #include "BlockingWatch.h"
 #include "DetailsFixture.h"
+#include "LongTextFile.h"
 
 #include "gui/details/WinDetails.h"
 
@@ -34,17 +35,7 @@ protected:
     {
         dir = new orvtest::TestDir;
         path = new QString(dir->file(QStringLiteral("long.txt")));
-        QFile f(*path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const QByteArray line("the quick brown fox jumps over the lazy dog 0123456789\n");
-        QByteArray block;
-        while (block.size() < (1 << 20) - line.size())
-            block += line;
-        f.write("alpha one\nalpha two\nalpha three\n");
-        while (f.size() + block.size() < (mib << 20))
-            f.write(block);
-        f.write("omega one\nomega two\n");
-        f.close();
+        ASSERT_TRUE(orvtest::writeLongText(*path, mib));
     }
     static void TearDownTestSuite()
     {
