@@ -9,12 +9,15 @@
 #include "UrlSink.h"
 
 #include "gui/config/ConfigOrvFinder.h"
+#include "gui/previews/ContextPreviews.h"
 #include "gui/previews/XContainerPreviews.h"
 #include "gui/results/PanelResults.h"
 #include "gui/win/WinFinder.h"
 #include "prog/MapOpenWith.h"
 
+#include <orv/Preview.h>
 #include <orv/PreviewHex.h>
+#include <orv/XBox.h>
 #include <orv/XComboBox.h>
 #include <orv/XSearchMachines.h>
 #include <orv/XTableViewClassic.h>
@@ -203,6 +206,49 @@ TEST_F(WindowMenusXvfbTest, ResultListMenuEntriesRunAtEveryDepth)
         ASSERT_TRUE(orvtest::waitFor([&] { return !browser.urls.isEmpty(); }));
         EXPECT_TRUE(browser.urls.first().toString().contains(QLatin1String("alpha.txt")));
     }
+}
+
+// With "Read-Only" set (the default) F2 and the rename and delete handlers refuse and say so;
+// nothing on disk changes. Without it F2 renames, so the key does reach the rename.
+TEST_F(WindowMenusXvfbTest, ReadOnlyRefusesRenameAndDelete)
+{
+    const bool saved = winFinderConfig.flag_ov_read_only;
+    winFinderConfig.flag_ov_read_only = true;
+    orv::XTreeViewFiles *view = win->tree();
+    view->selectFile(alpha, true);
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        orv::Preview *p = orvFinder::ContextPreviews::currentPreview();
+        return p && p->file_info().absoluteFilePath() == QFileInfo(alpha).absoluteFilePath();
+    }));
+    view->setFocus();
+    const QString renamed = tree.file(QStringLiteral("renamed.txt"));
+    const QString refusal = orv::xt(QStringLiteral("Read-Only")) + QStringLiteral(": ")
+        + orv::xt(QStringLiteral("Delete,rename - not allowed"));
+
+    // An answer an input box would take as the new name: the warning takes it instead.
+    orv::XBox::clearAnswers();
+    orv::XBox::queueAnswer(orv::XBoxAnswer::ok(QStringLiteral("renamed.txt")));
+    QTest::keyClick(view, Qt::Key_F2);
+    EXPECT_EQ(orv::XBox::scriptedBoxes(), QStringList {refusal});
+    orv::XBox::queueAnswer(orv::XBoxAnswer::ok(QStringLiteral("renamed.txt")));
+    win->rename_file(QFileInfo(alpha));
+    orv::XBox::queueAnswer(orv::XBoxAnswer::yes());
+    win->on_delete(QFileInfo(alpha));
+    orv::XBox::queueAnswer(orv::XBoxAnswer::yes());
+    win->on_delete(QFileInfo(tree.path()));
+    EXPECT_EQ(orv::XBox::scriptedBoxes(), (QStringList {refusal, refusal, refusal, refusal}));
+    EXPECT_TRUE(QFileInfo::exists(alpha));
+    EXPECT_FALSE(QFileInfo::exists(renamed));
+    EXPECT_TRUE(QFileInfo(tree.path()).isDir());
+
+    winFinderConfig.flag_ov_read_only = false;
+    orv::XBox::clearAnswers();
+    orv::XBox::queueAnswer(orv::XBoxAnswer::ok(QStringLiteral("renamed.txt")));
+    QTest::keyClick(view, Qt::Key_F2);
+    EXPECT_TRUE(orvtest::waitFor([&] { return QFileInfo::exists(renamed); }));
+    EXPECT_FALSE(QFileInfo::exists(alpha));
+    orv::XBox::clearAnswers();
+    winFinderConfig.flag_ov_read_only = saved;
 }
 
 } // namespace
