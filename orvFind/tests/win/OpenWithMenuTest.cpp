@@ -215,6 +215,33 @@ TEST_F(OpenWithMenuTest, MenusFromTheOpenWithFile)
     EXPECT_TRUE(empty->actions().isEmpty());
 }
 
+// After a search the right side shows the result list with its summary: "Configure: <ext>" of
+// either menu brings its pane's form to the front, where the user sees it.
+TEST_F(OpenWithMenuTest, ConfigureBringsTheFormToTheFront)
+{
+    for (const bool fromResults : {true, false}) {
+        SCOPED_TRACE(fromResults ? "result list" : "tree");
+        win->stack_right()->setCurrentWidget(win->results());
+        win->results()->set_view_mode(0);
+        orvFinder::XContainerPreviews *pane =
+            fromResults ? win->results()->previews() : win->containerPreviews;
+        QWidget *form = pane->preview_default()->widget_preview();
+        ASSERT_FALSE(form->isVisible()) << "covered before";
+
+        orv::XMenu menu(win);
+        if (fromResults)
+            win->build_menu_rightSide(menu, QFileInfo(alpha));
+        else
+            win->build_menu_treeView(menu, QFileInfo(alpha));
+        orv::XAction *configure = entry(&menu, QStringLiteral("Configure: <txt>"));
+        ASSERT_TRUE(configure);
+        configure->trigger();
+        EXPECT_TRUE(orvtest::waitFor([&] { return form->isVisible(); }));
+        EXPECT_EQ(pane->preview_default()->file_info().absoluteFilePath(),
+                  QFileInfo(alpha).absoluteFilePath());
+    }
+}
+
 TEST_F(OpenWithMenuTest, ApplicationEditorOnceAtATime)
 {
     using orvFinder::WinTreeEditorApps;
