@@ -1,11 +1,16 @@
 #include <orv/Platform.h>
 
+#include "srcPosix/OsLayer.h"
 #include "tools/find/Utf8Text.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QTextCodec>
 
+#include <cerrno>
 #include <mutex>
+
+#include <sys/stat.h>
 
 namespace orv {
 
@@ -144,6 +149,16 @@ bool isCarryingRawFileNames()
 {
     const Codecs &c = codecs();
     return c.raw && QTextCodec::codecForLocale() == c.raw;
+}
+
+QString pathRefusal(const QString &path)
+{
+    if (path.isEmpty())
+        return os::errnoText(ENOENT);
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0)
+        return QString();
+    return os::errnoText(errno);
 }
 
 } // namespace orv

@@ -63,6 +63,9 @@ public:
 // leaves them out of folder listings. Returns whether it is on afterwards.
 ORV_BASE_EXPORT bool setCarryingRawFileNames(bool on);
 ORV_BASE_EXPORT bool isCarryingRawFileNames();
+// Why the system refuses the path, in its own words ("File name too long", "No such file or
+// directory", ...); empty when the path names something that exists.
+ORV_BASE_EXPORT QString pathRefusal(const QString &path);
 
 // Lets the C library grow its heaps in steps of megabytes instead of pages. Threads that keep
 // many small records (a scan of a large tree) otherwise stop every other thread of the process at
