@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextCodec>
+#include <QUrl>
 
 #include <cerrno>
 #include <mutex>
@@ -159,6 +161,14 @@ QString pathRefusal(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &info) == 0)
         return QString();
     return os::errnoText(errno);
+}
+
+QUrl fileUrl(const QString &path)
+{
+    const QByteArray bytes = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    // What a path may hold as it is stays so, as in QUrl::fromLocalFile; the rest by its bytes.
+    return QUrl::fromEncoded(
+        QByteArrayLiteral("file://") + bytes.toPercentEncoding("/!$&'()*+,;=:@"), QUrl::StrictMode);
 }
 
 } // namespace orv
