@@ -43,7 +43,7 @@ bool showInFileManager(const QString &path, std::function<void()> onRefused)
         fileManagerService, fileManagerPath, fileManagerService,
         item.isDir() ? QStringLiteral("ShowFolders") : QStringLiteral("ShowItems"));
     // A URL, so no part of the path can read as an option of the file manager.
-    call << QStringList {QUrl::fromLocalFile(item.absoluteFilePath()).toString(QUrl::FullyEncoded)}
+    call << QStringList {fileUrl(item.absoluteFilePath()).toString(QUrl::FullyEncoded)}
          << QString();
     // Asynchronous: starting a file manager may take seconds, and the caller is the GUI thread.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));

@@ -1,11 +1,18 @@
 #include <orv/Platform.h>
 
+#include "srcPosix/OsLayer.h"
 #include "tools/find/Utf8Text.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextCodec>
+#include <QUrl>
 
+#include <cerrno>
 #include <mutex>
+
+#include <sys/stat.h>
 
 namespace orv {
 
@@ -144,6 +151,24 @@ bool isCarryingRawFileNames()
 {
     const Codecs &c = codecs();
     return c.raw && QTextCodec::codecForLocale() == c.raw;
+}
+
+QString pathRefusal(const QString &path)
+{
+    if (path.isEmpty())
+        return os::errnoText(ENOENT);
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0)
+        return QString();
+    return os::errnoText(errno);
+}
+
+QUrl fileUrl(const QString &path)
+{
+    const QByteArray bytes = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    // What a path may hold as it is stays so, as in QUrl::fromLocalFile; the rest by its bytes.
+    return QUrl::fromEncoded(
+        QByteArrayLiteral("file://") + bytes.toPercentEncoding("/!$&'()*+,;=:@"), QUrl::StrictMode);
 }
 
 } // namespace orv

@@ -114,6 +114,12 @@ void MapOpenWith::load(const QString &path)
     Logger::logFormatted<DEBUG>("MapOpenWith::~load, OW's:$", self.size());
 }
 
+void MapOpenWith::reload(const QString &path)
+{
+    instance().clear();
+    load(path);
+}
+
 bool MapOpenWith::save()
 {
     return save(winFinderConfig.openWithConfig);

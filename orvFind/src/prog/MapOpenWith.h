@@ -29,6 +29,9 @@ public:
     static void load();
     // Adds the bindings of that open-with file.
     static void load(const QString &path);
+    // Replaces the bindings in memory by those of that open-with file, so that each binding
+    // holds its application as the file now describes it (after the applications were edited).
+    static void reload(const QString &path);
     // Rewrites the "MapOpenWith" element of the open-with file named by the configuration record
     // with the bindings in memory; the rest of the file stays. A missing or damaged file is
     // written anew (a damaged one kept as ".bad" first). False when it could not be written (the

@@ -1,10 +1,11 @@
 #include "prog/OpenWithCommand.h"
 
 #include "prog/OpenWith.h"
+#include "prog/ShellWords.h"
 
+#include <orv/Logger.h>
 #include <orv/Replacer.h>
 #include <orv/XArgs.h>
-#include <orv/XProcess.h>
 #include <orv/XStringStream.h>
 
 #include <QDir>
@@ -91,7 +92,13 @@ OpenWithCommand OpenWithCommand::build(const OpenWith &ow, const QFileInfo &file
     cmd.program = replacer.replace(ow.program);
 
     const bool shell = is_shell(ow.program);
-    const QStringList tokens = XProcess::getArgs(ow.arguments, shell);
+    bool closed = true;
+    const QStringList tokens = ShellWords::split(ow.arguments, &closed);
+    if (!closed)
+        Logger::logFormatted<WARNING>(
+            "OpenWithCommand::build, '$': a quote of the arguments is not closed, it runs to the "
+            "end",
+            ow.name);
     int script = -1;
     if (shell) {
         for (int i = 0; i + 1 < tokens.size(); ++i) {

@@ -19,10 +19,11 @@ class OpenWith;
 // folder, built from the record's texts for one target file.
 //
 // File names come from outside, so they never change the shape of a command: the argument text
-// is split before anything is filled in and each argument is filled on its own, once; the
-// program is filled as one text; of the environment text only the values are filled. For a shell
-// program ("sh -c script") every reference in the script becomes a positional parameter whose
-// value travels as an argument of its own, so no name is ever read as shell code.
+// is split into words first, as a POSIX shell splits a command line but without expanding
+// anything (ShellWords), and each word is filled on its own, once; the program is filled as one
+// text; of the environment text only the values are filled. For a shell program ("sh -c script")
+// every reference in the script becomes a positional parameter whose value travels as an
+// argument of its own, so no name is ever read as shell code.
 struct OpenWithCommand
 {
     QString program;

@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,18 @@ using orvFinder::PanPreviewAsc;
 using orvFinder::WinDetails;
 
 namespace {
+
+// A small picture in the given format.
+QByteArray encoded(const char *format)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
 
 struct Details
 {
@@ -66,7 +80,14 @@ TEST(WinDetails, TabsInTheirOrderAndTheTabForEachFile)
     const Row rows[] = {
         {"a.xml", "<a><b/></a>", false, "XML"},
         {"a.txt", "text\n", false, "Text"},
-        {"data.bin", QByteArray("\x01\x02\x00\x03", 4), false, "Text"},
+        // Pictures the image preview takes, whatever the letter case of their names.
+        {"photo.jpg", encoded("JPG"), false, "Image"},
+        {"PIC.PNG", encoded("PNG"), false, "Image"},
+        // Other files that are no text: their bytes.
+        {"data.bin", QByteArray("\x01\x02\x00\x03", 4), false, "HEX"},
+        {"program", QByteArray("\177ELF\x02\x01\x01\x00", 8), false, "HEX"},
+        // Text with letters beyond ASCII, and tabs and line ends of both kinds, stays text.
+        {"umlaut.txt", "Gr\xc3\xbc\303\237e\tend\r\n", false, "Text"},
         {"NOEXT", "x", false, "Text"},
         {"a.XML", "<a/>", false, "XML"},
         {"stats.txt", "a b a\n", true, "Stats"},

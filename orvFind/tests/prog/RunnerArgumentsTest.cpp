@@ -4,7 +4,10 @@
 
 #include "prog/OpenWithExec.h"
 
+#include <orv/Platform.h>
+
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,81 @@ TEST(Runner, EveryNameArrivesAsOneArgument)
             OpenWithExec exec(file, viaExec);
             ASSERT_EQ(exec.execute(10000), 0);
             EXPECT_EQ(parse(exec.ow.sProcessOutput).args, want);
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.file("c")));
+    EXPECT_FALSE(QFileInfo::exists(QDir::home().filePath("c")));
+}
+
+// The arguments the helper reported, as the bytes it got.
+QList<QByteArray> rawArgs(const QString &report)
+{
+    QList<QByteArray> args;
+    for (const QString &line : report.split('\n')) {
+        if (line.startsWith("arg="))
+            args << QByteArray::fromHex(line.mid(4).toLatin1());
+    }
+    return args;
+}
+
+// A template is split into words as a POSIX shell splits it, without expanding anything, and each
+// reference is filled within its own word: quotes, escapes and empty words mean what they mean to
+// a shell, a script in either kind of quotes runs as written with its own parameters, and a name
+// still reaches the program as one argument, byte for byte, never read as code.
+TEST(Runner, TemplatesAreSplitAsAShellSplitsThem)
+{
+    orvtest::TestDir dir;
+    const QString h = helper();
+    struct Row
+    {
+        QString program; // empty: the helper itself
+        QString arguments;
+        std::function<QStringList(const QFileInfo &)> expected;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"sh", "-c '" + h + " \"$1\" \"$2\"' sh $(O_PATH) $(O_FILE)",
+         [](const QFileInfo &f) {
+             return QStringList {f.absoluteFilePath(), f.fileName()};
+         },
+         "a single-quoted script and the words after it as its parameters"},
+        {"/bin/sh", "-c \"" + h + " \\\"$(O_PATH)\\\" \\\"\\$0\\\"\" zero",
+         [](const QFileInfo &f) {
+             return QStringList {f.absoluteFilePath(), "zero"};
+         },
+         "a double-quoted script with its escapes"},
+        {"", "'a b' \"c d\" e\\ f $(O_FILE) ''",
+         [](const QFileInfo &f) {
+             return QStringList {"a b", "c d", "e f", f.fileName(), ""};
+         },
+         "quotes, a backslash and an empty word"},
+        {"", "--in='$(O_PATH)' x\"$(O_DIR)\"y $HOME *",
+         [](const QFileInfo &f) {
+             return QStringList {"--in=" + f.absoluteFilePath(), "x" + f.absolutePath() + "y",
+                                 "$HOME", "*"};
+         },
+         "a reference stays inside its word, nothing else is expanded"},
+    };
+    QStringList names {"a b.txt", "quote\"d 'x'.txt", "$(touch c) `touch c`;x", "back\\slash"};
+    if (orv::isCarryingRawFileNames())
+        names << QFile::decodeName("inv\xff\xfe name.txt");
+    for (const QString &name : names) {
+        const QString path = dir.createFile(name, "content");
+        ASSERT_FALSE(path.isEmpty()) << name.toStdString();
+        const QFileInfo file(path);
+        for (const Row &r : rows) {
+            SCOPED_TRACE(QFile::encodeName(name).toHex().toStdString() + " / " + r.why);
+            OpenWith ow = helperApp("split", r.arguments, true);
+            if (!r.program.isEmpty())
+                ow.program = r.program;
+            ow.working_dir = dir.path();
+            OpenWithExec exec(file, ow);
+            ASSERT_EQ(exec.execute(10000), 0);
+            QList<QByteArray> want;
+            for (const QString &arg : r.expected(file))
+                want << QFile::encodeName(arg);
+            EXPECT_EQ(rawArgs(exec.ow.sProcessOutput), want)
+                << exec.ow.sProcessOutput.toStdString();
         }
     }
     EXPECT_FALSE(QFileInfo::exists(dir.file("c")));

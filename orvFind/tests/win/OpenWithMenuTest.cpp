@@ -1,12 +1,17 @@
 // The open-with part of the main window: menus from the open-with file, runs whose output is
 // shown, the "$OUTPUT" pointer, trimming the cache folder and binding an extension by SHIFT.
 #include "EventLoopWait.h"
+#include "MainWindow.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
 
+#include "gui/apps/PanelOpenWith.h"
 #include "gui/apps/WinTreeEditorApps.h"
+#include "gui/apps/XTreeViewGNodes.h"
 #include "gui/config/ConfigOrvFinder.h"
+#include "gui/previews/PreviewDefault.h"
 #include "gui/previews/XContainerPreviews.h"
+#include "gui/results/PanelResults.h"
 #include "gui/win/WinFinder.h"
 #include "gui/win/WinFinder_open_with.h"
 #include "main/ProgramEntry.h"
@@ -14,14 +19,13 @@
 #include "prog/MapOpenWith.h"
 #include "prog/OutputCache.h"
 
-#include <orv/KernelGUI.h>
 #include <orv/Preview.h>
 #include <orv/XAction.h>
 #include <orv/XBox.h>
 #include <orv/XButton.h>
 #include <orv/XCache.h>
+#include <orv/XLineEdit.h>
 #include <orv/XMenu.h>
-#include <orv/XNode.h>
 #include <orv/XTools.h>
 #include <orv/XTreeViewFiles.h>
 
@@ -121,14 +125,7 @@ protected:
         MapOpenWith::instance().clear();
         OutputCache::reset();
         WinFinder::ini();
-        orv::XNode *app = orv::KernelGUI::kernelGui().getCreateNodeApplication();
-        orv::XNode *node = app->getCreateNode(QStringLiteral("GUI"), QString(), nullptr)
-                               ->getCreateNode(QStringLiteral("Window"), QString(), nullptr);
-        win = new WinFinder();
-        win->init_window(node);
-        win->setUp(tree.path());
-        win->resize(1000, 600);
-        win->show();
+        win = orvtest::showMainWindow(tree.path(), QSize(1000, 600));
         ASSERT_TRUE(orvtest::waitFor([&] { return win->isVisible(); }));
     }
 
@@ -218,6 +215,33 @@ TEST_F(OpenWithMenuTest, MenusFromTheOpenWithFile)
     EXPECT_TRUE(empty->actions().isEmpty());
 }
 
+// After a search the right side shows the result list with its summary: "Configure: <ext>" of
+// either menu brings its pane's form to the front, where the user sees it.
+TEST_F(OpenWithMenuTest, ConfigureBringsTheFormToTheFront)
+{
+    for (const bool fromResults : {true, false}) {
+        SCOPED_TRACE(fromResults ? "result list" : "tree");
+        win->stack_right()->setCurrentWidget(win->results());
+        win->results()->set_view_mode(0);
+        orvFinder::XContainerPreviews *pane =
+            fromResults ? win->results()->previews() : win->containerPreviews;
+        QWidget *form = pane->preview_default()->widget_preview();
+        ASSERT_FALSE(form->isVisible()) << "covered before";
+
+        orv::XMenu menu(win);
+        if (fromResults)
+            win->build_menu_rightSide(menu, QFileInfo(alpha));
+        else
+            win->build_menu_treeView(menu, QFileInfo(alpha));
+        orv::XAction *configure = entry(&menu, QStringLiteral("Configure: <txt>"));
+        ASSERT_TRUE(configure);
+        configure->trigger();
+        EXPECT_TRUE(orvtest::waitFor([&] { return form->isVisible(); }));
+        EXPECT_EQ(pane->preview_default()->file_info().absoluteFilePath(),
+                  QFileInfo(alpha).absoluteFilePath());
+    }
+}
+
 TEST_F(OpenWithMenuTest, ApplicationEditorOnceAtATime)
 {
     using orvFinder::WinTreeEditorApps;
@@ -274,6 +298,59 @@ TEST_F(OpenWithMenuTest, OutputIsShownAndStartsNoBoundProgram)
               win->containerPreviews->preview_by_extension(QStringLiteral("txt")));
     orvtest::spin(1500);
     EXPECT_EQ(lines(count), 1) << "the helper started once, not on its own output";
+}
+
+// The arguments of a bound application are edited in the applications editor: the next run of the
+// binding takes them at once, and no output made under the old ones is shown for the new ones.
+TEST_F(OpenWithMenuTest, EditedArgumentsOfABindingTakeEffectAtOnce)
+{
+    MapOpenWith::instance().add_OpenWith(QStringLiteral("txt"), viewer());
+    ASSERT_TRUE(MapOpenWith::save());
+    QString shownBefore;
+    // Runs the binding from the menu's head entry; the arguments the program got.
+    auto runBound = [&] {
+        orv::XMenu menu(win);
+        win->build_menu_treeView(menu, QFileInfo(alpha));
+        orv::XAction *head =
+            entry(submenu(menu, orv::xt(QStringLiteral("Open with ..."))), "Viewer");
+        EXPECT_TRUE(head);
+        if (!head)
+            return QStringList();
+        head->trigger();
+        EXPECT_TRUE(orvtest::waitFor([&] {
+            return OutputCache::is_output_file_name(QFileInfo(shownFile()).fileName())
+                && shownFile() != shownBefore;
+        }));
+        shownBefore = shownFile();
+        QStringList args;
+        for (const QByteArray &line : orvtest::TestDir::readAll(shownBefore).split('\n')) {
+            if (line.startsWith("arg="))
+                args << QString::fromUtf8(QByteArray::fromHex(line.mid(4)));
+        }
+        return args;
+    };
+    const QString target = QFileInfo(alpha).absoluteFilePath();
+    EXPECT_EQ(runBound(), QStringList {target});
+
+    using orvFinder::WinTreeEditorApps;
+    QPointer<WinTreeEditorApps> editor(WinTreeEditorApps::open_editor());
+    ASSERT_TRUE(editor);
+    orvFinder::GNode *node = nullptr;
+    for (orvFinder::GNode *n : editor->model().root_node()->children) {
+        const auto *ow = std::get_if<OpenWith>(&n->data);
+        if (!node && ow && ow->name == QLatin1String("viewer"))
+            node = n;
+    }
+    ASSERT_TRUE(node);
+    editor->tree_view()->select_node(node);
+    editor->panelOpenWith->editArguments->setText(QStringLiteral("$(O_PATH) again"));
+    editor->on_confirm();
+    editor->on_ok();
+    EXPECT_TRUE(orvtest::waitDeleted(editor));
+
+    EXPECT_EQ(MapOpenWith::instance().get_OpenWith(QStringLiteral("txt")).arguments,
+              QStringLiteral("$(O_PATH) again"));
+    EXPECT_EQ(runBound(), (QStringList {target, QStringLiteral("again")}));
 }
 
 TEST_F(OpenWithMenuTest, OutputPointerOnlySelects)

@@ -22,6 +22,8 @@
 #include <orv/XMenu.h>
 #include <orv/XNode.h>
 #include <orv/XPanelStacked.h>
+#include <orv/XPathLabel.h>
+#include <orv/XStatusBar.h>
 #include <orv/XTableViewClassic.h>
 #include <orv/XTools.h>
 #include <orv/XTreeViewFiles.h>
@@ -263,6 +265,73 @@ TEST_F(WinFinderTest, ContextMenuEntries)
     EXPECT_FALSE(d.contains(orv::xt(QStringLiteral("Rename"))));
     EXPECT_FALSE(d.contains(orv::xt(QStringLiteral("Delete"))));
     winFinderConfig.flag_ov_read_only = false;
+}
+
+// Paths of any depth are elided where they are shown and never widen the window; a folder the
+// system refuses is said where it was typed.
+TEST_F(WinFinderTest, LongPathsElideAndNeverWidenTheWindow)
+{
+    QString folder;
+    while (tree.path().size() + folder.size() < 3900)
+        folder += QString(200, QLatin1Char('d')) + QLatin1Char('/');
+    const QString deep = tree.createFile(folder + QStringLiteral("deep.txt"), "apple\n");
+    ASSERT_FALSE(deep.isEmpty());
+    ASSERT_GT(QFile::encodeName(deep).size(), 4000);
+    const int width = win->width();
+    auto narrow = [&] {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(win->width(), width);
+        EXPECT_LT(win->minimumSizeHint().width(), width);
+    };
+    // The status line on, as the settings menu turns it on.
+    win->statusBar->setVisible(true);
+    auto *status = qobject_cast<orv::XPathLabel *>(win->status_label);
+    ASSERT_NE(status, nullptr);
+
+    // The result list's row of the deep file, then the tree's.
+    find(2, QString());
+    orvFinder::PanelResults *panel = win->results();
+    int row = -1;
+    for (int r = 0; r < rows(); ++r) {
+        if (panel->resultModel().fromRow(r) == QFileInfo(deep))
+            row = r;
+    }
+    ASSERT_GE(row, 0);
+    panel->table()->clearSelection();
+    panel->table()->selectRow(row);
+    ASSERT_TRUE(orvtest::waitFor(
+        [&] { return status->text() == WinFinder::file_info_text(QFileInfo(deep)); }));
+    narrow();
+    EXPECT_TRUE(status->shownText().contains(QChar(0x2026))) << "elided";
+    EXPECT_TRUE(status->shownText().startsWith(tree.path().left(5)));
+    EXPECT_TRUE(status->shownText().endsWith(WinFinder::file_info_text(QFileInfo(deep)).right(5)));
+    select(deep);
+    narrow();
+
+    struct Typed
+    {
+        QString path;
+        QString said; // empty: the folder is selected
+    };
+    const Typed typed[] = {
+        {tree.path() + QLatin1Char('/') + QString(5000, QLatin1Char('x')),
+         QStringLiteral("File name too long")},
+        {tree.file(QStringLiteral("nowhere")), QStringLiteral("No such file or directory")},
+        {tree.file(QStringLiteral("sub")), QString()},
+    };
+    for (const Typed &t : typed) {
+        SCOPED_TRACE(t.said.toStdString());
+        win->navigationBar->editPath->setText(t.path);
+        win->on_key_return();
+        EXPECT_EQ(win->navigationBar->editPath->toolTip(), t.said);
+        if (t.said.isEmpty()) {
+            select(t.path);
+        } else {
+            EXPECT_EQ(status->text(), "'" + t.path + "': " + t.said);
+            EXPECT_NE(win->tree()->selectedFile().absoluteFilePath(), t.path);
+        }
+        narrow();
+    }
 }
 
 TEST_F(WinFinderTest, SearchHistoryRoundTrip)

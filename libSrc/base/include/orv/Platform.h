@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+class QUrl;
+
 namespace orv {
 
 // The class name out of a run-time type name: "orv::XNodeDir" and pointer types give "XNodeDir";
@@ -63,6 +65,12 @@ public:
 // leaves them out of folder listings. Returns whether it is on afterwards.
 ORV_BASE_EXPORT bool setCarryingRawFileNames(bool on);
 ORV_BASE_EXPORT bool isCarryingRawFileNames();
+// The "file" URL of a path, percent-encoded from the bytes the system names it by: a name that is
+// not UTF-8 still gives the URL of that very file, where a URL made from the text would not.
+ORV_BASE_EXPORT QUrl fileUrl(const QString &path);
+// Why the system refuses the path, in its own words ("File name too long", "No such file or
+// directory", ...); empty when the path names something that exists.
+ORV_BASE_EXPORT QString pathRefusal(const QString &path);
 
 // Lets the C library grow its heaps in steps of megabytes instead of pages. Threads that keep
 // many small records (a scan of a large tree) otherwise stop every other thread of the process at

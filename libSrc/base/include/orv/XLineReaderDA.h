@@ -78,6 +78,9 @@ public:
     QString getFile() const { return file; }
     bool isOpen() const;
     bool is_binary_file() const { return flagBinaryFile; }
+    // Whether a file that begins with these bytes is binary: a control byte other than
+    // backspace, tab, line feed and carriage return in its first 1024 bytes.
+    static bool is_binary_start(const char *bytes, quint64 length);
     bool isWrappedUTF8Extended() const
     {
         ensureLines();

@@ -48,8 +48,11 @@ public:
     void transformation_fit_best();
 
     // On the GUI thread when the decode of the last open_file has ended: whether the picture is
-    // shown. A refused picture leaves the previous one.
+    // shown. A refused picture empties the viewer, and failure_text() says which file and why.
     XEventListener<std::function<void(bool)>> listenerImageLoaded;
+    // The line shown above the empty viewer after a file gave no picture; empty while a picture
+    // (or nothing) is shown.
+    QString failure_text() const;
 
     // Headers that claim more pixels than this are refused before decoding.
     static constexpr qint64 pixelLimit = 256LL * 1024 * 1024;

@@ -44,6 +44,9 @@ public:
     const XNode *document() const;
     // Whether the progress page is the current one.
     bool is_progress_shown() const;
+    // The line shown in place of a file that gave no document (which file, and why); empty
+    // while none is shown.
+    QString failure_text() const;
 
     // On the GUI thread when the parse of the last opening has ended: whether its tree shows.
     XEventListener<std::function<void(bool)>> listenerXmlLoaded;

@@ -16,7 +16,7 @@ namespace orv {
 // The action of every menu entry, hot key and window action. A trigger runs the bound function
 // alone, or else doAction() followed by the listeners. With a deferral the listeners (or the
 // bound function) run later on the GUI thread, never doAction(); such a run is dropped when the
-// owner widget (or, without one, the action) is gone by then.
+// nearest owner that is no menu (or, without owner, the action) is gone by then.
 class ORV_KELVO_EXPORT XAction : public QAction
 {
     Q_OBJECT

@@ -14,8 +14,8 @@ namespace orv {
 class XAction;
 
 // A menu whose factories make XAction entries and sub-menus in one call, and whose entries show
-// their tool tips while hovered. Entries belong to the menu's parent widget, so they outlive the
-// menu and a deferred run of one is dropped only with that widget.
+// their tool tips while hovered. Entries belong to the menu's parent widget; a deferred run of
+// one, also of a sub-menu's entry, is dropped only with the nearest owner that is no menu.
 class ORV_KELVO_EXPORT XMenu : public QMenu
 {
     Q_OBJECT

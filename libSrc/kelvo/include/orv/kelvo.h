@@ -137,6 +137,7 @@
 #include <orv/XPanelOldSplit.h>
 #include <orv/XPanelStacked.h>
 #include <orv/XPanelTypeEditors.h>
+#include <orv/XPathLabel.h>
 #include <orv/XPlainTextEdit.h>
 #include <orv/XProgressBar.h>
 #include <orv/XProp.h>

@@ -90,7 +90,8 @@ QString LinePainter::lineText(unsigned line, QString *addressOut, QString *hexOu
             const unsigned char b = static_cast<unsigned char>(bytes[i]);
             std::snprintf(buffer, sizeof buffer, "%02X ", b);
             hexPart += QString::fromLatin1(buffer);
-            ascii += (b >= 0x20 && b <= 0x7F) ? QChar(b) : QLatin1Char('.');
+            // 0x7F is a control character like those below 0x20: a dot as well.
+            ascii += (b >= 0x20 && b < 0x7F) ? QChar(b) : QLatin1Char('.');
         } else {
             hexPart += QStringLiteral("   ");
         }

@@ -15,6 +15,7 @@
 #include <orv/XScrollPane.h>
 #include <orv/XTools.h>
 
+#include <QFontMetrics>
 #include <QPointer>
 
 #include <algorithm>
@@ -55,7 +56,7 @@ public:
             on_context_menu();
         };
         component->setFont(XTools::getMonoFont(fontSize));
-        component->linePainter.rowHeight = fontSize + 2;
+        setRowHeight();
         component->linePainter.separator = separator;
         pane = new XScrollPane(component);
         panel->add(pane, true);
@@ -172,9 +173,16 @@ public:
         if (!component)
             return;
         XTools::setFontSize(component, fontSize, false);
-        component->linePainter.rowHeight = fontSize + 2;
+        setRowHeight();
         pane->updateScrollDimension();
         component->update();
+    }
+
+    // The font's whole height, descenders included, and two pixels of air: a row as high as the
+    // font's pixel size cuts off the bottom of g, p and y.
+    void setRowHeight()
+    {
+        component->linePainter.rowHeight = QFontMetrics(component->font()).height() + 2;
     }
 
     void zoom(bool in)

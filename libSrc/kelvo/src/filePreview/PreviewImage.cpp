@@ -1,6 +1,7 @@
 #include <orv/PreviewImage.h>
 
 #include "PreviewAuthor_p.h"
+#include "PreviewFailure_p.h"
 
 #include <orv/FailureChecks.h>
 #include <orv/FileTools.h>
@@ -8,6 +9,7 @@
 #include <orv/XImageViewer.h>
 #include <orv/XMemFile.h>
 #include <orv/XPanel.h>
+#include <orv/XPathLabel.h>
 #include <orv/XThreadPool.h>
 #include <orv/XTools.h>
 
@@ -25,6 +27,8 @@ struct Decoded
 {
     QImage image;
     bool ok = false;
+    // Why there is no picture, for the user.
+    QString error;
 };
 
 Decoded decodeFile(const QString &path)
@@ -38,18 +42,23 @@ Decoded decodeFile(const QString &path)
         Logger::logFormatted<WARNING>(
             "private_PreviewImage::load_image, image file <<<$>>> claims $x$ pixels, refused", path,
             claimed.width(), claimed.height());
+        out.error = QStringLiteral("%1 x %2 pixels, more than the preview shows")
+                        .arg(claimed.width())
+                        .arg(claimed.height());
         return out;
     }
     out.image = reader.read();
     if (out.image.isNull()) {
         Logger::logFormatted<DEBUG>(
             "private_PreviewImage::load_image, image isNull, file <<<$>>> not valid !", path);
+        out.error = reader.errorString();
         return out;
     }
     if (!out.image.valid(0, 0)) {
         Logger::logFormatted<DEBUG>(
             "private_PreviewImage::load_image, image file <<<$>>> not valid !", path);
         out.image = QImage();
+        out.error = QStringLiteral("the picture has no pixels");
         return out;
     }
     out.ok = true;
@@ -86,6 +95,8 @@ public:
         panel->setObjectName(QStringLiteral("PreviewImage"));
         panel->setMargins(0, 0, 0, 0);
         panel->setBackground(Qt::green);
+        failureLine = panel->add(new XPathLabel);
+        failureLine->hide();
         viewImage = panel->add(new XImageViewer);
         viewImage->set_args(XGrowableYes);
         viewer()->listenerMouseDoubleClick += [this](const XMouseEvent &) {
@@ -101,11 +112,13 @@ public:
         if (!fileExists(path)) {
             Logger::logFormatted<DEBUG>(
                 "private_PreviewImage::load_image, file <<<$>>> does not exist!", path);
+            showFailure(path, QStringLiteral("the file does not exist"));
             return false;
         }
         if (getFileLength(path) <= 0) {
             Logger::logFormatted<DEBUG>(
                 "private_PreviewImage::load_image, image isNull, file <<<$>>> not valid !", path);
+            showFailure(path, QStringLiteral("the file is empty"));
             return false;
         }
         std::weak_ptr<private_PreviewImage *> cell = self;
@@ -128,17 +141,42 @@ public:
         if (ticket != generation.load() || !viewImage)
             return;
         if (decoded.ok) {
+            clearFailure();
             viewImage->setImageSink(decoded.image);
             Logger::logFormatted<DEBUG>("PreviewImage::Impl::open_file, loaded !");
             viewImage->update_image_info();
             viewImage->updateProcessingImage();
             fitInFrame();
+        } else {
+            showFailure(file, decoded.error);
         }
         preview->listenerImageLoaded.fire(decoded.ok);
     }
 
+    // No picture of an earlier file stays on screen: a line says which file failed and why.
+    void showFailure(const QString &path, const QString &reason)
+    {
+        if (viewImage) {
+            viewImage->deleteImageData();
+            viewImage->update();
+        }
+        failure = previewFailureLine(path, reason);
+        if (failureLine) {
+            failureLine->setText(failure);
+            failureLine->show();
+        }
+    }
+
+    void clearFailure()
+    {
+        failure.clear();
+        if (failureLine)
+            failureLine->hide();
+    }
+
     void show(const QImage &image)
     {
+        clearFailure();
         viewer()->setImageSink(image);
         viewImage->update_image_info();
         viewImage->updateProcessingImage();
@@ -156,6 +194,8 @@ public:
     bool initialised = false;
     QString file;
     QPointer<XImageViewer> viewImage;
+    QPointer<XPathLabel> failureLine;
+    QString failure;
     XNode *node = nullptr;
     // Raised by every opening and close; a decode shows only while its ticket is current.
     std::atomic<unsigned> generation {0};
@@ -251,9 +291,15 @@ QString PreviewImage::toString()
         + QStringLiteral("' ");
 }
 
+QString PreviewImage::failure_text() const
+{
+    return d->failure;
+}
+
 void PreviewImage::close_preview()
 {
     ++d->generation;
+    d->clearFailure();
     if (d->viewImage) {
         d->viewImage->deleteImageData();
         d->viewImage->update();

@@ -1,6 +1,7 @@
 #include <orv/PreviewXml.h>
 
 #include "PreviewAuthor_p.h"
+#include "PreviewFailure_p.h"
 
 #include <orv/FailureChecks.h>
 #include <orv/FileTools.h>
@@ -13,12 +14,15 @@
 #include <orv/XNode.h>
 #include <orv/XPanel.h>
 #include <orv/XPanelStacked.h>
+#include <orv/XPathLabel.h>
 #include <orv/XProgressBar.h>
 #include <orv/XScrollPane.h>
 #include <orv/XThreadPool.h>
 #include <orv/XTools.h>
 
+#include <QFile>
 #include <QPointer>
+#include <QXmlStreamReader>
 
 #include <atomic>
 
@@ -35,7 +39,27 @@ struct Parse
     unsigned ticket = 0;
     bool big = false;
     QString path;
+    // Why the file gave no document, for the user: set on the pool.
+    QString error;
 };
+
+// Why a file that the parser refused is no document: the system's word when it cannot be read,
+// else where a standard reader of XML stops.
+QString parseError(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        return QStringLiteral("line %1, column %2: %3")
+            .arg(reader.lineNumber())
+            .arg(reader.columnNumber())
+            .arg(reader.errorString());
+    return QStringLiteral("no XML document this preview can read");
+}
 
 } // namespace
 
@@ -98,7 +122,25 @@ public:
         progress = pageProgress->createProgressBar(0, 100, 0, Qt::Horizontal);
         pageProgress->createSpacer();
         pageProgress->setBackground(Qt::green);
+
+        pageFailed = pages->add(new XPanel(true));
+        failureLine = pageFailed->add(new XPathLabel);
+        pageFailed->createSpacer();
         pages->setCurrentWidget(pageTree);
+    }
+
+    // No tree of an earlier file stays on screen: the page says which file failed and why.
+    void showFailure(const QString &path, const QString &reason)
+    {
+        if (tree)
+            tree->showXMLNode(nullptr);
+        delete doc;
+        doc = nullptr;
+        failure = previewFailureLine(path, reason);
+        if (failureLine)
+            failureLine->setText(failure);
+        if (pages && pageFailed)
+            pages->setCurrentWidget(pageFailed);
     }
 
     void cancel()
@@ -118,6 +160,9 @@ public:
         parse.reset();
         if (!info.isFile()) {
             Logger::logFormatted<ERROR>("PreviewXml::Impl::load_xml, problems with <<<$>>>", path);
+            showFailure(path,
+                        info.exists() ? QStringLiteral("not a file")
+                                      : QStringLiteral("the file does not exist"));
             return false;
         }
         auto next = std::make_shared<Parse>();
@@ -148,6 +193,8 @@ public:
             Logger::logFormatted<DEBUG>("PreviewXml::Impl::on_background_work, fi:$", next->path);
             XNode *root =
                 next->cancelled ? nullptr : XNode::parseFile(next->path, nullptr, &next->control);
+            if (!root && !next->cancelled)
+                next->error = parseError(next->path);
             Logger::logFormatted<DEBUG>("PreviewXml::Impl::on_background_work, done");
             XTools::run_in_gui_thread(
                 [cell, next, root] {
@@ -186,15 +233,17 @@ public:
         const bool cancelled = p.cancelled || p.control.atomicCancel.load();
         if (!root || cancelled) {
             delete root;
-            if (p.big) {
+            if (cancelled) {
                 Logger::logFormatted<DEBUG>("Cancelled");
             } else {
                 Logger::logFormatted<ERROR>("PreviewXml::Impl::load_xml, problems with <<<$>>>",
                                             p.path);
+                showFailure(p.path, p.error);
             }
             preview->listenerXmlLoaded.fire(false);
             return;
         }
+        failure.clear();
         if (p.big) {
             Logger::logFormatted<DEBUG>("OK, got the result");
             progress->set_the_value(100);
@@ -220,6 +269,9 @@ public:
     QPointer<XPanel> pageProgress;
     QPointer<XProgressBar> progress;
     QPointer<XButton> buttonCancel;
+    QPointer<XPanel> pageFailed;
+    QPointer<XPathLabel> failureLine;
+    QString failure;
     std::shared_ptr<Parse> parse;
     QFileInfo file;
     XNode *doc = nullptr;
@@ -330,6 +382,11 @@ const XMLTreeComponent &PreviewXml::get_XMLTree() const
 const XNode *PreviewXml::document() const
 {
     return d->doc;
+}
+
+QString PreviewXml::failure_text() const
+{
+    return d->pages && d->pages->currentWidget() == d->pageFailed ? d->failure : QString();
 }
 
 bool PreviewXml::is_progress_shown() const

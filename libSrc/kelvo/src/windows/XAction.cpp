@@ -4,9 +4,11 @@
 #include <orv/GuiThread.h>
 #include <orv/Logger.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeySequence>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -130,11 +132,17 @@ void XAction::runDeferred()
 {
     std::vector<std::function<void()>> copies = listeners.snapshot();
     std::function<void()> bound = fnAction;
-    // Listeners capture the windows they work on, and the owner is usually that window: once it
-    // is gone, the timer is dropped with it.
-    QObject *context = getActionWidgetOwner();
-    if (!context)
-        context = this;
+    // Listeners capture the windows they work on, so the run ends with the nearest owner that
+    // is no menu: an entry of a sub-menu belongs to the popup above it, which is gone by the
+    // time the delay is over. An action without owner bounds the run itself.
+    QObject *context = this;
+    for (QObject *owner = parent(); owner; owner = owner->parent()) {
+        context = owner;
+        if (!qobject_cast<QMenu *>(owner))
+            break;
+    }
+    if (qobject_cast<QMenu *>(context))
+        context = QCoreApplication::instance();
     const int delay = int(std::min<unsigned long long>(waitAsyncMilliseconds, INT_MAX));
     QTimer::singleShot(delay, context, [copies = std::move(copies), bound = std::move(bound)] {
         if (bound) {

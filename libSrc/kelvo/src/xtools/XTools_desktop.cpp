@@ -27,7 +27,7 @@ QFileIconProvider &iconProvider()
 
 bool openFolder(const QString &folder)
 {
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+    if (QDesktopServices::openUrl(fileUrl(folder)))
         return true;
     Logger::logFormatted<ERROR>("XTools::showFolderInFileManager, problems to showInfo '$'",
                                 folder);
@@ -41,7 +41,7 @@ Qt::DropAction XTools::drop_file(QWidget *source, const QFileInfo &file)
     if (!file.exists())
         return Qt::IgnoreAction;
     auto *data = new QMimeData;
-    data->setUrls({QUrl::fromLocalFile(file.absoluteFilePath())});
+    data->setUrls({fileUrl(file.absoluteFilePath())});
     auto *drag = new QDrag(source);
     drag->setMimeData(data);
     const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
@@ -63,7 +63,7 @@ bool XTools::open_file_with_default_program(const QString &path)
 {
     const RESOURCE_LOGGER_DEBUG context(QStringLiteral("XTools::open_file_with_default_program"));
     Logger::logFormatted<DEBUG>("XTools::open_file_with_default_program, <<<$>>>", path);
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    if (QDesktopServices::openUrl(fileUrl(path)))
         return true;
     Logger::logFormatted<ERROR>("XTools::open_file_with_default_program, <<<$>>> does not work!",
                                 path);

@@ -10,8 +10,10 @@
 #include <orv/XElidedLabel.h>
 #include <orv/XLabel.h>
 #include <orv/XMouseEvent.h>
+#include <orv/XPathLabel.h>
 #include <orv/XTools.h>
 
+#include <QHBoxLayout>
 #include <QImage>
 #include <QPointer>
 #include <QThread>
@@ -244,4 +246,42 @@ TEST(XElidedLabel, LinesAndTextsFromWorkers)
     worker->wait();
     label.reset();
     orvtest::processFor(50);
+}
+
+// A path longer than the label is painted with its middle left out, both ends kept; the label
+// asks for a few characters' width whatever it holds, so no layout grows for the path.
+TEST(XPathLabel, ElidesInTheMiddleAndNeverAsksForTheWholeText)
+{
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *label = new orv::XPathLabel;
+    layout->addWidget(label);
+    window.resize(300, 40);
+    window.show();
+    const QString longPath = QStringLiteral("/start") + QStringLiteral("/deeper").repeated(700)
+        + QStringLiteral("/end.txt");
+    struct Row
+    {
+        QString text;
+        bool elided;
+    };
+    const Row rows[] = {{QStringLiteral("/short/path"), false}, {longPath, true}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.text.size());
+        label->setString(r.text);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(label->text(), r.text) << "the whole text is kept";
+        const QString shown = label->shownText();
+        EXPECT_EQ(shown == r.text, !r.elided);
+        if (r.elided) {
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("/start")));
+            EXPECT_TRUE(shown.endsWith(QStringLiteral("end.txt")));
+            EXPECT_TRUE(shown.contains(QChar(0x2026)));
+        }
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+        EXPECT_LT(label->sizeHint().width(), 300);
+        EXPECT_LT(window.minimumSizeHint().width(), 300);
+        EXPECT_EQ(window.width(), 300);
+    }
+    EXPECT_FALSE(inkRows(label->grab().toImage()).empty()) << "the elided text is painted";
 }

@@ -97,12 +97,12 @@ TEST(PreviewHex, LineTexts)
               QStringLiteral("0000.0010  51 ") + QString(45, QLatin1Char(' '))
                   + QStringLiteral(" Q"));
 
-    // 0x20 to 0x7F stand as themselves, every other byte as a dot.
+    // 0x20 to 0x7E stand as themselves, every other byte as a dot: 0x7F (DEL) is a control
+    // character, which a font draws as a box.
     QByteArray edges;
     for (int b : {0x00, 0x1F, 0x20, 0x7E, 0x7F, 0x80, 0xFF})
         edges.append(char(b));
-    EXPECT_TRUE(
-        textOf(edges, 0).endsWith(QStringLiteral(" .. ~") + QChar(0x7F) + QStringLiteral("..")))
+    EXPECT_TRUE(textOf(edges, 0).endsWith(QStringLiteral(" .. ~...")))
         << textOf(edges, 0).toStdString();
 
     // From 100,000,000 lines on the address has nine digits; the line at 1,999,999,984 marks the
@@ -188,7 +188,7 @@ TEST(PreviewHex, RendersTheFirstLine)
     // The address column of row 0 holds its grey fill and dark glyphs.
     const int addressWidth = QFontMetrics(c->font()).horizontalAdvance(address);
     const int rowHeight = c->linePainter.rowHeight;
-    EXPECT_EQ(rowHeight, 18);
+    EXPECT_EQ(rowHeight, QFontMetrics(c->font()).height() + 2);
     int dark = 0;
     bool grey = false;
     for (int y = 1; y < rowHeight - 1; ++y) {
@@ -237,6 +237,24 @@ TEST(PreviewHex, FileShortenedWhileShownReadsZeros)
     EXPECT_EQ(c->model->getAt(4095), QByteArray(16, '\0'));
 }
 
+// A row holds the font's whole height at every size, so the descenders of g, p and y are drawn
+// whole; zooming keeps it so.
+TEST(PreviewHex, RowsAsHighAsTheFont)
+{
+    Shown s;
+    orv::hexViewer::LineComponent *c = s.preview.line_component();
+    for (int size : {8, 14, 16, 33, 64}) {
+        SCOPED_TRACE(size);
+        s.preview.set_font_size(size);
+        const QFontMetrics metrics(c->font());
+        EXPECT_EQ(c->font().pixelSize(), size);
+        EXPECT_GE(c->linePainter.rowHeight, metrics.height());
+        EXPECT_GT(c->linePainter.rowHeight, metrics.ascent() + metrics.descent());
+    }
+    s.preview.zoom_out();
+    EXPECT_GE(c->linePainter.rowHeight, QFontMetrics(c->font()).height());
+}
+
 TEST(PreviewHex, FontSizesAndZoom)
 {
     Shown s;
@@ -246,7 +264,8 @@ TEST(PreviewHex, FontSizesAndZoom)
     EXPECT_EQ(s.preview.font_size(), 16);
     s.preview.set_font_size(64);
     EXPECT_EQ(s.preview.font_size(), 64);
-    EXPECT_EQ(s.preview.line_component()->linePainter.rowHeight, 66);
+    EXPECT_EQ(s.preview.line_component()->linePainter.rowHeight,
+              QFontMetrics(s.preview.line_component()->font()).height() + 2);
     s.preview.zoom_in();
     EXPECT_EQ(s.preview.font_size(), 64);
     s.preview.zoom_out();

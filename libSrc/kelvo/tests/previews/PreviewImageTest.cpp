@@ -7,6 +7,7 @@
 #include <orv/PreviewImage.h>
 #include <orv/XImageViewer.h>
 #include <orv/XMemFile.h>
+#include <orv/XPathLabel.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -134,13 +135,15 @@ TEST(PreviewImage, ShowsThePictureDecodedOffTheGuiThread)
     EXPECT_DOUBLE_EQ(s.preview.img_view()->get_zoom(), 0.5);
 }
 
-TEST(PreviewImage, DamagedPicturesKeepThePreviousOne)
+// A file that gives no picture never leaves the previous one on screen: the viewer is emptied and
+// one line above it names the file and the reason; the open or the decode reports the failure.
+TEST(PreviewImage, DamagedPicturesEmptyThePreviewAndSaySo)
 {
     orvtest::TestDir dir;
     const QByteArray png = encoded(QSize(64, 64), Qt::red, "PNG");
     const QByteArray jpeg = encoded(QSize(64, 64), Qt::red, "JPEG");
     const QString good =
-        dir.createFile(QStringLiteral("good.png"), encoded(QSize(20, 10), Qt::blue, "PNG"));
+        dir.createFile(QStringLiteral("good.png"), encoded(QSize(40, 30), Qt::blue, "PNG"));
     struct Case
     {
         const char *name;
@@ -157,10 +160,13 @@ TEST(PreviewImage, DamagedPicturesKeepThePreviousOne)
         {"broken.svg", QByteArray("<svg><notclosed"), true},
     };
     Shown s;
-    ASSERT_TRUE(s.preview.open_file(QFileInfo(good)));
-    ASSERT_TRUE(s.waitLoaded());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(s.preview.open_file(QFileInfo(good)));
+        ASSERT_TRUE(s.waitLoaded());
+        EXPECT_TRUE(s.preview.failure_text().isEmpty());
+        ASSERT_EQ(s.centre(), QColor(Qt::blue));
+
         const QString path = c.bytes.isEmpty() ? dir.createFile(QLatin1String(c.name))
                                                : dir.createFile(QLatin1String(c.name), c.bytes);
         ASSERT_FALSE(path.isEmpty());
@@ -169,12 +175,27 @@ TEST(PreviewImage, DamagedPicturesKeepThePreviousOne)
         if (answer) {
             EXPECT_FALSE(s.waitLoaded());
         }
-        EXPECT_EQ(s.preview.img_view()->get_image_size(), QSize(20, 10));
-        EXPECT_EQ(s.centre(), QColor(Qt::blue));
+        EXPECT_NE(s.preview.img_view()->get_image_size(), QSize(40, 30));
+        EXPECT_NE(s.centre(), QColor(Qt::blue));
+        const QString line = s.preview.failure_text();
+        EXPECT_TRUE(line.startsWith("'" + QFileInfo(path).absoluteFilePath() + "': "))
+            << line.toStdString();
+        EXPECT_GT(line.size(), QFileInfo(path).absoluteFilePath().size() + 6) << "and why";
+        auto *shown = s.preview.widget_preview()->findChild<orv::XPathLabel *>();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->text(), line);
     }
     EXPECT_FALSE(s.preview.open_file(QFileInfo(dir.path())));
     EXPECT_FALSE(s.preview.open_file(QFileInfo(dir.file(QStringLiteral("missing.png")))));
-    EXPECT_EQ(s.preview.img_view()->get_image_size(), QSize(20, 10));
+    EXPECT_TRUE(s.preview.failure_text().contains(QStringLiteral("missing.png")));
+
+    // A good picture again: shown, the line gone.
+    ASSERT_TRUE(s.preview.open_file(QFileInfo(good)));
+    ASSERT_TRUE(s.waitLoaded());
+    EXPECT_TRUE(s.preview.failure_text().isEmpty());
+    EXPECT_FALSE(s.preview.widget_preview()->findChild<orv::XPathLabel *>()->isVisible());
+    EXPECT_EQ(s.centre(), QColor(Qt::blue));
 }
 
 TEST(PreviewImage, HugeHeaderIsRefusedWithALine)

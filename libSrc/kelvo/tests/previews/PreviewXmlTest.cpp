@@ -7,6 +7,7 @@
 #include <orv/PreviewXml.h>
 #include <orv/XMLTreeComponent.h>
 #include <orv/XNode.h>
+#include <orv/XPathLabel.h>
 
 #include <QCoreApplication>
 #include <QImage>
@@ -98,8 +99,24 @@ TEST(PreviewXml, MalformedAndMissingFiles)
                   "PreviewXml::Impl::load_xml, problems with <<<" + bad.toStdString() + ">>>",
                   "PreviewXml::Impl::load_xml, problems with <<<"
                       + dir.file(QStringLiteral("missing.xml")).toStdString() + ">>>"}));
-    // The tree keeps what it showed.
-    EXPECT_EQ(s.rootType(), QStringLiteral("keep"));
+    // No tree of the good file stays: the page names the file that failed and where.
+    EXPECT_EQ(s.preview.document(), nullptr);
+    EXPECT_EQ(s.preview.get_XMLTree().rootNode(), nullptr);
+    EXPECT_TRUE(
+        s.preview.failure_text().startsWith("'" + dir.file(QStringLiteral("missing.xml")) + "': "));
+
+    ASSERT_TRUE(s.preview.open_file(QFileInfo(good)));
+    ASSERT_TRUE(s.waitLoaded());
+    EXPECT_TRUE(s.preview.failure_text().isEmpty());
+    EXPECT_TRUE(s.preview.open_file(QFileInfo(bad)));
+    EXPECT_FALSE(s.waitLoaded());
+    EXPECT_EQ(s.rootType(), QString());
+    const QString line = s.preview.failure_text();
+    EXPECT_TRUE(line.startsWith("'" + bad + "': line 1, column ")) << line.toStdString();
+    auto *shown = s.preview.widget_preview()->findChild<orv::XPathLabel *>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->text(), line);
 }
 
 TEST(PreviewXml, DeepNestingParsesWithoutCrash)

@@ -68,6 +68,41 @@ TEST_F(MenuTest, EntryFactories)
     EXPECT_FALSE(survivor.isNull());
 }
 
+// An entry of a sub-menu belongs to the popup above it, which the caller drops as soon as the
+// popup returns: its deferred run still comes, and ends only with the window that owns the popup.
+TEST_F(MenuTest, ASubMenuEntryRunsAfterItsPopupIsGone)
+{
+    struct Row
+    {
+        int depth; // sub-menus between the popup and the entry
+        bool ownerGoes; // the window closes before the delay is over
+        int runs;
+    };
+    const Row rows[] = {{1, false, 1}, {2, false, 1}, {1, true, 0}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(testing::Message() << "depth " << r.depth << ", owner goes " << r.ownerGoes);
+        auto *owner = new QWidget;
+        int runs = 0;
+        {
+            XMenu popup(owner);
+            XMenu *sub = popup.createSubMenu(QStringLiteral("with"));
+            for (int d = 1; d < r.depth; ++d)
+                sub = sub->createSubMenu(QStringLiteral("deeper"));
+            XAction *entry = sub->createAction(QStringLiteral("entry"), false, false, true, 20);
+            *entry += [&runs] {
+                ++runs;
+            };
+            entry->trigger();
+        }
+        if (r.ownerGoes)
+            delete owner;
+        orvtest::processUntil([&] { return runs > 0; }, 300);
+        EXPECT_EQ(runs, r.runs);
+        if (!r.ownerGoes)
+            delete owner;
+    }
+}
+
 TEST_F(MenuTest, ColourMenuOfSeventeen)
 {
     XMenu menu;

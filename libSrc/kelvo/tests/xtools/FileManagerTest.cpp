@@ -3,6 +3,7 @@
 #include "QtPrinters.h"
 #include "TestDir.h"
 
+#include <orv/Platform.h>
 #include <orv/XTools.h>
 
 #include <QApplication>
@@ -129,6 +130,42 @@ TEST_F(FileManager, WithoutAFileManagerTheFolderOpens)
     EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile(QFileInfo(file).absolutePath())});
     EXPECT_FALSE(orv::XTools::showFolderInFileManager(dir.file(QStringLiteral("missing"))));
     EXPECT_EQ(opened.urls.size(), 1);
+}
+
+// File names are bytes: the URL handed to the desktop names the very file, also where the name
+// is no UTF-8, and reads back to those bytes as xdg-open and file managers read it.
+TEST_F(FileManager, NamesReachTheDesktopAsTheirBytes)
+{
+    if (!orv::isCarryingRawFileNames())
+        GTEST_SKIP() << "names are not UTF-8 on this system";
+    if (privateBus)
+        registerFake();
+    const QList<QByteArray> names {"plain.txt", "gr\xc3\xbc\303\237e # 100%.txt",
+                                   "inv\xed\xb3\xbf\xff\xfe.txt", "-lead \x80\xc3.txt"};
+    for (const QByteArray &name : names) {
+        SCOPED_TRACE(name.toHex().toStdString());
+        const QString path = dir.createFile(QFile::decodeName(name), "x");
+        const QByteArray bytes = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+        ASSERT_TRUE(bytes.endsWith(name));
+        opened.urls.clear();
+        EXPECT_TRUE(orv::XTools::open_file_with_default_program(path));
+        ASSERT_EQ(opened.urls.size(), 1);
+        const QUrl url = opened.urls.first();
+        EXPECT_EQ(url.scheme(), QStringLiteral("file"));
+        EXPECT_EQ(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()), bytes)
+            << url.toEncoded().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()))));
+        if (!privateBus)
+            continue;
+        fake.items.clear();
+        EXPECT_TRUE(orv::XTools::showFolderInFileManager(path));
+        processFor(200);
+        ASSERT_EQ(fake.items.size(), 1);
+        EXPECT_EQ(QByteArray::fromPercentEncoding(
+                      QUrl(fake.items.first()).path(QUrl::FullyEncoded).toLatin1()),
+                  bytes);
+    }
 }
 
 int main(int argc, char **argv)

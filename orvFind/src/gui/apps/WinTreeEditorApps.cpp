@@ -5,6 +5,7 @@
 #include "gui/apps/XTreeViewGNodes.h"
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/win/WinFinder.h"
+#include "prog/MapOpenWith.h"
 
 #include <orv/DialogProviders.h>
 #include <orv/FailureChecks.h>
@@ -395,6 +396,8 @@ bool WinTreeEditorApps::write_tree(const QString &path)
     }
     set_saved_form();
     set_title_path(path);
+    // The bindings hold copies of the applications: they take the edited ones at once.
+    MapOpenWith::reload(path);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <orv/XButton.h>
 #include <orv/XContentFilter.h>
 #include <orv/XLabel.h>
+#include <orv/XLineReaderDA.h>
 #include <orv/XMainPanel.h>
 #include <orv/XMouseEvent.h>
 #include <orv/XNode.h>
@@ -21,6 +22,7 @@
 #include <orv/XTextView.h>
 #include <orv/XTools.h>
 
+#include <QFile>
 #include <QIcon>
 
 #include <vector>
@@ -29,6 +31,18 @@ namespace orvFinder {
 
 namespace {
 const QSize buttonSize(16, 16);
+
+// Whether the file begins as no text does, by the content search's rule: its first kilobyte.
+bool looks_binary(const QFileInfo &file)
+{
+    if (!file.isFile())
+        return false;
+    QFile f(file.absoluteFilePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(1024);
+    return orv::XLineReaderDA::is_binary_start(head.constData(), quint64(head.size()));
+}
 } // namespace
 
 WinDetails::WinDetails(QWidget *parent)
@@ -240,6 +254,12 @@ void WinDetails::set_file(const QFileInfo &file, bool statistics)
     PanPreview *xml = first(QStringLiteral("PanPreviewXml"));
     if (xml && xml->get_preview()->can_handle_file(file))
         chosen = xml;
+    // A picture on the image tab, other binary files as a dump: as text they are noise.
+    PanPreview *image = first(QStringLiteral("PanPreviewImg"));
+    if (!chosen && image && image->get_preview()->can_handle_file(file))
+        chosen = image;
+    if (!chosen && looks_binary(file))
+        chosen = panHex;
     if (!chosen)
         chosen = first(QStringLiteral("PanPreviewAsc"));
     if (!chosen)

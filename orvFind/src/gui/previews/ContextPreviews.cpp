@@ -15,6 +15,7 @@
 #include <orv/Preview.h>
 #include <orv/PreviewAscii.h>
 #include <orv/PreviewHex.h>
+#include <orv/XPanelStacked.h>
 #include <orv/XTools.h>
 
 #include <algorithm>
@@ -23,7 +24,18 @@ namespace orvFinder {
 
 namespace {
 orv::Preview *current = nullptr;
+
+// Turns every stacked panel between the pane and its window to the pane, so that a pane covered
+// by a neighbour (the result list's summary, the main window's result list) comes to the front.
+void raise_pane(QWidget *pane)
+{
+    for (QWidget *w = pane; w && !w->isWindow(); w = w->parentWidget()) {
+        auto *stack = qobject_cast<orv::XPanelStacked *>(w->parentWidget());
+        if (stack && !stack->isCurrentWidget(w))
+            stack->setCurrentWidget(w);
+    }
 }
+} // namespace
 
 ContextPreviews::ContextPreviews() = default;
 ContextPreviews::~ContextPreviews() = default;
@@ -188,6 +200,7 @@ void ContextPreviews::on_select_default(const QFileInfo &file)
         return;
     p->open_file(file);
     bring_to_front(p, true);
+    raise_pane(containerPreviews);
 }
 
 void ContextPreviews::on_select_hexviewer(const QFileInfo &file)

@@ -25,6 +25,23 @@
 
 namespace orvFinder {
 
+namespace {
+
+// While the configuration says read-only, nothing on disk is renamed or deleted, whichever way
+// the request came (F2, a menu built before the switch): the user is told so.
+bool refused_read_only(QWidget *parent, const char *what, const QFileInfo &file)
+{
+    if (!winFinderConfig.flag_ov_read_only)
+        return false;
+    orv::Logger::logFormatted<orv::WARNING>("WinFinder::$, read-only, <<<$>>> stays as it is", what,
+                                            file.absoluteFilePath());
+    orv::XBox::warn(parent, orv::xt(QStringLiteral("Read-Only")),
+                    orv::xt(QStringLiteral("Delete,rename - not allowed")));
+    return true;
+}
+
+} // namespace
+
 void WinFinder::context_menu_modify(QMenu *menu, const QFileInfo &file)
 {
     orv::XMenu::createAction(menu, orv::xt(QStringLiteral("Rename")))->listeners = [this, file] {
@@ -37,6 +54,8 @@ void WinFinder::context_menu_modify(QMenu *menu, const QFileInfo &file)
 
 void WinFinder::rename_file(const QFileInfo &file)
 {
+    if (refused_read_only(this, "rename_file", file))
+        return;
     const QFileInfo parent(file.absolutePath());
     const QString answer = orv::XBoxInput::get_text(this, orv::xt(QStringLiteral("Rename")),
                                                     file.fileName(), QString());
@@ -54,6 +73,8 @@ void WinFinder::rename_file(const QFileInfo &file)
 
 void WinFinder::on_delete(const QFileInfo &file)
 {
+    if (refused_read_only(this, "on_delete", file))
+        return;
     const QFileInfo parent(file.absolutePath());
     const bool dir = file.isDir();
     const QString title =

@@ -6,9 +6,11 @@
 #include "gui/win/WinFinderTexts.h"
 
 #include <orv/Logger.h>
+#include <orv/Platform.h>
 #include <orv/Preview.h>
 #include <orv/XAction.h>
 #include <orv/XButton.h>
+#include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
 #include <orv/XMenu.h>
 #include <orv/XMouseEvent.h>
@@ -156,6 +158,16 @@ void WinFinder::on_key_return()
 {
     const QString text = navigationBar->editPath->text();
     orv::Logger::logFormatted<orv::DEBUG>("WinFinder_navigate::on_key_return <$>", text);
+    // A path the system refuses (too long, missing, not allowed) is said where it was typed.
+    const QString refusal = orv::pathRefusal(text);
+    navigationBar->editPath->setToolTip(refusal);
+    if (!refusal.isEmpty()) {
+        orv::Logger::logFormatted<orv::WARNING>("WinFinder_navigate::on_key_return, <<<$>>> $",
+                                                text, refusal);
+        if (status_label)
+            status_label->setText(QStringLiteral("'%1': %2").arg(text, refusal));
+        return;
+    }
     treeView->selectFile(text, true);
 }
 

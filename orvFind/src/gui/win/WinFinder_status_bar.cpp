@@ -12,6 +12,7 @@
 #include <orv/PreviewHex.h>
 #include <orv/XLabel.h>
 #include <orv/XPanelStacked.h>
+#include <orv/XPathLabel.h>
 #include <orv/XStatusBar.h>
 #include <orv/XTools.h>
 #include <orv/XTreeViewFiles.h>
@@ -25,7 +26,8 @@ void WinFinder::setup_status_bar()
             "WinFinder_status_bar::setup_status_bar, already set !");
         return;
     }
-    status_label = new orv::XLabel(QString(), QString());
+    // Paths of any depth: elided, never wider than the window.
+    status_label = new orv::XPathLabel(QString(), QString());
     status_label->setAlignmentCenterHV();
     statusBar->addWidget(status_label, 1);
     statusBar->setVisible(winFinderConfig.flagStatusBar);

@@ -384,10 +384,16 @@ void XLineReaderDA::seekHome()
 
 void XLineReaderDA::check_if_binary_file()
 {
+    if (lineReader.pMem && is_binary_start(lineReader.pMem, lineReader.length()))
+        flagBinaryFile = true;
+}
+
+bool XLineReaderDA::is_binary_start(const char *bytes, quint64 length)
+{
     // Binary: a control byte other than backspace, tab, line feed and carriage return in the
     // first 1024 bytes.
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(lineReader.pMem);
-    const quint64 n = p ? qMin<quint64>(lineReader.length(), 1024) : 0;
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes);
+    const quint64 n = p ? qMin<quint64>(length, 1024) : 0;
     quint64 i = 0;
 #if defined(__SSE2__)
     // Per byte x: a control byte is x < 0x20 (unsigned), allowed are 8 to 10 (x - 8 < 3) and 13.
@@ -407,25 +413,20 @@ void XLineReaderDA::check_if_binary_file()
     for (; i + 64 <= n; i += 64) {
         const __m128i any = _mm_or_si128(_mm_or_si128(controls(p + i), controls(p + i + 16)),
                                          _mm_or_si128(controls(p + i + 32), controls(p + i + 48)));
-        if (_mm_movemask_epi8(any) != 0) {
-            flagBinaryFile = true;
-            return;
-        }
+        if (_mm_movemask_epi8(any) != 0)
+            return true;
     }
     for (; i + 16 <= n; i += 16) {
-        if (_mm_movemask_epi8(controls(p + i)) != 0) {
-            flagBinaryFile = true;
-            return;
-        }
+        if (_mm_movemask_epi8(controls(p + i)) != 0)
+            return true;
     }
 #endif
     for (; i < n; ++i) {
         const unsigned char b = p[i];
-        if (b < 0x20 && b != 0x08 && b != 0x09 && b != 0x0A && b != 0x0D) {
-            flagBinaryFile = true;
-            return;
-        }
+        if (b < 0x20 && b != 0x08 && b != 0x09 && b != 0x0A && b != 0x0D)
+            return true;
     }
+    return false;
 }
 
 bool XLineReaderDA::nextRecord(bool wrap, XLineInfo &li, const char *knownLineEnd)

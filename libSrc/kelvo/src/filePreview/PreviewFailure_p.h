@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace orv {
+
+// The one line a preview shows in place of a file it could not read: which file, and why.
+inline QString previewFailureLine(const QString &path, const QString &reason)
+{
+    return QStringLiteral("'%1': %2").arg(path, reason);
+}
+
+} // namespace orv

@@ -1,0 +1,254 @@
+// The context menus of the main window on a real (virtual) display, opened with the right mouse
+// button and walked with the keys: an entry runs at every depth of sub-menus, although the popup
+// it belongs to is gone by the time the entry's delayed run comes.
+#include "EventLoopWait.h"
+#include "MainWindow.h"
+#include "MenuPath.h"
+#include "QtPrinters.h"
+#include "TestDir.h"
+#include "UrlSink.h"
+
+#include "gui/config/ConfigOrvFinder.h"
+#include "gui/previews/ContextPreviews.h"
+#include "gui/previews/XContainerPreviews.h"
+#include "gui/results/PanelResults.h"
+#include "gui/win/WinFinder.h"
+#include "prog/MapOpenWith.h"
+
+#include <orv/Preview.h>
+#include <orv/PreviewHex.h>
+#include <orv/XBox.h>
+#include <orv/XComboBox.h>
+#include <orv/XSearchMachines.h>
+#include <orv/XTableViewClassic.h>
+#include <orv/XTools.h>
+#include <orv/XTreeViewFiles.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using orvFinder::WinFinder;
+
+// A press and release of the right button at `at` of the widget, through the window system.
+void rightClick(QWidget *widget, const QPoint &at)
+{
+    QWidget *top = widget->window();
+    QTest::mouseClick(top->windowHandle(), Qt::RightButton, Qt::NoModifier, widget->mapTo(top, at));
+}
+
+QString firstMachine()
+{
+    for (const orv::XSearchMachine &m : orv::XSearchMachines::get_search_machines(false).machines) {
+        if (!m.is_separator())
+            return m.title;
+    }
+    return QString();
+}
+
+class WindowMenusXvfbTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        alpha = tree.createFile(QStringLiteral("alpha.txt"), "apple pie\n");
+        tree.createFile(QStringLiteral("beta.txt"), "an apple\n");
+        report = tree.file(QStringLiteral("report.txt"));
+        // The application sits one sub-menu below "Open with ...".
+        apps = tree.createFile(QStringLiteral("apps.xml"),
+                               QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8" ?>
+<OVOpenWithInterface>
+    <Menu title="Tools" >
+        <OpenWith name="runner" openWith="%1" title="Runner" env="--ORVH_REPORT %2" >$(O_PATH)</OpenWith>
+    </Menu>
+</OVOpenWithInterface>
+)")
+                                   .arg(QStringLiteral(ORV_ARGV_HELPER), report)
+                                   .toUtf8());
+        savedApps = winFinderConfig.openWithConfig;
+        winFinderConfig.openWithConfig = apps;
+        MapOpenWith::instance().clear();
+        WinFinder::ini();
+
+        win = orvtest::showMainWindow(tree.path(), QSize(1200, 700));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+        // No window manager runs on the virtual display: the window is made the active one here.
+        win->activateWindow();
+        QApplication::setActiveWindow(win);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    }
+
+    void TearDown() override
+    {
+        winFinderConfig.openWithConfig = savedApps;
+        if (win) {
+            win->on_escape_key();
+            orvtest::waitFor([&] { return !win->is_search_busy(); });
+            win->close();
+        }
+        EXPECT_TRUE(orvtest::waitDeleted(win));
+    }
+
+    // Walks the menu that `open` pops up along `path`; false when an entry was not there.
+    bool choose(const QStringList &path, const std::function<void()> &open)
+    {
+        orvtest::MenuPath walk(path);
+        open();
+        EXPECT_TRUE(walk.missing.isEmpty()) << walk.missing.join('|').toStdString();
+        return walk.chosen;
+    }
+
+    // What the application wrote about its start: its arguments, one a line.
+    QStringList reported() const
+    {
+        QStringList args;
+        for (const QByteArray &line : orvtest::TestDir::readAll(report).split('\n')) {
+            if (line.startsWith("arg="))
+                args << QString::fromUtf8(QByteArray::fromHex(line.mid(4)));
+        }
+        return args;
+    }
+
+    bool reportDone() const { return orvtest::TestDir::readAll(report).contains("end\n"); }
+
+    void find(unsigned flags, const QString &content)
+    {
+        win->filter_flags.set_flags(flags, false);
+        win->apply_filter_bits(flags);
+        win->combo_filter_content->setCurrentText(content);
+        win->combo_pattern->setCurrentText(QStringLiteral("alpha.txt"));
+        win->on_find();
+        ASSERT_TRUE(orvtest::waitFor([&] { return !win->is_search_busy(); }));
+        ASSERT_TRUE(
+            orvtest::waitFor([&] { return win->results()->table()->model()->rowCount() == 1; }));
+    }
+
+    // The right button on the first row of the result list.
+    void clickFirstResult()
+    {
+        orv::XTableViewClassic *table = win->results()->table();
+        rightClick(table->viewport(), table->visualRect(table->model()->index(0, 0)).center());
+    }
+
+    orvtest::TestDir tree;
+    QString alpha, report, apps, savedApps;
+    QPointer<WinFinder> win;
+};
+
+TEST_F(WindowMenusXvfbTest, TreeMenuEntriesRunAtEveryDepth)
+{
+    orv::XTreeViewFiles *view = win->tree();
+    view->selectFile(alpha, true);
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        return view->selectedFile().absoluteFilePath() == QFileInfo(alpha).absoluteFilePath();
+    }));
+    auto openMenu = [&] {
+        const QModelIndex index = view->selected_ModelIndex();
+        view->scrollTo(index);
+        rightClick(view->viewport(), view->visualRect(index).center());
+    };
+    orv::PreviewHex *hex = win->containerPreviews->preview_hex();
+    ASSERT_NE(hex, nullptr);
+    ASSERT_NE(win->containerPreviews->currentWidget(), hex->widget_preview())
+        << "a text file shows as text first";
+
+    ASSERT_TRUE(choose({orv::xt(QStringLiteral("View with ...")), hex->name()}, openMenu));
+    EXPECT_TRUE(orvtest::waitFor(
+        [&] { return win->containerPreviews->currentWidget() == hex->widget_preview(); }));
+    EXPECT_EQ(hex->file_info().absoluteFilePath(), QFileInfo(alpha).absoluteFilePath());
+
+    ASSERT_TRUE(choose({orv::xt(QStringLiteral("Open with ...")), "Tools", "Runner"}, openMenu));
+    ASSERT_TRUE(orvtest::waitFor([&] { return reportDone(); }, 10000)) << "the program started";
+    EXPECT_EQ(reported(), QStringList {QFileInfo(alpha).absoluteFilePath()});
+
+    orvtest::UrlSink browser;
+    const QString machine = firstMachine();
+    ASSERT_FALSE(machine.isEmpty());
+    ASSERT_TRUE(choose({orv::xt(QStringLiteral("Web Search")), machine}, openMenu));
+    ASSERT_TRUE(orvtest::waitFor([&] { return !browser.urls.isEmpty(); }));
+    EXPECT_TRUE(browser.urls.first().toString().contains(QLatin1String("alpha.txt")))
+        << browser.urls.first().toString().toStdString();
+}
+
+TEST_F(WindowMenusXvfbTest, ResultListMenuEntriesRunAtEveryDepth)
+{
+    // A scan without content query lists files; a content search lists files with their hits,
+    // under a menu of its own without "View with ...".
+    for (const bool content : {false, true}) {
+        SCOPED_TRACE(content ? "content results" : "file list");
+        win->on_escape_key();
+        find(content ? 128 | 2 : 2, content ? QStringLiteral("apple") : QString());
+        orvFinder::PanelResults *panel = win->results();
+        if (!content) {
+            orv::PreviewHex *hex = panel->previews()->preview_hex();
+            ASSERT_NE(hex, nullptr);
+            ASSERT_TRUE(choose({orv::xt(QStringLiteral("View with ...")), hex->name()},
+                               [&] { clickFirstResult(); }));
+            EXPECT_TRUE(orvtest::waitFor(
+                [&] { return panel->previews()->currentWidget() == hex->widget_preview(); }));
+        }
+
+        QFile::remove(report);
+        ASSERT_TRUE(choose({orv::xt(QStringLiteral("Open with ...")), "Tools", "Runner"},
+                           [&] { clickFirstResult(); }));
+        ASSERT_TRUE(orvtest::waitFor([&] { return reportDone(); }, 10000)) << "the program started";
+        EXPECT_EQ(reported(), QStringList {QFileInfo(alpha).absoluteFilePath()});
+
+        orvtest::UrlSink browser;
+        ASSERT_TRUE(choose({orv::xt(QStringLiteral("Web Search")), firstMachine()},
+                           [&] { clickFirstResult(); }));
+        ASSERT_TRUE(orvtest::waitFor([&] { return !browser.urls.isEmpty(); }));
+        EXPECT_TRUE(browser.urls.first().toString().contains(QLatin1String("alpha.txt")));
+    }
+}
+
+// With "Read-Only" set (the default) F2 and the rename and delete handlers refuse and say so;
+// nothing on disk changes. Without it F2 renames, so the key does reach the rename.
+TEST_F(WindowMenusXvfbTest, ReadOnlyRefusesRenameAndDelete)
+{
+    const bool saved = winFinderConfig.flag_ov_read_only;
+    winFinderConfig.flag_ov_read_only = true;
+    orv::XTreeViewFiles *view = win->tree();
+    view->selectFile(alpha, true);
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        orv::Preview *p = orvFinder::ContextPreviews::currentPreview();
+        return p && p->file_info().absoluteFilePath() == QFileInfo(alpha).absoluteFilePath();
+    }));
+    view->setFocus();
+    const QString renamed = tree.file(QStringLiteral("renamed.txt"));
+    const QString refusal = orv::xt(QStringLiteral("Read-Only")) + QStringLiteral(": ")
+        + orv::xt(QStringLiteral("Delete,rename - not allowed"));
+
+    // An answer an input box would take as the new name: the warning takes it instead.
+    orv::XBox::clearAnswers();
+    orv::XBox::queueAnswer(orv::XBoxAnswer::ok(QStringLiteral("renamed.txt")));
+    QTest::keyClick(view, Qt::Key_F2);
+    EXPECT_EQ(orv::XBox::scriptedBoxes(), QStringList {refusal});
+    orv::XBox::queueAnswer(orv::XBoxAnswer::ok(QStringLiteral("renamed.txt")));
+    win->rename_file(QFileInfo(alpha));
+    orv::XBox::queueAnswer(orv::XBoxAnswer::yes());
+    win->on_delete(QFileInfo(alpha));
+    orv::XBox::queueAnswer(orv::XBoxAnswer::yes());
+    win->on_delete(QFileInfo(tree.path()));
+    EXPECT_EQ(orv::XBox::scriptedBoxes(), (QStringList {refusal, refusal, refusal, refusal}));
+    EXPECT_TRUE(QFileInfo::exists(alpha));
+    EXPECT_FALSE(QFileInfo::exists(renamed));
+    EXPECT_TRUE(QFileInfo(tree.path()).isDir());
+
+    winFinderConfig.flag_ov_read_only = false;
+    orv::XBox::clearAnswers();
+    orv::XBox::queueAnswer(orv::XBoxAnswer::ok(QStringLiteral("renamed.txt")));
+    QTest::keyClick(view, Qt::Key_F2);
+    EXPECT_TRUE(orvtest::waitFor([&] { return QFileInfo::exists(renamed); }));
+    EXPECT_FALSE(QFileInfo::exists(alpha));
+    orv::XBox::clearAnswers();
+    winFinderConfig.flag_ov_read_only = saved;
+}
+
+} // namespace
