@@ -197,11 +197,36 @@ TEST(OrvFind, CountsWhatItRead)
     EXPECT_EQ(d.find.bytes_to_read(), sizes);
     EXPECT_EQ(d.find.bytes_read(), bytes);
     EXPECT_EQ(stats.filesMatched.load(), d.find.count_results());
+    EXPECT_FALSE(d.find.has_capped_hits());
     const std::vector<std::string> logged = capture.stop(QStringLiteral("FindThread::runCustom"));
     EXPECT_NE(std::find(logged.begin(), logged.end(),
                         "FindThread::runCustom, problems with <<<"
                             + tree.dir.file("gone.txt").toStdString() + ">>>"),
               logged.end());
+}
+
+// Marks stop at the per-file cap (a memory guard); the count then reads as "at least", and the
+// log says which file.
+TEST(OrvFind, AFileAtTheMarkCapSaysSo)
+{
+    orvtest::TestDir dir;
+    std::vector<QFileInfo> files {
+        QFileInfo(dir.createFile("many.txt", QByteArray("x\n").repeated(120000))),
+        QFileInfo(dir.createFile("one.txt", "x\n"))};
+    orvtest::LogCapture capture;
+    Driver d;
+    ASSERT_TRUE(
+        d.search({&files[0], &files[1]}, filterOf("x", XContentFilter::Paragraph, false), 2));
+    EXPECT_TRUE(d.find.has_capped_hits());
+    std::vector<std::string> shown;
+    for (const FileResult &r : d.find.results())
+        shown.push_back(
+            (r.file_info.fileName() + " " + orvFinder::hits_text(r.layer)).toStdString());
+    EXPECT_EQ(sorted(shown), (std::vector<std::string> {"many.txt 100.000+", "one.txt 1"}));
+    EXPECT_EQ(capture.stop(QStringLiteral("XContentFilter::find")),
+              (std::vector<std::string> {
+                  "XContentFilter::find, <<<" + files[0].absoluteFilePath().toStdString()
+                  + ">>> has more than 100000 marks, the rest is not kept"}));
 }
 
 TEST(OrvFind, EdgesOfTheFileList)

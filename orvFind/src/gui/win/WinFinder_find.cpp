@@ -184,11 +184,13 @@ void WinFinder::on_find_done()
         const QByteArray format =
             orv::xt(QStringLiteral("files-total:$ => $, files-match:$, match-total:$ - $ sec"))
                 .toUtf8();
+        QString hits = orv::format1000(qint64(orvFind.count_hits()));
+        if (orvFind.has_capped_hits())
+            hits += QLatin1Char('+');
         labelContentStatus->setString(
             orv::xprintF(format.constData(), orv::format1000(qint64(orvFind.count_files())),
                          orv::formatBytes(double(orvFind.bytes_to_read())),
-                         orv::format1000(qint64(orvFind.count_results())),
-                         orv::format1000(qint64(orvFind.count_hits())),
+                         orv::format1000(qint64(orvFind.count_results())), hits,
                          orv::formatMicrosecond_as_Sec(orv::getMicroseconds() - timeSearchStart)));
         panelResults->setFileResults(std::move(orvFind.results()));
         orvFind.results().clear();

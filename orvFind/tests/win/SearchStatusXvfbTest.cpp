@@ -1,0 +1,180 @@
+// What the main window says, on a real (virtual) display driven with key and mouse events, when
+// a search is less than complete: a file at the mark cap.
+#include "EventLoopWait.h"
+#include "QtPrinters.h"
+#include "ShownWindow.h"
+#include "TestDir.h"
+
+#include "gui/config/ConfigOrvFinder.h"
+#include "gui/details/PanPreviewAsc.h"
+#include "gui/details/PanelSearch.h"
+#include "gui/details/WinDetails.h"
+#include "gui/results/PanelResults.h"
+#include "gui/win/WinFinder.h"
+
+#include <orv/KernelGUI.h>
+#include <orv/XBrowser.h>
+#include <orv/XButton.h>
+#include <orv/XComboBox.h>
+#include <orv/XLabel.h>
+#include <orv/XLineEdit.h>
+#include <orv/XNode.h>
+#include <orv/XPanelStacked.h>
+#include <orv/XTableViewClassic.h>
+#include <orv/XTools.h>
+#include <orv/XTreeViewFiles.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using orvFinder::WinFinder;
+
+class SearchStatusXvfb : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *details = qobject_cast<orvFinder::WinDetails *>(w))
+                details->close();
+        }
+        if (win) {
+            win->on_escape_key();
+            orvtest::waitFor([&] { return !win->is_search_busy(); });
+            win->close();
+        }
+        orvtest::spin(100);
+        winFinderConfig.countThreads = 8;
+    }
+
+    // The window on folder, shown and active, with no filter switched on.
+    void open(const QString &folder)
+    {
+        orv::XNode *app = orv::KernelGUI::kernelGui().getCreateNodeApplication();
+        orv::XNode *node = app->getCreateNode(QStringLiteral("GUI"), QString(), nullptr)
+                               ->getCreateNode(QStringLiteral("Window"), QString(), nullptr);
+        node->setUInt(QStringLiteral("filterFlags"), 0);
+        win = new WinFinder();
+        win->init_window(node);
+        win->setUp(folder);
+        win->resize(1200, 600);
+        ASSERT_TRUE(orvtest::showActive(win));
+        ASSERT_TRUE(orvtest::waitFor([&] { return win->tree()->selectedFile().exists(); }));
+    }
+
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : win.data(), k, modifiers);
+    }
+
+    // Alt+C, the content field shown and focused.
+    void showContentField()
+    {
+        key(Qt::Key_C, Qt::AltModifier);
+        ASSERT_TRUE(orvtest::waitFor([&] { return win->combo_filter_content->isVisible(); }));
+    }
+
+    // The text of a line edit replaced as a user does it: select all, type.
+    static void type(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+
+    void clickFind() { QTest::mouseClick(win->buttonFind, Qt::LeftButton); }
+
+    // A button of a page by its text.
+    static orv::XButton *button(QWidget *page, const QString &text)
+    {
+        for (orv::XButton *b : page->findChildren<orv::XButton *>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+
+    // The regular-expression switch beside the content field.
+    orv::XButton *regexButton() const
+    {
+        for (orv::XButton *b : win->rowContent->findChildren<orv::XButton *>())
+            if (b->toolTip() == orv::xt(QStringLiteral("Regular Expressions")))
+                return b;
+        return nullptr;
+    }
+
+    bool waitIdle()
+    {
+        const bool idle = orvtest::waitFor([&] { return !win->is_search_busy(); });
+        orvtest::spin(50);
+        return idle;
+    }
+
+    QString cell(int row, int column) const
+    {
+        return win->results()->table()->model()->index(row, column).data().toString();
+    }
+
+    int rowOf(const QString &name) const
+    {
+        QAbstractItemModel *model = win->results()->table()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == name)
+                return r;
+        return -1;
+    }
+
+    QString summaryText() const { return win->results()->summaryBrowser()->toPlainText(); }
+
+    QPointer<WinFinder> win;
+};
+
+} // namespace
+
+TEST_F(SearchStatusXvfb, AFileAtTheMarkCapCountsAsAtLeast)
+{
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("many.txt"), QByteArray("apple\n").repeated(120000));
+    tree.createFile(QStringLiteral("one.txt"), "apple\n");
+    open(tree.path());
+    showContentField();
+    type(win->combo_filter_content->lineEdit(), QStringLiteral("apple"));
+    clickFind();
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(win->search_state, 4u);
+    const int many = rowOf(QStringLiteral("many.txt"));
+    ASSERT_GE(many, 0);
+    EXPECT_EQ(cell(many, 3), QStringLiteral("100.000+"));
+    EXPECT_EQ(cell(rowOf(QStringLiteral("one.txt")), 3), QStringLiteral("1"));
+    EXPECT_TRUE(win->labelContentStatus->text().contains(QStringLiteral("match-total:100.001+ - ")))
+        << win->labelContentStatus->text().toStdString();
+
+    // The file's own window, opened by a double click on its row, counts the same way.
+    orv::XTableViewClassic *table = win->results()->table();
+    const QModelIndex index = table->model()->index(many, 0);
+    table->scrollTo(index);
+    const QPoint at = table->visualRect(index).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    orvFinder::WinDetails *details = nullptr;
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<orvFinder::WinDetails *>(w); d && d->isVisible())
+                details = d;
+        return details != nullptr;
+    }));
+    EXPECT_EQ(details->fileInfo.fileName(), QStringLiteral("many.txt"));
+    EXPECT_EQ(details->panAsc->panSearch[0]->labelHits->text(), QStringLiteral("100.000+"));
+}
