@@ -173,6 +173,7 @@ const char *const partKeys[] = {
     "Show Process Output",
     "Show/Hide Statusbar",
     "Size",
+    "size '$' does not read: a number of bytes, or a number with kb, mb or gb",
     "Smaller",
     "Smaller Font",
     "Some options will work only after restart!\nDo you want to restart Orvane Vireve ?",
@@ -304,8 +305,8 @@ TEST(LanguageTable, KeysInTheirOrderWithEnglishGermanRussian)
             EXPECT_NE(cleaned(t), QString()) << "not blank";
         }
     }
-    EXPECT_EQ(german, 197);
-    EXPECT_EQ(russian, 194);
+    EXPECT_EQ(german, 198);
+    EXPECT_EQ(russian, 195);
     EXPECT_EQ(russianEmpty, QStringList({"Text Bytes", "View", "Window"}));
 }
 
@@ -422,5 +423,5 @@ TEST(LanguageTable, LookupThroughTheFramework)
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    EXPECT_EQ(messages, 197);
+    EXPECT_EQ(messages, int(std::size(partKeys)));
 }

@@ -1,5 +1,6 @@
 // What the main window says, on a real (virtual) display driven with key and mouse events, when
-// a search is less than complete: a file at the mark cap.
+// a search is less than complete or does not start: a file at the mark cap, and queries and sizes
+// that are refused.
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
 #include "ShownWindow.h"
@@ -122,6 +123,12 @@ protected:
         return idle;
     }
 
+    // The note the search page shows, empty when none is shown.
+    QString note() const
+    {
+        return win->labelSearchNote->isVisible() ? win->labelSearchNote->text() : QString();
+    }
+
     QString cell(int row, int column) const
     {
         return win->results()->table()->model()->index(row, column).data().toString();
@@ -140,6 +147,15 @@ protected:
 
     QPointer<WinFinder> win;
 };
+
+// A pixel of a field as it is painted now, away from its text: the right end of the text area.
+QColor fieldPixel(QWidget *field)
+{
+    QRect area = field->rect();
+    if (auto *combo = qobject_cast<QComboBox *>(field))
+        area = combo->lineEdit()->geometry();
+    return field->grab().toImage().pixelColor(area.right() - 6, area.center().y());
+}
 
 } // namespace
 
@@ -177,4 +193,71 @@ TEST_F(SearchStatusXvfb, AFileAtTheMarkCapCountsAsAtLeast)
     }));
     EXPECT_EQ(details->fileInfo.fileName(), QStringLiteral("many.txt"));
     EXPECT_EQ(details->panAsc->panSearch[0]->labelHits->text(), QStringLiteral("100.000+"));
+}
+
+TEST_F(SearchStatusXvfb, ABadQueryOrSizeFlashesItsFieldSaysWhyAndStartsNothing)
+{
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("a.txt"), "apple\n");
+    open(tree.path());
+    showContentField();
+    QLineEdit *query = win->combo_filter_content->lineEdit();
+    const QColor red(Qt::red);
+
+    struct Case
+    {
+        const char *what;
+        std::function<void()> enter; // what the user types or switches
+        QWidget *field; // the field that flashes
+        QString why; // the note of the search page
+    };
+    const Case cases[] = {
+        {"a quote left open", [&] { type(query, QStringLiteral("\"never closed")); },
+         win->combo_filter_content, QStringLiteral("a double quote is not closed")},
+        {"a regular expression that does not compile",
+         [&] {
+             QTest::mouseClick(regexButton(), Qt::LeftButton);
+             type(query, QStringLiteral("["));
+         },
+         win->combo_filter_content,
+         QStringLiteral("the regular expression does not compile: missing terminating ] for "
+                        "character class at offset 1")},
+        {"a size with a unit that does not read",
+         [&] {
+             key(Qt::Key_C, Qt::AltModifier); // the content query is left out
+             ASSERT_TRUE(orvtest::waitFor([&] { return !win->combo_filter_content->isVisible(); }));
+             key(Qt::Key_S, Qt::AltModifier);
+             ASSERT_TRUE(orvtest::waitFor([&] { return win->editSize1->isVisible(); }));
+             type(win->editSize1, QStringLiteral("1M"));
+         },
+         win->editSize1,
+         QStringLiteral("size '1M' does not read: a number of bytes, or a number with kb, mb or "
+                        "gb")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.enter();
+        orvtest::spin(50);
+        const QColor normal = fieldPixel(c.field);
+        ASSERT_NE(normal, red);
+        clickFind();
+        EXPECT_EQ(fieldPixel(c.field), red) << "the field flashes";
+        EXPECT_EQ(note(), c.why);
+        EXPECT_FALSE(win->is_search_busy()) << "nothing starts";
+        EXPECT_EQ(win->search_state, 0u);
+        EXPECT_TRUE(win->stack_top()->isCurrentWidget(win->pageSearch));
+        EXPECT_TRUE(orvtest::waitFor([&] { return fieldPixel(c.field) == normal; }, 3000))
+            << "and comes back to its own colour";
+        EXPECT_EQ(note(), c.why) << "the note stays until the next search";
+    }
+    const QString artifacts = QStringLiteral(ORV_ARTIFACTS_DIR);
+    QDir().mkpath(artifacts);
+    EXPECT_TRUE(win->grab().save(artifacts + QStringLiteral("/search-refused.png")));
+
+    // A size that reads: the search runs and the note goes.
+    type(win->editSize1, QStringLiteral("1 kb"));
+    clickFind();
+    EXPECT_EQ(note(), QString());
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(win->stack_top()->isCurrentWidget(win->pageScanResult));
 }

@@ -52,6 +52,13 @@ TEST(WinFinderTexts, ProgressFromSixtyFourBitCounts)
     EXPECT_EQ(orvFinder::progress_percent(1, 3), 33);
 }
 
+TEST(WinFinderTexts, NoteOfARefusedSize)
+{
+    EXPECT_EQ(orvFinder::size_refused_text(QStringLiteral("1M")),
+              QStringLiteral("size '1M' does not read: a number of bytes, or a number with kb, mb "
+                             "or gb"));
+}
+
 TEST(WinFinderTexts, RenameStaysInTheFolder)
 {
     const QString folder = QStringLiteral("/tmp/some/dir");

@@ -26,6 +26,9 @@ unsigned next_thumb_size(unsigned current, bool bigger);
 // The progress of a search in percent, 0 to 100; 0 while nothing is to be read.
 int progress_percent(quint64 done, quint64 total);
 
+// A size field's text that is no size, translated.
+QString size_refused_text(const QString &text);
+
 // The new path of a rename inside folder, or an empty text when name is no plain file name
 // (empty, ".", "..", or holding a separator) and would move the file elsewhere.
 QString rename_target(const QString &folder, const QString &name);

@@ -59,6 +59,7 @@ void WinFinder::on_find()
             "WinFinder::on_find - search running (state:$), ignored", search_state);
         return;
     }
+    show_search_note(QString());
     timeSearchStart = orv::getMicroseconds();
     const QString stars(31, QLatin1Char('*'));
     orv::Logger::logFormatted<orv::DEBUG>(0u, stars);
@@ -85,10 +86,11 @@ void WinFinder::on_find()
     orv::Logger::logFormatted<orv::DEBUG>(4u, "WinFinder::on_find - <$>", orv::qt::toString(fi));
 
     QWidget *errorWidget = nullptr;
-    orv::find::XFilter built = filter_from_GUI(&errorWidget);
+    QString errorText;
+    orv::find::XFilter built = filter_from_GUI(&errorWidget, &errorText);
     if (errorWidget) {
         orv::Logger::logFormatted<orv::WARNING>("WinFinder::on_find, !filter");
-        orv::XTools::flash_combobox_editable(combo_filter_content, 600);
+        refuse_input(errorWidget, errorText);
         return;
     }
     filter = std::move(built);
