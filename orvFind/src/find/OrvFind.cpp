@@ -186,6 +186,19 @@ orv::XFindStats OrvFind::stats() const
     return sum;
 }
 
+quint64 OrvFind::files_searched() const
+{
+    quint64 done = 0;
+    for (const FindThread &t : controller->arThreads)
+        done += t.files_done.load();
+    return done;
+}
+
+bool OrvFind::was_stopped() const
+{
+    return stop_requested() && files_searched() < count_files();
+}
+
 bool OrvFind::has_capped_hits() const
 {
     return std::any_of(controller->ar_results.begin(), controller->ar_results.end(),

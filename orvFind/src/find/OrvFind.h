@@ -76,6 +76,10 @@ public:
     quint64 bytes_read() const;
     // The counters of the workers of the last search: files, lines, bytes, files not searched.
     orv::XFindStats stats() const;
+    // After the end: the files of the list whose search came to its end (a file the stop cut
+    // short is not one of them), and whether a stop left any of the list unsearched.
+    quint64 files_searched() const;
+    bool was_stopped() const;
     // After the end: a result whose marks reached the cap, so that count_hits is a lower bound.
     bool has_capped_hits() const;
 

@@ -178,6 +178,8 @@ const char *const partKeys[] = {
     "Smaller Font",
     "Some options will work only after restart!\nDo you want to restart Orvane Vireve ?",
     "Status Bar",
+    "stopped while scanning",
+    "stopped: $ of $ files searched",
     "Subdirectories",
     "Subdirs",
     "Terminal",
@@ -305,8 +307,8 @@ TEST(LanguageTable, KeysInTheirOrderWithEnglishGermanRussian)
             EXPECT_NE(cleaned(t), QString()) << "not blank";
         }
     }
-    EXPECT_EQ(german, 198);
-    EXPECT_EQ(russian, 195);
+    EXPECT_EQ(german, 200);
+    EXPECT_EQ(russian, 197);
     EXPECT_EQ(russianEmpty, QStringList({"Text Bytes", "View", "Window"}));
 }
 

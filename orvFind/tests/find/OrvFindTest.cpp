@@ -197,6 +197,9 @@ TEST(OrvFind, CountsWhatItRead)
     EXPECT_EQ(d.find.bytes_to_read(), sizes);
     EXPECT_EQ(d.find.bytes_read(), bytes);
     EXPECT_EQ(stats.filesMatched.load(), d.find.count_results());
+    // A search that ran to its end: every entry of the list done, the folder too.
+    EXPECT_EQ(d.find.files_searched(), quint64(tree.files.size()));
+    EXPECT_FALSE(d.find.was_stopped());
     EXPECT_FALSE(d.find.has_capped_hits());
     const std::vector<std::string> logged = capture.stop(QStringLiteral("FindThread::runCustom"));
     EXPECT_NE(std::find(logged.begin(), logged.end(),
@@ -362,6 +365,8 @@ TEST(OrvFind, AStopLandsInsideALargeFile)
     ASSERT_TRUE(waitFor([&] { return d.ends == 1; }));
     EXPECT_FALSE(d.find.has_results()) << "a file cut by the stop is no result";
     EXPECT_EQ(d.find.stats().notSearchedTotal(), 0u);
+    EXPECT_TRUE(d.find.was_stopped());
+    EXPECT_EQ(d.find.files_searched(), 1u) << "the small file; the cut one is not searched";
 }
 
 // Last in the file: it gives up root for the rest of its process.

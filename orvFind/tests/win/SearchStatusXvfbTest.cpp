@@ -1,6 +1,6 @@
 // What the main window says, on a real (virtual) display driven with key and mouse events, when
-// a search is less than complete or does not start: a file at the mark cap, and queries and sizes
-// that are refused.
+// a search is less than complete or does not start: a stopped scan and a stopped search, a file
+// at the mark cap, and queries and sizes that are refused.
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
 #include "ShownWindow.h"
@@ -158,6 +158,61 @@ QColor fieldPixel(QWidget *field)
 }
 
 } // namespace
+
+TEST_F(SearchStatusXvfb, AStoppedSearchKeepsItsResultsAndSaysSo)
+{
+    // Three small hits, and 64 MiB on which the expression backtracks along every line: the one
+    // worker is still inside the large file when Cancel is clicked.
+    orvtest::TestDir tree;
+    for (const char *name : {"a.txt", "b.txt", "c.txt"})
+        tree.createFile(QString::fromUtf8(name), "x1\n");
+    const QByteArray line = QByteArray(200, 'x') + "\n";
+    QByteArray big;
+    big.reserve((64 << 20) + 256);
+    while (big.size() < (64 << 20))
+        big += line;
+    tree.createFile(QStringLiteral("big.txt"), big);
+    big.clear();
+    winFinderConfig.countThreads = 1;
+    open(tree.path());
+    showContentField();
+    orv::XButton *regex = regexButton();
+    ASSERT_NE(regex, nullptr);
+    QTest::mouseClick(regex, Qt::LeftButton);
+    ASSERT_TRUE(win->flag_regex);
+    type(win->combo_filter_content->lineEdit(), QStringLiteral("\\w+\\d"));
+
+    // Escape right after the click lands before the scan's end is told (both run on this thread).
+    clickFind();
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(win->search_state, 0u);
+    EXPECT_TRUE(win->stack_top()->isCurrentWidget(win->pageSearch));
+    EXPECT_EQ(note(), QStringLiteral("stopped while scanning"));
+
+    clickFind();
+    EXPECT_EQ(note(), QString()) << "a new search clears the note";
+    ASSERT_TRUE(orvtest::waitFor([&] { return win->search_state == 3; }));
+    orv::XButton *cancel = button(win->pageContentSearch, orv::xt(QStringLiteral("Cancel")));
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(win->search_state, 4u);
+    EXPECT_TRUE(win->stack_top()->isCurrentWidget(win->pageContentResult));
+    const QString status = win->labelContentStatus->text();
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral(", stopped: ([0-3]) of 4 files searched$")).match(status);
+    ASSERT_TRUE(m.hasMatch()) << status.toStdString();
+    const int searched = m.captured(1).toInt();
+    if (searched == 0) {
+        EXPECT_TRUE(status.startsWith(orv::xt(QStringLiteral("Nothing found"))));
+    } else {
+        // The partial results stay, with the usual status text before the note.
+        EXPECT_TRUE(status.startsWith(QStringLiteral("files-total:4 => "))) << status.toStdString();
+        EXPECT_EQ(win->results()->table()->model()->rowCount(), searched);
+        EXPECT_EQ(rowOf(QStringLiteral("big.txt")), -1);
+    }
+}
 
 TEST_F(SearchStatusXvfb, AFileAtTheMarkCapCountsAsAtLeast)
 {

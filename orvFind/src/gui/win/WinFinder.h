@@ -149,10 +149,13 @@ public:
     // Whether a scan or a content search still runs (its end callbacks not yet run); state 1
     // stays after a scan without content query, which has ended.
     bool is_search_busy() const;
-    // The search page's note until the next search (empty: none): why nothing started.
+    // The search page's note until the next search (empty: none): why nothing started, or that
+    // the scan was stopped.
     void show_search_note(const QString &text);
     // A refused input flashes and its reason becomes the note.
     void refuse_input(QWidget *input, const QString &reason);
+    // What the content search's status text adds when it was stopped.
+    QStringList content_search_notes(const orv::XFindStats &stats) const;
 
     // Navigation.
     void on_navi_back();

@@ -95,10 +95,26 @@ QString translated(const char *key, const Args &...args)
 
 } // namespace
 
+QString stopped_text(quint64 searched, quint64 total)
+{
+    return translated("stopped: $ of $ files searched", orv::format1000(qint64(searched)),
+                      orv::format1000(qint64(total)));
+}
+
+QString stopped_scan_text()
+{
+    return orv::xt(QStringLiteral("stopped while scanning"));
+}
+
 QString size_refused_text(const QString &text)
 {
     return translated("size '$' does not read: a number of bytes, or a number with kb, mb or gb",
                       text);
+}
+
+QString with_notes(const QString &text, const QStringList &notes)
+{
+    return notes.isEmpty() ? text : text + QStringLiteral(", ") + notes.join(QStringLiteral(", "));
 }
 
 QString rename_target(const QString &folder, const QString &name)

@@ -125,6 +125,7 @@ void WinFinder::on_find_dir_scanned()
 {
     if (thScanDir.is_cancelled()) {
         orv::Logger::logFormatted<orv::DEBUG>("WinFinder_find::on_find_dir_scanned - CANCEL");
+        show_search_note(stopped_scan_text());
         return;
     }
     orv::Logger::logFormatted<orv::DEBUG>(
@@ -181,6 +182,7 @@ void WinFinder::on_find_done()
     orv::Logger::logFormatted<orv::DEBUG>(0u, stars);
     buttonContentScope->setText(filter.contentFilter.scope_as_string());
     editContentPattern->setText(filter.contentFilter.pattern);
+    const QStringList notes = content_search_notes(orvFind.stats());
     if (orvFind.has_results()) {
         buttonContentResults->setEnabled(true);
         const QByteArray format =
@@ -189,11 +191,12 @@ void WinFinder::on_find_done()
         QString hits = orv::format1000(qint64(orvFind.count_hits()));
         if (orvFind.has_capped_hits())
             hits += QLatin1Char('+');
-        labelContentStatus->setString(
+        labelContentStatus->setString(with_notes(
             orv::xprintF(format.constData(), orv::format1000(qint64(orvFind.count_files())),
                          orv::formatBytes(double(orvFind.bytes_to_read())),
                          orv::format1000(qint64(orvFind.count_results())), hits,
-                         orv::formatMicrosecond_as_Sec(orv::getMicroseconds() - timeSearchStart)));
+                         orv::formatMicrosecond_as_Sec(orv::getMicroseconds() - timeSearchStart)),
+            notes));
         panelResults->setFileResults(std::move(orvFind.results()));
         orvFind.results().clear();
         stacked->setCurrentWidget(panelResults);
@@ -206,7 +209,7 @@ void WinFinder::on_find_done()
     orv::Logger::logFormatted<orv::DEBUG>("WinFinder_find::on_find_done - nothing found");
     search_state = 4;
     stackTop->setCurrentWidget(pageContentResult);
-    labelContentStatus->setString(orv::xt(QStringLiteral("Nothing found")));
+    labelContentStatus->setString(with_notes(orv::xt(QStringLiteral("Nothing found")), notes));
     buttonContentResults->setEnabled(false);
 }
 

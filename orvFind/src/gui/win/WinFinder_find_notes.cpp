@@ -1,5 +1,7 @@
-// What the search panel says when a search does not start.
+// What the search panel says when a search is less than complete or does not start.
 #include "gui/win/WinFinder.h"
+
+#include "gui/win/WinFinderTexts.h"
 
 #include <orv/XComboBox.h>
 #include <orv/XLabel.h>
@@ -26,6 +28,14 @@ void WinFinder::refuse_input(QWidget *input, const QString &reason)
     else if (auto *edit = qobject_cast<orv::XLineEdit *>(input))
         edit->flash_error_input(flashMilliseconds);
     show_search_note(reason);
+}
+
+QStringList WinFinder::content_search_notes(const orv::XFindStats &) const
+{
+    QStringList notes;
+    if (orvFind.was_stopped())
+        notes << stopped_text(orvFind.files_searched(), orvFind.count_files());
+    return notes;
 }
 
 } // namespace orvFinder
