@@ -4,14 +4,13 @@
 #include "MarksText.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
-#include "Unprivileged.h"
+#include "UnprivilegedHome.h"
 
 #include "find/OrvFind.h"
 
 #include <orv/XContentFilter.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -372,17 +371,7 @@ TEST(OrvFind, AStopLandsInsideALargeFile)
 // Last in the file: it gives up root for the rest of its process.
 TEST(OrvFind, AFileThatCannotBeReadIsCountedAndPassedOver)
 {
-    // The run's home folder goes to the user this case becomes, who can then remove it at exit.
-    if (geteuid() == 0) {
-        const QByteArray home = qgetenv("HOME");
-        QDirIterator it(QString::fromLocal8Bit(home),
-                        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            ASSERT_EQ(lchown(QFile::encodeName(it.next()).constData(), 65534, 65534), 0);
-        ASSERT_EQ(lchown(home.constData(), 65534, 65534), 0);
-    }
-    ASSERT_TRUE(orvtest::dropRootRights());
+    ASSERT_TRUE(orvtest::dropRootRightsKeepingHome());
     orvtest::TestDir dir;
     const QString locked = dir.createFile("locked.txt", "alpha locked\n");
     const QString open = dir.createFile("open.txt", "alpha open\n");

@@ -1,10 +1,11 @@
 // What the main window says, on a real (virtual) display driven with key and mouse events, when
-// a search is less than complete or does not start: a stopped scan and a stopped search, a file
-// at the mark cap, and queries and sizes that are refused.
+// a search is less than complete or does not start: a stopped scan and a stopped search, files and
+// folders it could not read, a file at the mark cap, and queries and sizes that are refused.
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
 #include "ShownWindow.h"
 #include "TestDir.h"
+#include "UnprivilegedHome.h"
 
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/details/PanPreviewAsc.h"
@@ -212,6 +213,71 @@ TEST_F(SearchStatusXvfb, AStoppedSearchKeepsItsResultsAndSaysSo)
         EXPECT_EQ(win->results()->table()->model()->rowCount(), searched);
         EXPECT_EQ(rowOf(QStringLiteral("big.txt")), -1);
     }
+}
+
+// Last in a process of its own: it gives up root, so that a folder and a file can be unreadable.
+TEST_F(SearchStatusXvfb, FilesAndFoldersNotSearchedAreCountedWhereTheUserLooks)
+{
+    ASSERT_TRUE(orvtest::dropRootRightsKeepingHome());
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("open.txt"), "apple\n");
+    const QString locked = tree.createFile(QStringLiteral("locked.txt"), "apple\n");
+    tree.createFile(QStringLiteral("closed/inner.txt"), "apple\n");
+    const QString closed = tree.file(QStringLiteral("closed"));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::Permissions()));
+    const QFileDevice::Permissions folder =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    struct Restore
+    {
+        ~Restore()
+        {
+            QFile::setPermissions(closedPath, folderPermissions);
+            QFile::setPermissions(lockedPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        QString closedPath;
+        QString lockedPath;
+        QFileDevice::Permissions folderPermissions;
+    } restore {closed, locked, folder};
+    if (QFileInfo(locked).isReadable())
+        GTEST_SKIP() << "files stay readable for this user";
+    open(tree.path());
+
+    // A listing without content query: the folder it could not read.
+    clickFind();
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(win->stack_top()->isCurrentWidget(win->pageScanResult));
+    EXPECT_EQ(win->labelScanFiles->text(),
+              QStringLiteral("files: total:2, files match:2, 1 not searched (see log)"));
+    EXPECT_TRUE(summaryText().contains(QStringLiteral("folders that could not be read:1")))
+        << summaryText().toStdString();
+
+    // Back, and a content search: the file it could not open as well.
+    QTest::mouseClick(button(win->pageScanResult, orv::xt(QStringLiteral("Back"))),
+                      Qt::LeftButton);
+    ASSERT_TRUE(win->stack_top()->isCurrentWidget(win->pageSearch));
+    showContentField();
+    type(win->combo_filter_content->lineEdit(), QStringLiteral("apple"));
+    clickFind();
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(win->search_state, 4u);
+    const QString status = win->labelContentStatus->text();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("files-total:2 => "))) << status.toStdString();
+    EXPECT_TRUE(status.endsWith(QStringLiteral(" sec, 2 not searched (see log)")))
+        << status.toStdString();
+    EXPECT_EQ(win->results()->table()->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 0), QStringLiteral("open.txt"));
+
+    // "Results" brings the summary page, with the counts by reason.
+    QTest::mouseClick(win->buttonContentResults, Qt::LeftButton);
+    EXPECT_TRUE(win->stack_right()->isCurrentWidget(win->results()));
+    EXPECT_EQ(win->results()->stackedArea()->currentWidget(),
+              static_cast<QWidget *>(win->results()->summaryPanel()));
+    const QString summary = summaryText();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Not searched:2 (see log)")))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("files that could not be read:1")));
+    EXPECT_TRUE(summary.contains(QStringLiteral("folders that could not be read:1")));
 }
 
 TEST_F(SearchStatusXvfb, AFileAtTheMarkCapCountsAsAtLeast)

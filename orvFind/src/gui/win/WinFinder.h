@@ -154,7 +154,9 @@ public:
     void show_search_note(const QString &text);
     // A refused input flashes and its reason becomes the note.
     void refuse_input(QWidget *input, const QString &reason);
-    // What the content search's status text adds when it was stopped.
+    // The counters of the content search that has ended, with the scan's files not searched.
+    orv::XFindStats content_search_stats() const;
+    // What the content search's status text adds when it was stopped or left files unsearched.
     QStringList content_search_notes(const orv::XFindStats &stats) const;
 
     // Navigation.

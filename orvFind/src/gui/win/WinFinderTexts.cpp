@@ -106,6 +106,11 @@ QString stopped_scan_text()
     return orv::xt(QStringLiteral("stopped while scanning"));
 }
 
+QString not_searched_text(quint64 count)
+{
+    return translated("$ not searched (see log)", orv::format1000(qint64(count)));
+}
+
 QString size_refused_text(const QString &text)
 {
     return translated("size '$' does not read: a number of bytes, or a number with kb, mb or gb",

@@ -160,9 +160,13 @@ void WinFinder::on_find_dir_scanned()
     const quint64 total = stats.filesTotal;
     const quint64 count = files.size();
     panelResults->setFileResultsSimple(std::move(files));
-    labelScanFiles->setString(orv::xprintF("files: total:$, files match:$",
-                                           orv::format1000(qint64(total)),
-                                           orv::format1000(qint64(count))));
+    QStringList notes;
+    if (const quint64 unsearched = stats.notSearchedTotal())
+        notes << not_searched_text(unsearched);
+    labelScanFiles->setString(
+        with_notes(orv::xprintF("files: total:$, files match:$", orv::format1000(qint64(total)),
+                                orv::format1000(qint64(count))),
+                   notes));
     labelScanFilter->setString(filter.toString(false));
     stacked->setCurrentWidget(panelResults);
     stackTop->setCurrentWidget(pageScanResult);
@@ -182,7 +186,12 @@ void WinFinder::on_find_done()
     orv::Logger::logFormatted<orv::DEBUG>(0u, stars);
     buttonContentScope->setText(filter.contentFilter.scope_as_string());
     editContentPattern->setText(filter.contentFilter.pattern);
-    const QStringList notes = content_search_notes(orvFind.stats());
+    // Before the results move out of the driver.
+    const orv::XFindStats stats = content_search_stats();
+    const QStringList notes = content_search_notes(stats);
+    panelResults->show_summary(timeSearchStart, stats,
+                               QFileInfo(thScanDir.dirInfo.path).absoluteFilePath(),
+                               filter.contentFilter.pattern);
     if (orvFind.has_results()) {
         buttonContentResults->setEnabled(true);
         const QByteArray format =

@@ -30,11 +30,22 @@ void WinFinder::refuse_input(QWidget *input, const QString &reason)
     show_search_note(reason);
 }
 
-QStringList WinFinder::content_search_notes(const orv::XFindStats &) const
+orv::XFindStats WinFinder::content_search_stats() const
+{
+    orv::XFindStats stats = orvFind.stats();
+    stats.filesTotal = orvFind.count_files();
+    for (int i = 1; i < orv::notSearchedReasons; ++i)
+        stats.notSearched[i] += thScanDir.stats.notSearched[i].load();
+    return stats;
+}
+
+QStringList WinFinder::content_search_notes(const orv::XFindStats &stats) const
 {
     QStringList notes;
     if (orvFind.was_stopped())
         notes << stopped_text(orvFind.files_searched(), orvFind.count_files());
+    if (const quint64 count = stats.notSearchedTotal())
+        notes << not_searched_text(count);
     return notes;
 }
 

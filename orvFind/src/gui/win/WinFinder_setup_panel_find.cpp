@@ -288,6 +288,7 @@ void WinFinder::setup_panel_scanDir_result()
     *pageScanResult->createButton(orv::xt(QStringLiteral("Results")), QString()) = [this] {
         orv::Logger::logFormatted<orv::DEBUG>("WinFinder::setup_panel_scanDir_result, Results");
         stacked->setCurrentWidget(panelResults);
+        panelResults->set_view_mode(0);
     };
     labelScanFiles = pageScanResult->createLabel(QString(), false);
     pageScanResult->createSpacer();
@@ -315,6 +316,7 @@ void WinFinder::setup_panel_findContents_result()
         orv::Logger::logFormatted<orv::DEBUG>(
             "WinFinder::setup_panel_findContents_result, Content Find Results");
         stacked->setCurrentWidget(panelResults);
+        panelResults->set_view_mode(0);
     };
     labelContentStatus = pageContentResult->createLabel(QString(), false);
     pageContentResult->createSpacer();
