@@ -25,6 +25,17 @@ QString FileResult::hits_as_string() const
     return layer.isValid() ? QString::number(hitsOf(layer)) : QStringLiteral("not-valid");
 }
 
+bool hits_capped(const orv::find::XRamLayer &layer)
+{
+    return layer.size() >= orv::find::XContentFilter::maxMarksPerFile;
+}
+
+QString hits_text(const orv::find::XRamLayer &layer)
+{
+    const QString count = orv::format1000((long long)hitsOf(layer));
+    return hits_capped(layer) ? count + QLatin1Char('+') : count;
+}
+
 std::vector<QFileInfo> files_from_view(const orv::ArrayView<const QFileInfo *> &files)
 {
     std::vector<QFileInfo> out;
@@ -173,6 +184,25 @@ orv::XFindStats OrvFind::stats() const
     sum.filesMatched = count_results();
     sum.hits = count_hits();
     return sum;
+}
+
+quint64 OrvFind::files_searched() const
+{
+    quint64 done = 0;
+    for (const FindThread &t : controller->arThreads)
+        done += t.files_done.load();
+    return done;
+}
+
+bool OrvFind::was_stopped() const
+{
+    return stop_requested() && files_searched() < count_files();
+}
+
+bool OrvFind::has_capped_hits() const
+{
+    return std::any_of(controller->ar_results.begin(), controller->ar_results.end(),
+                       [](const FileResult &r) { return hits_capped(r.layer); });
 }
 
 bool OrvFind::open_and_find(const QFileInfo &file, orv::find::XContentFilter &filter,

@@ -35,6 +35,12 @@ struct FileResult
     QString hits_as_string() const;
 };
 
+// The file's marks reached the per-file cap (XContentFilter::maxMarksPerFile): it has at least as
+// many hits as counted, maybe more.
+bool hits_capped(const orv::find::XRamLayer &layer);
+// The hit count as the window shows it: "1.234", and "100.000+" where the marks reached the cap.
+QString hits_text(const orv::find::XRamLayer &layer);
+
 // Copies of the files the view points to, in view order.
 std::vector<QFileInfo> files_from_view(const orv::ArrayView<const QFileInfo *> &files);
 
@@ -70,6 +76,12 @@ public:
     quint64 bytes_read() const;
     // The counters of the workers of the last search: files, lines, bytes, files not searched.
     orv::XFindStats stats() const;
+    // After the end: the files of the list whose search came to its end (a file the stop cut
+    // short is not one of them), and whether a stop left any of the list unsearched.
+    quint64 files_searched() const;
+    bool was_stopped() const;
+    // After the end: a result whose marks reached the cap, so that count_hits is a lower bound.
+    bool has_capped_hits() const;
 
     // One file on the calling thread; the filter's stop check, when set, reaches the reader too.
     static FileResult find(const QFileInfo &file, orv::find::XContentFilter &filter);

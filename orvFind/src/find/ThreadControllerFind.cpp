@@ -27,6 +27,7 @@ void FindThread::runCustom()
             break;
         if (!searchFile(*file))
             break;
+        ++files_done;
     }
     orvFind->count_running.fetch_sub(1);
 }

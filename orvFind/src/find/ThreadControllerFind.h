@@ -28,6 +28,8 @@ public:
     ThreadControllerFind *controller = nullptr;
     // Written by this worker only: files total, lines, bytes, files not searched.
     orv::XFindStats stats;
+    // Files of the list this worker took and finished, skipped ones included.
+    orv::XAtomic<quint64> files_done;
     orv::find::XContentFilter content_filter;
     unsigned index_thread = ~0u;
     // The reader of a file the stop cut short: freed once the worker has reported, since unmapping

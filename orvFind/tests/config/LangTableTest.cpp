@@ -16,6 +16,7 @@ namespace {
 
 // The keys of the built-in table, in its order; "\n" marks a line break.
 const char *const partKeys[] = {
+    "$ not searched (see log)",
     "&add",
     "&clear",
     "Add Bookmark",
@@ -173,10 +174,13 @@ const char *const partKeys[] = {
     "Show Process Output",
     "Show/Hide Statusbar",
     "Size",
+    "size '$' does not read: a number of bytes, or a number with kb, mb or gb",
     "Smaller",
     "Smaller Font",
     "Some options will work only after restart!\nDo you want to restart Orvane Vireve ?",
     "Status Bar",
+    "stopped while scanning",
+    "stopped: $ of $ files searched",
     "Subdirectories",
     "Subdirs",
     "Terminal",
@@ -304,8 +308,8 @@ TEST(LanguageTable, KeysInTheirOrderWithEnglishGermanRussian)
             EXPECT_NE(cleaned(t), QString()) << "not blank";
         }
     }
-    EXPECT_EQ(german, 197);
-    EXPECT_EQ(russian, 194);
+    EXPECT_EQ(german, 201);
+    EXPECT_EQ(russian, 198);
     EXPECT_EQ(russianEmpty, QStringList({"Text Bytes", "View", "Window"}));
 }
 
@@ -422,5 +426,5 @@ TEST(LanguageTable, LookupThroughTheFramework)
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    EXPECT_EQ(messages, 197);
+    EXPECT_EQ(messages, int(std::size(partKeys)));
 }

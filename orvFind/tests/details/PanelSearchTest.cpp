@@ -92,6 +92,16 @@ TEST(PanelSearch, ShowsTheFilterAndKeepsTheScopeForAnUnknownOne)
 
     r.panel.set_hits(1234567);
     EXPECT_EQ(r.panel.labelHits->text(), QStringLiteral("1.234.567"));
+
+    // A layer at the mark cap: the file has at least that many hits.
+    orv::find::XRamLayer layer;
+    for (quint32 i = 0; i < orv::find::XContentFilter::maxMarksPerFile; ++i)
+        layer.add_mark(orv::find::XRam(qint32(i * 4), qint32(i * 4 + 2)));
+    r.panel.set_hits(layer);
+    EXPECT_EQ(r.panel.labelHits->text(), QStringLiteral("100.000+"));
+    layer.arMarkRam.pop_back();
+    r.panel.set_hits(layer);
+    EXPECT_EQ(r.panel.labelHits->text(), QStringLiteral("99.999"));
 }
 
 TEST(PanelSearch, DeleteHistoryEmptiesTheField)

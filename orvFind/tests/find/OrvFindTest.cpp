@@ -4,14 +4,13 @@
 #include "MarksText.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
-#include "Unprivileged.h"
+#include "UnprivilegedHome.h"
 
 #include "find/OrvFind.h"
 
 #include <orv/XContentFilter.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -197,11 +196,39 @@ TEST(OrvFind, CountsWhatItRead)
     EXPECT_EQ(d.find.bytes_to_read(), sizes);
     EXPECT_EQ(d.find.bytes_read(), bytes);
     EXPECT_EQ(stats.filesMatched.load(), d.find.count_results());
+    // A search that ran to its end: every entry of the list done, the folder too.
+    EXPECT_EQ(d.find.files_searched(), quint64(tree.files.size()));
+    EXPECT_FALSE(d.find.was_stopped());
+    EXPECT_FALSE(d.find.has_capped_hits());
     const std::vector<std::string> logged = capture.stop(QStringLiteral("FindThread::runCustom"));
     EXPECT_NE(std::find(logged.begin(), logged.end(),
                         "FindThread::runCustom, problems with <<<"
                             + tree.dir.file("gone.txt").toStdString() + ">>>"),
               logged.end());
+}
+
+// Marks stop at the per-file cap (a memory guard); the count then reads as "at least", and the
+// log says which file.
+TEST(OrvFind, AFileAtTheMarkCapSaysSo)
+{
+    orvtest::TestDir dir;
+    std::vector<QFileInfo> files {
+        QFileInfo(dir.createFile("many.txt", QByteArray("x\n").repeated(120000))),
+        QFileInfo(dir.createFile("one.txt", "x\n"))};
+    orvtest::LogCapture capture;
+    Driver d;
+    ASSERT_TRUE(
+        d.search({&files[0], &files[1]}, filterOf("x", XContentFilter::Paragraph, false), 2));
+    EXPECT_TRUE(d.find.has_capped_hits());
+    std::vector<std::string> shown;
+    for (const FileResult &r : d.find.results())
+        shown.push_back(
+            (r.file_info.fileName() + " " + orvFinder::hits_text(r.layer)).toStdString());
+    EXPECT_EQ(sorted(shown), (std::vector<std::string> {"many.txt 100.000+", "one.txt 1"}));
+    EXPECT_EQ(capture.stop(QStringLiteral("XContentFilter::find")),
+              (std::vector<std::string> {
+                  "XContentFilter::find, <<<" + files[0].absoluteFilePath().toStdString()
+                  + ">>> has more than 100000 marks, the rest is not kept"}));
 }
 
 TEST(OrvFind, EdgesOfTheFileList)
@@ -337,22 +364,14 @@ TEST(OrvFind, AStopLandsInsideALargeFile)
     ASSERT_TRUE(waitFor([&] { return d.ends == 1; }));
     EXPECT_FALSE(d.find.has_results()) << "a file cut by the stop is no result";
     EXPECT_EQ(d.find.stats().notSearchedTotal(), 0u);
+    EXPECT_TRUE(d.find.was_stopped());
+    EXPECT_EQ(d.find.files_searched(), 1u) << "the small file; the cut one is not searched";
 }
 
 // Last in the file: it gives up root for the rest of its process.
 TEST(OrvFind, AFileThatCannotBeReadIsCountedAndPassedOver)
 {
-    // The run's home folder goes to the user this case becomes, who can then remove it at exit.
-    if (geteuid() == 0) {
-        const QByteArray home = qgetenv("HOME");
-        QDirIterator it(QString::fromLocal8Bit(home),
-                        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            ASSERT_EQ(lchown(QFile::encodeName(it.next()).constData(), 65534, 65534), 0);
-        ASSERT_EQ(lchown(home.constData(), 65534, 65534), 0);
-    }
-    ASSERT_TRUE(orvtest::dropRootRights());
+    ASSERT_TRUE(orvtest::dropRootRightsKeepingHome());
     orvtest::TestDir dir;
     const QString locked = dir.createFile("locked.txt", "alpha locked\n");
     const QString open = dir.createFile("open.txt", "alpha open\n");

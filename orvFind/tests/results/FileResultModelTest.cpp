@@ -124,6 +124,23 @@ TEST(FileResultModel, CellsOfBothModes)
                                          "FileResultModel::hits(), we are in basic mode !"}));
 }
 
+// A file whose marks reached the per-file cap has more hits than the table can count: its Hits
+// cell says so; one just below the cap reads as it is.
+TEST(FileResultModel, HitsAtTheMarkCapReadAsAtLeast)
+{
+    const int cap = int(orv::find::XContentFilter::maxMarksPerFile);
+    orvtest::TestDir dir;
+    std::vector<FileResult> results {orvtest::writeResult(dir, "below.txt", 10, 2020, cap - 1),
+                                     orvtest::writeResult(dir, "capped.txt", 10, 2020, cap)};
+    results[0].layer.hitsWithoutMark = 1; // past 2 GiB: counted, not capped
+    FileResultModel m;
+    m.setColumnCount(5);
+    m.setRowCount(2);
+    m.setResults(std::move(results));
+    EXPECT_EQ(text(m, 0, 3), "100.000");
+    EXPECT_EQ(text(m, 1, 3), "100.000+");
+}
+
 TEST(FileResultModel, NineSorts)
 {
     const struct

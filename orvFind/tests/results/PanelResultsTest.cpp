@@ -224,6 +224,30 @@ TEST(PanelResults, SummaryShowsThePathAndQueryAsText)
         QStringLiteral("Files total:1.234, found in files:0")));
 }
 
+TEST(PanelResults, SummaryListsWhatWasNotSearchedByReason)
+{
+    orv::XFindStats stats;
+    stats.filesTotal = 10;
+    const QString q = QStringLiteral("q");
+    EXPECT_FALSE(PanelResults::summary_html(0, stats, QStringLiteral("/p"), &q)
+                     .contains(QStringLiteral("Not searched")))
+        << "nothing passed over, nothing said";
+    stats.countNotSearched(orv::NotSearched::Unreadable);
+    stats.countNotSearched(orv::NotSearched::Unreadable);
+    stats.countNotSearched(orv::NotSearched::FolderUnreadable);
+    PanelResults panel;
+    panel.setup();
+    panel.show_summary(orv::getMicroseconds(), stats, QStringLiteral("/p"), q);
+    const QString shown = panel.summaryBrowser()->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Not searched:3 (see log)"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("files that could not be read:2")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("folders that could not be read:1")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("gone since the scan")))
+        << "only reasons that occurred";
+    panel.show_summary_simple(orv::getMicroseconds(), stats, QStringLiteral("/p"));
+    EXPECT_TRUE(panel.summaryBrowser()->toPlainText().contains(QStringLiteral("Not searched:3")));
+}
+
 TEST(PanelResults, ViewModeZeroShowsTheSummaryAndOtherValuesChangeNothing)
 {
     PanelResults panel;

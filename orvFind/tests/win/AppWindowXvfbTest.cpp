@@ -3,6 +3,7 @@
 // compared with a sequential search of the same tree; the window's picture is kept.
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
+#include "ShownWindow.h"
 #include "TestDir.h"
 
 #include "find/OrvFind.h"
@@ -66,12 +67,7 @@ TEST(AppWindow, ContentSearchFromThePanel)
     orvFinder::WindowBase::setupTray(win);
     win->setUp(tree.path());
     win->resize(1200, 600);
-    win->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
-    // No window manager runs on the virtual display: the window is made the active one here.
-    win->activateWindow();
-    QApplication::setActiveWindow(win);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    ASSERT_TRUE(orvtest::showActive(win));
     ASSERT_TRUE(orvtest::waitFor([&] { return win->tree()->selectedFile().exists(); }));
 
     QWidget *focus = QApplication::focusWidget();

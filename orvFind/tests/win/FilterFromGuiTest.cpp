@@ -78,6 +78,32 @@ TEST(FilterFromGui, SizesInSixtyFourBits)
     }
 }
 
+// A size text that does not read is refused: never a test against 0 bytes.
+TEST(FilterFromGui, SizesThatDoNotReadAreRefused)
+{
+    const struct
+    {
+        FilterInput in;
+        unsigned error; // the refused field
+        XFileFilter::Area area;
+    } cases[] = {
+        {sized(XFileFilter::AFTER, "1M"), 1, XFileFilter::NO_AREA}, // unknown unit
+        {sized(XFileFilter::BEFORE, "kb"), 1, XFileFilter::NO_AREA}, // no number
+        {sized(XFileFilter::EQUAL, "-3"), 1, XFileFilter::NO_AREA},
+        {sized(XFileFilter::BETWEEN, "1 kb", "2 mib"), 2, XFileFilter::NO_AREA},
+        {sized(XFileFilter::BETWEEN, "x", "2 mb"), 1, XFileFilter::NO_AREA},
+        {sized(XFileFilter::AFTER, "0"), 0, XFileFilter::AFTER}, // 0 is a size
+        {sized(XFileFilter::AFTER, ""), 0, XFileFilter::NO_AREA}, // empty: no test, no refusal
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.in.size1.toStdString() + " / " + c.in.size2.toStdString());
+        const orvFinder::FilterBuilt b = build_filter(c.in);
+        EXPECT_EQ(b.size_error, c.error);
+        EXPECT_EQ(b.filter.fileFilter.sizeArea, c.area);
+        EXPECT_FALSE(b.content_error);
+    }
+}
+
 TEST(FilterFromGui, EmptyTextsLeaveTheirSectionOut)
 {
     FilterInput in;
@@ -108,6 +134,7 @@ TEST(FilterFromGui, ContentQueryAndBadExpression)
     in.flags = orvFinder::FILTER_CONTENT;
     const orvFinder::FilterBuilt bad = build_filter(in);
     EXPECT_TRUE(bad.content_error);
+    EXPECT_EQ(bad.content_error_text, QStringLiteral("a double quote is not closed"));
     EXPECT_FALSE(bad.filter.has_content_filter());
 
     in.content = QStringLiteral("apple & pie");

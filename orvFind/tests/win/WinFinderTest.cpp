@@ -167,6 +167,13 @@ TEST_F(WinFinderTest, BadExpressionStartsNothing)
     win->on_find();
     EXPECT_EQ(win->search_state, 0u);
     EXPECT_FALSE(win->is_search_busy());
+    EXPECT_TRUE(win->labelSearchNote->isVisibleTo(win));
+    EXPECT_EQ(win->labelSearchNote->text(), QStringLiteral("a double quote is not closed"));
+    EXPECT_EQ(win->labelSearchNote->toolTip(), win->labelSearchNote->text());
+
+    // The next search clears it.
+    find(128, QStringLiteral("apple"));
+    EXPECT_FALSE(win->labelSearchNote->isVisibleTo(win));
 }
 
 TEST_F(WinFinderTest, FindWhileBusyIsIgnored)
@@ -385,8 +392,16 @@ TEST_F(WinFinderTest, FilterFromTheWidgets)
     EXPECT_TRUE(f.has_content_filter());
 
     win->combo_filter_content->setCurrentText(QStringLiteral("apple pie"));
-    win->filter_from_GUI(&error);
+    QString why;
+    win->filter_from_GUI(&error, &why);
     EXPECT_EQ(error, win->combo_filter_content) << "two terms in a row do not compile";
+    EXPECT_EQ(why, QStringLiteral("two terms in a row need &, | or ~ between them"));
+
+    win->combo_filter_content->setCurrentText(QStringLiteral("apple"));
+    win->editSize1->setText(QStringLiteral("5 gib"));
+    win->filter_from_GUI(&error, &why);
+    EXPECT_EQ(error, win->editSize1) << "a size that does not read";
+    EXPECT_TRUE(why.startsWith(QStringLiteral("size '5 gib' does not read"))) << why.toStdString();
 }
 
 TEST_F(WinFinderTest, TreeViewModesCycleBack)

@@ -52,6 +52,21 @@ TEST(WinFinderTexts, ProgressFromSixtyFourBitCounts)
     EXPECT_EQ(orvFinder::progress_percent(1, 3), 33);
 }
 
+TEST(WinFinderTexts, NotesOfASearchLessThanComplete)
+{
+    EXPECT_EQ(orvFinder::stopped_text(1234, 102888),
+              QStringLiteral("stopped: 1.234 of 102.888 files searched"));
+    EXPECT_EQ(orvFinder::stopped_scan_text(), QStringLiteral("stopped while scanning"));
+    EXPECT_EQ(orvFinder::not_searched_text(2), QStringLiteral("2 not searched (see log)"));
+    EXPECT_EQ(orvFinder::size_refused_text(QStringLiteral("1M")),
+              QStringLiteral("size '1M' does not read: a number of bytes, or a number with kb, mb "
+                             "or gb"));
+    EXPECT_EQ(orvFinder::with_notes(QStringLiteral("Nothing found"), {}),
+              QStringLiteral("Nothing found"));
+    EXPECT_EQ(orvFinder::with_notes(QStringLiteral("text"), {"a", "b"}),
+              QStringLiteral("text, a, b"));
+}
+
 TEST(WinFinderTexts, RenameStaysInTheFolder)
 {
     const QString folder = QStringLiteral("/tmp/some/dir");

@@ -71,6 +71,9 @@ public:
     // Compiling.
     bool createSymbols(const QString &text, bool regEx);
     bool checkSyntaxExt();
+    // Why the last createSymbols or checkSyntaxExt refused the query, in words for the user (the
+    // same words as its log line); empty when it compiled.
+    const QString &compileError() const { return lastCompileError; }
     void remove_Char34_from_FindString();
     void clear();
 
@@ -140,6 +143,7 @@ public:
 
 private:
     NotSearched lastNotSearched = NotSearched::None;
+    QString lastCompileError;
     XStopCheck stopCheck;
     bool lastStopped = false;
 };

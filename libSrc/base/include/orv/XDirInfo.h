@@ -109,6 +109,8 @@ public:
     // Names of the last disk scan that could not be listed (see isCarryingRawFileNames); a scan
     // with such names is not kept in the cache.
     XAtomic<quint32> countNamesNotCarried;
+    // Folders of the last disk scan that could not be listed; their entries are missing.
+    XAtomic<quint32> countFoldersNotRead;
 
     // The process-wide listing cache.
     static XCacheDirInfo &cacheDir;

@@ -14,9 +14,10 @@ enum class NotSearched : quint32 {
     TooLarge = 3, // it is larger than a structure of the search can hold
     MatcherFailed = 4, // the regular expression gave up on it
     NameNotCarried = 5, // its name cannot be passed on to open it
+    FolderUnreadable = 6, // a folder of the scan could not be listed: one count per folder
 };
 
-constexpr int notSearchedReasons = 6;
+constexpr int notSearchedReasons = 7;
 
 // The enumerator's name; "unknown" for other values.
 ORV_BASE_EXPORT QString notSearchedToString(NotSearched reason);

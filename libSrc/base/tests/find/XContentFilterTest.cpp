@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using orv::find::XContentFilter;
 using orv::find::XSymbol;
 
@@ -104,6 +106,43 @@ TEST(XContentFilterCompile, SyntaxErrorsSaySo)
                   "XContentFilter::checkSyntax, brackets nested deeper than 1000 are not allowed",
                   "XContentFilter::createSymbols, a double quote is not closed, pattern 'foo & "
                   "\"bar'"}));
+}
+
+// What the search panel shows the user when a query is refused: the words of the log line.
+TEST(XContentFilterCompile, RefusalsSayWhy)
+{
+    const QString deep = QString(XContentFilter::maxBracketDepth + 1, QLatin1Char('(')) + "a"
+        + QString(XContentFilter::maxBracketDepth + 1, QLatin1Char(')'));
+    const struct
+    {
+        QString query;
+        bool regex;
+        QString why; // empty: it compiles
+    } cases[] = {
+        {"apple & pie", false, ""},
+        {"\"never closed", false, "a double quote is not closed"},
+        {"apple pie", false, "two terms in a row need &, | or ~ between them"},
+        {"(apple", false, "brackets do not pair up"},
+        {deep, false, "brackets nested deeper than 1000 are not allowed"},
+        {"apple{iw}", false, "symbol 'iw' inside { } is forbidden"},
+        {"a & \"\"", false, "empty term \"\" is not allowed"},
+        {"[", true,
+         "the regular expression does not compile: missing terminating ] for character "
+         "class at offset 1"},
+        {"a|b", true, ""},
+    };
+    orvtest::LogCapture capture;
+    XContentFilter f; // one filter: a success after a refusal leaves no reason behind
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query.left(20).toStdString());
+        EXPECT_EQ(f.createSymbols(c.query, c.regex), c.why.isEmpty());
+        EXPECT_EQ(f.compileError(), c.why);
+    }
+    const std::vector<std::string> lines = capture.stop(QStringLiteral("XContentFilter"));
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "XContentFilter::createSymbols, the regular expression does not compile: "
+                        "missing terminating ] for character class at offset 1, pattern '['"),
+              lines.end());
 }
 
 TEST(XContentFilterCompile, TermOptionsAndMinimum)

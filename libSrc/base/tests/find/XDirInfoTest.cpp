@@ -326,6 +326,14 @@ TEST(XDirInfo, LinksAndUnreadableFolders)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(withLocked.files.size(), 4u);
     EXPECT_FALSE(XDirInfo::cacheDir.containsKey(dir.path() + QStringLiteral("/")));
+    // The folder counts among what the search passed over, once, and a copy keeps the count.
+    EXPECT_EQ(withLocked.countFoldersNotRead.load(), 1u);
+    XDirInfo copy = withLocked;
+    const XFindStats stats = copy.setup_filtered_files(XFileFilter(), false);
+    EXPECT_EQ(stats.notSearchedCount(NotSearched::FolderUnreadable), 1u);
+    EXPECT_EQ(stats.notSearchedToString(), QStringLiteral("not searched:1 (FolderUnreadable:1)"));
+    withLocked.scan_dir(dir.path() + QStringLiteral("/"));
+    EXPECT_EQ(withLocked.countFoldersNotRead.load(), 0u) << "readable again: a new scan, no count";
 }
 
 namespace {

@@ -76,30 +76,41 @@ TEST(NumberFormat, BytesNumber)
     {
         const char *text;
         unsigned long long expected;
+        bool readable; // a size at all, 0 included
         const char *logLine; // the one line it logs, if any
     } rows[] = {
-        {"10", 10, nullptr},
-        {"10.9", 10, nullptr},
-        {"1 mb", 1000000, nullptr},
-        {"0,5 kb", 500, nullptr},
-        {"1 GB", 1000000000, nullptr}, // units compare in lower case
-        {"5 tb", 5000000000000ULL, nullptr}, // beyond 32 bits
-        {"2pb", 2000000000000000ULL, nullptr},
-        {"7 kib", 0, "orv::get_bytes_number,  unknown symbol <<<kib>>>"},
-        {"", 0, "orv::get_bytes_number, '' is not a valid bytes size_range number"},
-        {"mb", 0, "orv::get_bytes_number, 'mb' is not a valid bytes size_range number"},
+        {"10", 10, true, nullptr},
+        {"10.9", 10, true, nullptr},
+        {"0", 0, true, nullptr},
+        {"0 kb", 0, true, nullptr},
+        {"1 mb", 1000000, true, nullptr},
+        {"0,5 kb", 500, true, nullptr},
+        {"1 GB", 1000000000, true, nullptr}, // units compare in lower case
+        {"5 tb", 5000000000000ULL, true, nullptr}, // beyond 32 bits
+        {"2pb", 2000000000000000ULL, true, nullptr},
+        {"7 kib", 0, false, "orv::get_bytes_number,  unknown symbol <<<kib>>>"},
+        {"1M", 0, false, "orv::get_bytes_number,  unknown symbol <<<m>>>"},
+        {"1.2.3 kb", 0, false, nullptr}, // the number part is no number
+        {"", 0, false, "orv::get_bytes_number, '' is not a valid bytes size_range number"},
+        {"mb", 0, false, "orv::get_bytes_number, 'mb' is not a valid bytes size_range number"},
         // A negative size is no size.
-        {"-5", 0, "orv::get_bytes_number, '-5' is not a valid bytes size_range number"},
-        {"-5 mb", 0, "orv::get_bytes_number, '-5 mb' is not a valid bytes size_range number"},
-        {"1234567890123456789012345678901", 0,
+        {"-5", 0, false, "orv::get_bytes_number, '-5' is not a valid bytes size_range number"},
+        {"-5 mb", 0, false,
+         "orv::get_bytes_number, '-5 mb' is not a valid bytes size_range number"},
+        {"1234567890123456789012345678901", 0, false,
          "orv::get_bytes_number, sNum.length > 30, 31 > 30, "},
     };
     std::vector<std::string> expectedLines;
     for (const Row &r : rows) {
         SCOPED_TRACE(r.text);
+        bool readable = !r.readable;
+        EXPECT_EQ(orv::get_bytes_number(QString::fromLatin1(r.text), &readable), r.expected);
+        EXPECT_EQ(readable, r.readable);
         EXPECT_EQ(orv::get_bytes_number(QString::fromLatin1(r.text)), r.expected);
-        if (r.logLine)
+        if (r.logLine) {
             expectedLines.push_back(r.logLine);
+            expectedLines.push_back(r.logLine);
+        }
     }
     EXPECT_EQ(capture.stop(QStringLiteral("orv::get_bytes_number")), expectedLines);
 }

@@ -157,13 +157,23 @@ void XTools::flash_combobox_editable(QComboBox *comboBox, unsigned milliseconds)
         Logger::logFormatted<ERROR>("XTools::flash_combobox_editable, !comboBox->isEditable()");
         return;
     }
-    if (auto *combo = qobject_cast<XComboBox *>(comboBox); combo && combo->getXLineEdit()) {
-        combo->getXLineEdit()->flash_error_input(milliseconds);
-        return;
-    }
-    const bool dark = isOrvStyleDark();
-    flash_widget(comboBox->lineEdit(), dark ? QColor(Qt::darkRed) : QColor(Qt::red),
-                 dark ? colorBaseDark : colorBaseStandard, milliseconds);
+    QColor flash = isOrvStyleDark() ? QColor(Qt::darkRed) : QColor(Qt::red);
+    if (auto *combo = qobject_cast<XComboBox *>(comboBox); combo && combo->getXLineEdit())
+        flash = combo->getXLineEdit()->get_col_flash();
+    // The embedded line edit is painted in the box's colours, whatever its own style says: the
+    // box itself flashes. Its own style (a background of its own, say) comes back afterwards,
+    // unless it was set anew meanwhile.
+    const QString before = comboBox->styleSheet();
+    const QString flashed =
+        before + QStringLiteral("\nQComboBox{background-color:%1;}").arg(sheetColorName(flash));
+    comboBox->setStyleSheet(flashed);
+    QPointer<QComboBox> guard(comboBox);
+    qt::run_in_Gui_Thread(
+        [guard, before, flashed] {
+            if (guard && guard->styleSheet() == flashed)
+                guard->setStyleSheet(before);
+        },
+        milliseconds);
 }
 
 bool XTools::getTheColor(QColor initial, QColor &chosen, QWidget *parent)

@@ -133,10 +133,30 @@ TEST_F(XToolsWindowTest, ColoursAndFlashes)
     QComboBox fixed;
     XTools::flash_combobox_editable(&fixed, 20);
     XTools::flash_combobox_editable(nullptr, 20);
+    // An editable box flashes where its text is, also when it has a colour of its own, and its
+    // own look comes back; so does the framework's box.
     QComboBox editable;
     editable.setEditable(true);
-    XTools::flash_combobox_editable(&editable, 20);
-    EXPECT_EQ(editable.lineEdit()->styleSheet(), ".QLineEdit{background-color:#ff0000;}");
+    const QString own = QStringLiteral("QComboBox { background-color: #fcfbed; }");
+    editable.setStyleSheet(own);
+    orv::XComboBox framework;
+    framework.setEditable(true);
+    for (QComboBox *box : {&editable, static_cast<QComboBox *>(&framework)}) {
+        SCOPED_TRACE(box->metaObject()->className());
+        box->resize(200, 28);
+        auto pixel = [box] {
+            const QImage image = box->grab().toImage(); // lays the box out first
+            const QRect text = box->lineEdit()->geometry();
+            return image.pixelColor(text.right() - 6, text.center().y());
+        };
+        const QColor before = pixel();
+        const QString sheet = box->styleSheet();
+        XTools::flash_combobox_editable(box, 30);
+        EXPECT_EQ(pixel(), QColor(Qt::red));
+        EXPECT_TRUE(orvtest::processUntil([&] { return pixel() == before; }));
+        EXPECT_EQ(box->styleSheet(), sheet);
+    }
+    EXPECT_EQ(editable.grab().toImage().pixelColor(150, 14), QColor(0xfc, 0xfb, 0xed));
     XTools::setBackgroundColor(nullptr, QColor(Qt::red));
     XTools::flash_widget(nullptr, Qt::red, Qt::white, 1);
     EXPECT_EQ(XTools::backgroundColor(nullptr), QColor(Qt::gray));

@@ -416,13 +416,12 @@ void PanPreviewAsc::show_result(const FileResult &result, const orv::find::XCont
     PanelSearch *panel = get_panel_search(n);
     n = panel->number;
     orv::find::XRamLayer &layer = layer_of(n);
-    const quint64 hits = result.layer.size() + result.layer.hitsWithoutMark;
     if (result.layer.size() == 0) {
         orv::Logger::logFormatted<orv::DEBUG>("PanelResults::on_jump_to_result, NIX");
         panelNavigation->setEnabled(false);
         // The row still tells what was searched and that nothing was found.
         panel->set_content_filter(filter);
-        panel->set_hits(unsigned(hits));
+        panel->set_hits(result.layer);
         return;
     }
     panelNavigation->setEnabled(true);
@@ -441,7 +440,7 @@ void PanPreviewAsc::show_result(const FileResult &result, const orv::find::XCont
     textView->re_paint();
     textView->setFocus(Qt::OtherFocusReason);
     panel->set_content_filter(filter);
-    panel->set_hits(unsigned(hits));
+    panel->set_hits(result.layer);
 
     orv::Logger::logFormatted<orv::DEBUG>("PanPreviewAsc::update_search_results");
     if (ramLayerSearch) {

@@ -1,5 +1,6 @@
 #include "gui/details/PanelSearch.h"
 
+#include "find/OrvFind.h"
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/win/WindowBase.h"
 
@@ -133,6 +134,11 @@ void PanelSearch::set_content_filter(const orv::find::XContentFilter &filter)
 void PanelSearch::set_hits(unsigned count)
 {
     labelHits->setText(orv::format1000((long long)count));
+}
+
+void PanelSearch::set_hits(const orv::find::XRamLayer &layer)
+{
+    labelHits->setText(hits_text(layer));
 }
 
 void PanelSearch::add_history(const QString &pattern)

@@ -18,7 +18,8 @@ class XLabel;
 class XNode;
 namespace find {
 class XContentFilter;
-}
+class XRamLayer;
+} // namespace find
 } // namespace orv
 
 namespace orvFinder {
@@ -39,6 +40,8 @@ public:
     QString toString() const override;
     void set_content_filter(const orv::find::XContentFilter &filter);
     void set_hits(unsigned count);
+    // The hits of a search's layer, with "+" where its marks reached the cap.
+    void set_hits(const orv::find::XRamLayer &layer);
     // Appends the pattern unless an item has exactly this text; empty patterns are ignored.
     void add_history(const QString &pattern);
     QColor color() const;

@@ -155,7 +155,7 @@ QVariant FileResultModel::cell(const QFileInfo &fi, const FileResult *result, in
         case 2:
             return fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm"));
         case 3:
-            return result ? orv::format1000((long long)hitsOf(result->layer)) : QVariant();
+            return result ? hits_text(result->layer) : QVariant();
         case 4:
             return fi.absolutePath();
         default:

@@ -35,6 +35,28 @@ const char *sortWord(int state)
 {
     return state == 1 ? "DOWN" : "UP";
 }
+
+// What the summary calls the entries a search passed over, by reason.
+QString notSearchedWords(orv::NotSearched reason)
+{
+    switch (reason) {
+    case orv::NotSearched::Unreadable:
+        return QStringLiteral("files that could not be read");
+    case orv::NotSearched::Vanished:
+        return QStringLiteral("files gone since the scan");
+    case orv::NotSearched::TooLarge:
+        return QStringLiteral("files with more lines than the search can hold");
+    case orv::NotSearched::MatcherFailed:
+        return QStringLiteral("files the regular expression gave up on");
+    case orv::NotSearched::NameNotCarried:
+        return QStringLiteral("names that cannot be passed on to open them");
+    case orv::NotSearched::FolderUnreadable:
+        return QStringLiteral("folders that could not be read");
+    case orv::NotSearched::None:
+        break;
+    }
+    return orv::notSearchedToString(reason);
+}
 } // namespace
 
 PanelResults::PanelResults()
@@ -332,6 +354,16 @@ QString PanelResults::summary_html(uint64_t start, const orv::XFindStats &stats,
             html += QStringLiteral("Files total:%1, found in files:%2").arg(filesTotal, files);
     } else {
         html += QStringLiteral("Files total:%1, found in files:%2").arg(filesTotal, files);
+    }
+    if (const quint64 unsearched = stats.notSearchedTotal()) {
+        html += QStringLiteral("<br/>Not searched:%1 (see log)")
+                    .arg(orv::format1000((long long)unsearched));
+        for (int i = 1; i < orv::notSearchedReasons; ++i) {
+            const orv::NotSearched reason = orv::NotSearched(i);
+            if (const quint64 n = stats.notSearchedCount(reason))
+                html += QStringLiteral("<br/>&nbsp;&nbsp;%1:%2")
+                            .arg(notSearchedWords(reason), orv::format1000((long long)n));
+        }
     }
     html += QStringLiteral("</p>");
     html += QStringLiteral("</body>\n");

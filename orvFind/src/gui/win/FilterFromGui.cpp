@@ -37,27 +37,46 @@ void time_filter(const FilterInput &in, XFileFilter &f)
     }
 }
 
-void size_filter(const FilterInput &in, XFileFilter &f)
+// A text that is no size is refused, never read as 0 bytes.
+bool read_size(const QString &text, unsigned field, quint64 &bytes)
+{
+    bool readable = false;
+    bytes = orv::get_bytes_number(text, &readable);
+    if (!readable)
+        orv::Logger::logFormatted<orv::WARNING>(
+            "WinFinder::filter_from_GUI, size $ - '$' is no size", field, text);
+    return readable;
+}
+
+// 0, or the size field (1 or 2) whose text is no size.
+unsigned size_filter(const FilterInput &in, XFileFilter &f)
 {
     const unsigned mode = in.size_mode;
     if (mode == XFileFilter::NO_AREA || mode >= XFileFilter::MARK)
-        return;
+        return 0;
     const QString first = in.size1.trimmed();
     if (first.isEmpty()) {
         orv::Logger::logFormatted<orv::WARNING>("WinFinder::filter_from_GUI, size 1 - empty");
-        return;
+        return 0;
     }
     f.sizeArea = XFileFilter::Area(mode);
-    f.size1 = orv::get_bytes_number(first);
+    if (!read_size(first, 1, f.size1)) {
+        f.sizeArea = XFileFilter::NO_AREA;
+        return 1;
+    }
     if (mode != XFileFilter::BETWEEN)
-        return;
+        return 0;
     const QString second = in.size2.trimmed();
     if (second.isEmpty()) {
         orv::Logger::logFormatted<orv::WARNING>("WinFinder::filter_from_GUI, size 2 - empty");
         f.sizeArea = XFileFilter::NO_AREA;
-        return;
+        return 0;
     }
-    f.size2 = orv::get_bytes_number(second);
+    if (!read_size(second, 2, f.size2)) {
+        f.sizeArea = XFileFilter::NO_AREA;
+        return 2;
+    }
+    return 0;
 }
 
 } // namespace
@@ -79,7 +98,7 @@ FilterBuilt build_filter(const FilterInput &in)
     if (in.flags & FILTER_TIME)
         time_filter(in, f);
     if (in.flags & FILTER_SIZE)
-        size_filter(in, f);
+        out.size_error = size_filter(in, f);
     if (in.flags & FILTER_CONTENT) {
         const QString text = in.content.trimmed();
         if (text.isEmpty()) {
@@ -92,6 +111,7 @@ FilterBuilt build_filter(const FilterInput &in)
                 out.filter.contentFilter = std::move(content);
             } else {
                 out.content_error = true;
+                out.content_error_text = content.compileError();
                 orv::Logger::logFormatted<orv::WARNING>(
                     "WinFinder::filter_from_GUI, problems with expression '$'", text);
             }

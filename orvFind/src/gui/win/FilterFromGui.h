@@ -32,6 +32,10 @@ struct FilterBuilt
 {
     orv::find::XFilter filter;
     bool content_error = false;
+    // Why the content text does not compile.
+    QString content_error_text;
+    // 1 or 2: the first or second size text is no size; the filter then has no size test.
+    unsigned size_error = 0;
 };
 
 // The search filter from the panel's inputs: only the sections whose bit is set take part.

@@ -128,8 +128,9 @@ public:
     void setup_panel_scanDir_result();
     void setup_panel_findContents();
     void setup_panel_findContents_result();
-    // The filter of the panel's widgets; errorWidget gets the input whose text did not compile.
-    orv::find::XFilter filter_from_GUI(QWidget **errorWidget);
+    // The filter of the panel's widgets; errorWidget gets the input whose text did not compile or
+    // read, errorText why.
+    orv::find::XFilter filter_from_GUI(QWidget **errorWidget, QString *errorText = nullptr);
     void show_filter_menu();
     void apply_filter_bits(unsigned bits);
     void restoreSearchHistory();
@@ -148,6 +149,15 @@ public:
     // Whether a scan or a content search still runs (its end callbacks not yet run); state 1
     // stays after a scan without content query, which has ended.
     bool is_search_busy() const;
+    // The search page's note until the next search (empty: none): why nothing started, or that
+    // the scan was stopped.
+    void show_search_note(const QString &text);
+    // A refused input flashes and its reason becomes the note.
+    void refuse_input(QWidget *input, const QString &reason);
+    // The counters of the content search that has ended, with the scan's files not searched.
+    orv::XFindStats content_search_stats() const;
+    // What the content search's status text adds when it was stopped or left files unsearched.
+    QStringList content_search_notes(const orv::XFindStats &stats) const;
 
     // Navigation.
     void on_navi_back();
@@ -253,6 +263,7 @@ public:
     orv::XButton *buttonFind = nullptr;
     orv::XButton *buttonApps = nullptr;
     orv::XButton *buttonChinese = nullptr;
+    orv::XLabel *labelSearchNote = nullptr;
     orv::XLabel *labelScanCounters = nullptr;
     orv::XLabel *labelScanFiles = nullptr;
     orv::XLabel *labelScanFilter = nullptr;

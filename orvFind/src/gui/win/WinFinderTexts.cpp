@@ -3,6 +3,7 @@
 #include <orv/NumberFormat.h>
 #include <orv/StringTools.h>
 #include <orv/XStringStream.h>
+#include <orv/XTools.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -80,6 +81,45 @@ int progress_percent(quint64 done, quint64 total)
     if (!(percent > 0))
         return 0;
     return percent >= 100 ? 100 : int(percent);
+}
+
+namespace {
+
+// The translation of key with its $ filled.
+template<typename... Args>
+QString translated(const char *key, const Args &...args)
+{
+    const QByteArray format = orv::xt(QString::fromUtf8(key)).toUtf8();
+    return orv::xprintF(format.constData(), args...);
+}
+
+} // namespace
+
+QString stopped_text(quint64 searched, quint64 total)
+{
+    return translated("stopped: $ of $ files searched", orv::format1000(qint64(searched)),
+                      orv::format1000(qint64(total)));
+}
+
+QString stopped_scan_text()
+{
+    return orv::xt(QStringLiteral("stopped while scanning"));
+}
+
+QString not_searched_text(quint64 count)
+{
+    return translated("$ not searched (see log)", orv::format1000(qint64(count)));
+}
+
+QString size_refused_text(const QString &text)
+{
+    return translated("size '$' does not read: a number of bytes, or a number with kb, mb or gb",
+                      text);
+}
+
+QString with_notes(const QString &text, const QStringList &notes)
+{
+    return notes.isEmpty() ? text : text + QStringLiteral(", ") + notes.join(QStringLiteral(", "));
 }
 
 QString rename_target(const QString &folder, const QString &name)

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 namespace orv {
 // "[count] {0x........ ...}": at most head first and tail last values of the view, " ... " for
@@ -25,6 +26,16 @@ unsigned next_thumb_size(unsigned current, bool bigger);
 
 // The progress of a search in percent, 0 to 100; 0 while nothing is to be read.
 int progress_percent(quint64 done, quint64 total);
+
+// The notes a search's status text adds when the search is less than complete, translated:
+// "stopped: N of M files searched", "stopped while scanning", "N not searched (see log)".
+QString stopped_text(quint64 searched, quint64 total);
+QString stopped_scan_text();
+QString not_searched_text(quint64 count);
+// A size field's text that is no size.
+QString size_refused_text(const QString &text);
+// "text, note, note"; the text alone without notes.
+QString with_notes(const QString &text, const QStringList &notes);
 
 // The new path of a rename inside folder, or an empty text when name is no plain file name
 // (empty, ".", "..", or holding a separator) and would move the file elsewhere.

@@ -59,6 +59,7 @@ void WinFinder::on_find()
             "WinFinder::on_find - search running (state:$), ignored", search_state);
         return;
     }
+    show_search_note(QString());
     timeSearchStart = orv::getMicroseconds();
     const QString stars(31, QLatin1Char('*'));
     orv::Logger::logFormatted<orv::DEBUG>(0u, stars);
@@ -85,10 +86,11 @@ void WinFinder::on_find()
     orv::Logger::logFormatted<orv::DEBUG>(4u, "WinFinder::on_find - <$>", orv::qt::toString(fi));
 
     QWidget *errorWidget = nullptr;
-    orv::find::XFilter built = filter_from_GUI(&errorWidget);
+    QString errorText;
+    orv::find::XFilter built = filter_from_GUI(&errorWidget, &errorText);
     if (errorWidget) {
         orv::Logger::logFormatted<orv::WARNING>("WinFinder::on_find, !filter");
-        orv::XTools::flash_combobox_editable(combo_filter_content, 600);
+        refuse_input(errorWidget, errorText);
         return;
     }
     filter = std::move(built);
@@ -123,6 +125,7 @@ void WinFinder::on_find_dir_scanned()
 {
     if (thScanDir.is_cancelled()) {
         orv::Logger::logFormatted<orv::DEBUG>("WinFinder_find::on_find_dir_scanned - CANCEL");
+        show_search_note(stopped_scan_text());
         return;
     }
     orv::Logger::logFormatted<orv::DEBUG>(
@@ -157,9 +160,13 @@ void WinFinder::on_find_dir_scanned()
     const quint64 total = stats.filesTotal;
     const quint64 count = files.size();
     panelResults->setFileResultsSimple(std::move(files));
-    labelScanFiles->setString(orv::xprintF("files: total:$, files match:$",
-                                           orv::format1000(qint64(total)),
-                                           orv::format1000(qint64(count))));
+    QStringList notes;
+    if (const quint64 unsearched = stats.notSearchedTotal())
+        notes << not_searched_text(unsearched);
+    labelScanFiles->setString(
+        with_notes(orv::xprintF("files: total:$, files match:$", orv::format1000(qint64(total)),
+                                orv::format1000(qint64(count))),
+                   notes));
     labelScanFilter->setString(filter.toString(false));
     stacked->setCurrentWidget(panelResults);
     stackTop->setCurrentWidget(pageScanResult);
@@ -179,17 +186,26 @@ void WinFinder::on_find_done()
     orv::Logger::logFormatted<orv::DEBUG>(0u, stars);
     buttonContentScope->setText(filter.contentFilter.scope_as_string());
     editContentPattern->setText(filter.contentFilter.pattern);
+    // Before the results move out of the driver.
+    const orv::XFindStats stats = content_search_stats();
+    const QStringList notes = content_search_notes(stats);
+    panelResults->show_summary(timeSearchStart, stats,
+                               QFileInfo(thScanDir.dirInfo.path).absoluteFilePath(),
+                               filter.contentFilter.pattern);
     if (orvFind.has_results()) {
         buttonContentResults->setEnabled(true);
         const QByteArray format =
             orv::xt(QStringLiteral("files-total:$ => $, files-match:$, match-total:$ - $ sec"))
                 .toUtf8();
-        labelContentStatus->setString(
+        QString hits = orv::format1000(qint64(orvFind.count_hits()));
+        if (orvFind.has_capped_hits())
+            hits += QLatin1Char('+');
+        labelContentStatus->setString(with_notes(
             orv::xprintF(format.constData(), orv::format1000(qint64(orvFind.count_files())),
                          orv::formatBytes(double(orvFind.bytes_to_read())),
-                         orv::format1000(qint64(orvFind.count_results())),
-                         orv::format1000(qint64(orvFind.count_hits())),
-                         orv::formatMicrosecond_as_Sec(orv::getMicroseconds() - timeSearchStart)));
+                         orv::format1000(qint64(orvFind.count_results())), hits,
+                         orv::formatMicrosecond_as_Sec(orv::getMicroseconds() - timeSearchStart)),
+            notes));
         panelResults->setFileResults(std::move(orvFind.results()));
         orvFind.results().clear();
         stacked->setCurrentWidget(panelResults);
@@ -202,7 +218,7 @@ void WinFinder::on_find_done()
     orv::Logger::logFormatted<orv::DEBUG>("WinFinder_find::on_find_done - nothing found");
     search_state = 4;
     stackTop->setCurrentWidget(pageContentResult);
-    labelContentStatus->setString(orv::xt(QStringLiteral("Nothing found")));
+    labelContentStatus->setString(with_notes(orv::xt(QStringLiteral("Nothing found")), notes));
     buttonContentResults->setEnabled(false);
 }
 

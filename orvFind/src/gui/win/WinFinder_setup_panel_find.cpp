@@ -7,6 +7,7 @@
 #include "gui/services/ChinaChars.h"
 #include "gui/win/FilterDescription.h"
 #include "gui/win/FilterFromGui.h"
+#include "gui/win/WinFinderTexts.h"
 #include "gui/win/WinFinder_open_with.h"
 
 #include <orv/FailureChecks.h>
@@ -195,6 +196,11 @@ void WinFinder::setup_panel_find()
     };
     panelSize->hide();
 
+    labelSearchNote = row->createLabel(QString(), false);
+    // A long note is cut rather than widen the window; its tool tip holds all of it.
+    labelSearchNote->setMinimumWidth(1);
+    labelSearchNote->hide();
+
     row->createSpacer();
     orv::XPanel *buttons = row->createPanelHorizontal(false);
     buttons->setMargins(0, 0, 0, 0);
@@ -282,6 +288,7 @@ void WinFinder::setup_panel_scanDir_result()
     *pageScanResult->createButton(orv::xt(QStringLiteral("Results")), QString()) = [this] {
         orv::Logger::logFormatted<orv::DEBUG>("WinFinder::setup_panel_scanDir_result, Results");
         stacked->setCurrentWidget(panelResults);
+        panelResults->set_view_mode(0);
     };
     labelScanFiles = pageScanResult->createLabel(QString(), false);
     pageScanResult->createSpacer();
@@ -309,6 +316,7 @@ void WinFinder::setup_panel_findContents_result()
         orv::Logger::logFormatted<orv::DEBUG>(
             "WinFinder::setup_panel_findContents_result, Content Find Results");
         stacked->setCurrentWidget(panelResults);
+        panelResults->set_view_mode(0);
     };
     labelContentStatus = pageContentResult->createLabel(QString(), false);
     pageContentResult->createSpacer();
@@ -338,7 +346,7 @@ void WinFinder::setup_panel_findContents_result()
     }
 }
 
-orv::find::XFilter WinFinder::filter_from_GUI(QWidget **errorWidget)
+orv::find::XFilter WinFinder::filter_from_GUI(QWidget **errorWidget, QString *errorText)
 {
     FilterInput in;
     in.flags = filter_flags.flags();
@@ -356,8 +364,19 @@ orv::find::XFilter WinFinder::filter_from_GUI(QWidget **errorWidget)
     for (const QString &ext : winFinderConfig.textFileExtensions)
         in.text_extensions.insert(ext);
     FilterBuilt built = build_filter(in);
+    QWidget *refused = nullptr;
+    QString reason;
+    if (built.content_error) {
+        refused = combo_filter_content;
+        reason = built.content_error_text;
+    } else if (built.size_error != 0) {
+        refused = built.size_error == 1 ? editSize1 : editSize2;
+        reason = size_refused_text(built.size_error == 1 ? in.size1.trimmed() : in.size2.trimmed());
+    }
     if (errorWidget)
-        *errorWidget = built.content_error ? combo_filter_content : nullptr;
+        *errorWidget = refused;
+    if (errorText)
+        *errorText = reason;
     return std::move(built.filter);
 }
 

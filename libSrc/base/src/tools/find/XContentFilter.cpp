@@ -60,11 +60,18 @@ QString XSymbol::toString() const
 bool XContentFilter::createSymbols(const QString &text, bool regExMode)
 {
     clear();
+    lastCompileError.clear();
     pattern = text;
     flagRegEx = regExMode;
     if (regExMode) {
         regEx = QRegularExpression(text);
-        return regEx.isValid();
+        if (regEx.isValid())
+            return true;
+        lastCompileError = xprintF("the regular expression does not compile: $ at offset $",
+                                   regEx.errorString(), regEx.patternErrorOffset());
+        Logger::logFormatted<ERROR>("XContentFilter::createSymbols, $, pattern '$'",
+                                    lastCompileError, text);
+        return false;
     }
 
     XTokenizer tokenizer(pattern, queryDelimiters(), true, true);
@@ -99,9 +106,10 @@ bool XContentFilter::createSymbols(const QString &text, bool regExMode)
                         const int value = option.toInt(nullptr, 10);
                         term.countMinimum = value < 0 ? 0u : quint32(value);
                     } else {
-                        Logger::logFormatted<ERROR>(
-                            "XContentFilter::createSymbols, symbol '$' inside { } is forbidden",
-                            option);
+                        lastCompileError =
+                            xprintF("symbol '$' inside { } is forbidden", option.toString());
+                        Logger::logFormatted<ERROR>("XContentFilter::createSymbols, $",
+                                                    lastCompileError);
                         return false;
                     }
                 }
@@ -117,6 +125,7 @@ bool XContentFilter::createSymbols(const QString &text, bool regExMode)
     // The tokenizer drops the text after a quote that is never closed: say so instead of
     // searching for what is left.
     if (pattern.count(QLatin1Char('"')) % 2 != 0) {
+        lastCompileError = QStringLiteral("a double quote is not closed");
         Logger::logFormatted<ERROR>(
             "XContentFilter::createSymbols, a double quote is not closed, pattern '$'", pattern);
         syntaxOk = false;
@@ -128,6 +137,7 @@ bool XContentFilter::createSymbols(const QString &text, bool regExMode)
     // An empty term would match at every character.
     for (const XSymbol &s : arSymbol) {
         if (s.isFind() && s.text.isEmpty()) {
+            lastCompileError = QStringLiteral("empty term \"\" is not allowed");
             Logger::logFormatted<ERROR>(
                 "XContentFilter::createSymbols, empty term \"\" is not allowed, pattern '$'",
                 pattern);
@@ -139,6 +149,7 @@ bool XContentFilter::createSymbols(const QString &text, bool regExMode)
 
 bool XContentFilter::checkSyntaxExt()
 {
+    lastCompileError.clear();
     indexSymbol = 0;
     int depth = 0;
     bool lastWasTerm = false;
@@ -150,6 +161,8 @@ bool XContentFilter::checkSyntaxExt()
             (void)current_symbol(0);
             // The evaluation descends once per bracket.
             if (depth > maxBracketDepth) {
+                lastCompileError =
+                    xprintF("brackets nested deeper than $ are not allowed", maxBracketDepth);
                 Logger::logFormatted<ERROR>(
                     "XContentFilter::checkSyntax, brackets nested deeper than $ are not allowed",
                     maxBracketDepth);
@@ -163,6 +176,7 @@ bool XContentFilter::checkSyntaxExt()
             lastWasTerm = false;
         } else if (s.isFind()) {
             if (lastWasTerm) {
+                lastCompileError = QStringLiteral("two terms in a row need &, | or ~ between them");
                 Logger::logFormatted<DEBUG>(
                     "XContentFilter::checkSyntax - 2 Vireve tokens not allowed");
                 indexSymbol = 0;
@@ -173,6 +187,7 @@ bool XContentFilter::checkSyntaxExt()
     }
     indexSymbol = 0;
     if (depth != 0) {
+        lastCompileError = QStringLiteral("brackets do not pair up");
         Logger::logFormatted<ERROR>(
             "Brackets open/close must be symmetric +( -) => 0, but we have:$", depth);
         return false;

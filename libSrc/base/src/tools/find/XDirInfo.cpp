@@ -178,6 +178,7 @@ void XDirInfo::copyFrom(const XDirInfo &o)
         countDirs = o.countDirs.load();
         countBytes = o.countBytes.load();
         countNamesNotCarried = o.countNamesNotCarried.load();
+        countFoldersNotRead = o.countFoldersNotRead.load();
         files = o.files;
         sizes = o.sizes;
         textExtensions = o.textExtensions;
@@ -212,6 +213,7 @@ void XDirInfo::scanInto(const QString &dirPath, find::ScanSink *sink)
     countTextBytes = 0;
     countTextFiles = 0;
     countNamesNotCarried = 0;
+    countFoldersNotRead = 0;
 
     const QString key = cacheKey(dirPath, flagHiddenFiles);
     if (atomicRefresh) {
@@ -417,6 +419,7 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
                                               shown(prefix));
                 std::lock_guard<std::mutex> lock(mutex);
                 walkComplete = false;
+                ++countFoldersNotRead;
             }
         }
         const int fd = listing->fd();
@@ -672,6 +675,7 @@ XFindStats XDirInfo::viewStats() const
     stats.filesTotal = files.size();
     stats.filesMatched = filteredFiles.size();
     stats.notSearched[int(NotSearched::NameNotCarried)] = countNamesNotCarried.load();
+    stats.notSearched[int(NotSearched::FolderUnreadable)] = countFoldersNotRead.load();
     return stats;
 }
 

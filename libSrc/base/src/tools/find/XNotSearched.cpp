@@ -17,6 +17,8 @@ QString notSearchedToString(NotSearched reason)
         return QStringLiteral("MatcherFailed");
     case NotSearched::NameNotCarried:
         return QStringLiteral("NameNotCarried");
+    case NotSearched::FolderUnreadable:
+        return QStringLiteral("FolderUnreadable");
     }
     return QStringLiteral("unknown");
 }

@@ -175,10 +175,11 @@ unsigned long long notValid(const QString &text)
 }
 
 // Fraction cut off; negative and out-of-range values cannot be byte counts.
-unsigned long long wholeBytes(double value, const QString &text)
+unsigned long long wholeBytes(double value, const QString &text, bool &read)
 {
     if (!(value >= 0) || value >= 18446744073709551616.0)
         return notValid(text);
+    read = true;
     return static_cast<unsigned long long>(value);
 }
 
@@ -186,6 +187,14 @@ unsigned long long wholeBytes(double value, const QString &text)
 
 unsigned long long get_bytes_number(const QString &text)
 {
+    return get_bytes_number(text, nullptr);
+}
+
+unsigned long long get_bytes_number(const QString &text, bool *readable)
+{
+    bool dummy = false;
+    bool &read = readable ? *readable : dummy;
+    read = false;
     if (text.length() > 30) {
         Logger::logFormatted<ERROR>("orv::get_bytes_number, sNum.length > 30, $ > 30, ",
                                     text.length());
@@ -194,7 +203,7 @@ unsigned long long get_bytes_number(const QString &text)
     bool ok = false;
     const double plain = text.toDouble(&ok);
     if (ok)
-        return wholeBytes(plain, text);
+        return wholeBytes(plain, text, read);
 
     const QString lower = text.toLower().replace(QLatin1Char(','), QLatin1Char('.'));
     int end = 0;
@@ -210,7 +219,7 @@ unsigned long long get_bytes_number(const QString &text)
         return 0;
     const QString unit = lower.mid(end).trimmed();
     if (unit.isEmpty())
-        return wholeBytes(number, text);
+        return wholeBytes(number, text, read);
     double factor = 0;
     if (unit == QLatin1String("kb"))
         factor = 1e3;
@@ -226,7 +235,7 @@ unsigned long long get_bytes_number(const QString &text)
         Logger::logFormatted<DEBUG>("orv::get_bytes_number,  unknown symbol <<<$>>>", unit);
         return 0;
     }
-    return wholeBytes(number * factor, text);
+    return wholeBytes(number * factor, text, read);
 }
 
 QString pointerString(const void *p)

@@ -1,0 +1,52 @@
+// What the search panel says when a search is less than complete or does not start.
+#include "gui/win/WinFinder.h"
+
+#include "gui/win/WinFinderTexts.h"
+
+#include <orv/XComboBox.h>
+#include <orv/XLabel.h>
+#include <orv/XLineEdit.h>
+#include <orv/XTools.h>
+
+namespace orvFinder {
+
+namespace {
+const unsigned flashMilliseconds = 600;
+} // namespace
+
+void WinFinder::show_search_note(const QString &text)
+{
+    labelSearchNote->setString(text);
+    labelSearchNote->setToolTip(text);
+    labelSearchNote->setVisible(!text.isEmpty());
+}
+
+void WinFinder::refuse_input(QWidget *input, const QString &reason)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(input))
+        orv::XTools::flash_combobox_editable(combo, flashMilliseconds);
+    else if (auto *edit = qobject_cast<orv::XLineEdit *>(input))
+        edit->flash_error_input(flashMilliseconds);
+    show_search_note(reason);
+}
+
+orv::XFindStats WinFinder::content_search_stats() const
+{
+    orv::XFindStats stats = orvFind.stats();
+    stats.filesTotal = orvFind.count_files();
+    for (int i = 1; i < orv::notSearchedReasons; ++i)
+        stats.notSearched[i] += thScanDir.stats.notSearched[i].load();
+    return stats;
+}
+
+QStringList WinFinder::content_search_notes(const orv::XFindStats &stats) const
+{
+    QStringList notes;
+    if (orvFind.was_stopped())
+        notes << stopped_text(orvFind.files_searched(), orvFind.count_files());
+    if (const quint64 count = stats.notSearchedTotal())
+        notes << not_searched_text(count);
+    return notes;
+}
+
+} // namespace orvFinder

@@ -1,0 +1,384 @@
+// What the main window says, on a real (virtual) display driven with key and mouse events, when
+// a search is less than complete or does not start: a stopped scan and a stopped search, files and
+// folders it could not read, a file at the mark cap, and queries and sizes that are refused.
+#include "EventLoopWait.h"
+#include "QtPrinters.h"
+#include "ShownWindow.h"
+#include "TestDir.h"
+#include "UnprivilegedHome.h"
+
+#include "gui/config/ConfigOrvFinder.h"
+#include "gui/details/PanPreviewAsc.h"
+#include "gui/details/PanelSearch.h"
+#include "gui/details/WinDetails.h"
+#include "gui/results/PanelResults.h"
+#include "gui/win/WinFinder.h"
+
+#include <orv/KernelGUI.h>
+#include <orv/XBrowser.h>
+#include <orv/XButton.h>
+#include <orv/XComboBox.h>
+#include <orv/XLabel.h>
+#include <orv/XLineEdit.h>
+#include <orv/XNode.h>
+#include <orv/XPanelStacked.h>
+#include <orv/XTableViewClassic.h>
+#include <orv/XTools.h>
+#include <orv/XTreeViewFiles.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using orvFinder::WinFinder;
+
+class SearchStatusXvfb : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *details = qobject_cast<orvFinder::WinDetails *>(w))
+                details->close();
+        }
+        if (win) {
+            win->on_escape_key();
+            orvtest::waitFor([&] { return !win->is_search_busy(); });
+            win->close();
+        }
+        orvtest::spin(100);
+        winFinderConfig.countThreads = 8;
+    }
+
+    // The window on folder, shown and active, with no filter switched on.
+    void open(const QString &folder)
+    {
+        orv::XNode *app = orv::KernelGUI::kernelGui().getCreateNodeApplication();
+        orv::XNode *node = app->getCreateNode(QStringLiteral("GUI"), QString(), nullptr)
+                               ->getCreateNode(QStringLiteral("Window"), QString(), nullptr);
+        node->setUInt(QStringLiteral("filterFlags"), 0);
+        win = new WinFinder();
+        win->init_window(node);
+        win->setUp(folder);
+        win->resize(1200, 600);
+        ASSERT_TRUE(orvtest::showActive(win));
+        ASSERT_TRUE(orvtest::waitFor([&] { return win->tree()->selectedFile().exists(); }));
+    }
+
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : win.data(), k, modifiers);
+    }
+
+    // Alt+C, the content field shown and focused.
+    void showContentField()
+    {
+        key(Qt::Key_C, Qt::AltModifier);
+        ASSERT_TRUE(orvtest::waitFor([&] { return win->combo_filter_content->isVisible(); }));
+    }
+
+    // The text of a line edit replaced as a user does it: select all, type.
+    static void type(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+
+    void clickFind() { QTest::mouseClick(win->buttonFind, Qt::LeftButton); }
+
+    // A button of a page by its text.
+    static orv::XButton *button(QWidget *page, const QString &text)
+    {
+        for (orv::XButton *b : page->findChildren<orv::XButton *>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+
+    // The regular-expression switch beside the content field.
+    orv::XButton *regexButton() const
+    {
+        for (orv::XButton *b : win->rowContent->findChildren<orv::XButton *>())
+            if (b->toolTip() == orv::xt(QStringLiteral("Regular Expressions")))
+                return b;
+        return nullptr;
+    }
+
+    bool waitIdle()
+    {
+        const bool idle = orvtest::waitFor([&] { return !win->is_search_busy(); });
+        orvtest::spin(50);
+        return idle;
+    }
+
+    // The note the search page shows, empty when none is shown.
+    QString note() const
+    {
+        return win->labelSearchNote->isVisible() ? win->labelSearchNote->text() : QString();
+    }
+
+    QString cell(int row, int column) const
+    {
+        return win->results()->table()->model()->index(row, column).data().toString();
+    }
+
+    int rowOf(const QString &name) const
+    {
+        QAbstractItemModel *model = win->results()->table()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == name)
+                return r;
+        return -1;
+    }
+
+    QString summaryText() const { return win->results()->summaryBrowser()->toPlainText(); }
+
+    QPointer<WinFinder> win;
+};
+
+// A pixel of a field as it is painted now, away from its text: the right end of the text area.
+QColor fieldPixel(QWidget *field)
+{
+    QRect area = field->rect();
+    if (auto *combo = qobject_cast<QComboBox *>(field))
+        area = combo->lineEdit()->geometry();
+    return field->grab().toImage().pixelColor(area.right() - 6, area.center().y());
+}
+
+} // namespace
+
+TEST_F(SearchStatusXvfb, AStoppedSearchKeepsItsResultsAndSaysSo)
+{
+    // Three small hits, and 64 MiB on which the expression backtracks along every line: the one
+    // worker is still inside the large file when Cancel is clicked.
+    orvtest::TestDir tree;
+    for (const char *name : {"a.txt", "b.txt", "c.txt"})
+        tree.createFile(QString::fromUtf8(name), "x1\n");
+    const QByteArray line = QByteArray(200, 'x') + "\n";
+    QByteArray big;
+    big.reserve((64 << 20) + 256);
+    while (big.size() < (64 << 20))
+        big += line;
+    tree.createFile(QStringLiteral("big.txt"), big);
+    big.clear();
+    winFinderConfig.countThreads = 1;
+    open(tree.path());
+    showContentField();
+    orv::XButton *regex = regexButton();
+    ASSERT_NE(regex, nullptr);
+    QTest::mouseClick(regex, Qt::LeftButton);
+    ASSERT_TRUE(win->flag_regex);
+    type(win->combo_filter_content->lineEdit(), QStringLiteral("\\w+\\d"));
+
+    // Escape right after the click lands before the scan's end is told (both run on this thread).
+    clickFind();
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(win->search_state, 0u);
+    EXPECT_TRUE(win->stack_top()->isCurrentWidget(win->pageSearch));
+    EXPECT_EQ(note(), QStringLiteral("stopped while scanning"));
+
+    clickFind();
+    EXPECT_EQ(note(), QString()) << "a new search clears the note";
+    ASSERT_TRUE(orvtest::waitFor([&] { return win->search_state == 3; }));
+    orv::XButton *cancel = button(win->pageContentSearch, orv::xt(QStringLiteral("Cancel")));
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(win->search_state, 4u);
+    EXPECT_TRUE(win->stack_top()->isCurrentWidget(win->pageContentResult));
+    const QString status = win->labelContentStatus->text();
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral(", stopped: ([0-3]) of 4 files searched$")).match(status);
+    ASSERT_TRUE(m.hasMatch()) << status.toStdString();
+    const int searched = m.captured(1).toInt();
+    if (searched == 0) {
+        EXPECT_TRUE(status.startsWith(orv::xt(QStringLiteral("Nothing found"))));
+    } else {
+        // The partial results stay, with the usual status text before the note.
+        EXPECT_TRUE(status.startsWith(QStringLiteral("files-total:4 => "))) << status.toStdString();
+        EXPECT_EQ(win->results()->table()->model()->rowCount(), searched);
+        EXPECT_EQ(rowOf(QStringLiteral("big.txt")), -1);
+    }
+}
+
+// Last in a process of its own: it gives up root, so that a folder and a file can be unreadable.
+TEST_F(SearchStatusXvfb, FilesAndFoldersNotSearchedAreCountedWhereTheUserLooks)
+{
+    ASSERT_TRUE(orvtest::dropRootRightsKeepingHome());
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("open.txt"), "apple\n");
+    const QString locked = tree.createFile(QStringLiteral("locked.txt"), "apple\n");
+    tree.createFile(QStringLiteral("closed/inner.txt"), "apple\n");
+    const QString closed = tree.file(QStringLiteral("closed"));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::Permissions()));
+    const QFileDevice::Permissions folder =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    struct Restore
+    {
+        ~Restore()
+        {
+            QFile::setPermissions(closedPath, folderPermissions);
+            QFile::setPermissions(lockedPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        QString closedPath;
+        QString lockedPath;
+        QFileDevice::Permissions folderPermissions;
+    } restore {closed, locked, folder};
+    if (QFileInfo(locked).isReadable())
+        GTEST_SKIP() << "files stay readable for this user";
+    open(tree.path());
+
+    // A listing without content query: the folder it could not read.
+    clickFind();
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(win->stack_top()->isCurrentWidget(win->pageScanResult));
+    EXPECT_EQ(win->labelScanFiles->text(),
+              QStringLiteral("files: total:2, files match:2, 1 not searched (see log)"));
+    EXPECT_TRUE(summaryText().contains(QStringLiteral("folders that could not be read:1")))
+        << summaryText().toStdString();
+
+    // Back, and a content search: the file it could not open as well.
+    QTest::mouseClick(button(win->pageScanResult, orv::xt(QStringLiteral("Back"))),
+                      Qt::LeftButton);
+    ASSERT_TRUE(win->stack_top()->isCurrentWidget(win->pageSearch));
+    showContentField();
+    type(win->combo_filter_content->lineEdit(), QStringLiteral("apple"));
+    clickFind();
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(win->search_state, 4u);
+    const QString status = win->labelContentStatus->text();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("files-total:2 => "))) << status.toStdString();
+    EXPECT_TRUE(status.endsWith(QStringLiteral(" sec, 2 not searched (see log)")))
+        << status.toStdString();
+    EXPECT_EQ(win->results()->table()->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 0), QStringLiteral("open.txt"));
+
+    // "Results" brings the summary page, with the counts by reason.
+    QTest::mouseClick(win->buttonContentResults, Qt::LeftButton);
+    EXPECT_TRUE(win->stack_right()->isCurrentWidget(win->results()));
+    EXPECT_EQ(win->results()->stackedArea()->currentWidget(),
+              static_cast<QWidget *>(win->results()->summaryPanel()));
+    const QString summary = summaryText();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Not searched:2 (see log)")))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("files that could not be read:1")));
+    EXPECT_TRUE(summary.contains(QStringLiteral("folders that could not be read:1")));
+}
+
+TEST_F(SearchStatusXvfb, AFileAtTheMarkCapCountsAsAtLeast)
+{
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("many.txt"), QByteArray("apple\n").repeated(120000));
+    tree.createFile(QStringLiteral("one.txt"), "apple\n");
+    open(tree.path());
+    showContentField();
+    type(win->combo_filter_content->lineEdit(), QStringLiteral("apple"));
+    clickFind();
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(win->search_state, 4u);
+    const int many = rowOf(QStringLiteral("many.txt"));
+    ASSERT_GE(many, 0);
+    EXPECT_EQ(cell(many, 3), QStringLiteral("100.000+"));
+    EXPECT_EQ(cell(rowOf(QStringLiteral("one.txt")), 3), QStringLiteral("1"));
+    EXPECT_TRUE(win->labelContentStatus->text().contains(QStringLiteral("match-total:100.001+ - ")))
+        << win->labelContentStatus->text().toStdString();
+
+    // The file's own window, opened by a double click on its row, counts the same way.
+    orv::XTableViewClassic *table = win->results()->table();
+    const QModelIndex index = table->model()->index(many, 0);
+    table->scrollTo(index);
+    const QPoint at = table->visualRect(index).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    orvFinder::WinDetails *details = nullptr;
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<orvFinder::WinDetails *>(w); d && d->isVisible())
+                details = d;
+        return details != nullptr;
+    }));
+    EXPECT_EQ(details->fileInfo.fileName(), QStringLiteral("many.txt"));
+    EXPECT_EQ(details->panAsc->panSearch[0]->labelHits->text(), QStringLiteral("100.000+"));
+}
+
+TEST_F(SearchStatusXvfb, ABadQueryOrSizeFlashesItsFieldSaysWhyAndStartsNothing)
+{
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("a.txt"), "apple\n");
+    open(tree.path());
+    showContentField();
+    QLineEdit *query = win->combo_filter_content->lineEdit();
+    const QColor red(Qt::red);
+
+    struct Case
+    {
+        const char *what;
+        std::function<void()> enter; // what the user types or switches
+        QWidget *field; // the field that flashes
+        QString why; // the note of the search page
+    };
+    const Case cases[] = {
+        {"a quote left open", [&] { type(query, QStringLiteral("\"never closed")); },
+         win->combo_filter_content, QStringLiteral("a double quote is not closed")},
+        {"a regular expression that does not compile",
+         [&] {
+             QTest::mouseClick(regexButton(), Qt::LeftButton);
+             type(query, QStringLiteral("["));
+         },
+         win->combo_filter_content,
+         QStringLiteral("the regular expression does not compile: missing terminating ] for "
+                        "character class at offset 1")},
+        {"a size with a unit that does not read",
+         [&] {
+             key(Qt::Key_C, Qt::AltModifier); // the content query is left out
+             ASSERT_TRUE(orvtest::waitFor([&] { return !win->combo_filter_content->isVisible(); }));
+             key(Qt::Key_S, Qt::AltModifier);
+             ASSERT_TRUE(orvtest::waitFor([&] { return win->editSize1->isVisible(); }));
+             type(win->editSize1, QStringLiteral("1M"));
+         },
+         win->editSize1,
+         QStringLiteral("size '1M' does not read: a number of bytes, or a number with kb, mb or "
+                        "gb")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.enter();
+        orvtest::spin(50);
+        const QColor normal = fieldPixel(c.field);
+        ASSERT_NE(normal, red);
+        clickFind();
+        EXPECT_EQ(fieldPixel(c.field), red) << "the field flashes";
+        EXPECT_EQ(note(), c.why);
+        EXPECT_FALSE(win->is_search_busy()) << "nothing starts";
+        EXPECT_EQ(win->search_state, 0u);
+        EXPECT_TRUE(win->stack_top()->isCurrentWidget(win->pageSearch));
+        EXPECT_TRUE(orvtest::waitFor([&] { return fieldPixel(c.field) == normal; }, 3000))
+            << "and comes back to its own colour";
+        EXPECT_EQ(note(), c.why) << "the note stays until the next search";
+    }
+    const QString artifacts = QStringLiteral(ORV_ARTIFACTS_DIR);
+    QDir().mkpath(artifacts);
+    EXPECT_TRUE(win->grab().save(artifacts + QStringLiteral("/search-refused.png")));
+
+    // A size that reads: the search runs and the note goes.
+    type(win->editSize1, QStringLiteral("1 kb"));
+    clickFind();
+    EXPECT_EQ(note(), QString());
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(win->stack_top()->isCurrentWidget(win->pageScanResult));
+}
