@@ -47,6 +47,9 @@ orv::XComboBox *pattern_combo(orv::XPanel *panel, WinFinder *win, const QString 
 {
     auto *combo = panel->add(new orv::XComboBox(), true);
     combo->setEditable(true);
+    // No completion while typing: Return searches for exactly the typed text, and the history
+    // stays in the drop-down list.
+    combo->setCompleter(nullptr);
     combo->setInsertPolicy(QComboBox::NoInsert);
     if (!tip.isEmpty())
         combo->setToolTip(orv::xt(tip));

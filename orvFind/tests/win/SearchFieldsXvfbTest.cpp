@@ -1,0 +1,342 @@
+// The search window on a laptop-sized virtual display (1366 x 768), driven with key and mouse
+// events as a user drives it over a small tree: the fields search for what was typed.
+#include "EventLoopWait.h"
+#include "QtPrinters.h"
+#include "TestDir.h"
+
+#include "find/OrvFind.h"
+#include "gui/config/ConfigOrvFinder.h"
+#include "gui/previews/XContainerPreviews.h"
+#include "gui/results/PanelResults.h"
+#include "gui/win/WinFinder.h"
+
+#include <orv/KernelGUI.h>
+#include <orv/PreviewAscii.h>
+#include <orv/XButton.h>
+#include <orv/XComboBox.h>
+#include <orv/XDateEdit.h>
+#include <orv/XDirInfo.h>
+#include <orv/XLineEdit.h>
+#include <orv/XNode.h>
+#include <orv/XPanelStacked.h>
+#include <orv/XStatusBar.h>
+#include <orv/XTableViewClassic.h>
+#include <orv/XTextView.h>
+#include <orv/XTools.h>
+#include <orv/XTreeViewFiles.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using orvFinder::WinFinder;
+
+const QString dotFile = QStringLiteral(".dot.txt");
+
+class SearchFields : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs the virtual display";
+        winFinderConfig.flagConfirmQuit = false;
+        winFinderConfig.filterBits = 32;
+        const QDateTime yesterday(QDate::currentDate().addDays(-1), QTime(12, 0));
+        for (const auto &f :
+             {std::pair<QString, QByteArray>(dotFile, "brisk\n"),
+              {QStringLiteral("walk.txt"), "a brisk walk\n"},
+              {QStringLiteral("meat.txt"), "brisket\n"},
+              {QStringLiteral("x.t"), "two\n"},
+              {QStringLiteral("notes.txt"), "first line\nsecond line\nthird line\n"}}) {
+            const QString path = tree.createFile(f.first, f.second);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(yesterday, QFileDevice::FileModificationTime));
+        }
+        tree.createFile(QStringLiteral("today.log"), "fresh\n");
+        orv::XNode *app = orv::KernelGUI::kernelGui().getCreateNodeApplication();
+        static int windows = 0;
+        node = app->getCreateNode(QStringLiteral("GUI"), QString(), nullptr)
+                   ->getCreateNode(QStringLiteral("Window%1").arg(++windows), QString(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (win) {
+            win->on_escape_key();
+            orvtest::waitFor([&] { return !win->is_search_busy(); });
+            win->close();
+            orvtest::waitDeleted(win);
+        }
+    }
+
+    // The window as the program opens it, on the tree's folder, active.
+    void open(orv::XNode *n)
+    {
+        win = new WinFinder();
+        win->init_window(n);
+        orvFinder::WindowBase::setupTray(win);
+        win->setUp(tree.path());
+        orv::XTools::centerOnScreen(win, QSize(1200, 600));
+        win->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+        // No window manager runs on the virtual display: the window is made the active one here.
+        win->activateWindow();
+        QApplication::setActiveWindow(win);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+        ASSERT_TRUE(orvtest::waitFor([&] {
+            return win->tree()->selectedFile().absoluteFilePath()
+                == QFileInfo(tree.path()).absoluteFilePath();
+        }));
+    }
+
+    // Closed as the user closes it: the window saves its state into its node.
+    void close_window()
+    {
+        win->close();
+        ASSERT_TRUE(orvtest::waitDeleted(win));
+    }
+
+    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : win.data(), Qt::Key(k), m);
+    }
+
+    // Alt with the key shows the filter field, as the user switches it on.
+    void show_field(int k, QWidget *field)
+    {
+        key(k, Qt::AltModifier);
+        ASSERT_TRUE(orvtest::waitFor([&] { return field->isVisible(); }));
+    }
+
+    // Replaces the field's text by typing.
+    void type_into(QComboBox *combo, const QString &text)
+    {
+        combo->setFocus();
+        ASSERT_TRUE(orvtest::waitFor([&] { return combo->lineEdit()->hasFocus(); }));
+        QTest::keyClick(combo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(combo->lineEdit(), text);
+    }
+
+    // The names of the result rows once the search has come to rest, sorted.
+    QStringList rows_after_search()
+    {
+        EXPECT_TRUE(orvtest::waitFor([&] {
+            return !win->is_search_busy()
+                && (win->stack_top()->isCurrentWidget(win->pageScanResult)
+                    || win->stack_top()->isCurrentWidget(win->pageContentResult));
+        })) << "state "
+            << win->search_state;
+        QStringList names;
+        if (win->stack_top()->isCurrentWidget(win->pageContentResult) && win->search_state == 4
+            && !win->buttonContentResults->isEnabled())
+            return names;
+        QAbstractItemModel *model = win->results()->table()->model();
+        for (int r = 0; model && r < model->rowCount(); ++r)
+            names << model->index(r, 0).data().toString();
+        names.sort();
+        return names;
+    }
+
+    QStringList click_find()
+    {
+        QTest::mouseClick(win->buttonFind, Qt::LeftButton);
+        return rows_after_search();
+    }
+
+    void back_to_the_search_page()
+    {
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(
+            orvtest::waitFor([&] { return win->stack_top()->isCurrentWidget(win->pageSearch); }));
+    }
+
+    // The names the tree lists in the folder, once its plain files are there and, within a few
+    // seconds, the dot file as expected.
+    QStringList tree_names(bool withDot)
+    {
+        orv::XTreeViewFiles *t = win->tree();
+        QStringList names;
+        orvtest::waitFor(
+            [&] {
+                names.clear();
+                const QModelIndex parent = t->indexFromDir(tree.path());
+                for (int r = 0; r < t->model()->rowCount(parent); ++r)
+                    names << t->model()->index(r, 0, parent).data().toString();
+                return names.contains(QStringLiteral("walk.txt"))
+                    && names.contains(dotFile) == withDot;
+            },
+            3000);
+        names.sort();
+        return names;
+    }
+
+    QTableWidget *listing() const
+    {
+        return win->containerPreviews->findChild<QTableWidget *>(QStringLiteral("previewDir"));
+    }
+
+    // The names the folder listing shows, waited for as the tree's.
+    QStringList listing_names(bool withDot)
+    {
+        QStringList names;
+        orvtest::waitFor(
+            [&] {
+                names.clear();
+                QTableWidget *t = listing();
+                for (int r = 0; t && r < t->rowCount(); ++r)
+                    if (t->item(r, 0))
+                        names << t->item(r, 0)->text();
+                return names.contains(QStringLiteral("walk.txt"))
+                    && names.contains(dotFile) == withDot;
+            },
+            3000);
+        names.sort();
+        return names;
+    }
+
+    // Opens the filter menu with Alt+F; steps act on it while it runs, then it is closed.
+    void with_filter_menu(const std::function<void(QMenu &)> &steps)
+    {
+        bool ran = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu || ran)
+                return;
+            ran = true;
+            steps(*menu);
+            if (menu->isVisible())
+                QTest::keyClick(menu, Qt::Key_Escape);
+        });
+        poll.start(20);
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            if (QWidget *w = QApplication::activePopupWidget())
+                w->close();
+        });
+        guard.start(5000);
+        key(Qt::Key_F, Qt::AltModifier);
+        EXPECT_TRUE(ran) << "the filter menu opened";
+    }
+
+    static QAction *action(QMenu &menu, const QString &text)
+    {
+        for (QAction *a : menu.actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    }
+
+    bool hidden_switch_checked()
+    {
+        bool checked = false;
+        with_filter_menu([&](QMenu &menu) {
+            QAction *a = action(menu, orv::xt(QStringLiteral("Hidden Files ( .xy )")));
+            ASSERT_NE(a, nullptr);
+            checked = a->isChecked();
+        });
+        return checked;
+    }
+
+    // The files a search of the query finds, one after the other, without the window; dot files
+    // with them.
+    QStringList hit_names(const QString &query)
+    {
+        orv::XDirInfo dir;
+        dir.setHiddenFiles(true);
+        dir.scan_dir(tree.path());
+        dir.setup_filtered_files(orv::XFileFilter(), false);
+        orv::find::XContentFilter filter;
+        EXPECT_TRUE(filter.createSymbols(query, false));
+        QStringList names;
+        for (const orvFinder::FileResult &r :
+             orvFinder::OrvFind::find_sequential(dir.get_view_filtered_files(), filter))
+            names << r.file_info.fileName();
+        names.sort();
+        return names;
+    }
+
+    static void set_history(orv::XNode *n, const QString &combo, const QString &item)
+    {
+        orv::XNode *h = n->getCreateNode(QStringLiteral("SearchHistory"), QString(), nullptr)
+                            ->getCreateNode(combo, QString(), nullptr);
+        h->set_string_array(QStringLiteral("pattern"), {item});
+        h->setInt(QStringLiteral("currIndex"), 0);
+    }
+
+    orvtest::TestDir tree;
+    orv::XNode *node = nullptr;
+    QPointer<WinFinder> win;
+};
+
+// Typing the start of a history item and pressing Return searches for what was typed, in the
+// content, name-pattern and NOT-pattern fields; the history stays in the drop-down list.
+TEST_F(SearchFields, ReturnRunsTheTypedText)
+{
+    node->setUInt(QStringLiteral("filterFlags"), 64);
+    set_history(node, QStringLiteral("Content"), QStringLiteral("brisket"));
+    set_history(node, QStringLiteral("PatternFile"), QStringLiteral("*.txt"));
+    set_history(node, QStringLiteral("NPatternFile"), QStringLiteral("*.txt"));
+    open(node);
+    const QStringList brisk = hit_names(QStringLiteral("brisk"));
+    ASSERT_NE(brisk, hit_names(QStringLiteral("brisket")));
+
+    struct Field
+    {
+        const char *what;
+        int key; // with Alt, shows and hides the field
+        QComboBox *combo;
+        QString typed;
+        QStringList rows;
+    };
+    const Field fields[] = {
+        {"content", Qt::Key_C, win->combo_filter_content, QStringLiteral("brisk"), brisk},
+        {"name pattern",
+         Qt::Key_P,
+         win->combo_pattern,
+         QStringLiteral("*.t"),
+         {QStringLiteral("x.t")}},
+        {"NOT pattern",
+         Qt::Key_N,
+         win->combo_not_pattern,
+         QStringLiteral("*.t"),
+         {dotFile, QStringLiteral("meat.txt"), QStringLiteral("notes.txt"),
+          QStringLiteral("today.log"), QStringLiteral("walk.txt")}},
+    };
+    for (const Field &f : fields) {
+        SCOPED_TRACE(f.what);
+        const QString history = f.combo->itemText(0);
+        show_field(f.key, f.combo);
+        type_into(f.combo, f.typed);
+        EXPECT_EQ(f.combo->currentText(), f.typed);
+        QTest::keyClick(f.combo->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(rows_after_search(), f.rows);
+        EXPECT_EQ(f.combo->itemText(0), history) << "the history stays";
+        back_to_the_search_page();
+        key(f.key, Qt::AltModifier);
+    }
+}
+
+} // namespace
