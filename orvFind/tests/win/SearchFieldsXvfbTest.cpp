@@ -1,5 +1,6 @@
 // The search window on a laptop-sized virtual display (1366 x 768), driven with key and mouse
-// events as a user drives it over a small tree: the fields search for what was typed.
+// events as a user drives it over a small tree: the fields search for what was typed and come back
+// as they were left.
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
@@ -336,6 +337,54 @@ TEST_F(SearchFields, ReturnRunsTheTypedText)
         EXPECT_EQ(f.combo->itemText(0), history) << "the history stays";
         back_to_the_search_page();
         key(f.key, Qt::AltModifier);
+    }
+}
+
+// The name field is left empty, then with a text that is no history item: after each restart it
+// holds what it held, and an empty field searches every file.
+TEST_F(SearchFields, NameFieldComesBackAsItWasLeft)
+{
+    node->setUInt(QStringLiteral("filterFlags"), 0);
+    set_history(node, QStringLiteral("PatternFile"), QStringLiteral("*.c"));
+    open(node);
+    show_field(Qt::Key_P, win->combo_pattern);
+    EXPECT_EQ(win->combo_pattern->currentText(), QStringLiteral("*.c"));
+    type_into(win->combo_pattern, QString());
+    close_window();
+
+    struct Case
+    {
+        QString typed; // typed before the next restart; null: nothing typed
+        QString shown; // the field after the restart
+    };
+    const Case cases[] = {{QString(), QString()},
+                          {QStringLiteral("*.log"), QStringLiteral("*.log")},
+                          {QStringLiteral("*.c"), QStringLiteral("*.c")}};
+    std::unique_ptr<orv::XNode> restarted;
+    orv::XNode *saved = node;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        // A restart reads the node back from its file form.
+        QByteArray bytes;
+        orv::XNode::saveNodeToQByteArray(*saved, bytes);
+        std::unique_ptr<orv::XNode> next(orv::XNode::parseQByteArray(bytes));
+        ASSERT_NE(next, nullptr);
+        open(next.get());
+        EXPECT_EQ(win->combo_pattern->currentText(), c.shown);
+        EXPECT_TRUE(win->combo_pattern->isVisible());
+        EXPECT_EQ(win->combo_pattern->itemText(0), QStringLiteral("*.c")) << "the history stays";
+        if (c.shown.isEmpty()) {
+            EXPECT_EQ(click_find().size(), 5) << "an empty field names every file";
+        } else if (c.shown == QLatin1String("*.log")) {
+            EXPECT_EQ(click_find(), QStringList {QStringLiteral("today.log")});
+        }
+        if (!win->stack_top()->isCurrentWidget(win->pageSearch))
+            back_to_the_search_page();
+        if (&c != &cases[2])
+            type_into(win->combo_pattern, (&c + 1)->typed);
+        close_window();
+        restarted = std::move(next);
+        saved = restarted.get();
     }
 }
 

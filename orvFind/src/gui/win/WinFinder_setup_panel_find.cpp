@@ -64,6 +64,10 @@ void restore_combo(orv::XNode *node, QComboBox *combo)
     auto *x = static_cast<orv::XComboBox *>(combo);
     x->set_data(node->get_string_array(QStringLiteral("pattern")), false);
     x->setCurrentIndex(node->getInt(QStringLiteral("currIndex"), 0), true);
+    // The text as it was left, also when it is no history item or empty.
+    const QString text = QStringLiteral("currText");
+    if (x->isEditable() && node->hasAttribute(text))
+        x->setEditText(node->getString(text, QString()));
 }
 
 void save_combo(orv::XNode *node, QComboBox *combo)
@@ -71,6 +75,8 @@ void save_combo(orv::XNode *node, QComboBox *combo)
     auto *x = static_cast<orv::XComboBox *>(combo);
     node->set_string_array(QStringLiteral("pattern"), x->get_string_items());
     node->setInt(QStringLiteral("currIndex"), x->currentIndex());
+    if (x->isEditable())
+        node->setString(QStringLiteral("currText"), x->currentText());
 }
 
 } // namespace
