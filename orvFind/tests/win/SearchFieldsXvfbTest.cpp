@@ -1,6 +1,6 @@
 // The search window on a laptop-sized virtual display (1366 x 768), driven with key and mouse
 // events as a user drives it over a small tree: the fields search for what was typed and come back
-// as they were left.
+// as they were left, the hidden-files switch, tree, listing and search agree.
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
@@ -385,6 +385,50 @@ TEST_F(SearchFields, NameFieldComesBackAsItWasLeft)
         close_window();
         restarted = std::move(next);
         saved = restarted.get();
+    }
+}
+
+// At the first show the switch, the tree, the folder listing and the search agree: on a fresh
+// start all leave the dot file out; a window saved with the switch on shows and searches it
+// although an older flag says otherwise; ticking the switch turns all three.
+TEST_F(SearchFields, HiddenFilesSwitchAgreesFromTheFirstShow)
+{
+    struct Case
+    {
+        const char *what;
+        bool saveFlags; // the window's own flag word holds the switch
+        bool switchOn;
+    };
+    const Case cases[] = {{"fresh start", false, false}, {"saved on", true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        orv::XNode *n = node->getCreateNode(QString::fromUtf8(c.what), QString(), nullptr);
+        if (c.saveFlags) {
+            n->setUInt(QStringLiteral("filterFlags"), 64);
+            n->setBool(QStringLiteral("flagHiddenFiles"), false);
+        }
+        open(n);
+        bool on = c.switchOn;
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(on ? "dot files shown" : "dot files left out");
+            EXPECT_EQ(hidden_switch_checked(), on);
+            EXPECT_EQ(tree_names(on).contains(dotFile), on);
+            EXPECT_EQ(listing_names(on).contains(dotFile), on);
+            const QStringList found = click_find();
+            EXPECT_EQ(found.contains(dotFile), on);
+            EXPECT_TRUE(found.contains(QStringLiteral("walk.txt")));
+            back_to_the_search_page();
+            // The user ticks the switch in the filter menu.
+            with_filter_menu([&](QMenu &menu) {
+                QAction *a = action(menu, orv::xt(QStringLiteral("Hidden Files ( .xy )")));
+                ASSERT_NE(a, nullptr);
+                QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(a).center());
+            });
+            on = !on;
+            ASSERT_TRUE(orvtest::waitFor([&] { return win->filter_flags.isFlag(64) == on; }));
+            win->tree()->selectFile(tree.path(), true);
+        }
+        close_window();
     }
 }
 

@@ -286,6 +286,8 @@ public:
 
 protected:
     void setup_window_appear_first_time(const QString &sSelectFile);
+    // The filter flag word the first show applies: the window's own, else the favourite filter.
+    unsigned saved_filter_flags();
     void save_window_state();
     // The folder listing's extensions, chooser and listeners.
     void setup_preview_dir();

@@ -154,7 +154,8 @@ void WinFinder::setup_panel_find()
             .arg(orv::XTools::isOrvStyleDark() ? "#57461A" : "#F3E2C6"));
     combo_not_pattern->hide();
 
-    const bool hidden = nWin->isBool(QStringLiteral("flagHiddenFiles"), true);
+    // The value the first show applies, so that tree, listing and search agree from the start.
+    const bool hidden = saved_filter_flags() & FILTER_HIDDEN_FILES;
     treeView->set_hidden_files(hidden);
     filter_flags.set_flag(FILTER_HIDDEN_FILES, hidden, false);
 
