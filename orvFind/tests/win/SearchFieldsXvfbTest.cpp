@@ -1,6 +1,6 @@
 // The search window on a laptop-sized virtual display (1366 x 768), driven with key and mouse
 // events as a user drives it over a small tree: the fields search for what was typed and come back
-// as they were left, the hidden-files switch, tree, listing and search agree.
+// as they were left, the hidden-files switch, tree, listing and search agree, day bounds.
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
@@ -430,6 +430,25 @@ TEST_F(SearchFields, HiddenFilesSwitchAgreesFromTheFirstShow)
         }
         close_window();
     }
+}
+
+// "<=" today keeps today's file, "=" today is the whole of today.
+TEST_F(SearchFields, DayBoundsInTheWindow)
+{
+    node->setUInt(QStringLiteral("filterFlags"), 0);
+    open(node);
+    show_field(Qt::Key_T, win->panelTime);
+    EXPECT_EQ(win->combo_time->currentText(), QStringLiteral("<="));
+    EXPECT_EQ(win->date1->date(), QDate::currentDate());
+    EXPECT_EQ(click_find(),
+              (QStringList {QStringLiteral("meat.txt"), QStringLiteral("notes.txt"),
+                            QStringLiteral("today.log"), QStringLiteral("walk.txt"),
+                            QStringLiteral("x.t")}));
+    back_to_the_search_page();
+    win->combo_time->setFocus();
+    QTest::keyClick(win->combo_time, Qt::Key_Down);
+    ASSERT_EQ(win->combo_time->currentText(), QStringLiteral("="));
+    EXPECT_EQ(click_find(), QStringList {QStringLiteral("today.log")});
 }
 
 } // namespace
