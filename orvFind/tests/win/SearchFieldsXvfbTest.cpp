@@ -1,6 +1,7 @@
 // The search window on a laptop-sized virtual display (1366 x 768), driven with key and mouse
 // events as a user drives it over a small tree: the fields search for what was typed and come back
-// as they were left, the hidden-files switch, tree, listing and search agree, day bounds.
+// as they were left, the hidden-files switch, tree, listing and search agree, day bounds, Ctrl+C
+// in the text preview.
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
@@ -50,6 +51,20 @@ namespace {
 using orvFinder::WinFinder;
 
 const QString dotFile = QStringLiteral(".dot.txt");
+
+// Real pointer events through the X server: a press, a move with the button held and a release.
+bool drag_on_screen(const QPoint &from, const QPoint &to)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (tool.isEmpty())
+        return false;
+    const QStringList args = {QStringLiteral("mousemove"), QString::number(from.x()),
+                              QString::number(from.y()),   QStringLiteral("mousedown"),
+                              QStringLiteral("1"),         QStringLiteral("mousemove"),
+                              QString::number(to.x()),     QString::number(to.y()),
+                              QStringLiteral("mouseup"),   QStringLiteral("1")};
+    return QProcess::execute(tool, args) == 0;
+}
 
 class SearchFields : public ::testing::Test
 {
@@ -449,6 +464,47 @@ TEST_F(SearchFields, DayBoundsInTheWindow)
     QTest::keyClick(win->combo_time, Qt::Key_Down);
     ASSERT_EQ(win->combo_time->currentText(), QStringLiteral("="));
     EXPECT_EQ(click_find(), QStringList {QStringLiteral("today.log")});
+}
+
+// A selection over two lines of the text preview goes to the clipboard whole, as "Copy Selection"
+// copies it; without a selection Ctrl+C copies the current line.
+TEST_F(SearchFields, CtrlCInTheTextPreviewCopiesTheSelection)
+{
+    node->setUInt(QStringLiteral("filterFlags"), 0);
+    set_history(node, QStringLiteral("Content"), QStringLiteral("second"));
+    open(node);
+    show_field(Qt::Key_C, win->combo_filter_content);
+    QTest::mouseClick(win->buttonFind, Qt::LeftButton);
+    ASSERT_EQ(rows_after_search(), QStringList {QStringLiteral("notes.txt")});
+    auto *preview = dynamic_cast<orv::PreviewAscii *>(
+        win->results()->previews()->preview_by_extension(QStringLiteral("txt")));
+    ASSERT_NE(preview, nullptr);
+    orv::viewText::XTextView &view = preview->get_XTextView();
+    ASSERT_TRUE(orvtest::waitFor([&] { return view.isVisible() && view.count_lines() >= 3; }));
+    QWidget *port = view.viewport();
+    const QRect first = view.visualRect(view.model()->index(0, 0));
+    const QRect second = view.visualRect(view.model()->index(1, 0));
+    // From the first character of the first line into the word "second" of the next one.
+    const int inSecond =
+        second.left() + view.fontMetrics().horizontalAdvance(QStringLiteral("secon"));
+    ASSERT_TRUE(drag_on_screen(port->mapToGlobal(QPoint(first.left() + 1, first.center().y())),
+                               port->mapToGlobal(QPoint(inSecond, second.center().y()))));
+    ASSERT_TRUE(orvtest::waitFor([&] { return view.getSelectedText(0).contains("second"); }));
+    const QString selection = view.getSelectedText(0);
+    EXPECT_TRUE(selection.startsWith(QStringLiteral("first line"))) << selection.toStdString();
+
+    QApplication::clipboard()->clear();
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), selection);
+
+    // A click behind the end of the third line clears the selection and makes that line current.
+    const QRect third = view.visualRect(view.model()->index(2, 0));
+    QTest::mouseClick(port, Qt::LeftButton, {}, QPoint(port->width() - 4, third.center().y()));
+    ASSERT_TRUE(orvtest::waitFor([&] { return !view.hasSelectedText(0); }));
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("third line"));
 }
 
 } // namespace
