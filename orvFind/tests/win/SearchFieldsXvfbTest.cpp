@@ -1,7 +1,7 @@
 // The search window on a laptop-sized virtual display (1366 x 768), driven with key and mouse
 // events as a user drives it over a small tree: the fields search for what was typed and come back
 // as they were left, the hidden-files switch, tree, listing and search agree, day bounds, Ctrl+C
-// in the text preview.
+// in the text preview, Tab out of the lists.
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
@@ -505,6 +505,40 @@ TEST_F(SearchFields, CtrlCInTheTextPreviewCopiesTheSelection)
     QApplication::clipboard()->clear();
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("third line"));
+}
+
+// Tab moves the focus out of the result table and out of the folder listing; the arrows still
+// move between the rows.
+TEST_F(SearchFields, TabLeavesTheLists)
+{
+    node->setUInt(QStringLiteral("filterFlags"), 0);
+    open(node);
+    const QStringList all = click_find();
+    ASSERT_GE(all.size(), 3);
+    QTableView *results = win->results()->table();
+    for (int pass = 0; pass < 2; ++pass) {
+        QAbstractItemView *view = pass == 0 ? static_cast<QAbstractItemView *>(results) : nullptr;
+        if (pass == 1) {
+            back_to_the_search_page();
+            win->tree()->selectFile(tree.file(QStringLiteral("walk.txt")), true);
+            win->tree()->selectFile(tree.path(), true);
+            listing_names(false);
+            view = listing();
+        }
+        SCOPED_TRACE(pass == 0 ? "result table" : "folder listing");
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(orvtest::waitFor([&] { return view->isVisible(); }));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(0, 1)).center());
+        ASSERT_TRUE(orvtest::waitFor([&] { return view->hasFocus(); }));
+        QTest::keyClick(view, Qt::Key_Down);
+        EXPECT_EQ(view->currentIndex().row(), 1) << "the arrows move between the rows";
+        QTest::keyClick(view, Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        EXPECT_NE(focus, view);
+        EXPECT_FALSE(focus && view->isAncestorOf(focus));
+        EXPECT_EQ(view->currentIndex().row(), 1);
+    }
 }
 
 } // namespace
