@@ -1,7 +1,8 @@
 // The search window on a laptop-sized virtual display (1366 x 768), driven with key and mouse
 // events as a user drives it over a small tree: the fields search for what was typed and come back
 // as they were left, the hidden-files switch, tree, listing and search agree, day bounds, Ctrl+C
-// in the text preview, Tab out of the lists.
+// in the text preview, Tab out of the lists, and the window's size; its picture at 1024 x 600
+// goes to build/artifacts/laptop-window.png.
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
@@ -539,6 +540,64 @@ TEST_F(SearchFields, TabLeavesTheLists)
         EXPECT_FALSE(focus && view->isAncestorOf(focus));
         EXPECT_EQ(view->currentIndex().row(), 1);
     }
+}
+
+// On a 1366 x 768 screen the window's minimum is at most 1024 x 600 with every filter row and
+// both fields of the range operators shown, and no shown row makes it taller than the screen.
+TEST_F(SearchFields, WindowFitsALaptopScreen)
+{
+    winFinderConfig.flagStatusBar = true;
+    node->setUInt(QStringLiteral("filterFlags"), 0);
+    open(node);
+    const QRect screen = win->screen()->availableGeometry();
+    ASSERT_EQ(win->screen()->geometry().size(), QSize(1366, 768));
+    auto fits = [&] {
+        const QRect frame = win->frameGeometry();
+        EXPECT_LE(frame.height(), screen.height());
+        const QPoint bottom = win->statusBar->mapToGlobal(QPoint(0, win->statusBar->height() - 1));
+        EXPECT_LE(bottom.y(), screen.bottom()) << "the bottom bar stays on the screen";
+    };
+    fits();
+    for (int k : {Qt::Key_P, Qt::Key_N, Qt::Key_T, Qt::Key_S, Qt::Key_C}) {
+        SCOPED_TRACE(QKeySequence(k).toString().toStdString());
+        key(k, Qt::AltModifier);
+        orvtest::spin(50);
+        fits();
+    }
+    win->combo_time->select(3);
+    win->combo_size->select(3);
+    orvtest::spin(50);
+    fits();
+    const QSize minimum = win->minimumSizeHint().expandedTo(win->minimumSize());
+    EXPECT_LE(minimum.width(), 1024);
+    EXPECT_LE(minimum.height(), 600);
+
+    win->resize(1024, 600);
+    ASSERT_TRUE(orvtest::waitFor([&] { return win->size() == QSize(1024, 600); }))
+        << win->width() << " x " << win->height();
+    fits();
+    const std::vector<QWidget *> fields = {win->combo_pattern,
+                                           win->combo_not_pattern,
+                                           win->combo_time,
+                                           win->date1,
+                                           win->date2,
+                                           win->combo_size,
+                                           win->editSize1,
+                                           win->editSize2,
+                                           win->combo_filter_content,
+                                           win->combo_scope,
+                                           win->buttonFind};
+    for (QWidget *w : fields) {
+        SCOPED_TRACE(w->metaObject()->className());
+        EXPECT_TRUE(w->isVisible());
+        // Wide enough for an icon or a few characters, and inside the window.
+        EXPECT_GE(w->width(), 16);
+        EXPECT_GT(w->height(), 10);
+        EXPECT_TRUE(win->rect().contains(QRect(w->mapTo(win, QPoint(0, 0)), w->size())));
+    }
+    const QString artifacts = QStringLiteral(ORV_ARTIFACTS_DIR);
+    QDir().mkpath(artifacts);
+    EXPECT_TRUE(win->grab().save(artifacts + QStringLiteral("/laptop-window.png")));
 }
 
 } // namespace

@@ -280,6 +280,7 @@ void WinFinder::setUp(const QString &sSelectFile)
     update_tree_background();
     setUp_shift_control();
     history.update_state();
+    limit_minimum_size();
 }
 
 void WinFinder::setup_window_appear_first_time(const QString &sSelectFile)

@@ -160,6 +160,8 @@ void WinFinder::setup_panel_find()
     filter_flags.set_flag(FILTER_HIDDEN_FILES, hidden, false);
 
     panelTime = row->createPanelHorizontal(false);
+    // No margins: the row stays as low as its fields.
+    panelTime->setMargins(0, 0, 0, 0);
     combo_time = panelTime->create<orv::XTypedComboBox<unsigned>>();
     combo_time->add_item(1, QStringLiteral("<="))
         ->add_item(2, QStringLiteral("="))
@@ -184,6 +186,7 @@ void WinFinder::setup_panel_find()
     panelTime->hide();
 
     panelSize = row->createPanelHorizontal(false);
+    panelSize->setMargins(0, 0, 0, 0);
     combo_size = panelSize->create<orv::XTypedComboBox<unsigned>>();
     combo_size->add_item(1, QStringLiteral("<="))
         ->add_item(2, QStringLiteral("="))
