@@ -1,5 +1,6 @@
 #!/bin/sh
-# Runs a test program on a virtual X display (xvfb-run, Debian package xvfb, with xauth). Listing
+# Runs a test program on a virtual X display (xvfb-run, Debian package xvfb, with xauth), its
+# screen 1600x1000x24 unless ORV_XVFB_SCREEN names another. Listing
 # GoogleTest cases needs no display. Without xvfb-run the program runs offscreen, where tests that
 # need a display skip or fail as they decide.
 for arg in "$@"; do
@@ -11,4 +12,4 @@ if ! command -v xvfb-run > /dev/null 2>&1; then
     echo "xvfb-test: xvfb-run not found, running without a display" >&2
     QT_QPA_PLATFORM=offscreen exec "$@"
 fi
-QT_QPA_PLATFORM=xcb exec xvfb-run -a -s "-screen 0 1600x1000x24" "$@"
+QT_QPA_PLATFORM=xcb exec xvfb-run -a -s "-screen 0 ${ORV_XVFB_SCREEN:-1600x1000x24}" "$@"

@@ -1,9 +1,11 @@
 #include "QtPrinters.h"
+#include "TestDir.h"
 
 #include "gui/win/FilterDescription.h"
 #include "gui/win/FilterFromGui.h"
 
 #include <QDateTime>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -45,10 +47,96 @@ TEST(FilterFromGui, YearCoversTheWholeYearAsBetween)
     in.date2 = QDate(2020, 7, 1);
     const XFileFilter b = build_filter(in).filter.fileFilter;
     EXPECT_EQ(b.time1, ms(2020, 6, 15));
-    EXPECT_EQ(b.time2, ms(2020, 7, 1));
+    EXPECT_EQ(b.time2, ms(2020, 7, 2) - 1) << "the second day is inside";
 
     in.time_mode = XFileFilter::NO_AREA;
     EXPECT_FALSE(build_filter(in).filter.fileFilter.has_time_filter());
+}
+
+// Files dated around one day and sized around one bound, against the panel's operators: every
+// bound the user picks is inside.
+TEST(FilterFromGui, DateAndSizeBoundsIncludeTheirEnds)
+{
+    orvtest::TestDir dir;
+    const QDate day(2021, 3, 10);
+    struct Dated
+    {
+        const char *name;
+        QDateTime when;
+    };
+    const Dated dated[] = {
+        {"before", QDateTime(day.addDays(-1), QTime(23, 59, 59, 999))},
+        {"midnight", QDateTime(day, QTime(0, 0))},
+        {"noon", QDateTime(day, QTime(12, 0))},
+        {"last", QDateTime(day, QTime(23, 59, 59, 999))},
+        {"after", QDateTime(day.addDays(1), QTime(0, 0))},
+    };
+    std::vector<QFileInfo> files;
+    for (const Dated &d : dated) {
+        const QString path = dir.createFile(QString::fromUtf8(d.name), "x");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(d.when, QFileDevice::FileModificationTime));
+        f.close();
+        files.emplace_back(path);
+    }
+    struct TimeCase
+    {
+        unsigned mode;
+        QDate first, second;
+        QStringList passes;
+    };
+    const TimeCase times[] = {
+        // "<=" a day: up to its last millisecond.
+        {XFileFilter::BEFORE, day, {}, {"before", "midnight", "noon", "last"}},
+        // "=" a day: the whole day, not the millisecond of its midnight.
+        {XFileFilter::EQUAL, day, {}, {"midnight", "noon", "last"}},
+        // ">=" a day: from its midnight on.
+        {XFileFilter::AFTER, day, {}, {"midnight", "noon", "last", "after"}},
+        // ">.<" from the day before to the day: both days whole.
+        {XFileFilter::BETWEEN, day.addDays(-1), day, {"before", "midnight", "noon", "last"}},
+        {XFileFilter::BETWEEN, day, day, {"midnight", "noon", "last"}},
+    };
+    for (const TimeCase &c : times) {
+        SCOPED_TRACE(XFileFilter::area_to_String(XFileFilter::Area(c.mode)).toStdString() + " "
+                     + c.first.toString().toStdString());
+        FilterInput in;
+        in.flags = orvFinder::FILTER_TIME;
+        in.time_mode = c.mode;
+        in.date1 = c.first;
+        in.date2 = c.second;
+        const XFileFilter f = build_filter(in).filter.fileFilter;
+        QStringList passed;
+        for (const QFileInfo &file : files)
+            if (f.match(file))
+                passed << file.fileName();
+        EXPECT_EQ(passed, c.passes);
+    }
+
+    const QFileInfo small(dir.createFile("99", QByteArray(99, 'x')));
+    const QFileInfo bound(dir.createFile("100", QByteArray(100, 'x')));
+    const QFileInfo big(dir.createFile("101", QByteArray(101, 'x')));
+    struct SizeCase
+    {
+        unsigned mode;
+        const char *first, *second;
+        bool small, bound, big;
+    };
+    const SizeCase sizes[] = {
+        {XFileFilter::BEFORE, "100", "", true, true, false},
+        {XFileFilter::EQUAL, "100", "", false, true, false},
+        {XFileFilter::AFTER, "100", "", false, true, true},
+        {XFileFilter::BETWEEN, "99", "100", true, true, false},
+        {XFileFilter::AFTER, "0", "", true, true, true},
+    };
+    for (const SizeCase &c : sizes) {
+        SCOPED_TRACE(XFileFilter::area_to_String(XFileFilter::Area(c.mode)).toStdString() + " "
+                     + c.first);
+        const XFileFilter f = build_filter(sized(c.mode, c.first, c.second)).filter.fileFilter;
+        EXPECT_EQ(f.match(small), c.small);
+        EXPECT_EQ(f.match(bound), c.bound);
+        EXPECT_EQ(f.match(big), c.big);
+    }
 }
 
 TEST(FilterFromGui, SizesInSixtyFourBits)

@@ -73,8 +73,9 @@ TEST(XFileFilter, SizeTimeAndTextTests)
         bool passes;
     };
     const SizeCase sizes[] = {
-        {XFileFilter::BEFORE, 100, 0, false}, {XFileFilter::BEFORE, 101, 0, true},
-        {XFileFilter::AFTER, 100, 0, false},  {XFileFilter::AFTER, 99, 0, true},
+        // "<=" and ">=": the bound itself is inside.
+        {XFileFilter::BEFORE, 100, 0, true},  {XFileFilter::BEFORE, 99, 0, false},
+        {XFileFilter::AFTER, 100, 0, true},   {XFileFilter::AFTER, 101, 0, false},
         {XFileFilter::EQUAL, 100, 0, true},   {XFileFilter::BETWEEN, 100, 100, true},
         {XFileFilter::BETWEEN, 0, 99, false}, {XFileFilter::MARK, 1, 2, true},
         {XFileFilter::Area(42), 1, 2, true},

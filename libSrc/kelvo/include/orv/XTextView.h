@@ -110,6 +110,7 @@ protected:
     void set_string(const QString &text) override;
     QString get_string() const override;
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
     void on_mouse_press(const XMouseEvent &e);
     void on_mouse_drag(const XMouseEvent &e);

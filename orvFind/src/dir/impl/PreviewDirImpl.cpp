@@ -136,6 +136,8 @@ void PreviewDir::Impl::ini(AbstractPreviewDir *owner)
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->setDefaultSectionSize(22);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab moves the focus on; the arrows move between the cells.
+    table->setTabKeyNavigation(false);
 
     QObject::connect(table, &QTableWidget::itemSelectionChanged, &guard,
                      [this] { on_selection_changed(); });

@@ -78,6 +78,8 @@ void PanelResults::setup()
     tableResult = new orv::XTableViewClassic();
     tableResult->set_args(true, orv::XGrowableYes);
     tableResult->setObjectName(QStringLiteral("tableResult"));
+    // Tab moves the focus on; the arrows move between the rows.
+    tableResult->setTabKeyNavigation(false);
 
     containerPreviews = new XContainerPreviews();
     if (!containerPreviews)

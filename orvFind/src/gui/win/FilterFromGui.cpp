@@ -20,6 +20,13 @@ quint64 midnight_ms(const QDate &d)
     return ms < 0 ? 0 : quint64(ms);
 }
 
+// The last millisecond of the day: a bound that includes the whole day.
+quint64 day_end_ms(const QDate &d)
+{
+    const quint64 next = midnight_ms(d.addDays(1));
+    return next == 0 ? 0 : next - 1;
+}
+
 void time_filter(const FilterInput &in, XFileFilter &f)
 {
     const unsigned mode = in.time_mode;
@@ -33,7 +40,13 @@ void time_filter(const FilterInput &in, XFileFilter &f)
         f.time2 = midnight_ms(QDate(year + 1, 1, 1)) - 1000;
         f.timeArea = XFileFilter::BETWEEN;
     } else if (mode == XFileFilter::BETWEEN) {
-        f.time2 = midnight_ms(in.date2);
+        f.time2 = day_end_ms(in.date2);
+    } else if (mode == XFileFilter::BEFORE) {
+        f.time1 = day_end_ms(in.date1);
+    } else if (mode == XFileFilter::EQUAL) {
+        // A day, not the millisecond of its midnight.
+        f.time2 = day_end_ms(in.date1);
+        f.timeArea = XFileFilter::BETWEEN;
     }
 }
 

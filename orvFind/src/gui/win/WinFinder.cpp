@@ -280,6 +280,7 @@ void WinFinder::setUp(const QString &sSelectFile)
     update_tree_background();
     setUp_shift_control();
     history.update_state();
+    limit_minimum_size();
 }
 
 void WinFinder::setup_window_appear_first_time(const QString &sSelectFile)
@@ -288,10 +289,13 @@ void WinFinder::setup_window_appear_first_time(const QString &sSelectFile)
         treeView->selectFile(sSelectFile, true);
     else
         treeView->expandRoot();
-    orv::XNode *nWin = getNodeWin();
-    filter_flags.set_flags(nWin->getUInt(QStringLiteral("filterFlags"), winFinderConfig.filterBits),
-                           true);
+    filter_flags.set_flags(saved_filter_flags(), true);
     update_tree_background();
+}
+
+unsigned WinFinder::saved_filter_flags()
+{
+    return getNodeWin()->getUInt(QStringLiteral("filterFlags"), winFinderConfig.filterBits);
 }
 
 void WinFinder::save_window_state()
@@ -437,17 +441,18 @@ void WinFinder::on_double_click_file(const QFileInfo &file)
 void WinFinder::on_hidden_files(bool show)
 {
     orv::Logger::logFormatted<orv::DEBUG>("WinFinder::on_hidden_files, flag:$", show);
-    orv::XNode *nWin = getNodeWin();
-    const bool old = nWin->isBool(QStringLiteral("flagHiddenFiles"), false);
-    nWin->setBool(QStringLiteral("flagHiddenFiles"), show);
-    if (old == show)
-        return;
-    if (PreviewDir *dir = current_preview_dir()) {
+    getNodeWin()->setBool(QStringLiteral("flagHiddenFiles"), show);
+    // Each view follows the switch whenever it differs, whatever was stored before: the search
+    // lists dot files by the tree's setting.
+    PreviewDir *dir = current_preview_dir();
+    if (dir && dir->is_hidden_files() != show) {
         dir->set_hidden_files(show);
         dir->refresh();
     }
-    treeView->set_hidden_files(show);
-    treeView->invalidateModel();
+    if (treeView->is_hidden_files() != show) {
+        treeView->set_hidden_files(show);
+        treeView->invalidateModel();
+    }
 }
 
 void WinFinder::set_find_text(const QString &text)

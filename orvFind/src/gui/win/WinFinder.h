@@ -297,9 +297,13 @@ public:
 
 protected:
     void setup_window_appear_first_time(const QString &sSelectFile);
+    // The filter flag word the first show applies: the window's own, else the favourite filter.
+    unsigned saved_filter_flags();
     void save_window_state();
     // The folder listing's extensions, chooser and listeners.
     void setup_preview_dir();
+    // Lowers the window's minimum to what its areas and status line need, once all are built.
+    void limit_minimum_size();
     // A folder the tree has read: the listing of the folder shown is read again.
     void on_directory_loaded(const QString &folder);
     orv::XSplitter *splitter = nullptr;

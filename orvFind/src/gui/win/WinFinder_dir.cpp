@@ -4,6 +4,7 @@
 #include "dir/PreviewDir.h"
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/previews/XContainerPreviews.h"
+#include "gui/win/FilterDescription.h"
 
 #include <orv/FailureChecks.h>
 #include <orv/Logger.h>
@@ -32,7 +33,7 @@ void WinFinder::setup_preview_dir()
     if (!dir)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("previewDir == NULL"));
     dir->set_text_extensions(winFinderConfig.textFileExtensions);
-    dir->set_hidden_files(getNodeWin()->isBool(QStringLiteral("flagHiddenFiles"), false));
+    dir->set_hidden_files(saved_filter_flags() & FILTER_HIDDEN_FILES);
     if (ContextPreviews *chooser = dir->context_previews())
         contexts.push_back(chooser);
 

@@ -48,6 +48,9 @@ orv::XComboBox *pattern_combo(orv::XPanel *panel, WinFinder *win, const QString 
 {
     auto *combo = panel->add(new orv::XComboBox(), true);
     combo->setEditable(true);
+    // No completion while typing: Return searches for exactly the typed text, and the history
+    // stays in the drop-down list.
+    combo->setCompleter(nullptr);
     combo->setInsertPolicy(QComboBox::NoInsert);
     if (!tip.isEmpty())
         combo->setToolTip(orv::xt(tip));
@@ -62,6 +65,10 @@ void restore_combo(orv::XNode *node, QComboBox *combo)
     auto *x = static_cast<orv::XComboBox *>(combo);
     x->set_data(node->get_string_array(QStringLiteral("pattern")), false);
     x->setCurrentIndex(node->getInt(QStringLiteral("currIndex"), 0), true);
+    // The text as it was left, also when it is no history item or empty.
+    const QString text = QStringLiteral("currText");
+    if (x->isEditable() && node->hasAttribute(text))
+        x->setEditText(node->getString(text, QString()));
 }
 
 void save_combo(orv::XNode *node, QComboBox *combo)
@@ -69,6 +76,8 @@ void save_combo(orv::XNode *node, QComboBox *combo)
     auto *x = static_cast<orv::XComboBox *>(combo);
     node->set_string_array(QStringLiteral("pattern"), x->get_string_items());
     node->setInt(QStringLiteral("currIndex"), x->currentIndex());
+    if (x->isEditable())
+        node->setString(QStringLiteral("currText"), x->currentText());
 }
 
 } // namespace
@@ -146,11 +155,14 @@ void WinFinder::setup_panel_find()
             .arg(orv::XTools::isOrvStyleDark() ? "#57461A" : "#F3E2C6"));
     combo_not_pattern->hide();
 
-    const bool hidden = nWin->isBool(QStringLiteral("flagHiddenFiles"), true);
+    // The value the first show applies, so that tree, listing and search agree from the start.
+    const bool hidden = saved_filter_flags() & FILTER_HIDDEN_FILES;
     treeView->set_hidden_files(hidden);
     filter_flags.set_flag(FILTER_HIDDEN_FILES, hidden, false);
 
     panelTime = row->createPanelHorizontal(false);
+    // No margins: the row stays as low as its fields.
+    panelTime->setMargins(0, 0, 0, 0);
     combo_time = panelTime->create<orv::XTypedComboBox<unsigned>>();
     combo_time->add_item(1, QStringLiteral("<="))
         ->add_item(2, QStringLiteral("="))
@@ -175,6 +187,7 @@ void WinFinder::setup_panel_find()
     panelTime->hide();
 
     panelSize = row->createPanelHorizontal(false);
+    panelSize->setMargins(0, 0, 0, 0);
     combo_size = panelSize->create<orv::XTypedComboBox<unsigned>>();
     combo_size->add_item(1, QStringLiteral("<="))
         ->add_item(2, QStringLiteral("="))

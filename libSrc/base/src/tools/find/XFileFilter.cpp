@@ -74,8 +74,9 @@ bool XFileFilter::match(const QFileInfo &file) const
     if (sizeArea != NO_AREA) {
         const quint64 size = quint64(qMax<qint64>(0, file.size()));
         switch (sizeArea) {
+        // Bounds count as inside, as they do for times.
         case BEFORE:
-            if (!(size < size1))
+            if (!(size <= size1))
                 return false;
             break;
         case EQUAL:
@@ -87,7 +88,7 @@ bool XFileFilter::match(const QFileInfo &file) const
                 return false;
             break;
         case AFTER:
-            if (!(size > size1))
+            if (!(size >= size1))
                 return false;
             break;
         default:

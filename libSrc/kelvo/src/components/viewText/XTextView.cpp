@@ -19,6 +19,7 @@
 #include <orv/XTools.h>
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QThreadPool>
@@ -691,6 +692,18 @@ void XTextView::paintEvent(QPaintEvent *event)
 {
     renderer.beginPaint();
     XUniformListView::paintEvent(event);
+}
+
+void XTextView::keyPressEvent(QKeyEvent *event)
+{
+    // The item view's own copy takes the current row only: a selection is copied as the context
+    // menu copies it.
+    if (event->matches(QKeySequence::Copy) && hasSelectedText(0)) {
+        XClipboard::setText(getSelectedText(0));
+        event->accept();
+        return;
+    }
+    XUniformListView::keyPressEvent(event);
 }
 
 } // namespace orv::viewText
