@@ -41,7 +41,7 @@ TEST(FilterFromGui, YearCoversTheWholeYearAsBetween)
     const XFileFilter f = build_filter(in).filter.fileFilter;
     EXPECT_EQ(f.timeArea, XFileFilter::BETWEEN);
     EXPECT_EQ(f.time1, ms(2020, 1, 1));
-    EXPECT_EQ(f.time2, ms(2021, 1, 1) - 1000);
+    EXPECT_EQ(f.time2, ms(2021, 1, 1) - 1) << "the year's last second is inside";
 
     in.time_mode = XFileFilter::BETWEEN;
     in.date2 = QDate(2020, 7, 1);

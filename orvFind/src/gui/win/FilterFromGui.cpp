@@ -37,7 +37,7 @@ void time_filter(const FilterInput &in, XFileFilter &f)
     if (mode == XFileFilter::MARK) {
         const int year = in.date1.year();
         f.time1 = midnight_ms(QDate(year, 1, 1));
-        f.time2 = midnight_ms(QDate(year + 1, 1, 1)) - 1000;
+        f.time2 = day_end_ms(QDate(year, 12, 31));
         f.timeArea = XFileFilter::BETWEEN;
     } else if (mode == XFileFilter::BETWEEN) {
         f.time2 = day_end_ms(in.date2);
