@@ -46,7 +46,7 @@ void runControl(const std::function<void(XDiaOrvControl &)> &drive)
 TEST_F(OrvControlTest, CancelChangesNeitherMaskNorFilter)
 {
     orv::Logger::getLogger().setLogLevelMask(0x1FFE);
-    orv::KernelGUI &kernel = orvtest::windowsKernel();
+    orv::KernelGUI &kernel = orvtest::testKernel();
     const bool whiteBefore = kernel.event_filter().get_what_you_see().flagWhiteList.load();
     runControl([](XDiaOrvControl &d) {
         for (orv::PanelLogger::LevelBox &b : d.panelLogger->boxes) {
@@ -82,14 +82,14 @@ TEST_F(OrvControlTest, OkWithoutBoxesSetsMaskZero)
         d.accept();
     });
     EXPECT_EQ(orv::Logger::getLogger().getLogLevelMask(), 0u);
-    orv::XNode *loggerNode = orvtest::windowsKernel().getNodeLogger();
+    orv::XNode *loggerNode = orvtest::testKernel().getNodeLogger();
     ASSERT_NE(loggerNode, nullptr);
     EXPECT_EQ(loggerNode->getUInt(QStringLiteral("BitMask"), 99), 0u);
-    const orv::XFilterQEvents f = orvtest::windowsKernel().event_filter().get_what_you_see();
+    const orv::XFilterQEvents f = orvtest::testKernel().event_filter().get_what_you_see();
     EXPECT_FALSE(f.flagWhiteList.load());
     EXPECT_EQ(f.TypeQEvents.size(), orv::XTools::qevent_map_info().size());
     EXPECT_NE(loggerNode->getTypedChildren(QStringLiteral("QEventsDebug")).size(), 0u);
-    orvtest::windowsKernel().event_filter().set_what_you_see(orv::XFilterQEvents());
+    orvtest::testKernel().event_filter().set_what_you_see(orv::XFilterQEvents());
     // Nothing changed that needs a restart: no question.
     EXPECT_EQ(orv::XBox::scriptedBoxes().size(), 0);
 }
