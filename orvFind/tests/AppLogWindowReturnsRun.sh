@@ -12,25 +12,26 @@ here=$(dirname "$0")
 . "$here/FirstMessageClose.sh"
 use_scratch_home "$home"
 
+# Says why the run failed, ends the program and shows its output ($2); the run ends with 1.
+fail() {
+    echo "AppLogWindowReturnsRun: $1" >&2
+    kill "$pid" 2> /dev/null
+    [ -n "$2" ] && cat "$2" >&2
+    exit 1
+}
+
 # Starts the program and sets $pid and $win (its main window); $1 names the output file.
 start_program() {
     "$program" app > "$1" 2>&1 &
     pid=$!
-    close_first_message || { kill "$pid" 2> /dev/null; return 1; }
+    close_first_message || fail "the first-start message stayed" ""
     win=$(timeout 150 xdotool search --sync --onlyvisible --name "Orvane Vireve|^OV " | head -n 1)
-    if [ -z "$win" ]; then
-        echo "AppLogWindowReturnsRun: no main window appeared" >&2
-        kill "$pid" 2> /dev/null
-        cat "$1" >&2
-        return 1
-    fi
+    [ -n "$win" ] || fail "no main window appeared" "$1"
 }
 
-start_program "$home/out1.txt" || exit 1
+start_program "$home/out1.txt"
 if xdotool search --onlyvisible --name "Orv Logger" > /dev/null 2>&1; then
-    echo "AppLogWindowReturnsRun: the log window was open before it was asked for" >&2
-    kill "$pid" 2> /dev/null
-    exit 1
+    fail "the log window was open before it was asked for" ""
 fi
 # Ctrl+L toggles the log window; a key before the window has the focus is lost: press again.
 log=""
@@ -41,12 +42,7 @@ for attempt in 1 2 3; do
     log=$(timeout 20 xdotool search --sync --onlyvisible --name "Orv Logger" | head -n 1)
     [ -n "$log" ] && break
 done
-if [ -z "$log" ]; then
-    echo "AppLogWindowReturnsRun: Ctrl+L opened no log window" >&2
-    kill "$pid" 2> /dev/null
-    cat "$home/out1.txt" >&2
-    exit 1
-fi
+[ -n "$log" ] || fail "Ctrl+L opened no log window" "$home/out1.txt"
 quit_with_ctrl_q AppLogWindowReturnsRun "$win" "$pid" "$home/out1.txt" || exit 1
 config=$(find "$home" -name '*-config.xml' | head -n 1)
 if [ -z "$config" ] || ! grep -q '<LogWindow[^>]*visible="true"' "$config"; then
@@ -55,13 +51,8 @@ if [ -z "$config" ] || ! grep -q '<LogWindow[^>]*visible="true"' "$config"; then
     exit 1
 fi
 
-start_program "$home/out2.txt" || exit 1
+start_program "$home/out2.txt"
 log=$(timeout 30 xdotool search --sync --onlyvisible --name "Orv Logger" | head -n 1)
-if [ -z "$log" ]; then
-    echo "AppLogWindowReturnsRun: the log window did not come back at the next start" >&2
-    kill "$pid" 2> /dev/null
-    cat "$home/out2.txt" >&2
-    exit 1
-fi
+[ -n "$log" ] || fail "the log window did not come back at the next start" "$home/out2.txt"
 quit_with_ctrl_q AppLogWindowReturnsRun "$win" "$pid" "$home/out2.txt" || exit 1
 echo "AppLogWindowReturnsRun: the log window opened with Ctrl+L came back at the next start"
