@@ -1,7 +1,7 @@
 #!/bin/sh
 # The real program with its tool windows: a first run writes the configuration, which is then
 # marked to open the log and statistics windows; the second run must show the log window beside
-# the main window, end with Ctrl+Q and code 0, and write both windows' state back.
+# the main window, end with Ctrl+Q and code 0, and write both windows' state back, still open.
 # Arguments: the program, a scratch folder for the user's folders.
 set -u
 program="$1"
@@ -28,10 +28,12 @@ if [ -z "$win" ] || [ -z "$log" ]; then
 fi
 quit_with_ctrl_q AppToolWindowsRun "$win" "$pid" "$home/out2.txt" || exit 1
 # The statistics window wrote its refresh mode when it was built; the log window its bounds and
-# level filter. Ctrl+Q closes the tool windows too, so their visibility is the program's choice.
+# level filter. Both were open when Ctrl+Q came, so both are recorded open for the next start.
 if ! grep -q '<XStatsWindow[^>]*modeRefresh=' "$config" \
     || ! grep -q '<AppenderGUI[^>]*logFilter=' "$config" \
-    || grep -q '<LogWindow[^>]*bounds="0,0,0,0"' "$config"; then
+    || grep -q '<LogWindow[^>]*bounds="0,0,0,0"' "$config" \
+    || ! grep -q '<LogWindow[^>]*visible="true"' "$config" \
+    || ! grep -q '<XStatsWindow[^>]*visible="true"' "$config"; then
     echo "AppToolWindowsRun: the tool windows' state was not written back" >&2
     grep -n "XStatsWindow\|LogWindow\|AppenderGUI" "$config" >&2
     exit 1

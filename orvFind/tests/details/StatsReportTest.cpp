@@ -217,10 +217,13 @@ TEST(StatsReport, PageStartAndFileBlock)
         "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n<html>\n<head>\n"));
     EXPECT_TRUE(page.contains("<title>Statistics</title>\n"));
     EXPECT_TRUE(page.contains("<body style=\"background-color:#dedede;color:#000000;\">\n"));
-    EXPECT_TRUE(page.contains("<h2>\"" + QFileInfo(path).absoluteFilePath() + "\"</h2>"));
-    EXPECT_TRUE(page.contains("Size:</td><td>4 bytes  ~0.00 KB</td>")) << page.toStdString();
-    EXPECT_TRUE(page.contains("Timestamp:</td><td>"
-                              + QFileInfo(path).lastModified().toString("yyyy/MM/dd - hh:mm")));
+    // The file block is one run of tags, without line breaks, right before the rule.
+    const QString td = "<td style=\"padding-right:20px;padding-left:20px;\">";
+    const QString block = "<h2>\"" + QFileInfo(path).absoluteFilePath() + "\"</h2><h3><table><tr>"
+        + td + "Timestamp:</td><td>" + QFileInfo(path).lastModified().toString("yyyy/MM/dd - hh:mm")
+        + "</td></tr><tr>" + td + "Size:</td><td>4 bytes  ~0.00 KB</td></tr></table></h3>";
+    EXPECT_EQ(StatsReport::file_html(QFileInfo(path)).toStdString(), block.toStdString());
+    EXPECT_TRUE(page.contains(block + "<hr/>\n")) << page.toStdString();
 }
 
 // A line longer than a piece is counted piece by piece and still counts as one line; a word

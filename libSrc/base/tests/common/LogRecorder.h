@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,24 +77,41 @@ inline LogRecorder *startRecording(unsigned mask = 0x1FFE)
     return recorder;
 }
 
-// Starts the logger with a recorder as its only output; stop() ends the logger and gives the
-// texts that reached it under a prefix, in order.
+// Starts the logger with a recorder as its only output; stop() ends the logger, takes the
+// recorder back from it and gives the texts that reached it under a prefix, in order. The
+// recorder stays readable after stop() and is freed with the capture.
 class LogCapture
 {
 public:
-    LogCapture() { started = startLoggerWith(recorder); }
+    LogCapture() { started = startLoggerWith(recorder.get()); }
+    ~LogCapture() { release(); }
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
 
     std::vector<std::string> stop(const QString &prefix = QString())
     {
-        orv::Logger::quit();
+        release();
         std::vector<std::string> texts;
         for (const LogRecorder::Line &l : recorder->withPrefix(prefix))
             texts.push_back(l.text.toStdString());
         return texts;
     }
 
-    LogRecorder *recorder = new LogRecorder; // the logger keeps its outputs for the process
+    const std::unique_ptr<LogRecorder> recorder = std::make_unique<LogRecorder>();
     bool started = false;
+
+private:
+    // Once the consumer has ended at the quit marker nothing writes to the recorder any more.
+    void release()
+    {
+        if (released)
+            return;
+        released = true;
+        orv::Logger::quit();
+        orv::Logger::getLogger().removeAppender(recorder.get());
+    }
+
+    bool released = false;
 };
 
 // A message that counts its destruction, to see when the logger frees it.

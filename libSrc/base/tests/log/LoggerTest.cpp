@@ -482,3 +482,20 @@ TEST(Logger, MessagesWithMemory)
     EXPECT_EQ(moved->getAttachment()->getSize(), 10);
     EXPECT_EQ(copied->getAttachment()->getSize(), 4);
 }
+
+// The test capture hands its recorder to the logger only while it records: stop() takes it back,
+// so captures one after the other in one test leave no output of theirs behind.
+TEST(Logger, EachCaptureTakesItsRecorderBack)
+{
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        orvtest::LogCapture log;
+        orv::Logger::logFormatted<orv::INFO>("capture $", i);
+        const std::vector<std::string> lines = log.stop("capture");
+        if (i == 0) {
+            EXPECT_EQ(lines, std::vector<std::string> {"capture 0"});
+        }
+        EXPECT_FALSE(orv::Logger::getLogger().removeAppender(log.recorder.get()))
+            << "no longer among the logger's outputs";
+    }
+}

@@ -89,3 +89,23 @@ protected:
 };
 
 } // namespace orv
+
+// Inside the class of a widget that mixes in XDropperFiles: Qt's four drag and drop handlers,
+// each handing its event on to the mix-in.
+#define ORV_DROPPER_FILES_EVENTS \
+    void dragEnterEvent(QDragEnterEvent *event) override \
+    { \
+        this->x_dragEnterEvent(event); \
+    } \
+    void dragMoveEvent(QDragMoveEvent *event) override \
+    { \
+        this->x_dragMoveEvent(event); \
+    } \
+    void dragLeaveEvent(QDragLeaveEvent *event) override \
+    { \
+        this->x_dragLeaveEvent(event); \
+    } \
+    void dropEvent(QDropEvent *event) override \
+    { \
+        this->x_dropEvent(event); \
+    }

@@ -56,10 +56,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragLeaveEvent(QDragLeaveEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
+    ORV_DROPPER_FILES_EVENTS
 
 private:
     bool flagShortcutsDisabled = false;

@@ -48,10 +48,7 @@ public:
 protected:
     bool event(QEvent *event) override;
     // All four, so that every step of a drag is a copy.
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dragLeaveEvent(QDragLeaveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
+    ORV_DROPPER_FILES_EVENTS
 };
 
 } // namespace orv

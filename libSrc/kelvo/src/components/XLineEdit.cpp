@@ -69,24 +69,4 @@ bool XLineEdit::event(QEvent *event)
     return QLineEdit::event(event);
 }
 
-void XLineEdit::dragEnterEvent(QDragEnterEvent *event)
-{
-    x_dragEnterEvent(event);
-}
-
-void XLineEdit::dragLeaveEvent(QDragLeaveEvent *event)
-{
-    x_dragLeaveEvent(event);
-}
-
-void XLineEdit::dragMoveEvent(QDragMoveEvent *event)
-{
-    x_dragMoveEvent(event);
-}
-
-void XLineEdit::dropEvent(QDropEvent *event)
-{
-    x_dropEvent(event);
-}
-
 } // namespace orv

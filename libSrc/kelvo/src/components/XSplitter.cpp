@@ -140,7 +140,9 @@ void XSplitter::walkWidgetHierarchy(unsigned depth, std::function<bool(QWidget *
         QWidget *pane = widget(i);
         if (fn(pane, depth))
             return;
-        if (auto *inner = qobject_cast<XSplitter *>(pane))
+        if (auto *panel = qobject_cast<XPanel *>(pane))
+            panel->walkWidgetHierarchy(depth + 1, fn, maxDepth);
+        else if (auto *inner = qobject_cast<XSplitter *>(pane))
             inner->walkWidgetHierarchy(depth + 1, fn, maxDepth);
     }
 }

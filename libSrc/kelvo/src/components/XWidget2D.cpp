@@ -52,24 +52,4 @@ bool XWidget2D::event(QEvent *event)
     return QWidget::event(event);
 }
 
-void XWidget2D::dragEnterEvent(QDragEnterEvent *event)
-{
-    x_dragEnterEvent(event);
-}
-
-void XWidget2D::dragMoveEvent(QDragMoveEvent *event)
-{
-    x_dragMoveEvent(event);
-}
-
-void XWidget2D::dragLeaveEvent(QDragLeaveEvent *event)
-{
-    x_dragLeaveEvent(event);
-}
-
-void XWidget2D::dropEvent(QDropEvent *event)
-{
-    x_dropEvent(event);
-}
-
 } // namespace orv

@@ -321,6 +321,11 @@ XNode *KernelGUI::getCreateNodeApplication()
 QString KernelGUI::testKey(const QString &name) const
 {
     QString key = testName();
+    // A node needs a type: without a command the program's node takes a new node's default type.
+    if (key.isEmpty()) {
+        key = XNode().getType();
+        Logger::logFormatted<ERROR>("KernelGUI::testKey, no command, node '$' used", key);
+    }
     key.replace(QLatin1Char('.'), QLatin1Char('-'));
     if (!name.isEmpty())
         key += QLatin1Char('-') + name;

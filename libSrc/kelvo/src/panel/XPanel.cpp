@@ -9,6 +9,7 @@
 #include <orv/XListBox.h>
 #include <orv/XMainPanel.h>
 #include <orv/XPainter.h>
+#include <orv/XSplitter.h>
 #include <orv/XTools.h>
 
 #include <QBoxLayout>
@@ -617,6 +618,8 @@ void XPanel::walkWidgetHierarchy(unsigned depth, std::function<bool(QWidget *, u
             return;
         if (auto *p = qobject_cast<XPanel *>(w))
             p->walkWidgetHierarchy(depth + 1, callback, maxDepth);
+        else if (auto *splitter = qobject_cast<XSplitter *>(w))
+            splitter->walkWidgetHierarchy(depth + 1, callback, maxDepth);
     }
 }
 

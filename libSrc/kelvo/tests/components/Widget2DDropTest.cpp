@@ -2,6 +2,8 @@
 #include "QtPrinters.h"
 #include "TestDir.h"
 
+#include <orv/XLineEdit.h>
+#include <orv/XListView.h>
 #include <orv/XWidget2D.h>
 
 #include <QCursor>
@@ -129,4 +131,30 @@ TEST(XDropperFiles, LocalFilesOnlyInOrder)
         ASSERT_FALSE(heard.empty());
         EXPECT_EQ(heard.front(), "file " + a.toStdString());
     }
+}
+
+// The widgets that share the mix-in's handlers take a dropped file the same way.
+TEST(XDropperFiles, EachForwardingWidgetTakesTheFile)
+{
+    orvtest::TestDir dir;
+    const QString a = dir.createFile("a.txt");
+    // target: where Qt delivers the events; an item view takes them on its viewport.
+    const auto check = [&a](const char *what, auto &widget, QWidget *target) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(widget.acceptDrops());
+        std::vector<QString> heard;
+        widget.listenerDroppedFile += [&](const QString &p) {
+            heard.push_back(p);
+        };
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(a)});
+        EXPECT_TRUE(drop(target, &data));
+        EXPECT_EQ(heard, std::vector<QString> {a});
+    };
+    Canvas canvas;
+    check("2-D widget", canvas, &canvas);
+    orv::XLineEdit edit;
+    check("line edit", edit, &edit);
+    orv::XListView list;
+    check("list view", list, list.viewport());
 }

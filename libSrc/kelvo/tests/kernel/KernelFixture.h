@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestArgv.h"
+#include "TestKernel.h"
 #include "XmlRead.h"
 
 #include <orv/KernelGUI.h>
@@ -8,13 +9,6 @@
 #include <initializer_list>
 
 namespace orvtest {
-
-// The program node stays protected in the kernel; tests set it as the runner does.
-struct TestKernel : orv::KernelGUI
-{
-    using KernelGUI::KernelGUI;
-    using KernelGUI::setNodeApp;
-};
 
 // A kernel over its own argument vector, which must outlive it.
 struct KernelRun

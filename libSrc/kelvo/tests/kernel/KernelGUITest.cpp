@@ -1,5 +1,6 @@
 #include "GuiTestSupport.h"
 #include "KernelFixture.h"
+#include "LogRecorder.h"
 #include "QtPrinters.h"
 
 #include <orv/FileTools.h>
@@ -294,6 +295,30 @@ TEST(KernelGUI, NodesBelowTheProgramNode)
     EXPECT_EQ(KernelGUI::app_state_as_toString(Qt::ApplicationInactive), "INACTIVE");
     EXPECT_EQ(KernelGUI::app_state_as_toString(Qt::ApplicationActive), "ACTIVE");
     EXPECT_EQ(KernelGUI::app_state_as_toString(Qt::ApplicationSuspended), "");
+    run.kernel.setNodeApp(nullptr);
+}
+
+TEST(KernelGUI, NodesOfAProgramWithoutCommand)
+{
+    orv::set_application_name("nocmd");
+    KernelRun run({"nocmd"});
+    ASSERT_TRUE(run.kernel.testName().isEmpty());
+    const std::unique_ptr<OrvaneEngine> tree = defaultTree();
+    run.kernel.setNodeApp(tree->query(QStringLiteral("nocmd")));
+    orvtest::LogCapture log;
+    orv::XNode *test = run.kernel.getCreateNodeTest(QString());
+    ASSERT_NE(test, nullptr);
+    EXPECT_EQ(test->getType(), "XNode");
+    EXPECT_EQ(run.kernel.getNodeTest(QString()), test);
+    orv::XNode *xtools = run.kernel.getCreateNodeXTools(QString());
+    ASSERT_NE(xtools, nullptr);
+    EXPECT_EQ(xtools->parent(), test);
+    EXPECT_EQ(run.kernel.getCreateNodeTest(QStringLiteral("win"))->getType(), "XNode-win");
+    const std::vector<std::string> lines = log.stop("KernelGUI::testKey");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "KernelGUI::testKey, no command, node 'XNode' used");
+    for (const orvtest::LogRecorder::Line &l : log.recorder->withPrefix("KernelGUI::testKey"))
+        EXPECT_EQ(l.word & orv::ERROR, unsigned(orv::ERROR));
     run.kernel.setNodeApp(nullptr);
 }
 

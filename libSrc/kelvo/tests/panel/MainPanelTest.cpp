@@ -2,7 +2,9 @@
 #include "QtPrinters.h"
 #include "SizedWidget.h"
 
+#include <orv/XButton.h>
 #include <orv/XMainPanel.h>
+#include <orv/XSplitter.h>
 #include <orv/XTools.h>
 
 #include <QCoreApplication>
@@ -166,6 +168,37 @@ TEST(XPanel, ComponentDumpIsNumberedAndIndented)
         EXPECT_EQ(lines[i + 6].first, indents[i]);
     }
     EXPECT_EQ(lines[5].second, "#~Dump");
+}
+
+TEST(XPanel, ComponentDumpGoesThroughSplitters)
+{
+    // panel -> splitter -> panel -> button, and a label beside the inner panel.
+    XPanel top(true);
+    auto *inner = new XPanel(true);
+    auto *button = new orv::XButton(QStringLiteral("deep"));
+    button->setObjectName(QStringLiteral("deepButton"));
+    inner->add(button);
+    top.createSplitter(true, inner, new QLabel, false);
+
+    auto *recorder = orvtest::startRecording();
+    top.dump_component_tree(0);
+    orv::Logger::quit();
+
+    const std::vector<std::pair<unsigned, std::string>> expected {
+        {1, "XPanel, children:1"},
+        {4, "XSplitter, 2 widgets"},
+        {8, "XPanel, children:1"},
+        {12, "XButton@deepButton, 'deep'"},
+        {8, "widget"},
+    };
+    auto lines = debugLines(*recorder);
+    ASSERT_EQ(lines.size(), expected.size() + 2);
+    EXPECT_EQ(lines.back().second, "#~Dump");
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i + 1].first, expected[i].first);
+        EXPECT_EQ(lines[i + 1].second, ">>>" + expected[i].second + "<<<");
+    }
 }
 
 TEST(XPanel, DebugFrameOutlinesTheRectangle)

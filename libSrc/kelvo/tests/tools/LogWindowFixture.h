@@ -77,7 +77,7 @@ protected:
         return n;
     }
 
-    LogRecorder *recorder = log.recorder;
+    LogRecorder *recorder = log.recorder.get();
 };
 
 } // namespace orvtest

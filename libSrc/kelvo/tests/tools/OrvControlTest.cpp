@@ -46,7 +46,7 @@ void runControl(const std::function<void(XDiaOrvControl &)> &drive)
 TEST_F(OrvControlTest, CancelChangesNeitherMaskNorFilter)
 {
     orv::Logger::getLogger().setLogLevelMask(0x1FFE);
-    orv::KernelGUI &kernel = orvtest::windowsKernel();
+    orv::KernelGUI &kernel = orvtest::testKernel();
     const bool whiteBefore = kernel.event_filter().get_what_you_see().flagWhiteList.load();
     runControl([](XDiaOrvControl &d) {
         for (orv::PanelLogger::LevelBox &b : d.panelLogger->boxes) {
@@ -82,16 +82,73 @@ TEST_F(OrvControlTest, OkWithoutBoxesSetsMaskZero)
         d.accept();
     });
     EXPECT_EQ(orv::Logger::getLogger().getLogLevelMask(), 0u);
-    orv::XNode *loggerNode = orvtest::windowsKernel().getNodeLogger();
+    orv::XNode *loggerNode = orvtest::testKernel().getNodeLogger();
     ASSERT_NE(loggerNode, nullptr);
     EXPECT_EQ(loggerNode->getUInt(QStringLiteral("BitMask"), 99), 0u);
-    const orv::XFilterQEvents f = orvtest::windowsKernel().event_filter().get_what_you_see();
+    const orv::XFilterQEvents f = orvtest::testKernel().event_filter().get_what_you_see();
     EXPECT_FALSE(f.flagWhiteList.load());
     EXPECT_EQ(f.TypeQEvents.size(), orv::XTools::qevent_map_info().size());
     EXPECT_NE(loggerNode->getTypedChildren(QStringLiteral("QEventsDebug")).size(), 0u);
-    orvtest::windowsKernel().event_filter().set_what_you_see(orv::XFilterQEvents());
+    orvtest::testKernel().event_filter().set_what_you_see(orv::XFilterQEvents());
     // Nothing changed that needs a restart: no question.
     EXPECT_EQ(orv::XBox::scriptedBoxes().size(), 0);
+}
+
+// Each change that needs a restart asks its own question; both change: the style's first, then the
+// font size's with the configuration file to delete when the new size goes wrong.
+TEST_F(OrvControlTest, RestartQuestionsForStyleAndFontSize)
+{
+    const int scaleBefore = orv::OrvaneEngine::getFontScale();
+    const QString styleNewBefore = orv::KernelGUI::orvStyleNew();
+    const QString otherStyle = orv::KernelGUI::isOrvStyleDark() ? "standard" : "dark";
+    const unsigned otherScale = scaleBefore == 150 ? 160 : 150;
+    const QString styleText = "Style: You selected an other style\nOr an other language\n"
+                              "To make this as current style/language\n"
+                              "Application must restart to make it work\n\n"
+                              "Do you want to restart Application now ?\n";
+    const QString fontText = "Font Size: You selected an other font size\n"
+                             "To make this as current font size\n"
+                             "Application must restart to make it work\n\n"
+                             "If something goes wrong after restart\n"
+                             "you should finish the program and delete configuration\n"
+        + orv::OrvaneEngine::get_absolute_file_path().absoluteFilePath()
+        + "\n\nDo you want to restart Application now ?\n";
+    struct Row
+    {
+        const char *what;
+        bool style, scale;
+        QStringList boxes;
+    };
+    const Row rows[] = {
+        {"style only", true, false, {styleText}},
+        {"font size only", false, true, {fontText}},
+        {"both", true, true, {styleText, fontText}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        orv::XBox::clearAnswers();
+        orv::XBox::queueAnswer(orv::XBoxAnswer::no());
+        orv::XBox::queueAnswer(orv::XBoxAnswer::no());
+        runControl([&](XDiaOrvControl &d) {
+            if (r.style)
+                d.comboStyle->setCurrentText(otherStyle);
+            if (r.scale)
+                d.comboFontScale->select(otherScale);
+            d.accept();
+        });
+        EXPECT_EQ(orv::XBox::scriptedBoxes(), r.boxes);
+        EXPECT_FALSE(orv::Kernel::isRebootProgram()) << "no restart after two noes";
+        // A no keeps the choices for the next start.
+        if (r.style) {
+            EXPECT_EQ(orv::KernelGUI::orvStyleNew(), otherStyle);
+        }
+        if (r.scale) {
+            EXPECT_EQ(orv::OrvaneEngine::getFontScale(), int(otherScale));
+        }
+        orv::OrvaneEngine::setFontScale(scaleBefore);
+        orv::KernelGUI::setOrvStyleNew(styleNewBefore);
+    }
+    orv::XBox::clearAnswers();
 }
 
 TEST_F(OrvControlTest, QEventTabReadsBackItsSettings)

@@ -286,6 +286,26 @@ TEST(Splitter, StatePositionsAndPanes)
         },
         5);
     EXPECT_EQ(depths.size(), 1u);
+
+    // A panel pane is walked into, and a splitter inside that panel too.
+    auto *pane = new orv::XPanel(true);
+    auto *deeper = pane->createSplitter(false, new QWidget, nullptr, false);
+    deeper->setObjectName(QStringLiteral("deeper"));
+    s.addWidget(pane);
+    std::vector<std::pair<std::string, unsigned>> seen;
+    s.walkWidgetHierarchy(
+        0,
+        [&](QWidget *w, unsigned d) {
+            seen.emplace_back(w->metaObject()->className(), d);
+            return false;
+        },
+        5);
+    // The two panels made first, the inner splitter and its pane, then the new panel's splitter.
+    const std::vector<std::pair<std::string, unsigned>> expected {
+        {"orv::XPanel", 0}, {"orv::XPanel", 0},    {"orv::XSplitter", 0}, {"QWidget", 1},
+        {"orv::XPanel", 0}, {"orv::XSplitter", 1}, {"QWidget", 2},
+    };
+    EXPECT_EQ(seen, expected);
 }
 
 TEST(StatusBar, TextAndLine)

@@ -144,7 +144,7 @@ TEST_F(MainWindowTest, BarsAreMadeOnce)
 TEST_F(MainWindowTest, ToolWindowsGoWithTheLastOrdinaryWindow)
 {
     // A statistics window recorded as open is recorded as closed only by the last ordinary window.
-    orv::XNode *stats = orvtest::windowsKernel().getCreateNodeXTools(QString())->getCreateNode(
+    orv::XNode *stats = orvtest::testKernel().getCreateNodeXTools(QString())->getCreateNode(
         QStringLiteral("XStatsWindow"), QString(), nullptr);
     stats->setVisible(true);
     XMainWindow first;

@@ -15,7 +15,7 @@ using TestWindowTest = WindowsTest;
 
 TEST_F(TestWindowTest, TheStandardSetUp)
 {
-    XTestWindow window(orvtest::windowsKernel());
+    XTestWindow window(orvtest::testKernel());
     EXPECT_EQ(window.title(), "app");
     orv::XNode *node = app->query(QStringLiteral("Testing/app/Window"));
     ASSERT_NE(node, nullptr);

@@ -213,7 +213,7 @@ TEST_F(WindowBaseTest, KeysFromActionsGlobal)
     // Without program node, or without its "ActionsGlobal", nothing changes.
     app->removeNode(actions, true);
     window.remapActionKeys();
-    orvtest::windowsKernel().setNodeApp(nullptr);
+    orvtest::testKernel().setNodeApp(nullptr);
     window.remapActionKeys();
     EXPECT_EQ(keyOf(window.actionByName(QStringLiteral("orv.win.close"))), "Ctrl+Q");
     const std::vector<std::string> lines = logged();

@@ -4,6 +4,7 @@
 #include "KernelFixture.h"
 #include "LogRecorder.h"
 
+#include <orv/FileTools.h>
 #include <orv/KelvoTesting.h>
 #include <orv/OrvaneEngine.h>
 #include <orv/XNode.h>
@@ -20,9 +21,6 @@
 #include <vector>
 
 namespace orvtest {
-
-// The executable's kernel; its command is "app".
-TestKernel &windowsKernel();
 
 // The texts of lines that begin with prefix, in order.
 inline std::vector<std::string> withPrefix(const std::vector<std::string> &lines,
@@ -57,12 +55,13 @@ class WindowsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        tree.reset(orv::KelvoTesting::createDefaultConfig(QStringLiteral("/tmp/wintest")));
-        app = tree->query(QStringLiteral("wintest"));
+        const QString name = orv::application_name();
+        tree.reset(orv::KelvoTesting::createDefaultConfig(QStringLiteral("/tmp/") + name));
+        app = tree->query(name);
         ASSERT_NE(app, nullptr);
-        windowsKernel().setNodeApp(app);
+        testKernel().setNodeApp(app);
     }
-    void TearDown() override { windowsKernel().setNodeApp(nullptr); }
+    void TearDown() override { testKernel().setNodeApp(nullptr); }
 
     // Ends the logger: the texts that reached it under the prefix.
     std::vector<std::string> logged(const QString &prefix = QString()) { return log.stop(prefix); }

@@ -316,6 +316,6 @@ TEST_F(XToolsWindowTest, MainWindowsAndTheEnvironmentDialog)
     EXPECT_EQ(node->getString(QStringLiteral("bounds"), QString()), "50,50,600,400");
 
     // Without a program node nothing opens.
-    orvtest::windowsKernel().setNodeApp(nullptr);
+    orvtest::testKernel().setNodeApp(nullptr);
     XTools::showEnv(nullptr, QStringLiteral("Env"), QString());
 }

@@ -227,7 +227,7 @@ QString file_html(const QFileInfo &file)
 {
     const auto row = [](const QString &label, const QString &value) {
         return QStringLiteral("<tr><td style=\"padding-right:20px;padding-left:20px;\">") + label
-            + QStringLiteral("</td><td>") + value + QStringLiteral("</td></tr>\n");
+            + QStringLiteral("</td><td>") + value + QStringLiteral("</td></tr>");
     };
     // No file yet: no time (Qt warns about an empty name).
     const QDateTime modified = file.filePath().isEmpty() ? QDateTime() : file.lastModified();
@@ -236,8 +236,8 @@ QString file_html(const QFileInfo &file)
     const QString size = orv::format1000(file.size()) + QStringLiteral(" bytes  ~")
         + orv::formatBytes(double(file.size()));
     return QStringLiteral("<h2>\"") + file.absoluteFilePath().toHtmlEscaped()
-        + QStringLiteral("\"</h2>\n<h3><table>\n") + row(QStringLiteral("Timestamp:"), when)
-        + row(QStringLiteral("Size:"), size.toHtmlEscaped()) + QStringLiteral("</table></h3>\n");
+        + QStringLiteral("\"</h2><h3><table>") + row(QStringLiteral("Timestamp:"), when)
+        + row(QStringLiteral("Size:"), size.toHtmlEscaped()) + QStringLiteral("</table></h3>");
 }
 
 QString end_html()

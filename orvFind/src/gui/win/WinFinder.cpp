@@ -505,6 +505,12 @@ void WinFinder::quit_the_app()
             finder->timer_progress.stop();
         }
     }
+    // The main windows first: the last of them records which tool windows are open, for the next
+    // start to open them again; the tool windows left open close after it.
+    for (orv::AbstractWindow *w : orv::XTools::getAbstractWindows(true, false)) {
+        if (!w->isToolWindow())
+            w->closeAbstractWindow();
+    }
     for (orv::AbstractWindow *w : orv::XTools::getAbstractWindows(true, false))
         w->closeAbstractWindow();
     QCoreApplication::exit(0);

@@ -1,10 +1,15 @@
 #include <orv/FailureChecks.h>
 
-#include <orv/Logger.h>
 #include <orv/OrvTime.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+namespace orv {
+// The logger's header uses these checks; here only its stop is called, so its declaration
+// (from <orv/Logger.h>) is all that is needed.
+ORV_BASE_EXPORT void loggerQuit();
+} // namespace orv
 
 namespace {
 

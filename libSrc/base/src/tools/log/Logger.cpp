@@ -2,6 +2,7 @@
 
 #include <orv/Appender.h>
 #include <orv/CommandLine.h>
+#include <orv/FailureChecks.h>
 #include <orv/LogAttachment.h>
 #include <orv/OrvVersion.h>
 #include <orv/Platform.h>

@@ -312,10 +312,10 @@ void TypeEditor<T>::setValueCurrent(const T &value)
     X(StringEnum)
 
 #ifndef ORV_EDITOR_INSTANTIATE
-#define ORV_EXTERN_PANEL(T) extern template class AbstractPanel<T>;
+#define ORV_EXTERN_PANEL(T) extern template class ORV_KELVO_EXPORT AbstractPanel<T>;
 #define ORV_EXTERN_EDITOR(T) \
-    extern template class AbstractPanel<T>; \
-    extern template class TypeEditor<T>;
+    extern template class ORV_KELVO_EXPORT AbstractPanel<T>; \
+    extern template class ORV_KELVO_EXPORT TypeEditor<T>;
 ORV_EDITOR_VALUE_TYPES(ORV_EXTERN_EDITOR)
 ORV_EDITOR_PANEL_ONLY_TYPES(ORV_EXTERN_PANEL)
 #undef ORV_EXTERN_PANEL

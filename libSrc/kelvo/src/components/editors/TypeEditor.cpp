@@ -3,10 +3,12 @@
 
 namespace orv {
 
-#define ORV_INSTANTIATE_PANEL(T) template class AbstractPanel<T>;
+// The export on each instance too: a value type that Qt does not export (QMargins) would
+// otherwise hide the instance from programs that link the library.
+#define ORV_INSTANTIATE_PANEL(T) template class ORV_KELVO_EXPORT AbstractPanel<T>;
 #define ORV_INSTANTIATE_EDITOR(T) \
-    template class AbstractPanel<T>; \
-    template class TypeEditor<T>;
+    template class ORV_KELVO_EXPORT AbstractPanel<T>; \
+    template class ORV_KELVO_EXPORT TypeEditor<T>;
 ORV_EDITOR_VALUE_TYPES(ORV_INSTANTIATE_EDITOR)
 ORV_EDITOR_PANEL_ONLY_TYPES(ORV_INSTANTIATE_PANEL)
 

@@ -213,26 +213,6 @@ void XListView::contextMenuEvent(QContextMenuEvent *event)
     listenerContextMenu.fire();
 }
 
-void XListView::dragEnterEvent(QDragEnterEvent *event)
-{
-    x_dragEnterEvent(event);
-}
-
-void XListView::dragMoveEvent(QDragMoveEvent *event)
-{
-    x_dragMoveEvent(event);
-}
-
-void XListView::dragLeaveEvent(QDragLeaveEvent *event)
-{
-    x_dragLeaveEvent(event);
-}
-
-void XListView::dropEvent(QDropEvent *event)
-{
-    x_dropEvent(event);
-}
-
 MaxLineLenDelegate::MaxLineLenDelegate() = default;
 
 MaxLineLenDelegate::MaxLineLenDelegate(XListView *v)

@@ -224,21 +224,22 @@ void OrvControl::showControl(QWidget *parent)
         OrvaneEngine::setFontScale(int(scale));
     const bool styleChanged = styleNew != styleOld || langChanged;
     const bool scaleChanged = int(scale) != scaleBefore;
+    // Both questions when both changed, the style first: only the second names the configuration
+    // file to delete when the new font size makes the program unusable.
     if (styleChanged) {
         KernelGUI::setOrvStyleNew(styleNew);
-        QStringList lines {QStringLiteral("You selected an other style"),
-                           QStringLiteral("Or an other language"),
-                           QStringLiteral("To make this as current style/language"),
-                           QStringLiteral("Application must restart to make it work")};
-        // One question when the font scale changed too: a yes restarts once for both.
-        if (scaleChanged)
-            lines << QStringLiteral("and the font size you selected");
-        lines << QString() << QStringLiteral("Do you want to restart Application now ?");
+        const QStringList lines {QStringLiteral("You selected an other style"),
+                                 QStringLiteral("Or an other language"),
+                                 QStringLiteral("To make this as current style/language"),
+                                 QStringLiteral("Application must restart to make it work"),
+                                 QString(),
+                                 QStringLiteral("Do you want to restart Application now ?")};
         if (askRestart(parent, QStringLiteral("Style"), lines)) {
             Logger::logFormatted<DEBUG>("new style will be '$'", styleNew);
             restartNow();
         }
-    } else if (scaleChanged) {
+    }
+    if (scaleChanged) {
         const QStringList lines {
             QStringLiteral("You selected an other font size"),
             QStringLiteral("To make this as current font size"),
