@@ -1,16 +1,22 @@
 #include "EventLoopWait.h"
+#include "OnModal.h"
 #include "TestDir.h"
 
 #include "gui/config/Bookmarks.h"
 #include "gui/config/ConfigOrvFinder.h"
+#include "gui/config/DiaWinFinderConfig.h"
 #include "gui/win/WinFinder.h"
 
 #include <orv/KernelGUI.h>
+#include <orv/XBox.h>
 #include <orv/XMenu.h>
 #include <orv/XNode.h>
 #include <orv/XTools.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -59,4 +65,64 @@ TEST(WinFinderDialogs, ContextMenuOffersAddForNewAndEditForKnownBookmarks)
         },
         3000);
     EXPECT_TRUE(win.isNull());
+}
+
+// OK in the configuration dialog writes the settings file at once; a file that cannot be
+// written is said in a box naming it and the error, and the old one stays.
+TEST(WinFinderDialogs, ConfigurationOkSavesAtOnceAndAFailedSaveIsTold)
+{
+    orvtest::TestDir tree;
+    orv::XNode *app = orv::KernelGUI::kernelGui().getCreateNodeApplication();
+    const QString file = app->root()->getFile();
+    ASSERT_FALSE(file.isEmpty());
+    orv::XNode *node = app->getCreateNode(QStringLiteral("GUI"), QString(), nullptr)
+                           ->getCreateNode(QStringLiteral("Window"), QString(), nullptr);
+    QPointer<orvFinder::WinFinder> win = new orvFinder::WinFinder();
+    win->init_window(node);
+    win->setUp(tree.path());
+
+    // Ticks "Confirm quit" as a user does and presses OK; the restart question is answered No.
+    const auto changeThroughTheDialog = [&](bool confirm) {
+        winFinderConfig.flagConfirmQuit = !confirm;
+        orvtest::OnModal<orvFinder::DiaOrvFinderConfig> steps([](orvFinder::DiaOrvFinderConfig &d) {
+            for (QCheckBox *box : d.findChildren<QCheckBox *>()) {
+                if (box->text() == orv::xt(QStringLiteral("Confirm quit")))
+                    box->click();
+            }
+            d.accept();
+        });
+        win->on_config();
+        return steps.shown;
+    };
+    orv::XBox::clearAnswers();
+    orv::XBox::queueAnswer(orv::XBoxAnswer::no());
+    ASSERT_TRUE(changeThroughTheDialog(true));
+    EXPECT_TRUE(winFinderConfig.flagConfirmQuit);
+    EXPECT_TRUE(orvtest::TestDir::readAll(file).contains("flagConfirmQuit=\"true\""));
+
+    // The settings file's place taken by a folder: the save fails, a box says so.
+    const QString moved = file + ".moved";
+    ASSERT_TRUE(QFile::rename(file, moved));
+    ASSERT_TRUE(QDir().mkpath(file));
+    orv::XBox::clearAnswers();
+    orv::XBox::queueAnswer(orv::XBoxAnswer::ok());
+    orv::XBox::queueAnswer(orv::XBoxAnswer::no());
+    ASSERT_TRUE(changeThroughTheDialog(false));
+    const QStringList boxes = orv::XBox::scriptedBoxes();
+    ASSERT_GE(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().startsWith("Files not saved: ")) << boxes.front().toStdString();
+    EXPECT_TRUE(boxes.front().contains(file)) << boxes.front().toStdString();
+    EXPECT_TRUE(boxes.front().contains("Is a directory")) << boxes.front().toStdString();
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    ASSERT_TRUE(QFile::rename(moved, file));
+    orv::XBox::clearAnswers();
+    winFinderConfig.flagConfirmQuit = false;
+
+    win->close();
+    orvtest::waitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return win.isNull();
+        },
+        3000);
 }

@@ -4,6 +4,7 @@
 
 #include <orv/XBox.h>
 #include <orv/XButton.h>
+#include <orv/XFileNotices.h>
 #include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
 #include <orv/XMainPanel.h>
@@ -13,6 +14,11 @@ namespace orvFinder {
 
 void warn_bookmarks_not_saved(QWidget *parent)
 {
+    // A write that failed was recorded with the system's words; a refusal without a write was not.
+    if (!orv::XFileNotices::saveFailuresText().isEmpty()) {
+        orv::XFileNotices::tellSaveFailures(parent);
+        return;
+    }
     orv::XBox::warn(
         parent, QStringLiteral("Bookmarks"),
         QStringLiteral("The bookmarks could not be saved:\n%1").arg(Bookmarks::file_path()));
