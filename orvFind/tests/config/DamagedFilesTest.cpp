@@ -10,6 +10,7 @@
 
 #include <orv/KelvoTesting.h>
 #include <orv/OrvaneEngine.h>
+#include <orv/XByteArray.h>
 #include <orv/XBox.h>
 #include <orv/XFileNotices.h>
 #include <orv/XNode.h>
@@ -126,7 +127,9 @@ QStringList copiesOf(const QString &path)
 void removeAll(const QString &path)
 {
     const QFileInfo fi(path);
-    for (const QString &name : copiesOf(path) << fi.fileName()) {
+    QStringList names = copiesOf(path);
+    names.append(fi.fileName());
+    for (const QString &name : names) {
         const QString p = fi.absoluteDir().filePath(name);
         if (QFileInfo(p).isDir() && !QFileInfo(p).isSymLink())
             QDir(p).removeRecursively();
@@ -147,8 +150,10 @@ TEST(DamagedUserFiles, EachIsKeptAsideSaidOnceAndWrittenAnew)
             cases.push_back({h.name, h.make});
         for (const orvtest::DamagedFile &c : cases) {
             SCOPED_TRACE(std::string(file.name) + ", " + c.name);
+            // Each row is a start of its own.
             removeAll(path);
             XFileNotices::reset();
+            Bookmarks::reset_file_state();
             orv::XBox::clearAnswers();
             ASSERT_TRUE(c.make(path));
             const bool regular = QFileInfo(path).isFile() && !QFileInfo(path).isSymLink();
@@ -156,17 +161,18 @@ TEST(DamagedUserFiles, EachIsKeptAsideSaidOnceAndWrittenAnew)
 
             file.start(path);
             const QString text = XFileNotices::setAsideText();
-            EXPECT_TRUE(text.contains(path)) << text;
+            EXPECT_TRUE(text.contains(path)) << text.toStdString();
             const QStringList copies = copiesOf(path);
             if (copies.isEmpty()) {
                 // Nothing could be moved: the file is left alone for this run.
-                EXPECT_TRUE(text.contains("left as it is")) << text;
+                EXPECT_TRUE(text.contains("left as it is")) << text.toStdString();
             } else {
                 ASSERT_EQ(copies.size(), 1);
                 const QString copy = QFileInfo(path).absoluteDir().filePath(copies.front());
-                EXPECT_TRUE(text.contains("kept as " + copy)) << text;
-                if (regular)
+                EXPECT_TRUE(text.contains("kept as " + copy)) << text.toStdString();
+                if (regular) {
                     EXPECT_EQ(TestDir::readAll(copy), before) << "the user's bytes stay";
+                }
             }
 
             // The start's box names it; a second look finds nothing more to say.
@@ -179,8 +185,9 @@ TEST(DamagedUserFiles, EachIsKeptAsideSaidOnceAndWrittenAnew)
             EXPECT_TRUE(XFileNotices::setAsideText().isEmpty()) << "once per file and start";
 
             file.save(path);
-            if (!copies.isEmpty())
+            if (!copies.isEmpty()) {
                 EXPECT_TRUE(file.readsBack(path)) << "the next save writes a good file";
+            }
         }
         removeAll(path);
     }

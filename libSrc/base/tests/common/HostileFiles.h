@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -32,7 +33,8 @@ inline std::vector<HostileFile> hostileFiles()
 {
     return {
         {"fifo", [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
-        {"link to /dev/zero", [](const QString &p) { return QFile::link("/dev/zero", p); }},
+        {"link to /dev/zero",
+         [](const QString &p) { return ::symlink("/dev/zero", QFile::encodeName(p).constData()) == 0; }},
         {"sparse 100 MB", [](const QString &p) { return makeSparseFile(p, 100LL * 1000 * 1000); }},
     };
 }

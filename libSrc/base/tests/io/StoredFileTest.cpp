@@ -21,15 +21,16 @@ TEST(StoredFile, OnlyARegularFileWithinTheBoundIsRead)
     EXPECT_EQ(StoredFile::reason(dir.file("folder"), StoredFile::NotRegular, 5), "is a folder");
     ASSERT_TRUE(QFile::link(dir.file("gone"), dir.file("dangling")));
     EXPECT_EQ(StoredFile::check(dir.file("dangling"), 5), StoredFile::NotRegular);
+    int n = 0;
     for (const orvtest::HostileFile &h : orvtest::hostileFiles()) {
         SCOPED_TRACE(h.name);
-        const QString path = dir.file(QString::fromStdString(h.name));
+        const QString path = dir.file(QStringLiteral("hostile-%1").arg(++n));
         ASSERT_TRUE(h.make(path));
         const StoredFile::State state = StoredFile::check(path, StoredFile::maxTreeBytes);
         EXPECT_NE(state, StoredFile::Regular);
         EXPECT_FALSE(StoredFile::reason(path, state, StoredFile::maxTreeBytes).isEmpty());
     }
-    EXPECT_TRUE(StoredFile::reason(dir.file("sparse 100 MB"), StoredFile::TooLarge,
+    EXPECT_TRUE(StoredFile::reason(dir.file("hostile-3"), StoredFile::TooLarge,
                                    StoredFile::maxTreeBytes)
                     .contains("bytes, more than"));
 }

@@ -4,7 +4,6 @@
 
 #include <orv/XBox.h>
 #include <orv/XButton.h>
-#include <orv/XFileNotices.h>
 #include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
 #include <orv/XMainPanel.h>
@@ -14,14 +13,11 @@ namespace orvFinder {
 
 void warn_bookmarks_not_saved(QWidget *parent)
 {
-    // A write that failed was recorded with the system's words; a refusal without a write was not.
-    if (!orv::XFileNotices::saveFailuresText().isEmpty()) {
-        orv::XFileNotices::tellSaveFailures(parent);
-        return;
-    }
-    orv::XBox::warn(
-        parent, QStringLiteral("Bookmarks"),
-        QStringLiteral("The bookmarks could not be saved:\n%1").arg(Bookmarks::file_path()));
+    QString text = QStringLiteral("The bookmarks could not be saved:\n%1").arg(Bookmarks::file_path());
+    // A write that failed says why; a refusal without a write has logged its reason.
+    if (!Bookmarks::last_write_error().isEmpty())
+        text += QStringLiteral("\n") + Bookmarks::last_write_error();
+    orv::XBox::warn(parent, QStringLiteral("Bookmarks"), text);
 }
 
 DiaBookmark::DiaBookmark(QWidget *parent)

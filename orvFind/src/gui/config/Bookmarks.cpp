@@ -29,6 +29,13 @@ std::set<QString> &unreadFiles()
     return files;
 }
 
+// Why the last save's write failed; empty when it wrote or wrote nothing on purpose.
+QString &writeError()
+{
+    static QString text;
+    return text;
+}
+
 enum class Read { Missing, Unreadable, Damaged, Ok };
 
 // Reads a bookmarks file: a whole tree stream whose "bookmarks" entry is an array of trees. An
@@ -42,7 +49,8 @@ Read readFile(const QString &path, XTree &tree, QString *damage = nullptr)
             return Read::Missing;
         if (state != StoredFile::Regular) {
             why = StoredFile::reason(path, state, StoredFile::maxTreeBytes);
-            return Read::Damaged;
+            // A folder is no file that went wrong: it is left where it is.
+            return QFileInfo(path).isDir() ? Read::Unreadable : Read::Damaged;
         }
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -186,9 +194,15 @@ bool Bookmarks::load(XTree &tree, const QString &path)
     return restored;
 }
 
+QString Bookmarks::last_write_error()
+{
+    return writeError();
+}
+
 bool Bookmarks::save(XTree &tree, const QString &path)
 {
     Logger::logFormatted<DEBUG>("Bookmarks::save");
+    writeError().clear();
     if (unreadFiles().count(path) != 0) {
         Logger::logFormatted<WARNING>(
             "Bookmarks::save, <<<$>>> could not be read at start, it is not replaced", path);
@@ -209,7 +223,7 @@ bool Bookmarks::save(XTree &tree, const QString &path)
     }
     if (!tree.saveAsFile(path, XTypeSupporter::basicTypes())) {
         Logger::logFormatted<DEBUG>("Bookmarks::save <<<$>>>", path);
-        XFileNotices::saveFailed(path, lastSaveError());
+        writeError() = lastSaveError();
         return false;
     }
     return true;

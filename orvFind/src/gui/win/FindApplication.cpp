@@ -14,6 +14,7 @@
 #include <orv/Logger.h>
 #include <orv/Replacer.h>
 #include <orv/XBox.h>
+#include <orv/XFileNotices.h>
 #include <orv/XNode.h>
 #include <orv/XRunGuard.h>
 #include <orv/XThreadPool.h>
@@ -138,7 +139,9 @@ int FindApplication::orvFind(orv::KernelGUI &kernel)
     };
     kernel.listenerAboutToQuit += [config] {
         winFinderConfig.toNode(config);
-        Bookmarks::save(Bookmarks::instance()); // a failed write is told after the loop
+        // A failed write is told after the loop.
+        if (!Bookmarks::save(Bookmarks::instance()) && !Bookmarks::last_write_error().isEmpty())
+            orv::XFileNotices::saveFailed(Bookmarks::file_path(), Bookmarks::last_write_error());
         if (orvFinder::WinTray::exists())
             orvFinder::WinTray::destroy_instance();
     };
