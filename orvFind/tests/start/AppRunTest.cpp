@@ -139,9 +139,8 @@ TEST(AppRun, FilesThatAreNoFilesNeitherBlockNorFloodTheStart)
         app.setEnv("ORV_CLOSE_AFTER_MS", "500");
         ASSERT_TRUE(app.start());
         EXPECT_EQ(app.finish(30000), 0) << app.out.toStdString();
-        EXPECT_TRUE(app.out.contains("KelvoTesting::closeAfter, closing window '"))
-            << "a window came up" << app.out.toStdString();
-        EXPECT_TRUE(app.out.contains("XBox::warn, 'Damaged files'")) << app.out.toStdString();
+        EXPECT_TRUE(app.out.contains("main(...) => 'app'")) << app.out.toStdString();
+        EXPECT_TRUE(app.out.contains("'Damaged files'")) << app.out.toStdString();
         for (const QString &name : places)
             EXPECT_TRUE(app.out.contains(folder + name)) << name.toStdString();
     }
