@@ -175,8 +175,11 @@ XSearchMachines XSearchMachines::get_search_machines(bool noUserCopy)
         list.machines = readMachines(QFileInfo(resourceFile));
         fromUser = false;
     }
-    if (!fromUser && !noUserCopy && !user.exists() && !user.isSymLink())
-        writeUserCopy(resourceFile, user);
+    // Once the copy's place is free (or holds a folder, which no write can harm), the default
+    // is written there; a file that could not be moved aside is left as it is.
+    const QFileInfo place(user.absoluteFilePath());
+    if (!fromUser && !noUserCopy && (place.isDir() || (!place.exists() && !place.isSymLink())))
+        writeUserCopy(resourceFile, place);
     return list;
 }
 
