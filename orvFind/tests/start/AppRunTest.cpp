@@ -4,6 +4,7 @@
 #include "TestDir.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -87,17 +88,34 @@ QString configOf(const TestDir &home)
     return home.file("data/orvaneEngine/orvFind/orvFind-config.xml");
 }
 
-// A configuration of a run that ended well, whose first-start message is done with.
-void seedConfiguration(const TestDir &home)
+// The configuration of a run that ended well, whose first-start message is done with: made
+// once by a real run, then written into each home with that home's paths.
+QByteArray seededBytes(const TestDir &seedHome)
 {
-    App first(home);
+    App first(seedHome);
     first.setEnv("ORV_CLOSE_AFTER_MS", "300");
-    ASSERT_TRUE(first.start());
-    ASSERT_EQ(first.finish(), 0) << first.out.toStdString();
-    QByteArray bytes = TestDir::readAll(configOf(home));
-    ASSERT_TRUE(bytes.contains("<OrvaneEngine "));
+    if (!first.start() || first.finish() != 0) {
+        ADD_FAILURE() << "the seeding run failed: " << first.out.toStdString();
+        return QByteArray();
+    }
+    QByteArray bytes = TestDir::readAll(configOf(seedHome));
+    if (!bytes.contains("<OrvaneEngine ")) {
+        ADD_FAILURE() << "the seeding run wrote no configuration";
+        return QByteArray();
+    }
     bytes.replace("<OrvaneEngine ", "<OrvaneEngine flagSeeIniMessage=\"false\" ");
     bytes.replace("Date:", "Date:SEEDED ");
+    return bytes;
+}
+
+void seedConfiguration(const TestDir &home)
+{
+    static const TestDir seedHome;
+    static const QByteArray seeded = seededBytes(seedHome);
+    ASSERT_FALSE(seeded.isEmpty());
+    QByteArray bytes = seeded;
+    bytes.replace(QFile::encodeName(seedHome.path()), QFile::encodeName(home.path()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(configOf(home)).absolutePath()));
     ASSERT_TRUE(orvtest::writeBytes(configOf(home), bytes));
 }
 
@@ -138,8 +156,11 @@ TEST(AppRun, FilesThatAreNoFilesNeitherBlockNorFloodTheStart)
         App app(home);
         app.setEnv("ORV_CLOSE_AFTER_MS", "500");
         ASSERT_TRUE(app.start());
+        // The unattended close finds the main window (after the box): the start reached it
+        // without blocking on a reader or reading a device.
+        EXPECT_TRUE(app.waitFor("KelvoTesting::closeAfter, closing window 'Orvane Vireve'", 5000))
+            << "a window within 5 s\n" << app.out.toStdString();
         EXPECT_EQ(app.finish(30000), 0) << app.out.toStdString();
-        EXPECT_TRUE(app.out.contains("main(...) => 'app'")) << app.out.toStdString();
         EXPECT_TRUE(app.out.contains("'Damaged files'")) << app.out.toStdString();
         for (const QString &name : places)
             EXPECT_TRUE(app.out.contains(folder + name)) << name.toStdString();
