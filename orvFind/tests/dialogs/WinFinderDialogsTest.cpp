@@ -76,61 +76,6 @@ TEST(WinFinderDialogs, ContextMenuOffersAddForNewAndEditForKnownBookmarks)
     EXPECT_TRUE(win.isNull());
 }
 
-// OK in the configuration dialog writes the settings file at once; a file that cannot be
-// written is said in a box naming it and the error, and the old one stays.
-TEST(WinFinderDialogs, ConfigurationOkSavesAtOnceAndAFailedSaveIsTold)
-{
-    orvtest::TestDir tree;
-    orv::XNode *app = orv::KernelGUI::kernelGui().getCreateNodeApplication();
-    const QString file = app->root()->getFile();
-    ASSERT_FALSE(file.isEmpty());
-    orv::XNode *node = app->getCreateNode(QStringLiteral("GUI"), QString(), nullptr)
-                           ->getCreateNode(QStringLiteral("Window"), QString(), nullptr);
-    QPointer<orvFinder::WinFinder> win = new orvFinder::WinFinder();
-    win->init_window(node);
-    win->setUp(tree.path());
-
-    // The setting as the dialog shows it, confirmed with OK; the restart question is answered No.
-    const auto changeThroughTheDialog = [&](bool confirm) {
-        winFinderConfig.flagConfirmQuit = confirm;
-        orvtest::OnModal<orvFinder::DiaOrvFinderConfig> steps(
-            [](orvFinder::DiaOrvFinderConfig &d) { d.accept(); });
-        win->on_config();
-        return steps.shown;
-    };
-    orv::XBox::clearAnswers();
-    orv::XBox::queueAnswer(orv::XBoxAnswer::no());
-    ASSERT_TRUE(changeThroughTheDialog(true));
-    EXPECT_TRUE(winFinderConfig.flagConfirmQuit);
-    EXPECT_TRUE(orvtest::TestDir::readAll(file).contains("flagConfirmQuit=\"true\""));
-
-    // The settings file's place taken by a folder: the save fails, a box says so.
-    const QString moved = file + ".moved";
-    ASSERT_TRUE(QFile::rename(file, moved));
-    ASSERT_TRUE(QDir().mkpath(file));
-    orv::XBox::clearAnswers();
-    orv::XBox::queueAnswer(orv::XBoxAnswer::ok());
-    orv::XBox::queueAnswer(orv::XBoxAnswer::no());
-    ASSERT_TRUE(changeThroughTheDialog(false));
-    const QStringList boxes = orv::XBox::scriptedBoxes();
-    ASSERT_GE(boxes.size(), 1);
-    EXPECT_TRUE(boxes.front().startsWith("Files not saved: ")) << boxes.front().toStdString();
-    EXPECT_TRUE(boxes.front().contains(file)) << boxes.front().toStdString();
-    EXPECT_TRUE(boxes.front().contains("Is a directory")) << boxes.front().toStdString();
-    ASSERT_TRUE(QDir(file).removeRecursively());
-    ASSERT_TRUE(QFile::rename(moved, file));
-    orv::XBox::clearAnswers();
-    winFinderConfig.flagConfirmQuit = false;
-
-    win->close();
-    orvtest::waitFor(
-        [&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return win.isNull();
-        },
-        3000);
-}
-
 namespace {
 
 // The main window on a temporary tree, whose configuration dialog is confirmed with OK.
@@ -159,10 +104,10 @@ struct ConfiguredWindow
             },
             3000);
     }
-    // A setting changed through the dialog and confirmed with OK.
-    bool changeWithOk()
+    // The setting as the dialog shows it, confirmed with OK.
+    bool changeWithOk(bool confirmQuit)
     {
-        winFinderConfig.flagConfirmQuit = !winFinderConfig.flagConfirmQuit;
+        winFinderConfig.flagConfirmQuit = confirmQuit;
         orvtest::OnModal<orvFinder::DiaOrvFinderConfig> steps(
             [](orvFinder::DiaOrvFinderConfig &d) { d.accept(); });
         win->on_config();
@@ -188,7 +133,7 @@ void expectFailedSaveTold(const QString &file, const QString &error)
     orv::XBox::clearAnswers();
     orv::XBox::queueAnswer(orv::XBoxAnswer::ok()); // the box of the failed save
     orv::XBox::queueAnswer(orv::XBoxAnswer::no()); // the restart question
-    ASSERT_TRUE(w.changeWithOk());
+    ASSERT_TRUE(w.changeWithOk(!winFinderConfig.flagConfirmQuit));
     const QStringList boxes = orv::XBox::scriptedBoxes();
     ASSERT_GE(boxes.size(), 1);
     EXPECT_TRUE(boxes.front().startsWith("Files not saved: ")) << boxes.front().toStdString();
@@ -265,6 +210,38 @@ public:
 };
 
 } // namespace
+
+// OK in the configuration dialog writes the settings file at once; a file that cannot be
+// written is said in a box naming it and the error, and the old one stays.
+TEST(WinFinderDialogs, ConfigurationOkSavesAtOnceAndAFailedSaveIsTold)
+{
+    const QString file = configurationRoot()->getFile();
+    ASSERT_FALSE(file.isEmpty());
+    ConfiguredWindow w;
+    // The restart question is answered No.
+    orv::XBox::clearAnswers();
+    orv::XBox::queueAnswer(orv::XBoxAnswer::no());
+    ASSERT_TRUE(w.changeWithOk(true));
+    EXPECT_TRUE(winFinderConfig.flagConfirmQuit);
+    EXPECT_TRUE(orvtest::TestDir::readAll(file).contains("flagConfirmQuit=\"true\""));
+
+    // The settings file's place taken by a folder: the save fails, a box says so.
+    const QString moved = file + ".moved";
+    ASSERT_TRUE(QFile::rename(file, moved));
+    ASSERT_TRUE(QDir().mkpath(file));
+    orv::XBox::clearAnswers();
+    orv::XBox::queueAnswer(orv::XBoxAnswer::ok());
+    orv::XBox::queueAnswer(orv::XBoxAnswer::no());
+    ASSERT_TRUE(w.changeWithOk(false));
+    const QStringList boxes = orv::XBox::scriptedBoxes();
+    ASSERT_GE(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().startsWith("Files not saved: ")) << boxes.front().toStdString();
+    EXPECT_TRUE(boxes.front().contains(file)) << boxes.front().toStdString();
+    EXPECT_TRUE(boxes.front().contains("Is a directory")) << boxes.front().toStdString();
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    ASSERT_TRUE(QFile::rename(moved, file));
+}
+
 
 using WinFinderDialogsDeathTest = ::testing::Test;
 

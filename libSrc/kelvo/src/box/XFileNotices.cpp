@@ -74,6 +74,27 @@ QString failedText(const std::vector<Notice> &list)
                     list, false);
 }
 
+// The notices of one kind not yet told, in one box.
+void tell(QWidget *parent, std::vector<Notice> Notices::*kind, const QString &title,
+          QString (*text)(const std::vector<Notice> &))
+{
+    Notices &n = notices();
+    std::vector<Notice> list;
+    {
+        XMutexLocker lock(&n.mutex);
+        list.swap(n.*kind);
+    }
+    if (!list.empty())
+        XBox::warn(parent, title, text(list));
+}
+
+QString pending(std::vector<Notice> Notices::*kind, QString (*text)(const std::vector<Notice> &))
+{
+    Notices &n = notices();
+    XMutexLocker lock(&n.mutex);
+    return text(n.*kind);
+}
+
 } // namespace
 
 void XFileNotices::setAside(const QString &file, const QString &copy, const QString &reason)
@@ -96,23 +117,19 @@ void XFileNotices::setAside(const QString &file, const QString &copy, const QStr
 
 QString XFileNotices::setAsideText()
 {
-    Notices &n = notices();
-    XMutexLocker lock(&n.mutex);
-    return asideText(n.aside);
+    return pending(&Notices::aside, asideText);
 }
 
 void XFileNotices::tellSetAside(QWidget *parent)
 {
     Notices &n = notices();
-    std::vector<Notice> list;
     {
+        // From now on a file set aside is told in a box of its own.
         XMutexLocker lock(&n.mutex);
         n.startTold = true;
         n.tellPosted = false;
-        list.swap(n.aside);
     }
-    if (!list.empty())
-        XBox::warn(parent, setAsideTitle(), asideText(list));
+    tell(parent, &Notices::aside, setAsideTitle(), asideText);
 }
 
 void XFileNotices::saveFailed(const QString &file, const QString &error)
@@ -124,21 +141,12 @@ void XFileNotices::saveFailed(const QString &file, const QString &error)
 
 QString XFileNotices::saveFailuresText()
 {
-    Notices &n = notices();
-    XMutexLocker lock(&n.mutex);
-    return failedText(n.failed);
+    return pending(&Notices::failed, failedText);
 }
 
 void XFileNotices::tellSaveFailures(QWidget *parent)
 {
-    Notices &n = notices();
-    std::vector<Notice> list;
-    {
-        XMutexLocker lock(&n.mutex);
-        list.swap(n.failed);
-    }
-    if (!list.empty())
-        XBox::warn(parent, saveFailuresTitle(), failedText(list));
+    tell(parent, &Notices::failed, saveFailuresTitle(), failedText);
 }
 
 void XFileNotices::reset()
