@@ -82,6 +82,28 @@ QByteArray listOf(int entries, int lineBytes)
     return bytes;
 }
 
+// The log lines under a prefix of one step each, on a logger started for the step.
+class StepLog
+{
+public:
+    ~StepLog() { orvtest::LoggerState::reset(); } // the logger forgets the recorder first
+    std::vector<std::string> of(const std::function<void()> &step, const QString &prefix)
+    {
+        recorder.lines.clear();
+        orvtest::LoggerState::reset();
+        EXPECT_TRUE(orvtest::startLoggerWith(&recorder));
+        step();
+        orv::Logger::quit();
+        std::vector<std::string> texts;
+        for (const orvtest::LogRecorder::Line &l : recorder.withPrefix(prefix))
+            texts.push_back(l.text.toStdString());
+        return texts;
+    }
+
+private:
+    orvtest::LogRecorder recorder;
+};
+
 } // namespace
 
 TEST(WebSearchMenu, AListBeyondTheBoundsGivesWayToTheBuiltInOne)
@@ -114,6 +136,7 @@ TEST(WebSearchMenu, AListBeyondTheBoundsGivesWayToTheBuiltInOne)
          },
          0, "holds 100.000.000 bytes, more than 1.048.576"},
     };
+    StepLog log;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         QFile::remove(userList());
@@ -122,11 +145,10 @@ TEST(WebSearchMenu, AListBeyondTheBoundsGivesWayToTheBuiltInOne)
         ASSERT_TRUE(row.make(userList()));
         const qint64 size = QFileInfo(userList()).size();
 
-        orvtest::LoggerState::reset(); // a logger per start of the menu
-        orvtest::LogCapture log;
-        const int shown = menuEntries();
+        int shown = -1;
         const std::vector<std::string> refused =
-            log.stop("XSearchMachines::get_search_machines, <<<" + userList() + ">>> ");
+            log.of([&] { shown = menuEntries(); },
+                   "XSearchMachines::get_search_machines, <<<" + userList() + ">>> ");
         const QString told = orv::XFileNotices::setAsideText();
         if (row.entries > 0) {
             EXPECT_EQ(shown, row.entries);
@@ -143,10 +165,9 @@ TEST(WebSearchMenu, AListBeyondTheBoundsGivesWayToTheBuiltInOne)
         EXPECT_TRUE(told.contains(userList())) << told.toStdString();
         EXPECT_EQ(QFileInfo(userList() + ".bad").size(), size) << "the user's list is kept aside";
         // The place holds the built-in list now, which the next menu reads without a word.
-        orvtest::LoggerState::reset();
-        orvtest::LogCapture again;
-        EXPECT_EQ(menuEntries(), builtIn);
-        EXPECT_TRUE(again.stop("XSearchMachines::get_search_machines, <<<").empty());
+        EXPECT_TRUE(log.of([&] { EXPECT_EQ(menuEntries(), builtIn); },
+                           "XSearchMachines::get_search_machines, <<<")
+                        .empty());
     }
     QFile::remove(userList());
     QFile::remove(userList() + ".bad");
