@@ -147,8 +147,8 @@ TEST(AppRun, FilesThatAreNoFilesNeitherBlockNorFloodTheStart)
         TestDir home;
         seedConfiguration(home);
         const QString folder = home.file("data/orvaneEngine/orvFind/");
-        const QStringList places = {"orvFind-bookmarks.bin", "exported-programs2.xml",
-                                    "lang.xml"};
+        const QStringList places = {"orvFind-config.xml", "orvFind-bookmarks.bin",
+                                    "exported-programs2.xml", "lang.xml"};
         for (const QString &name : places) {
             QFile::remove(folder + name);
             ASSERT_TRUE(h.make(folder + name));
