@@ -4,6 +4,8 @@
 
 #include <orv/Logger.h>
 #include <orv/QtToString.h>
+#include <orv/StoredFile.h>
+#include <orv/XFileNotices.h>
 #include <orv/XNode.h>
 
 #include <QFile>
@@ -16,22 +18,30 @@ namespace orvFinder {
 
 bool OpenWithFile::keep_damaged_aside(const QFileInfo &file, const char *caller)
 {
-    if (!file.exists())
-        return true;
-    std::unique_ptr<XNode> parsed(XNode::parseFile(file));
-    if (parsed)
-        return true;
     const QString path = file.absoluteFilePath();
+    const StoredFile::State state = StoredFile::check(path, StoredFile::maxTreeBytes);
+    if (state == StoredFile::Missing)
+        return true;
+    // Only a regular file within the bound is opened: a FIFO would block the reader.
+    QString damage = StoredFile::reason(path, state, StoredFile::maxTreeBytes);
+    if (state == StoredFile::Regular) {
+        std::unique_ptr<XNode> parsed(XNode::parseFile(file));
+        if (parsed)
+            return true;
+        damage = QStringLiteral("does not read as programs to open files with");
+    }
     const QString bad = path + ".bad";
     QFile::remove(bad);
     if (!QFile::rename(path, bad)) {
         Logger::logFormatted<ERROR>(
             "$, <<<$>>> does not parse and cannot be kept as <<<$>>>, not written",
             QString::fromLatin1(caller), path, bad);
+        XFileNotices::setAside(path, QString(), damage);
         return false;
     }
     Logger::logFormatted<WARNING>("$, <<<$>>> did not parse, kept as <<<$>>>",
                                   QString::fromLatin1(caller), path, bad);
+    XFileNotices::setAside(path, bad, damage);
     return true;
 }
 

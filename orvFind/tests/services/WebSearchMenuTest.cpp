@@ -1,17 +1,24 @@
+#include "FreshLogger.h"
+#include "HostileFiles.h"
 #include "QtPrinters.h"
 
 #include "gui/services/WebSearchMenu.h"
 
 #include <orv/XAction.h>
+#include <orv/XFileNotices.h>
 #include <orv/XMenu.h>
 #include <orv/XTools.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 TEST(WebSearchMenu, OneEntryPerMachineAndTheSeparatorsOfTheList)
 {
@@ -41,4 +48,128 @@ TEST(WebSearchMenu, OneEntryPerMachineAndTheSeparatorsOfTheList)
         }
     }
     QFile::remove(copy);
+}
+
+namespace {
+
+QString userList()
+{
+    return orv::XTools::get_absolute_config_file_path(QStringLiteral("search_machines.txt"))
+        .absoluteFilePath();
+}
+
+// The number of entries the context menu shows for the list on disk now.
+int menuEntries()
+{
+    QWidget owner;
+    orv::XMenu menu(&owner);
+    orvFinder::web_search_submenu(QStringLiteral("Web Search"))(menu, QStringLiteral("qt"));
+    return menu.actions().size() == 1 && menu.actions().front()->menu()
+        ? menu.actions().front()->menu()->actions().size()
+        : -1;
+}
+
+// Entries of one line each, every line lineBytes long with its line end.
+QByteArray listOf(int entries, int lineBytes)
+{
+    QByteArray bytes;
+    for (int i = 0; i < entries; ++i) {
+        QByteArray line = "Machine " + QByteArray::number(i) + ", https://m"
+            + QByteArray::number(i) + ".example/?q=$&pad=";
+        line.append(QByteArray(std::max(0, lineBytes - 1 - line.size()), 'x')).append('\n');
+        bytes += line;
+    }
+    return bytes;
+}
+
+// The log lines under a prefix of one step each, on a logger started for the step.
+class StepLog
+{
+public:
+    ~StepLog() { orvtest::LoggerState::reset(); } // the logger forgets the recorder first
+    std::vector<std::string> of(const std::function<void()> &step, const QString &prefix)
+    {
+        recorder.lines.clear();
+        orvtest::LoggerState::reset();
+        EXPECT_TRUE(orvtest::startLoggerWith(&recorder));
+        step();
+        orv::Logger::quit();
+        std::vector<std::string> texts;
+        for (const orvtest::LogRecorder::Line &l : recorder.withPrefix(prefix))
+            texts.push_back(l.text.toStdString());
+        return texts;
+    }
+
+private:
+    orvtest::LogRecorder recorder;
+};
+
+} // namespace
+
+TEST(WebSearchMenu, AListBeyondTheBoundsGivesWayToTheBuiltInOne)
+{
+    QFile::remove(userList());
+    const int builtIn = menuEntries(); // the built-in list, which also becomes the user's copy
+    ASSERT_GT(builtIn, 1);
+    struct Row
+    {
+        const char *name;
+        std::function<bool(const QString &)> make;
+        int entries; // what the menu shows; 0 for the built-in list
+        const char *why; // the reason said for a list refused
+    };
+    const std::vector<Row> rows = {
+        // The largest list that is read: 256 entries in exactly 1 MiB.
+        {"1 MiB, 256 entries",
+         [](const QString &p) { return orvtest::writeBytes(p, listOf(256, 4096)); }, 1 + 256,
+         ""},
+        {"257 entries", [](const QString &p) { return orvtest::writeBytes(p, listOf(257, 64)); },
+         0, "holds 257 entries, more than 256"},
+        {"1 MiB and one byte",
+         [](const QString &p) { return orvtest::writeBytes(p, listOf(256, 4096) + "\n"); }, 0,
+         "holds 1.048.577 bytes, more than 1.048.576"},
+        // Real entries, then a sparse tail to 100 MB: read whole, it would be millions of entries.
+        {"100 MB",
+         [](const QString &p) {
+             return orvtest::writeBytes(p, listOf(40000, 50))
+                 && orvtest::makeSparseFile(p, 100LL * 1000 * 1000);
+         },
+         0, "holds 100.000.000 bytes, more than 1.048.576"},
+    };
+    StepLog log;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(userList());
+        QFile::remove(userList() + ".bad");
+        orv::XFileNotices::reset();
+        ASSERT_TRUE(row.make(userList()));
+        const qint64 size = QFileInfo(userList()).size();
+
+        int shown = -1;
+        const std::vector<std::string> refused =
+            log.of([&] { shown = menuEntries(); },
+                   "XSearchMachines::get_search_machines, <<<" + userList() + ">>> ");
+        const QString told = orv::XFileNotices::setAsideText();
+        if (row.entries > 0) {
+            EXPECT_EQ(shown, row.entries);
+            EXPECT_TRUE(refused.empty());
+            EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+            EXPECT_FALSE(QFile::exists(userList() + ".bad"));
+            continue;
+        }
+        EXPECT_EQ(shown, builtIn) << "the built-in list instead";
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_NE(refused.front().find(std::string(row.why) + ": the built-in list is used"),
+                  std::string::npos)
+            << refused.front();
+        EXPECT_TRUE(told.contains(userList())) << told.toStdString();
+        EXPECT_EQ(QFileInfo(userList() + ".bad").size(), size) << "the user's list is kept aside";
+        // The place holds the built-in list now, which the next menu reads without a word.
+        EXPECT_TRUE(log.of([&] { EXPECT_EQ(menuEntries(), builtIn); },
+                           "XSearchMachines::get_search_machines, <<<")
+                        .empty());
+    }
+    QFile::remove(userList());
+    QFile::remove(userList() + ".bad");
+    orv::XFileNotices::reset();
 }

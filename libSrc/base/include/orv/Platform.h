@@ -87,6 +87,15 @@ ORV_BASE_EXPORT QString terminalProgram();
 // thread runs; true when TZ is set afterwards.
 ORV_BASE_EXPORT bool pinLocalTimeZone();
 
+// The requests to end that a desktop or a terminal sends (SIGTERM at logout and shutdown, SIGHUP
+// when the terminal goes, SIGINT for Ctrl+C), caught from the first call on and written as one
+// byte each to a pipe, so that an event loop can watch it and end the program as its own quit
+// does. The descriptor to watch for reading, or -1 when the pipe cannot be made (the signals keep
+// their default action then).
+ORV_BASE_EXPORT int quitSignalDescriptor();
+// The number of one signal caught and not yet taken, 0 when there is none; never blocks.
+ORV_BASE_EXPORT int takeQuitSignal();
+
 // The IPv4 addresses of the network interfaces.
 struct ORV_BASE_EXPORT AdapterInfos
 {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace orv {
@@ -24,6 +25,14 @@ public:
 
     bool is_another_instance_running();
     bool run_instance_of_program();
+
+    // The channel of the instance that holds the claim: while the guard lives, every call of
+    // call_running_instance from another process runs onCall in this thread's event loop.
+    // False when the guard holds no claim or the channel cannot be opened.
+    bool open_channel(std::function<void()> onCall);
+    // Asks the instance that holds the key to come forward (it runs its onCall); true once it
+    // has answered, false when it cannot be reached within the time.
+    bool call_running_instance(int timeoutMs);
 
 private:
     std::unique_ptr<XRunGuardPrivate> d;

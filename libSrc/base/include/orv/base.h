@@ -56,6 +56,7 @@
 #include <orv/Res.h>
 #include <orv/SaxParser.h>
 #include <orv/Socket.h>
+#include <orv/StoredFile.h>
 #include <orv/StringEnum.h>
 #include <orv/StringTools.h>
 #include <orv/TestContext.h>

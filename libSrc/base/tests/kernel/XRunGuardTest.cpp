@@ -2,6 +2,7 @@
 
 #include "IpcPeer.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSharedMemory>
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using orv::XRunGuard;
 using orvtest::IpcPeer;
@@ -111,4 +114,37 @@ TEST(XRunGuardTest, ClaimOfACrashedInstanceIsCleared)
     }
     // The lock made by the crashed process outlives it too; remove it so runs leave nothing.
     QSystemSemaphore(hashedName(key, QStringLiteral("_memLockKey")), 1, QSystemSemaphore::Create);
+}
+
+TEST(XRunGuardTest, TheHolderAnswersCallsOnItsChannel)
+{
+    // The holder answers from an event loop.
+    int argc = 1;
+    char name[] = "XRunGuardTest";
+    char *argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    const QString key = uniqueIpcKey("guard-channel");
+    XRunGuard holder(key);
+    EXPECT_FALSE(holder.open_channel([] {})) << "no channel without the claim";
+    ASSERT_TRUE(holder.run_instance_of_program());
+    int calls = 0;
+    ASSERT_TRUE(holder.open_channel([&calls] { ++calls; }));
+
+    // The caller waits for the answer on a thread of its own.
+    std::atomic<int> answered {-1};
+    std::thread caller([&] {
+        XRunGuard second(key);
+        answered = second.call_running_instance(5000) ? 1 : 0;
+    });
+    while (answered.load() < 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    caller.join();
+    EXPECT_EQ(answered.load(), 1);
+    EXPECT_EQ(calls, 1);
+
+    // A key whose holder has no channel (or no holder at all) is not reached.
+    XRunGuard silent(uniqueIpcKey("guard-silent"));
+    EXPECT_FALSE(silent.call_running_instance(200));
 }

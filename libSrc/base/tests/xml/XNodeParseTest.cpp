@@ -189,6 +189,24 @@ TEST(XNodeParse, FilePathsAndBadFiles)
     EXPECT_EQ(t->getType(), "r");
 }
 
+TEST(XNodeParse, RealFilesLoadWhateverTheirPathsHold)
+{
+    orvtest::TestDir dir;
+    // Each row: a folder name a user's home can have; the file in it is read as any other.
+    const char *const folders[] = {"home$1", "a$(HOME)b", "it's \"quoted\"", "sp ace$", "$"};
+    for (const char *folder : folders) {
+        SCOPED_TRACE(folder);
+        const QString path = dir.createFile(QString::fromUtf8(folder) + "/c.xml", "<r v=\"1\"/>");
+        Tree t(XNode::parseFile(path));
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->getString("v", ""), "1");
+        Tree byInfo(XNode::parseFile(QFileInfo(path)));
+        EXPECT_TRUE(byInfo);
+    }
+    // A "$" in a path that names no file is still an unresolved template.
+    EXPECT_EQ(XNode::parseFile(dir.file("home$1/none.xml")), nullptr);
+}
+
 TEST(XNodeParse, ParseControlOfAFileParse)
 {
     orvtest::TestDir dir;

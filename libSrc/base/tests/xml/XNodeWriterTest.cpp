@@ -221,8 +221,6 @@ TEST(XNodeWriter, UniqueNames)
 
 TEST(XNodeWriter, DeepTreesDoNotUseTheStack)
 {
-    // Indentation makes the text grow with the square of the depth, so the depth stays modest
-    // here; the small stack is what would catch a walk that recurses.
     XNode root;
     root.setType("d");
     XNode *n = &root;
@@ -233,6 +231,53 @@ TEST(XNodeWriter, DeepTreesDoNotUseTheStack)
     ASSERT_TRUE(orvtest::runWithSmallStack([&] { XNode::saveNodeToQByteArray(root, bytes); }));
     EXPECT_TRUE(bytes.endsWith("</d>\n"));
     EXPECT_EQ(bytes.count('\n'), 2 * depth + 1);
+}
+
+TEST(XNodeWriter, IndentationStopsGrowingSoDeepTreesStayLinear)
+{
+    XNode root;
+    root.setType("d");
+    XNode *n = &root;
+    for (int i = 0; i < 40; ++i)
+        n = n->createNode("d", QString(), nullptr);
+    n->setString("k", "v");
+    const QStringList lines = XNode::saveNodeToString(root, QString()).split('\n');
+    const auto blanks = [](const QString &line) { return line.indexOf('<'); };
+    EXPECT_EQ(blanks(lines[1]), 4);
+    EXPECT_EQ(blanks(lines[31]), 124);
+    // From the 32nd level on every element starts 128 blanks in.
+    EXPECT_EQ(blanks(lines[32]), 128);
+    EXPECT_EQ(blanks(lines[40]), 128);
+    EXPECT_EQ(lines[40].trimmed(), "<d k=\"v\" />");
+}
+
+TEST(XNodeWriter, AHundredThousandLevelsSaveAndReadBack)
+{
+    orvtest::TestDir dir;
+    const int depth = 100000;
+    std::unique_ptr<XNode> root(XNode::createRoot("d", "top", nullptr));
+    XNode *n = root.get();
+    for (int i = 0; i < depth; ++i)
+        n = n->createNode("d", QString(), nullptr);
+    n->setText("bottom");
+    const QString file = dir.file("deep.xml");
+    std::unique_ptr<XNode> back;
+    // Both walks on a small stack: neither may recurse once per level.
+    ASSERT_TRUE(orvtest::runWithSmallStack([&] {
+        ASSERT_TRUE(root->saveNodeToXml(file, QString()));
+        back.reset(XNode::parseFile(file));
+    }));
+    EXPECT_LT(QFileInfo(file).size(), qint64(depth) * 2 * 150) << "linear in the depth";
+    ASSERT_TRUE(back);
+    int levels = 0;
+    const XNode *m = back.get();
+    while (m->hasChildren()) {
+        m = m->children().front();
+        ++levels;
+    }
+    EXPECT_EQ(levels, depth);
+    EXPECT_EQ(m->getText(), "bottom");
+    EXPECT_EQ(back->getName(), "top");
 }
 
 TEST(XNodeWriter, MemoryBlocks)

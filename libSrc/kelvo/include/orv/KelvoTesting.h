@@ -39,6 +39,10 @@ public:
     // Writes the style and debug settings into the configuration file now; false (with an ERROR
     // line) when nothing was saved.
     static bool saveConfig();
+    // Writes the running program's configuration tree, with the framework's settings, into its
+    // file now (through a temporary file and a rename); false when it was not saved, the failure
+    // recorded for XFileNotices.
+    static bool saveRunningConfig();
 
     // The tree of the file, or the default tree written into it. A file that is replaced is moved
     // aside first ("<file>.bak-<yyyyMMdd-hhmmss>", the three newest kept); when that fails the
@@ -49,7 +53,8 @@ public:
     // program's data folder when none is given.
     static OrvaneEngine *createDefaultConfig(const QString &configFile = QString());
     // Writes a configuration tree with its header comment; refused with an ERROR line for a file
-    // that could not be moved aside in this run.
+    // that could not be moved aside in this run. A write that fails is recorded for
+    // XFileNotices.
     static bool saveConfigTree(const XNode &root, const QString &file, const QString &comment);
     // The program's data folder, created when missing.
     static QString getAppPath();

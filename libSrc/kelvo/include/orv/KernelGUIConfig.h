@@ -36,6 +36,14 @@ public:
     static std::function<bool(KernelGUI &)> lang_ini;
     // Before the command is looked up; a non-zero answer ends the run with it.
     static std::function<int(KernelGUI &)> callBackBeforeTest;
+    // A request to end from the desktop or the terminal (SIGTERM, SIGHUP, SIGINT): the program
+    // ends as its own quit ends it, without questions. Unset: the event loop ends with 0.
+    static std::function<void()> quitOnSignal;
+    // Set by such a request: nobody is there to answer a box at the end.
+    static bool flagQuitBySignal;
+    // Cleared by a run that must leave every stored file as it found it (a second instance):
+    // the settings are then not written at its end.
+    static bool flagSaveAtEnd;
 };
 
 } // namespace orv

@@ -108,6 +108,7 @@
 #include <orv/XEnterEvent.h>
 #include <orv/XEventDispatcher.h>
 #include <orv/XEventPropagation.h>
+#include <orv/XFileNotices.h>
 #include <orv/XGrid.h>
 #include <orv/XGrowable.h>
 #include <orv/XHeaderView.h>

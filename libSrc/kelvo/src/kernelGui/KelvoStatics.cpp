@@ -94,6 +94,9 @@ std::function<bool(KernelGUI &)> KernelGUIConfig::extraInitialization = [](Kerne
 std::function<bool()> KernelGUIConfig::askShowConfigInfo;
 std::function<bool(KernelGUI &)> KernelGUIConfig::lang_ini;
 std::function<int(KernelGUI &)> KernelGUIConfig::callBackBeforeTest;
+std::function<void()> KernelGUIConfig::quitOnSignal;
+bool KernelGUIConfig::flagQuitBySignal = false;
+bool KernelGUIConfig::flagSaveAtEnd = true;
 
 // Panels.
 XAtomic<bool> XPanel::atomicFlagDrawDebugRect {false};

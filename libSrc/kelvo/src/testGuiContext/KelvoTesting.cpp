@@ -21,14 +21,17 @@
 #include <orv/TestContext.h>
 #include <orv/XBox.h>
 #include <orv/XCache.h>
+#include <orv/XFileNotices.h>
 #include <orv/XLogWindow.h>
 #include <orv/XPanel.h>
 #include <orv/XScheduler.h>
 #include <orv/XStringStream.h>
 #include <orv/XTools.h>
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -96,6 +99,28 @@ bool saveTree(const XNode &root, const QString &path)
         return true;
     Logger::logFormatted<ERROR>("KelvoTesting::saveConfig, <<<$>>> not saved", path);
     return false;
+}
+
+void tellStartNotices()
+{
+    QWidget *parent = QApplication::activeWindow();
+    XFileNotices::tellSetAside(parent);
+    XFileNotices::tellSaveFailures(parent);
+}
+
+// Saves that failed at the end; after a request to end from outside nobody answers a box, the
+// text goes to standard error then.
+void tellEndNotices()
+{
+    if (!KernelGUIConfig::flagQuitBySignal) {
+        XFileNotices::tellSaveFailures(nullptr);
+        return;
+    }
+    const QString text = XFileNotices::saveFailuresText();
+    if (text.isEmpty())
+        return;
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    XFileNotices::reset();
 }
 
 bool askConfigurationInfo()
@@ -237,6 +262,7 @@ int KelvoTesting::mainTest(KernelGUI &kernel, bool askConfigInfo, const QStringL
 {
     // From here on an unattended run closes whatever box or window comes up.
     detail::armUnattendedClose();
+    detail::endOnQuitSignals();
     // The configuration question is prepared and then dropped: it is never asked.
     std::function<bool()> &question = KernelGUIConfig::askShowConfigInfo;
     if (askConfigInfo && !question)
@@ -296,16 +322,21 @@ int KelvoTesting::mainTest(KernelGUI &kernel, bool askConfigInfo, const QStringL
         root->setReadConfigInfo(KernelGUIConfig::askShowConfigInfo());
     kernel.startTools();
 
+    // Once the program's loop runs, its window is up: the files the start could not read are
+    // told then, in one box.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { tellStartNotices(); });
     const unsigned long long t0 = getMicroseconds();
     const int result = framework.execTest();
+    tellStartNotices(); // a program without an event loop
 
-    if (result == 0) {
+    if (result == 0 && KernelGUIConfig::flagSaveAtEnd) {
         writeFrameworkSettings(app);
         XNode *cacheNode = getCreateChild(app, QStringLiteral("Cache"));
         cacheNode->setEnabled(XCache::is_cache_enabled());
         cacheNode->setUInt(QStringLiteral("sizeMB"), XCache::cache_size_mb());
         saveTree(*root, path);
     }
+    tellEndNotices();
     reportRun(kernel, command, result, t0);
 
     TestContextAdder::deleteAll();
@@ -437,6 +468,20 @@ bool KelvoTesting::saveConfig()
     }
     writeFrameworkSettings(app);
     return saveTree(*root, path);
+}
+
+bool KelvoTesting::saveRunningConfig()
+{
+    KernelGUI &kernel = KernelGUI::kernelGui();
+    OrvaneEngine *root = kernel.getNodeRoot();
+    XNode *app = root ? childOfType(root, QCoreApplication::applicationName()) : nullptr;
+    if (!app) {
+        Logger::logFormatted<ERROR>("KelvoTesting::saveRunningConfig, no configuration runs");
+        return false;
+    }
+    writeFrameworkSettings(app);
+    const QString file = root->getFile();
+    return saveTree(*root, file.isEmpty() ? configPath(kernel) : file);
 }
 
 } // namespace orv

@@ -1,6 +1,7 @@
 #include <orv/KelvoTesting.h>
 
 #include "testGuiContext/ConfigBackup_p.h"
+#include "testGuiContext/StartFixes_p.h"
 
 #include <orv/FailureChecks.h>
 #include <orv/FileTools.h>
@@ -9,6 +10,8 @@
 #include <orv/OrvVersion.h>
 #include <orv/OrvaneEngine.h>
 #include <orv/Replacer.h>
+#include <orv/StoredFile.h>
+#include <orv/XFileNotices.h>
 #include <orv/XMutexLocker.h>
 #include <orv/XScheduler.h>
 #include <orv/XStringStream.h>
@@ -25,9 +28,6 @@ namespace orv {
 namespace {
 
 const QString envNewConfig = QStringLiteral("ORV_NEW_CONFIG");
-
-// A file larger than this is no configuration of ours; it is moved aside unread.
-constexpr qint64 maxConfigBytes = 64LL * 1024 * 1024;
 
 struct GlobalAction
 {
@@ -91,8 +91,7 @@ void report(const char *format, const Args &...args)
 [[noreturn]] void dataFolderMissing(const QString &path)
 {
     Logger::printToCout(xprintF("KelvoTesting::getAppPath, '$'", path));
-    xSleep(3000);
-    std::exit(1);
+    detail::endStart(detail::dataFolderText(path));
 }
 
 QString defaultHeader()
@@ -118,17 +117,22 @@ void printReplacement(const QString &file, bool onRequest, const QString &oldNam
     Logger::printToCout(stars);
 }
 
-// The file's tree when it is one of ours, else null (with the name of a foreign root).
-std::unique_ptr<XNode> readConfig(const QString &file)
+// The file's tree when it is one of ours, else null (with the name of a foreign root); why not
+// in damage. Only a regular file within the bound is opened.
+std::unique_ptr<XNode> readConfig(const QString &file, QString &damage)
 {
-    const qint64 size = QFileInfo(file).size();
-    if (size > maxConfigBytes) {
-        report<ERROR>("KelvoTesting::getCreateNodeConfig, <<<$>>> has $ bytes, no configuration",
-                      file, size);
+    const StoredFile::State state = StoredFile::check(file, StoredFile::maxTreeBytes);
+    if (state != StoredFile::Regular) {
+        damage = StoredFile::reason(file, state, StoredFile::maxTreeBytes);
+        report<ERROR>("KelvoTesting::getCreateNodeConfig, <<<$>>> $, no configuration", file,
+                      damage);
         return nullptr;
     }
     static const CreatorNodesOrvTest creator;
-    return std::unique_ptr<XNode>(XNode::parseFile(file, &creator));
+    std::unique_ptr<XNode> root(XNode::parseFile(file, &creator));
+    if (!root)
+        damage = QStringLiteral("does not read as settings");
+    return root;
 }
 
 } // namespace
@@ -157,6 +161,8 @@ void KelvoTesting::setAlwaysDefaultConfig()
 
 QString KelvoTesting::getAppPath()
 {
+    if (detail::homeMissing())
+        detail::endStart(detail::noHomeText());
     const QString path = QStandardPaths::writableLocation(QStandardPaths::DataLocation);
     if (!dirExists(path) && !mkDirPath(path, true))
         dataFolderMissing(path);
@@ -215,7 +221,10 @@ bool KelvoTesting::saveConfigTree(const XNode &root, const QString &file, const 
             return false;
         }
     }
-    return root.saveNodeToXml(file, comment);
+    if (root.saveNodeToXml(file, comment))
+        return true;
+    XFileNotices::saveFailed(file, lastSaveError());
+    return false;
 }
 
 OrvaneEngine *KelvoTesting::getCreateNodeConfig(const QString &file, const QString &)
@@ -229,8 +238,10 @@ OrvaneEngine *KelvoTesting::getCreateNodeConfig(const QString &file, const QStri
         report<ERROR>("KelvoTesting::getCreateNodeConfig, <<<$>>> is a folder: this run works on "
                       "the default settings",
                       file);
+        XFileNotices::setAside(file, QString(), QStringLiteral("is a folder"));
     } else if (exists) {
-        std::unique_ptr<XNode> root = readConfig(file);
+        QString damage;
+        std::unique_ptr<XNode> root = readConfig(file, damage);
         const bool ours = root && root->isName(OrvaneEngine::strConfigName)
             && dynamic_cast<OrvaneEngine *>(root.get());
         if (ours && !newConfig) {
@@ -239,8 +250,13 @@ OrvaneEngine *KelvoTesting::getCreateNodeConfig(const QString &file, const QStri
                 return static_cast<OrvaneEngine *>(root.release());
         } else {
             printReplacement(file, newConfig, root ? root->getName() : QString());
+            if (root && !ours)
+                damage = QStringLiteral("holds no settings of this program");
         }
         root.reset();
+        // Replacing on request, or a file still in its first state, is no damage to tell.
+        if (newConfig)
+            damage.clear();
 
         const QString backup = detail::moveConfigAside(file, backupsKept);
         if (backup.isEmpty()) {
@@ -252,6 +268,8 @@ OrvaneEngine *KelvoTesting::getCreateNodeConfig(const QString &file, const QStri
             report<WARNING>("KelvoTesting::getCreateNodeConfig, <<<$>>> moved aside to <<<$>>>",
                             file, backup);
         }
+        if (!damage.isEmpty())
+            XFileNotices::setAside(file, backup, damage);
     }
     if (newConfig)
         qunsetenv(envNewConfig.toLatin1().constData()); // asked once, done once

@@ -19,4 +19,18 @@ void setUtf8Locale();
 // logged with its title and size.
 void armUnattendedClose();
 
+// From here on SIGTERM, SIGHUP and SIGINT end the event loop as the program's quit does
+// (KernelGUIConfig::quitOnSignal), so the settings are saved as after a user's quit.
+void endOnQuitSignals();
+
+// A start that cannot go on: the text on standard error and in a message box, then the end
+// with exit code 1.
+[[noreturn]] void endStart(const QString &text);
+// Whether the user's folders are unknown: HOME and XDG_DATA_HOME both unset or empty, so the
+// program has no place for its data folder.
+bool homeMissing();
+// The texts of those two ends.
+QString dataFolderText(const QString &path);
+QString noHomeText();
+
 } // namespace orv::detail

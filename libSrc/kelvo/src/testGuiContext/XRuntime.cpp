@@ -137,6 +137,8 @@ int XRuntime::mainMethod(int argc, char **argv, char **envp)
 
 QDir XRuntime::get_config_path(const QString &company)
 {
+    if (detail::homeMissing())
+        detail::endStart(detail::noHomeText());
     const QString path =
         xprintF("$/$/$", QStandardPaths::writableLocation(QStandardPaths::DataLocation), company,
                 application_name());
@@ -146,8 +148,8 @@ QDir XRuntime::get_config_path(const QString &company)
         if (!Logger::isRunning())
             Logger::printToCout(
                 xprintF("XRuntime::get_config_file, problems creating <<<$>>>", path));
-        xSleep(3000);
-        std::exit(1);
+        // The box takes the place of the wait that let a console user read the line.
+        detail::endStart(detail::dataFolderText(path));
     }
     return QDir(path);
 }

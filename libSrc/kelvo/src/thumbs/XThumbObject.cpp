@@ -3,6 +3,7 @@
 #include <orv/FileTools.h>
 #include <orv/GuiThread.h>
 #include <orv/Logger.h>
+#include <orv/StoredFile.h>
 #include <orv/XCache.h>
 #include <orv/XMemoryWrapper.h>
 #include <orv/XPainter.h>
@@ -285,6 +286,13 @@ bool XThumb_Image_Cached::load_thumb()
     if (name.isEmpty() || !cacheFile.isFile()) {
         Logger::logFormatted<ERROR>("XThumb_Image_Cached::load_thumb, problems  with '$'",
                                     cacheFile.absoluteFilePath());
+    } else if (cacheFile.size() > StoredFile::maxTreeBytes) {
+        // No thumbnail is that large: the entry is not mapped, it goes as a damaged one does.
+        Logger::logFormatted<WARNING>(
+            "XThumb_Image_Cached::load_thumb, cache file '$' holds $ bytes, removed",
+            cacheFile.absoluteFilePath(), cacheFile.size());
+        if (XCacheDir::isCacheFile(cacheFile, XCache::get_dir()))
+            QFile::remove(cacheFile.absoluteFilePath());
     } else {
         XTree tree;
         read = tree.loadFromFile(cacheFile.absoluteFilePath(), XTypeSupporter::basicTypes())

@@ -3,9 +3,13 @@
 #include <orv/FileTools.h>
 #include <orv/Logger.h>
 #include <orv/QtToString.h>
+#include <orv/StoredFile.h>
+#include <orv/XFileNotices.h>
 #include <orv/XLineReader.h>
+#include <orv/XStringStream.h>
 #include <orv/XTools.h>
 
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +20,17 @@ namespace {
 
 const QString userCopyName = QStringLiteral("search_machines.txt");
 constexpr quint64 maxLineLength = 65536;
+// More entries than a menu can show usefully: such a list is no list of ours. The menu of 256
+// opens at once; the 16,000 short lines that 1 MiB can hold take a quarter of a second.
+constexpr std::size_t maxMachines = 256;
+
+// Moves a user's copy that is not read out of the way as "<file>.bad"; its new name, or empty.
+QString keepAside(const QString &path)
+{
+    const QString bad = path + QStringLiteral(".bad");
+    QFile::remove(bad);
+    return QFile::rename(path, bad) ? bad : QString();
+}
 
 // One trimmed line of the list as an entry; false for lines that make none.
 bool entryFromLine(const QString &line, XSearchMachine &entry)
@@ -46,6 +61,55 @@ void writeUserCopy(const QString &source, const QFileInfo &copy)
     if (!read || in.error() != QFileDevice::NoError
         || !writeByteArrayToFile(bytes, copy.absoluteFilePath()))
         Logger::logFormatted<ERROR>("cannot open file for writing '$'", copy.absoluteFilePath());
+}
+
+// The list read last, with what its file looked like then.
+struct ReadList
+{
+    QString source;
+    qint64 size = -1;
+    QDateTime changed;
+    std::vector<XSearchMachine> machines;
+};
+
+ReadList &lastRead()
+{
+    static ReadList list;
+    return list;
+}
+
+// A user's copy is read only when it is a regular file within the bound; anything else is kept
+// aside (and said) and the built-in list takes its place.
+bool userCopyAccepted(const QString &path)
+{
+    const StoredFile::State state = StoredFile::check(path, StoredFile::maxListBytes);
+    if (state == StoredFile::Regular)
+        return true;
+    const QString why = StoredFile::reason(path, state, StoredFile::maxListBytes);
+    Logger::logFormatted<ERROR>(
+        "XSearchMachines::get_search_machines, <<<$>>> $: the built-in list is used", path, why);
+    XFileNotices::setAside(path, QFileInfo(path).isDir() ? QString() : keepAside(path), why);
+    return false;
+}
+
+// The entries of a list file. A menu is built from the list at every right click: the file is
+// read again only when it changed.
+std::vector<XSearchMachine> readMachines(const QFileInfo &source)
+{
+    ReadList &last = lastRead();
+    const QString path = source.absoluteFilePath();
+    const QDateTime changed = source.lastModified();
+    if (changed.isValid() && last.source == path && last.size == source.size()
+        && last.changed == changed)
+        return last.machines;
+    std::vector<XSearchMachine> machines;
+    for (const QString &raw : XLineReader::all_lines_from_file(path, 0, maxLineLength)) {
+        XSearchMachine entry;
+        if (entryFromLine(raw.trimmed(), entry))
+            machines.push_back(std::move(entry));
+    }
+    last = {path, source.size(), changed, machines};
+    return machines;
 }
 
 } // namespace
@@ -91,7 +155,9 @@ XSearchMachines XSearchMachines::get_search_machines(bool noUserCopy)
 {
     XSearchMachines list;
     const QFileInfo user = XTools::get_absolute_config_file_path(userCopyName);
-    const bool fromUser = user.isFile();
+    bool fromUser = user.exists() || user.isSymLink();
+    if (fromUser && !userCopyAccepted(user.absoluteFilePath()))
+        fromUser = false;
     const QString source = fromUser ? user.absoluteFilePath() : resourceFile;
     const QFileInfo sourceInfo(source);
     if (!sourceInfo.exists()) {
@@ -99,13 +165,22 @@ XSearchMachines XSearchMachines::get_search_machines(bool noUserCopy)
                                     qt::toString(sourceInfo));
         return list;
     }
-    for (const QString &raw : XLineReader::all_lines_from_file(source, 0, maxLineLength)) {
-        XSearchMachine entry;
-        if (entryFromLine(raw.trimmed(), entry))
-            list.machines.push_back(std::move(entry));
+    list.machines = readMachines(sourceInfo);
+    if (fromUser && list.machines.size() > maxMachines) {
+        const QString why = xprintF("holds $ entries, more than $", list.machines.size(),
+                                    maxMachines);
+        Logger::logFormatted<ERROR>(
+            "XSearchMachines::get_search_machines, <<<$>>> $: the built-in list is used", source,
+            why);
+        XFileNotices::setAside(source, keepAside(source), why);
+        list.machines = readMachines(QFileInfo(resourceFile));
+        fromUser = false;
     }
-    if (!fromUser && !noUserCopy)
-        writeUserCopy(source, user);
+    // Once the copy's place is free (or holds a folder, which no write can harm), the default
+    // is written there; a file that could not be moved aside is left as it is.
+    const QFileInfo place(user.absoluteFilePath());
+    if (!fromUser && !noUserCopy && (place.isDir() || (!place.exists() && !place.isSymLink())))
+        writeUserCopy(resourceFile, place);
     return list;
 }
 

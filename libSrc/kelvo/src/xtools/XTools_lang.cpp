@@ -5,6 +5,8 @@
 
 #include <orv/Logger.h>
 #include <orv/OrvaneEngine.h>
+#include <orv/StoredFile.h>
+#include <orv/XFileNotices.h>
 #include <orv/XNode.h>
 #include <orv/XStringStream.h>
 
@@ -114,10 +116,18 @@ XNode *XTools::lang_ini(bool userCopy)
 
     const QFileInfo copy = get_absolute_config_file_path(userCopyName);
     const bool copyExists = copy.exists() || copy.isSymLink();
+    QString damage;
     if (copyExists) {
-        if (XNode *table = XNode::parseFile(copy.absoluteFilePath())) {
-            nGUI = table;
-            return table;
+        // Only a regular file within the bound is opened: a FIFO would block the start.
+        const StoredFile::State state =
+            StoredFile::check(copy.absoluteFilePath(), StoredFile::maxTreeBytes);
+        damage = StoredFile::reason(copy.absoluteFilePath(), state, StoredFile::maxTreeBytes);
+        if (state == StoredFile::Regular) {
+            if (XNode *table = XNode::parseFile(copy.absoluteFilePath())) {
+                nGUI = table;
+                return table;
+            }
+            damage = QStringLiteral("does not read as a language table");
         }
     }
     XNode *table = loadTable(tablePath(), "*cannot parse '$'");
@@ -126,6 +136,7 @@ XNode *XTools::lang_ini(bool userCopy)
     if (copyExists) {
         // The user's copy may hold edits: it is kept beside the new one, or not replaced at all.
         const QString backup = detail::moveConfigAside(copy.absoluteFilePath(), userCopyBackups);
+        XFileNotices::setAside(copy.absoluteFilePath(), backup, damage);
         if (backup.isEmpty()) {
             report(ERROR,
                    "XTools::lang_ini, <<<$>>> does not parse and cannot be moved aside: "
@@ -136,8 +147,10 @@ XNode *XTools::lang_ini(bool userCopy)
         report(WARNING, "XTools::lang_ini, <<<$>>> does not parse, moved aside to <<<$>>>",
                copy.absoluteFilePath(), backup);
     }
-    if (!table->saveNodeToXml(copy.absoluteFilePath(), QString()))
+    if (!table->saveNodeToXml(copy.absoluteFilePath(), QString())) {
         report(ERROR, "XTools::lang_ini, cannot write <<<$>>>", copy.absoluteFilePath());
+        XFileNotices::saveFailed(copy.absoluteFilePath(), lastSaveError());
+    }
     return table;
 }
 

@@ -185,6 +185,41 @@ TEST(ConfigurationFile, ReplacedFilesAreMovedAsideWithTheirBytes)
     qunsetenv("ORV_NEW_CONFIG");
 }
 
+TEST(ConfigurationFile, AHundredThousandLevelsDeepReadSaveAndReadBack)
+{
+    orv::set_application_name("cfgtest");
+    qunsetenv("ORV_NEW_CONFIG");
+    TestDir dir;
+    const int depth = 100000;
+    QByteArray bytes = "<?xml version=\"1.0\"?>\n<OrvaneEngine name=\"Riziz\" fontScale=\"150\">"
+                       "<cfgtest>";
+    bytes += QByteArray("<d>").repeated(depth) + "bottom" + QByteArray("</d>").repeated(depth);
+    bytes += "</cfgtest></OrvaneEngine>\n";
+    const QString file = dir.createFile(QStringLiteral("cfg/cfgtest-config.xml"), bytes);
+    const auto levels = [](const OrvaneEngine &tree) {
+        const orv::XNode *n = tree.query(QStringLiteral("cfgtest/d"));
+        int count = 0;
+        for (; n && n->hasChildren(); n = n->children().front())
+            ++count;
+        return n && n->getText() == QStringLiteral("bottom") ? count + 1 : -1;
+    };
+
+    const std::unique_ptr<OrvaneEngine> tree = readConfig(file);
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(backupsOf(file).isEmpty()) << "read as it is, not replaced";
+    EXPECT_EQ(tree->font_scale(), 150);
+    EXPECT_EQ(levels(*tree), depth);
+
+    // The end of a run saves it, and the next start reads the same tree.
+    ASSERT_TRUE(KelvoTesting::saveConfigTree(*tree, file, QStringLiteral("end of run")));
+    EXPECT_LT(QFileInfo(file).size(), qint64(depth) * 2 * 150) << "linear in the depth";
+    const std::unique_ptr<OrvaneEngine> back = readConfig(file);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(backupsOf(file).isEmpty());
+    EXPECT_EQ(back->font_scale(), 150);
+    EXPECT_EQ(levels(*back), depth);
+}
+
 TEST(ConfigurationFile, TheThreeNewestBackupsStay)
 {
     orv::set_application_name("cfgtest");

@@ -2,10 +2,13 @@
 // configuration folder.
 #include "StartupRun.h"
 #include "QtPrinters.h"
+#include "Unprivileged.h"
 #include "XmlRead.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -199,13 +202,63 @@ TEST(StartupRun, UnattendedRunsCloseTheirDialogsAndWindows)
     EXPECT_TRUE(r.out.contains("closing window 'startup widget' 320x200")) << show(r);
 }
 
+namespace {
+
+void expectDataFolderRefused(const ProgramRun &r)
+{
+    EXPECT_EQ(r.code, 1) << show(r);
+    EXPECT_TRUE(r.out.contains("XRuntime::get_config_file, problems creating <<<")) << show(r);
+    // Said on the screen (the box is printed where nobody can read one) and on standard error.
+    EXPECT_TRUE(r.out.contains("XBox::warn, 'Cannot start'")) << show(r);
+    EXPECT_TRUE(r.out.contains("The program's data folder cannot be made")) << show(r);
+    EXPECT_TRUE(r.err.contains("The program's data folder cannot be made")) << show(r);
+}
+
+// A parent folder the user may not write: in a child process without root (root writes
+// anywhere), whose program inherits the user.
+void lockedParentCase()
+{
+    if (!orvtest::dropRootRights())
+        std::exit(2);
+    {
+        StartupProgram p;
+        const QString parent = p.home.createDir("locked");
+        ASSERT_TRUE(QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner
+                                                      | QFile::ReadGroup | QFile::ExeGroup
+                                                      | QFile::ReadOther | QFile::ExeOther));
+        p.env.insert("XDG_DATA_HOME", parent);
+        expectDataFolderRefused(p.run({}));
+        EXPECT_TRUE(QDir(parent).isEmpty()) << "nothing was made";
+        QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    std::exit(testing::Test::HasFailure() ? 1 : 0);
+}
+
+} // namespace
+
 TEST(StartupRun, AConfigurationFolderThatCannotBeMadeEndsTheStart)
 {
     StartupProgram p;
+    // A plain file where the data folder's parent should be.
     p.env.insert("XDG_DATA_HOME", p.home.createFile("plain-file"));
+    expectDataFolderRefused(p.run({}));
+}
+
+TEST(StartupRunDeathTest, AParentFolderInMode555EndsTheStart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(lockedParentCase(), testing::ExitedWithCode(0), "");
+}
+
+TEST(StartupRun, WithoutAnyHomeFolderTheStartEndsAndSaysWhy)
+{
+    StartupProgram p;
+    for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        p.env.remove(QLatin1String(name));
     const ProgramRun r = p.run({});
     EXPECT_EQ(r.code, 1) << show(r);
-    EXPECT_TRUE(r.out.contains("XRuntime::get_config_file, problems creating <<<")) << show(r);
+    EXPECT_TRUE(r.out.contains("XBox::warn, 'Cannot start'")) << show(r);
+    EXPECT_TRUE(r.err.contains("No home folder: HOME and XDG_DATA_HOME are unset")) << show(r);
 }
 
 TEST(StartupRun, TheScaleFactorOfTheConfigurationDoesNotReachLaterPrograms)
@@ -275,4 +328,24 @@ TEST(StartupRun, TheTestWindowComesBackWhereItWasLeft)
     const ProgramRun second = p.run({"app", "--window", "1"});
     ASSERT_EQ(second.code, 0) << show(second);
     EXPECT_TRUE(second.out.contains("test window 'app' at 120,130,360,240")) << show(second);
+}
+
+TEST(StartupRun, AHomeWithADollarAndQuotesKeepsItsSettings)
+{
+    StartupProgram p;
+    // Shells and templates give these characters a meaning; on disk they are plain names.
+    const QString home = p.home.createDir("user$1 it's \"q\"");
+    p.env.insert("HOME", home);
+    p.env.insert("XDG_DATA_HOME", home + "/data");
+    p.env.insert("XDG_CONFIG_HOME", home + "/config");
+    const QString config = home + "/data/orvaneEngine/kelvo_startup_program/"
+                                  "kelvo_startup_program-config.xml";
+    const ProgramRun first = p.run({"app", "--window", "1", "--bounds", "120,130,360,240"});
+    ASSERT_EQ(first.code, 0) << show(first);
+    ASSERT_TRUE(QFileInfo(config).isFile()) << show(first);
+
+    const ProgramRun second = p.run({"app", "--window", "1"});
+    ASSERT_EQ(second.code, 0) << show(second);
+    EXPECT_TRUE(second.out.contains("test window 'app' at 120,130,360,240")) << show(second);
+    EXPECT_TRUE(backupsOf(config).isEmpty()) << "the file was read, never set aside";
 }

@@ -52,3 +52,24 @@ TEST_F(StartupOnDisplay, TheTestWindowComesBackWhereItWasLeft)
     ASSERT_EQ(second.code, 0) << show(second);
     EXPECT_TRUE(second.out.contains("test window 'app' at 120,130,360,240")) << show(second);
 }
+
+TEST_F(StartupOnDisplay, StartsThatCannotGoOnSayItInABox)
+{
+    // The data folder's parent is a file; then no home folder at all.
+    for (const bool noHome : {false, true}) {
+        SCOPED_TRACE(noHome ? "no home" : "no data folder");
+        StartupProgram q;
+        q.env.insert("QT_QPA_PLATFORM", "xcb");
+        q.env.insert("ORV_CLOSE_AFTER_MS", "300");
+        if (noHome) {
+            for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+                q.env.remove(QLatin1String(name));
+        } else {
+            q.env.insert("XDG_DATA_HOME", q.home.createFile("plain-file"));
+        }
+        const ProgramRun r = q.run({});
+        EXPECT_EQ(r.code, 1) << show(r);
+        EXPECT_TRUE(r.out.contains("rejecting dialog 'Cannot start'")) << show(r);
+        EXPECT_FALSE(r.err.isEmpty()) << show(r);
+    }
+}

@@ -2,6 +2,7 @@
 // renamed by a changed picture, never made for folders, plain files or failed loads, and
 // replaced when damaged.
 #include "GuiTestSupport.h"
+#include "HostileFiles.h"
 #include "LogRecorder.h"
 #include "PictureFiles.h"
 #include "QtPrinters.h"
@@ -187,6 +188,45 @@ TEST_F(ThumbCache, DamagedCacheFileIsReplacedFromTheSource)
         EXPECT_TRUE(back.loadFromFile(cachePath, orv::XTypeSupporter::basicTypes()));
         EXPECT_FALSE(back.get_XByteArray("jpgBytes").isEmpty()) << "written anew";
     }
+}
+
+TEST_F(ThumbCache, EntriesThatAreNoFilesOrTooLargeAreNeverRead)
+{
+    // A cache entry is the program's own, not the user's: one that is no regular file is passed
+    // by, one beyond the bound for stored files is removed and made again from the picture.
+    const QString png = orvtest::writePicture(pictures, "h.png", 40, 30, Qt::green, "png");
+    const QString cachePath =
+        QDir(cacheDir.path()).filePath(XCache::make_cache_fileName(png, 64, ".bin"));
+    auto *recorder = orvtest::startRecording();
+    for (const orvtest::HostileFile &h : orvtest::hostileFiles()) {
+        SCOPED_TRACE(h.name);
+        QFile::remove(cachePath);
+        ASSERT_TRUE(h.make(cachePath));
+        const bool regular = QFileInfo(cachePath).isFile();
+
+        XThumb thumb;
+        thumb.set_file(png, 64u);
+        ASSERT_TRUE(workOnWorker(thumb));
+        EXPECT_TRUE(thumb.is_ready());
+        EXPECT_EQ(thumb.get_real_size(), QSize(40, 30));
+        if (regular) {
+            EXPECT_LT(QFileInfo(cachePath).size(), 1024 * 1024) << "made again";
+            orv::XTree back;
+            EXPECT_TRUE(back.loadFromFile(cachePath, orv::XTypeSupporter::basicTypes()));
+        } else {
+            EXPECT_FALSE(QFileInfo(cachePath).isFile()) << "left where it is";
+        }
+    }
+    QFile::remove(cachePath);
+    orv::Logger::quit();
+    // The large entry was judged by its size, not read.
+    EXPECT_EQ(recorder->withPrefix("XThumb_Image_Cached::load_thumb, cache file '" + cachePath
+                                   + "' holds 100000000 bytes, removed")
+                  .size(),
+              1u);
+    EXPECT_TRUE(recorder->withPrefix("XThumb_Image_Cached::load_thumb, cache file '" + cachePath
+                                     + "' does not read back")
+                    .empty());
 }
 
 TEST_F(ThumbCache, EmptyPictureEntryFailsWithItsLogLine)

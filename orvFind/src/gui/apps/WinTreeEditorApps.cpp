@@ -4,6 +4,7 @@
 #include "gui/apps/PanelOpenWith.h"
 #include "gui/apps/XTreeViewGNodes.h"
 #include "gui/config/ConfigOrvFinder.h"
+#include "gui/config/SettingsSave.h"
 #include "gui/win/WinFinder.h"
 #include "prog/MapOpenWith.h"
 
@@ -11,6 +12,7 @@
 #include <orv/FailureChecks.h>
 #include <orv/FileTools.h>
 #include <orv/Logger.h>
+#include <orv/StoredFile.h>
 #include <orv/XBox.h>
 #include <orv/XButton.h>
 #include <orv/XMainPanel.h>
@@ -391,7 +393,8 @@ bool WinTreeEditorApps::write_tree(const QString &path)
         orv::Logger::logFormatted<orv::ERROR>("WinTreeEditorApps::on_save_as, problem with '$'",
                                               path);
         orv::XBox::warn(this, orv::xt(QStringLiteral("Save")),
-                        orv::xprintF("The applications could not be written to\n'$'", path));
+                        orv::xprintF("The applications could not be written to\n'$'\n$", path,
+                                     orv::lastSaveError()));
         return false;
     }
     set_saved_form();
@@ -470,6 +473,7 @@ void WinTreeEditorApps::on_ok()
         return;
     flagCloseSettled = true;
     close();
+    save_settings_now(nullptr);
 }
 
 void WinTreeEditorApps::on_Cancel()

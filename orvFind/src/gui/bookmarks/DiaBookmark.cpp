@@ -13,9 +13,11 @@ namespace orvFinder {
 
 void warn_bookmarks_not_saved(QWidget *parent)
 {
-    orv::XBox::warn(
-        parent, QStringLiteral("Bookmarks"),
-        QStringLiteral("The bookmarks could not be saved:\n%1").arg(Bookmarks::file_path()));
+    QString text = QStringLiteral("The bookmarks could not be saved:\n%1").arg(Bookmarks::file_path());
+    // A write that failed says why; a refusal without a write has logged its reason.
+    if (!Bookmarks::last_write_error().isEmpty())
+        text += QStringLiteral("\n") + Bookmarks::last_write_error();
+    orv::XBox::warn(parent, QStringLiteral("Bookmarks"), text);
 }
 
 DiaBookmark::DiaBookmark(QWidget *parent)

@@ -1,6 +1,8 @@
 #include "gui/config/Bookmarks.h"
 
 #include <orv/Logger.h>
+#include <orv/StoredFile.h>
+#include <orv/XFileNotices.h>
 #include <orv/XByteArray.h>
 #include <orv/XMem.h>
 #include <orv/XStringStream.h>
@@ -27,32 +29,69 @@ std::set<QString> &unreadFiles()
     return files;
 }
 
+// Why the last save's write failed; empty when it wrote or wrote nothing on purpose.
+QString &writeError()
+{
+    static QString text;
+    return text;
+}
+
 enum class Read { Missing, Unreadable, Damaged, Ok };
 
-// Reads a bookmarks file: a whole tree stream whose "bookmarks" entry is an array of trees.
-Read readFile(const QString &path, XTree &tree)
+// Reads a bookmarks file: a whole tree stream whose "bookmarks" entry is an array of trees. An
+// empty file, anything but a regular file and a file over the bound are damaged; why in damage.
+Read readFile(const QString &path, XTree &tree, QString *damage = nullptr)
 {
-    QFile file(path);
-    if (!file.exists())
-        return Read::Missing;
-    if (!file.open(QIODevice::ReadOnly))
-        return Read::Unreadable;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Read::Unreadable;
-    if (bytes.isEmpty())
-        return Read::Missing;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    XTree read;
-    if (!read.readFromDevice(buffer, XTypeSupporter::basicTypes()) || !buffer.atEnd())
-        return Read::Damaged;
-    const XVal &value = read.getVal(keyBookmarks);
-    const XTreeArray *array = value.arrayPayload();
-    if (!array || !array->isType(XTree::str_XTree))
-        return Read::Damaged;
-    tree = std::move(read);
-    return Read::Ok;
+    QString why;
+    const Read read = [&] {
+        const StoredFile::State state = StoredFile::check(path, StoredFile::maxTreeBytes);
+        if (state == StoredFile::Missing)
+            return Read::Missing;
+        if (state != StoredFile::Regular) {
+            why = StoredFile::reason(path, state, StoredFile::maxTreeBytes);
+            // A folder is no file that went wrong: it is left where it is.
+            return QFileInfo(path).isDir() ? Read::Unreadable : Read::Damaged;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            why = file.errorString();
+            return Read::Unreadable;
+        }
+        QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            why = file.errorString();
+            return Read::Unreadable;
+        }
+        why = QStringLiteral("does not read as bookmarks");
+        if (bytes.isEmpty()) {
+            why = QStringLiteral("is empty");
+            return Read::Damaged;
+        }
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        XTree stream;
+        if (!stream.readFromDevice(buffer, XTypeSupporter::basicTypes()) || !buffer.atEnd())
+            return Read::Damaged;
+        const XTreeArray *array = stream.getVal(keyBookmarks).arrayPayload();
+        if (!array || !array->isType(XTree::str_XTree))
+            return Read::Damaged;
+        tree = std::move(stream);
+        why.clear();
+        return Read::Ok;
+    }();
+    if (damage)
+        *damage = why;
+    return read;
+}
+
+// The number of bookmarks in a readable file, -1 for any other file.
+long long countIn(const QString &path)
+{
+    XTree tree;
+    if (readFile(path, tree) != Read::Ok)
+        return -1;
+    const XTreeArray *array = tree.getVal(keyBookmarks).arrayPayload();
+    return array ? (long long)array->tree_pointers().size() : 0;
 }
 
 bool copyFile(const QString &from, const QString &to)
@@ -114,7 +153,8 @@ bool Bookmarks::save(XTree &tree)
 bool Bookmarks::load(XTree &tree, const QString &path)
 {
     Logger::logFormatted<DEBUG>("Bookmarks::load");
-    switch (readFile(path, tree)) {
+    QString damage;
+    switch (readFile(path, tree, &damage)) {
     case Read::Ok:
         Logger::logFormatted<DEBUG>("Bookmarks::load - ok");
         return true;
@@ -125,6 +165,7 @@ bool Bookmarks::load(XTree &tree, const QString &path)
         unreadFiles().insert(path);
         Logger::logFormatted<WARNING>(
             "Bookmarks::load, cannot read <<<$>>>, it is not replaced in this run", path);
+        XFileNotices::setAside(path, QString(), damage);
         return false;
     case Read::Damaged:
         break;
@@ -137,21 +178,31 @@ bool Bookmarks::load(XTree &tree, const QString &path)
             "Bookmarks::load, <<<$>>> is no bookmarks file and cannot be kept aside, it is not "
             "replaced in this run",
             path);
+        XFileNotices::setAside(path, QString(), damage);
         return false;
     }
     Logger::logFormatted<WARNING>("Bookmarks::load, <<<$>>> is no bookmarks file, kept as <<<$>>>",
                                   path, bad);
     const QString bak = path + ".bak";
-    if (readFile(bak, tree) == Read::Ok) {
+    const bool restored = readFile(bak, tree) == Read::Ok;
+    XFileNotices::setAside(path, bad,
+                           restored ? damage + QStringLiteral(" (the bookmarks of ") + bak
+                                   + QStringLiteral(" are used)")
+                                    : damage);
+    if (restored)
         Logger::logFormatted<WARNING>("Bookmarks::load, the backup <<<$>>> is read instead", bak);
-        return true;
-    }
-    return false;
+    return restored;
+}
+
+QString Bookmarks::last_write_error()
+{
+    return writeError();
 }
 
 bool Bookmarks::save(XTree &tree, const QString &path)
 {
     Logger::logFormatted<DEBUG>("Bookmarks::save");
+    writeError().clear();
     if (unreadFiles().count(path) != 0) {
         Logger::logFormatted<WARNING>(
             "Bookmarks::save, <<<$>>> could not be read at start, it is not replaced", path);
@@ -162,12 +213,17 @@ bool Bookmarks::save(XTree &tree, const QString &path)
         Logger::logFormatted<DEBUG>("Bookmarks::save, mem ?");
         return false;
     }
-    // The file replaced stays as the backup, when it is a bookmarks file.
-    XTree old;
-    if (readFile(path, old) == Read::Ok && !copyFile(path, path + ".bak"))
-        Logger::logFormatted<WARNING>("Bookmarks::save, cannot keep <<<$>>> as backup", path);
+    // The file replaced stays as the backup, when it is a bookmarks file; a backup that holds
+    // bookmarks is never given up for a file that holds none.
+    const QString bak = path + ".bak";
+    const long long replaced = countIn(path);
+    if (replaced > 0 || (replaced == 0 && countIn(bak) <= 0)) {
+        if (!copyFile(path, bak))
+            Logger::logFormatted<WARNING>("Bookmarks::save, cannot keep <<<$>>> as backup", path);
+    }
     if (!tree.saveAsFile(path, XTypeSupporter::basicTypes())) {
         Logger::logFormatted<DEBUG>("Bookmarks::save <<<$>>>", path);
+        writeError() = lastSaveError();
         return false;
     }
     return true;

@@ -21,9 +21,10 @@ struct Bookmark
 // folder, and the operations on its list. GUI thread only.
 //
 // The file is never lost: a save goes through a temporary file and a rename and keeps the file it
-// replaces as "<file>.bak"; a file that is damaged or not a bookmarks file is kept as
-// "<file>.bad" and the backup read instead; a file that could not be read is not replaced in that
-// run.
+// replaces as "<file>.bak", unless that file holds no bookmarks and the backup does; a file that
+// is damaged (empty, not a bookmarks file, no regular file or over 64 MiB) is kept as
+// "<file>.bad" and the backup read instead; a file that could not be read (or a folder) is not
+// replaced in that run. Both are said at start (XFileNotices), and so is a failed save.
 class Bookmarks
 {
 public:
@@ -36,6 +37,9 @@ public:
     // The same on a file of the caller's choice.
     static bool load(orv::XTree &tree, const QString &path);
     static bool save(orv::XTree &tree, const QString &path);
+    // Why the last save's write failed (the system's words); empty after a save that wrote or
+    // that wrote nothing on purpose.
+    static QString last_write_error();
 
     static bool has_bookmark(orv::XTree &tree, const QString &path);
     static Bookmark title_of(orv::XTree &tree, const QString &path);

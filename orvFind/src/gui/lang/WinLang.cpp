@@ -1,10 +1,12 @@
 #include "gui/lang/WinLang.h"
 
+#include "gui/config/SettingsSave.h"
 #include "gui/lang/DiaAddLang.h"
 #include "gui/lang/PanelLang.h"
 
 #include <orv/FailureChecks.h>
 #include <orv/Logger.h>
+#include <orv/StoredFile.h>
 #include <orv/XBox.h>
 #include <orv/XButton.h>
 #include <orv/XComboBox.h>
@@ -255,9 +257,9 @@ bool WinLang::on_confirm()
         orv::Logger::logFormatted<orv::ERROR>("WinLang::on_confirm, cannot write '$'",
                                               file.absoluteFilePath());
         orv::XBox::warn(this, QStringLiteral("Language Editor"),
-                        QStringLiteral("The language table could not be saved:\n%1\nNothing "
+                        QStringLiteral("The language table could not be saved:\n%1\n%2\nNothing "
                                        "has been changed.")
-                            .arg(file.absoluteFilePath()));
+                            .arg(file.absoluteFilePath(), orv::lastSaveError()));
         return false;
     }
     orv::XTools::nGUI->deleteChildren();
@@ -272,6 +274,7 @@ void WinLang::on_ok()
         return;
     close();
     orv::XTools::set_lang(language);
+    save_settings_now(nullptr);
     orv::Logger::logFormatted<orv::DEBUG>("WinLang::on_ok, XTools::lang:$", orv::XTools::lang);
 }
 

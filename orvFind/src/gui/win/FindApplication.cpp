@@ -10,8 +10,11 @@
 #include "prog/MapOpenWith.h"
 
 #include <orv/KernelGUI.h>
+#include <orv/KernelGUIConfig.h>
 #include <orv/Logger.h>
 #include <orv/Replacer.h>
+#include <orv/XBox.h>
+#include <orv/XFileNotices.h>
 #include <orv/XNode.h>
 #include <orv/XRunGuard.h>
 #include <orv/XThreadPool.h>
@@ -29,6 +32,41 @@ static QString instanceKey()
         + QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
+namespace {
+
+// Called through the single-instance channel by a second start.
+void raise_main_window()
+{
+    for (orv::AbstractWindow *w : orv::XTools::getAbstractWindows(true, false)) {
+        auto *win = dynamic_cast<orvFinder::WinFinder *>(w);
+        if (!win)
+            continue;
+        orv::Logger::logFormatted<orv::INFO>(
+            "FindApplication::orvFind, a second start brings the window forward");
+        if (win->isMinimized() || !win->isVisible())
+            win->showNormal();
+        win->raise();
+        win->activateWindow();
+        return;
+    }
+}
+
+// A second start writes nothing: it hands over to the running one, or says that one runs.
+void answer_second_start(orv::XRunGuard &guard)
+{
+    orv::KernelGUIConfig::flagSaveAtEnd = false;
+    if (guard.call_running_instance(3000)) {
+        orv::Logger::logFormatted<orv::INFO>(
+            "FindApplication::orvFind, the running program shows its window");
+        return;
+    }
+    orv::XBox::info(nullptr, QStringLiteral("Orvane Vireve"),
+                    QStringLiteral("Orvane Vireve is already running for this user; its window "
+                                   "could not be brought forward."));
+}
+
+} // namespace
+
 int FindApplication::orvFind(orv::KernelGUI &kernel)
 {
     using orvFinder::WinFinder;
@@ -38,8 +76,14 @@ int FindApplication::orvFind(orv::KernelGUI &kernel)
     orv::XRunGuard guard(instanceKey());
     if (!guard.run_instance_of_program()) {
         orv::Logger::logFormatted<orv::ERROR>("ONE-INSTANCE-ONLY!");
+        answer_second_start(guard);
         return 0;
     }
+    // A later start of the same user brings this window forward.
+    if (!guard.open_channel(raise_main_window))
+        orv::Logger::logFormatted<orv::WARNING>(
+            "FindApplication::orvFind, no channel: a second start cannot reach this one");
+    orv::KernelGUIConfig::quitOnSignal = [] { WinFinder::quit_the_app(); };
     orv::XNode *app = kernel.getCreateNodeApplication();
     orvFinder::DiaFirstMessage::show_at_start(app->root());
     orv::XNode *config = app->getCreateNode(QStringLiteral("Config"), QString(), nullptr);
@@ -95,7 +139,9 @@ int FindApplication::orvFind(orv::KernelGUI &kernel)
     };
     kernel.listenerAboutToQuit += [config] {
         winFinderConfig.toNode(config);
-        Bookmarks::save(Bookmarks::instance());
+        // A failed write is told after the loop.
+        if (!Bookmarks::save(Bookmarks::instance()) && !Bookmarks::last_write_error().isEmpty())
+            orv::XFileNotices::saveFailed(Bookmarks::file_path(), Bookmarks::last_write_error());
         if (orvFinder::WinTray::exists())
             orvFinder::WinTray::destroy_instance();
     };

@@ -4,6 +4,7 @@
 #include "dir/AbstractPreviewDir.h"
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/config/DiaWinFinderConfig.h"
+#include "gui/config/SettingsSave.h"
 #include "gui/lang/WinLang.h"
 #include "gui/previews/XContainerPreviews.h"
 
@@ -52,6 +53,7 @@ void WinFinder::on_config()
         orv::Logger::logFormatted<orv::DEBUG>("del contents of cache dir");
     }
     orv::OrvaneEngine::setFontScale(int(dialog.selected_font_scale()));
+    save_settings_now(this);
     const auto answer = orv::XBox::ask_yes_no(
         this, QStringLiteral("Restart"),
         orv::xt(QStringLiteral(

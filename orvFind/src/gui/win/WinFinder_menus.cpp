@@ -1,6 +1,7 @@
 // Hot keys, the settings menu, the context menus and their shared entries.
 #include "gui/win/WinFinder.h"
 
+#include "gui/bookmarks/DiaBookmark.h"
 #include "gui/config/Bookmarks.h"
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/history/DiaHistory.h"
@@ -305,9 +306,12 @@ void WinFinder::context_menu_bookmark(QMenu *menu, const QFileInfo &file)
                 on_edit_bookmark(bookmark);
             };
         orv::XMenu::createAction(menu, orv::xt(QStringLiteral("Remove Bookmark")))->listeners =
-            [path, file] {
+            [this, path, file] {
                 orv::Logger::logFormatted<orv::DEBUG>("WinFinder::on_remove_bookmark <$>", file);
                 Bookmarks::remove_bookmark(Bookmarks::instance(), path);
+                // Saved at once, as every other change of the list.
+                if (!Bookmarks::save(Bookmarks::instance()))
+                    warn_bookmarks_not_saved(this);
             };
     } else {
         orv::XMenu::createAction(menu, orv::xt(QStringLiteral("Add Bookmark")))->listeners =

@@ -3,6 +3,7 @@
 #include "srcPosix/OsLayer.h"
 
 #include <orv/Logger.h>
+#include <orv/StoredFile.h>
 
 #include <QAtomicInteger>
 #include <QDateTime>
@@ -70,14 +71,26 @@ LeftoverIndex &leftoverIndex()
     return index;
 }
 
+QString &lastError()
+{
+    thread_local QString text;
+    return text;
+}
+
 void fillFailure(SaveOutcome &outcome, SaveOutcome::Step step, int err, const QString &text)
 {
     outcome.step = step;
     outcome.err = err;
     outcome.errorText = text;
+    setLastSaveError(text.isEmpty() ? os::errnoText(err) : text);
 }
 
 } // namespace
+
+void setLastSaveError(const QString &text)
+{
+    lastError() = text;
+}
 
 QString saveTarget(const QString &path)
 {
@@ -183,7 +196,13 @@ SaveOutcome saveAtomically(const QString &path, const char *data, qint64 count,
         const int err = errno;
         return discard(SaveOutcome::NotCommitted, err, os::errnoText(err));
     }
+    setLastSaveError(QString());
     return outcome;
 }
 
 } // namespace orv::detail
+
+QString orv::lastSaveError()
+{
+    return detail::lastError();
+}

@@ -36,5 +36,7 @@ QString saveTempPath(const QString &target);
 // files of the temporary name form, made before this process started by a process that no
 // longer runs. Each folder is listed once per process.
 void removeSaveLeftovers(const QString &target);
+// What lastSaveError() answers on this thread; saveAtomically sets it itself.
+void setLastSaveError(const QString &text);
 
 } // namespace orv::detail

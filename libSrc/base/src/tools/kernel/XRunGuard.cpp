@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QSharedMemory>
 #include <QSystemSemaphore>
 
@@ -53,7 +55,15 @@ public:
     QString sharedmemKey;
     QSharedMemory sharedMem;
     QSystemSemaphore memLock;
+    std::unique_ptr<QLocalServer> channel;
 };
+
+namespace {
+
+const QByteArray callLine = "raise\n";
+const QByteArray answerLine = "ok\n";
+
+} // namespace
 
 XRunGuard::XRunGuard(const QString &key)
     : d(new XRunGuardPrivate(key))
@@ -67,6 +77,7 @@ XRunGuard::XRunGuard(const QString &key)
 
 XRunGuard::~XRunGuard()
 {
+    d->channel.reset();
     {
         SemaphoreHolder lock(d->memLock);
         if (d->sharedMem.isAttached())
@@ -103,6 +114,57 @@ bool XRunGuard::run_instance_of_program()
     if (d->sharedMem.isAttached())
         d->sharedMem.detach();
     return false;
+}
+
+bool XRunGuard::open_channel(std::function<void()> onCall)
+{
+    if (!d->sharedMem.isAttached())
+        return false;
+    const QString name = hashedName(d->guardKey, "_channel");
+    d->channel = std::make_unique<QLocalServer>();
+    d->channel->setSocketOptions(QLocalServer::UserAccessOption);
+    // A channel left by a holder that crashed would refuse the name.
+    QLocalServer::removeServer(name);
+    if (!d->channel->listen(name)) {
+        d->channel.reset();
+        return false;
+    }
+    QLocalServer *server = d->channel.get();
+    QObject::connect(server, &QLocalServer::newConnection, server, [server, onCall] {
+        while (QLocalSocket *peer = server->nextPendingConnection()) {
+            QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+            QObject::connect(peer, &QLocalSocket::readyRead, peer, [peer, onCall] {
+                if (!peer->canReadLine())
+                    return;
+                const QByteArray line = peer->readLine(64);
+                if (line != callLine) {
+                    peer->abort();
+                    return;
+                }
+                peer->write(answerLine);
+                peer->flush();
+                if (onCall)
+                    onCall();
+            });
+        }
+    });
+    return true;
+}
+
+bool XRunGuard::call_running_instance(int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(hashedName(d->guardKey, "_channel"));
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(callLine);
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(timeoutMs))
+            return false;
+    }
+    return socket.readLine(64) == answerLine;
 }
 
 } // namespace orv

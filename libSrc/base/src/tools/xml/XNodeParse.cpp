@@ -182,12 +182,15 @@ XNode *XNode::parseFile(const QString &path, const XmlNodeCreator *creator,
                  || path.startsWith(QLatin1Char('/')))) {
         filePath = QFileInfo(path).absoluteFilePath();
     }
-    if (filePath.contains(QLatin1Char('$'))) {
-        Logger::logFormatted<DEBUG>("XNode::parseFile, DOLLAR signes where not resolved!");
-        return nullptr;
-    }
     if (!textRead) {
-        if (fileExists(filePath))
+        // A real file is read whatever its name holds; a "$" in a path that names nothing is a
+        // template the caller left unresolved.
+        const bool exists = fileExists(filePath);
+        if (!exists && filePath.contains(QLatin1Char('$'))) {
+            Logger::logFormatted<DEBUG>("XNode::parseFile, DOLLAR signes where not resolved!");
+            return nullptr;
+        }
+        if (exists)
             text = XMemFile::fromFile(filePath);
         if (text.isEmpty()) {
             Logger::logFormatted<ERROR>("XNode::parseFile,  file '$' does not exist", filePath);

@@ -1,5 +1,5 @@
-// The writer of the framework's XML dialect: one element per line, 4 blanks per level,
-// attributes in key order, long attribute parts broken after 140 characters.
+// The writer of the framework's XML dialect: one element per line, 4 blanks per level up to a
+// bound, attributes in key order, long attribute parts broken after 140 characters.
 
 #include <orv/XNode.h>
 
@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace orv {
 
 namespace {
@@ -21,10 +23,14 @@ namespace {
 // Characters of keys and values on one line before the writer breaks it.
 constexpr int breakAfterChars = 140;
 
+// Indentation stops growing past this many blanks (32 levels): without a bound the text of a
+// deep tree grows with the square of its depth.
+constexpr int maxIndentBlanks = 128;
+
 void writeBlanks(XStringStream &s, int count)
 {
-    for (int i = 0; i < count; ++i)
-        s << ' ';
+    static const QString blanks(maxIndentBlanks + 8, QLatin1Char(' '));
+    s << blanks.left(std::clamp(count, 0, int(blanks.size())));
 }
 
 void writeAttributes(XStringStream &s, const XNode &node, int indent)
@@ -111,7 +117,7 @@ void XNode::appendToStream(XStringStream &s, const XNode &node, int indent)
             continue;
         }
         const XNode *child = f.node->nodes[f.next++];
-        const int childIndent = f.indent + 4;
+        const int childIndent = std::max(f.indent, std::min(f.indent + 4, maxIndentBlanks));
         if (writeOpen(s, *child, childIndent))
             frames.push_back({child, childIndent, 0});
     }
@@ -143,6 +149,7 @@ bool XNode::saveNodeToXml(const QString &path, const QString &comment) const
     if (!mkDirPath(path, false)) {
         Logger::logFormatted<ERROR>("XNode::saveNodeToXml, cannot mkDirPath path for file '$'",
                                     path);
+        detail::setLastSaveError(QStringLiteral("its folder cannot be made"));
         return false;
     }
     const QByteArray bytes = documentBytes(*this, comment);

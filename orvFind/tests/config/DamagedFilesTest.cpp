@@ -1,0 +1,222 @@
+// Each file the program keeps for its user, damaged in every way a disk or another program can
+// leave it: the start reads around it, keeps the user's bytes aside, says so in one box, and the
+// next save writes a good file again.
+#include "HostileFiles.h"
+#include "QtPrinters.h"
+#include "TestDir.h"
+
+#include "gui/config/Bookmarks.h"
+#include "prog/MapOpenWith.h"
+
+#include <orv/KelvoTesting.h>
+#include <orv/OrvaneEngine.h>
+#include <orv/XByteArray.h>
+#include <orv/XBox.h>
+#include <orv/XFileNotices.h>
+#include <orv/XNode.h>
+#include <orv/XTools.h>
+#include <orv/XTree.h>
+#include <orv/XTypeSupporter.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using orv::XFileNotices;
+using orvtest::TestDir;
+
+struct UserFile
+{
+    const char *name;
+    // Where the file lives and a good file's bytes.
+    std::function<QString(const TestDir &)> path;
+    QByteArray good;
+    // What the start does with it, then the next save.
+    std::function<void(const QString &)> start;
+    std::function<void(const QString &)> save;
+    // Whether the file on disk reads back.
+    std::function<bool(const QString &)> readsBack;
+};
+
+bool xmlReadsBack(const QString &path)
+{
+    return std::unique_ptr<orv::XNode>(orv::XNode::parseFile(path)) != nullptr;
+}
+
+QByteArray bookmarksBytes()
+{
+    orv::XTree tree;
+    Bookmarks::to_tree(tree, {{"home", "/home"}});
+    return tree.createByteArray(orv::XTypeSupporter::basicTypes());
+}
+
+QByteArray configBytes()
+{
+    std::unique_ptr<orv::OrvaneEngine> tree(orv::KelvoTesting::createDefaultConfig());
+    tree->set_font_scale(125); // no longer the first state
+    return orv::XNode::saveNodeToString(*tree, QString()).toUtf8();
+}
+
+const QByteArray openWithBytes = "<OVOpenWithInterface><Menu title=\"m\"/><MapOpenWith>"
+                                 "<OW ext=\"txt\" owName=\"less\"/></MapOpenWith>"
+                                 "</OVOpenWithInterface>\n";
+const QByteArray langBytes = "<GUI><Message><en>Cancel</en><de>Abbruch</de></Message></GUI>\n";
+
+std::vector<UserFile> userFiles()
+{
+    return {
+        {"configuration", [](const TestDir &d) { return d.file("orvFind-config.xml"); },
+         configBytes(),
+         [](const QString &p) { delete orv::KelvoTesting::getCreateNodeConfig(p, QString()); },
+         [](const QString &p) {
+             std::unique_ptr<orv::OrvaneEngine> tree(orv::KelvoTesting::createDefaultConfig(p));
+             orv::KelvoTesting::saveConfigTree(*tree, p, QStringLiteral("test"));
+         },
+         xmlReadsBack},
+        {"bookmarks", [](const TestDir &d) { return d.file(Bookmarks::file_name()); },
+         bookmarksBytes(),
+         [](const QString &p) {
+             orv::XTree tree;
+             Bookmarks::load(tree, p);
+         },
+         [](const QString &p) {
+             orv::XTree tree;
+             Bookmarks::add_bookmark(tree, {"new", "/new"});
+             Bookmarks::save(tree, p);
+         },
+         [](const QString &p) {
+             orv::XTree tree;
+             return Bookmarks::load(tree, p) && !Bookmarks::from_tree(tree).empty();
+         }},
+        {"open-with", [](const TestDir &d) { return d.file("exported-programs2.xml"); },
+         openWithBytes, [](const QString &p) { MapOpenWith::load(p); },
+         [](const QString &p) { MapOpenWith::save(p); }, xmlReadsBack},
+        {"language table",
+         [](const TestDir &) {
+             return orv::XTools::get_absolute_config_file_path(QStringLiteral("lang.xml"))
+                 .absoluteFilePath();
+         },
+         langBytes,
+         [](const QString &) {
+             // The start reads the user's copy and writes the built-in table in its place.
+             orv::XNode *saved = orv::XTools::nGUI;
+             orv::XTools::nGUI = nullptr;
+             orv::XTools::set_lang_path(QStringLiteral(":/ov/lang/lang.xml"));
+             orv::XTools::lang_ini(true);
+             delete orv::XTools::nGUI;
+             orv::XTools::nGUI = saved;
+         },
+         [](const QString &) {}, xmlReadsBack},
+    };
+}
+
+// The files beside path that hold what was there: ".bad" or ".bak-<time>" copies.
+QStringList copiesOf(const QString &path)
+{
+    const QFileInfo fi(path);
+    return fi.absoluteDir().entryList({fi.fileName() + ".bad", fi.fileName() + ".bak-*"},
+                                      QDir::AllEntries | QDir::System | QDir::Hidden);
+}
+
+void removeAll(const QString &path)
+{
+    const QFileInfo fi(path);
+    QStringList names = copiesOf(path);
+    names.append(fi.fileName());
+    for (const QString &name : names) {
+        const QString p = fi.absoluteDir().filePath(name);
+        if (QFileInfo(p).isDir() && !QFileInfo(p).isSymLink())
+            QDir(p).removeRecursively();
+        else
+            QFile::remove(p);
+    }
+}
+
+} // namespace
+
+TEST(DamagedUserFiles, EachIsKeptAsideSaidOnceAndWrittenAnew)
+{
+    TestDir dir;
+    for (const UserFile &file : userFiles()) {
+        const QString path = file.path(dir);
+        std::vector<orvtest::DamagedFile> cases = orvtest::damagedForms(file.good);
+        for (const orvtest::HostileFile &h : orvtest::hostileFiles())
+            cases.push_back({h.name, h.make});
+        for (const orvtest::DamagedFile &c : cases) {
+            SCOPED_TRACE(std::string(file.name) + ", " + c.name);
+            // Each row is a start of its own.
+            removeAll(path);
+            XFileNotices::reset();
+            Bookmarks::reset_file_state();
+            orv::XBox::clearAnswers();
+            ASSERT_TRUE(c.make(path));
+            const bool regular = QFileInfo(path).isFile() && !QFileInfo(path).isSymLink();
+            const QByteArray before = regular ? TestDir::readAll(path) : QByteArray();
+
+            file.start(path);
+            const QString text = XFileNotices::setAsideText();
+            EXPECT_TRUE(text.contains(path)) << text.toStdString();
+            const QStringList copies = copiesOf(path);
+            if (copies.isEmpty()) {
+                // Nothing could be moved: the file is left alone for this run.
+                EXPECT_TRUE(text.contains("left as it is")) << text.toStdString();
+            } else {
+                ASSERT_EQ(copies.size(), 1);
+                const QString copy = QFileInfo(path).absoluteDir().filePath(copies.front());
+                EXPECT_TRUE(text.contains("kept as " + copy)) << text.toStdString();
+                if (regular) {
+                    EXPECT_EQ(TestDir::readAll(copy), before) << "the user's bytes stay";
+                }
+            }
+
+            // The start's box names it; a second look finds nothing more to say.
+            orv::XBox::queueAnswer(orv::XBoxAnswer::ok());
+            XFileNotices::tellSetAside(nullptr);
+            ASSERT_EQ(orv::XBox::scriptedBoxes().size(), 1);
+            EXPECT_TRUE(orv::XBox::scriptedBoxes().front().startsWith("Damaged files: "));
+            EXPECT_TRUE(orv::XBox::scriptedBoxes().front().contains(path));
+            file.start(path);
+            EXPECT_TRUE(XFileNotices::setAsideText().isEmpty()) << "once per file and start";
+
+            file.save(path);
+            if (!copies.isEmpty()) {
+                EXPECT_TRUE(file.readsBack(path)) << "the next save writes a good file";
+            }
+        }
+        removeAll(path);
+    }
+    XFileNotices::reset();
+    orv::XBox::clearAnswers();
+}
+
+TEST(DamagedUserFiles, AnEmptyBookmarksFileGivesBackTheBackupAndNeverReplacesIt)
+{
+    TestDir dir;
+    const QString path = dir.file(Bookmarks::file_name());
+    orv::XTree kept;
+    Bookmarks::to_tree(kept, {{"a", "/a"}, {"b", "/b"}});
+    ASSERT_TRUE(Bookmarks::save(kept, path + ".bak"));
+    ASSERT_TRUE(orvtest::writeBytes(path, QByteArray()));
+    XFileNotices::reset();
+
+    orv::XTree tree;
+    EXPECT_TRUE(Bookmarks::load(tree, path));
+    EXPECT_EQ(Bookmarks::from_tree(tree).size(), 2u) << "restored from the backup";
+    EXPECT_TRUE(XFileNotices::setAsideText().contains("is empty"));
+
+    // A list that is empty now is saved, and the backup keeps the two bookmarks.
+    orv::XTree none;
+    Bookmarks::to_tree(none, {});
+    ASSERT_TRUE(Bookmarks::save(none, path));
+    ASSERT_TRUE(Bookmarks::save(none, path));
+    orv::XTree backup;
+    ASSERT_TRUE(Bookmarks::load(backup, path + ".bak"));
+    EXPECT_EQ(Bookmarks::from_tree(backup).size(), 2u);
+    XFileNotices::reset();
+}

@@ -1,0 +1,193 @@
+// The real program started as a user starts it, on the display the test runs on: ends asked for
+// from outside, files that are no files, and a second start.
+#include "HostileFiles.h"
+#include "TestDir.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+using orvtest::TestDir;
+
+// One run of the program with its user folders in the test's home.
+class App
+{
+public:
+    explicit App(const TestDir &home)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"ORVTESTING", "CONSOLEONLY", "ORV_CLOSE_AFTER_MS",
+                                 "ORV_NEW_CONFIG", "ORVALWAYS", "QT_SCALE_FACTOR"})
+            env.remove(QLatin1String(name));
+        env.insert("HOME", home.file("home"));
+        env.insert("XDG_DATA_HOME", home.file("data"));
+        env.insert("XDG_CONFIG_HOME", home.file("config"));
+        env.insert("XDG_CACHE_HOME", home.file("cache"));
+        if (env.value("QT_QPA_PLATFORM").isEmpty() || env.value("DISPLAY").isEmpty())
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+    }
+    ~App()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    void setEnv(const QString &name, const QString &value)
+    {
+        QProcessEnvironment env = process.processEnvironment();
+        env.insert(name, value);
+        process.setProcessEnvironment(env);
+    }
+    bool start()
+    {
+        process.start(QStringLiteral(ORV_PROGRAM), {QStringLiteral("app")});
+        return process.waitForStarted(10000);
+    }
+    // Reads the output until it holds part; false after the time.
+    bool waitFor(const QString &part, int ms = 60000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!out.contains(part)) {
+            if (t.elapsed() > ms || process.state() == QProcess::NotRunning)
+                return out.contains(part);
+            process.waitForReadyRead(100);
+            out += QString::fromLocal8Bit(process.readAll());
+        }
+        return true;
+    }
+    int finish(int ms = 60000)
+    {
+        if (!process.waitForFinished(ms))
+            return -1;
+        out += QString::fromLocal8Bit(process.readAll());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    }
+
+    QProcess process;
+    QString out;
+};
+
+QString configOf(const TestDir &home)
+{
+    return home.file("data/orvaneEngine/orvFind/orvFind-config.xml");
+}
+
+// The configuration of a run that ended well, whose first-start message is done with: made
+// once by a real run, then written into each home with that home's paths.
+QByteArray seededBytes(const TestDir &seedHome)
+{
+    App first(seedHome);
+    first.setEnv("ORV_CLOSE_AFTER_MS", "300");
+    if (!first.start() || first.finish() != 0) {
+        ADD_FAILURE() << "the seeding run failed: " << first.out.toStdString();
+        return QByteArray();
+    }
+    QByteArray bytes = TestDir::readAll(configOf(seedHome));
+    if (!bytes.contains("<OrvaneEngine ")) {
+        ADD_FAILURE() << "the seeding run wrote no configuration";
+        return QByteArray();
+    }
+    bytes.replace("<OrvaneEngine ", "<OrvaneEngine flagSeeIniMessage=\"false\" ");
+    bytes.replace("Date:", "Date:SEEDED ");
+    return bytes;
+}
+
+void seedConfiguration(const TestDir &home)
+{
+    static const TestDir seedHome;
+    static const QByteArray seeded = seededBytes(seedHome);
+    ASSERT_FALSE(seeded.isEmpty());
+    QByteArray bytes = seeded;
+    bytes.replace(QFile::encodeName(seedHome.path()), QFile::encodeName(home.path()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(configOf(home)).absolutePath()));
+    ASSERT_TRUE(orvtest::writeBytes(configOf(home), bytes));
+}
+
+} // namespace
+
+TEST(AppRun, EndsAskedForFromOutsideSaveAndEndWithZero)
+{
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        TestDir home;
+        seedConfiguration(home);
+        App app(home);
+        ASSERT_TRUE(app.start());
+        ASSERT_TRUE(app.waitFor("main(...) => 'app'")) << app.out.toStdString();
+        ::kill(pid_t(app.process.processId()), signal);
+        EXPECT_EQ(app.finish(), 0) << app.out.toStdString();
+        EXPECT_TRUE(app.out.contains(QStringLiteral("signal %1: ending as on quit").arg(signal)))
+            << app.out.toStdString();
+        const QByteArray saved = TestDir::readAll(configOf(home));
+        EXPECT_FALSE(saved.contains("SEEDED")) << "written anew at the end";
+        EXPECT_TRUE(saved.contains("<Config ")) << saved.left(400).toStdString();
+    }
+}
+
+TEST(AppRun, FilesThatAreNoFilesNeitherBlockNorFloodTheStart)
+{
+    for (const orvtest::HostileFile &h : orvtest::hostileFiles()) {
+        SCOPED_TRACE(h.name);
+        TestDir home;
+        seedConfiguration(home);
+        const QString folder = home.file("data/orvaneEngine/orvFind/");
+        const QStringList places = {"orvFind-config.xml", "orvFind-bookmarks.bin",
+                                    "exported-programs2.xml", "lang.xml"};
+        for (const QString &name : places) {
+            QFile::remove(folder + name);
+            ASSERT_TRUE(h.make(folder + name));
+        }
+        App app(home);
+        app.setEnv("ORV_CLOSE_AFTER_MS", "500");
+        ASSERT_TRUE(app.start());
+        // The unattended close finds the main window (after the box): the start reached it
+        // without blocking on a reader or reading a device.
+        EXPECT_TRUE(app.waitFor("KelvoTesting::closeAfter, closing window 'Orvane Vireve'", 5000))
+            << "a window within 5 s\n" << app.out.toStdString();
+        EXPECT_EQ(app.finish(30000), 0) << app.out.toStdString();
+        EXPECT_TRUE(app.out.contains("'Damaged files'")) << app.out.toStdString();
+        for (const QString &name : places)
+            EXPECT_TRUE(app.out.contains(folder + name)) << name.toStdString();
+    }
+}
+
+TEST(AppRun, ASecondStartBringsTheFirstForwardAndWritesNothing)
+{
+    TestDir home;
+    seedConfiguration(home);
+    App first(home);
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(first.waitFor("main(...) => 'app'")) << first.out.toStdString();
+    const QByteArray before = TestDir::readAll(configOf(home));
+    const QDateTime changed = QFileInfo(configOf(home)).lastModified();
+
+    App second(home);
+    ASSERT_TRUE(second.start());
+    EXPECT_EQ(second.finish(), 0) << second.out.toStdString();
+    EXPECT_TRUE(second.out.contains("ONE-INSTANCE-ONLY!")) << second.out.toStdString();
+    EXPECT_TRUE(second.out.contains("the running program shows its window"))
+        << second.out.toStdString();
+    EXPECT_TRUE(first.waitFor("a second start brings the window forward"))
+        << first.out.toStdString();
+    EXPECT_EQ(TestDir::readAll(configOf(home)), before);
+    EXPECT_EQ(QFileInfo(configOf(home)).lastModified(), changed);
+
+    ::kill(pid_t(first.process.processId()), SIGTERM);
+    EXPECT_EQ(first.finish(), 0) << first.out.toStdString();
+}
