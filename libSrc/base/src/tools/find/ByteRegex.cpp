@@ -31,11 +31,14 @@ bool isByteOrLetterPair(const ByteSet &s, char &byte, bool &pair)
     return false;
 }
 
-// QRegularExpression takes its JIT unless the environment switches it off.
+// QRegularExpression takes its JIT unless QT_ENABLE_REGEXP_JIT is 0.
 bool jitWanted()
 {
-    static const bool wanted = !qEnvironmentVariableIsSet("QT_ENABLE_REGEXP_JIT")
-        || qEnvironmentVariableIntValue("QT_ENABLE_REGEXP_JIT") != 0;
+    static const bool wanted = [] {
+        bool isNumber = false;
+        const int value = qEnvironmentVariableIntValue("QT_ENABLE_REGEXP_JIT", &isNumber);
+        return !isNumber || value != 0;
+    }();
     return wanted;
 }
 
@@ -104,8 +107,11 @@ ByteRegex *ByteRegex::forThread(const QRegularExpression &rx)
         pcre2_code *code =
             pcre2_compile(reinterpret_cast<PCRE2_SPTR>(utf8.constData()), PCRE2_SIZE(utf8.size()),
                           PCRE2_UTF, &error, &errorAt, nullptr);
-        if (code)
+        if (code) {
             entry.regex.reset(new ByteRegex(code, pattern));
+            if (!entry.regex->data || !entry.regex->context)
+                entry.regex.reset();
+        }
     }
     cache.push_back(std::move(entry));
     return cache.back().regex.get();
