@@ -1321,6 +1321,9 @@ XRamLayer FileSearch::regexFind()
             && scope != XContentFilter::Sentence))
         return result;
     ByteRegex *bytes = filter.regexOverText() ? nullptr : ByteRegex::forThread(filter.regEx);
+    // A file without the bytes every match holds needs no look at its lines.
+    if (bytes && bytes->required().active() && requiredAt(bytes->required(), 0) < 0)
+        return result;
     const bool byLines = bytes && useLines();
     if (!byLines && !recordsComplete())
         return result;
