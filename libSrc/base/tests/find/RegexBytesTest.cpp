@@ -204,6 +204,11 @@ TEST(RegexBytes, SyntaxThatHidesWhatAMatchHolds)
         {"[^a-z]x", "Ax"},
         {"\\Dx", "\xC3\xA4x"},
         {"(?i)static int", "\xC5\xBFTATIC INT"},
+        // Runs longer than those looked for: known by their two ends.
+        {"(?:abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZxyz|xy)Z",
+         "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZxyzZ"},
+        {"(?:0123456789){8}Z",
+         "01234567890123456789012345678901234567890123456789012345678901234567890123456789Z"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.pattern);

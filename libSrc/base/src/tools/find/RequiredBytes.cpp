@@ -218,10 +218,11 @@ private:
                 cat.inner.push_back(std::move(r));
             run = item.suffix;
         }
+        // An exact run too long to keep whole is known by its two ends only.
+        if (run.size() > kMaxRun)
+            cat.exact = false;
         cat.prefix = head(cat.prefix);
         cat.suffix = tail(run);
-        if (cat.exact)
-            cat.prefix = cat.suffix = head(run);
         endRun();
         out = std::move(cat);
         return true;
