@@ -223,6 +223,110 @@ TEST(RegexBytes, SyntaxThatHidesWhatAMatchHolds)
     }
 }
 
+TEST(RegexBytes, WhereTheWidthsDiffer)
+{
+    // PCRE2 over UTF-8 and over UTF-16 disagree on these: they are matched on the decoded text.
+    const struct
+    {
+        const char *pattern;
+        const char *text;
+        const char *marks;
+    } rows[] = {
+        // A back reference inside its own group: the least length of a match is taken too long.
+        {".(a|\\1*)", "\xE2\x84\xAA", ""},
+        // A verb that steers backtracking meets the start-up optimizations on code units.
+        {"(*COMMIT)\xC3\xA4", "\xC3\x83\xC3\xA4", "2-4"},
+        {"(?i)(*COMMIT)\xC3\xA4", "x\xC3\xA4", "1-3"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.pattern);
+        const XByteArray memory(QByteArray(row.text) + "\n");
+        const QString pattern = QString::fromUtf8(row.pattern);
+        const Outcome text = searchOnce(memory, pattern, XContentFilter::Paragraph, true, 0x10000);
+        EXPECT_EQ(text.marks, QString::fromLatin1(row.marks));
+        expectSame(searchOnce(memory, pattern, XContentFilter::Paragraph, false, 0x10000), text);
+    }
+}
+
+namespace {
+
+// A random pattern of the syntax that the bytes looked for before the matcher are read from, and
+// of some that they are not.
+QString randomPattern(std::mt19937 &rng, int depth)
+{
+    static const char *const atoms[] = {
+        "a",      "b",         "k",        "K",         "s",           "_",           "1",
+        " ",      "\\.",       "\\(",      "[ab]",      "[a-c]",       "[^a]",        "[k_]",
+        "\\d",    "\\w",       "\\s",      ".",         "\\b",         "^",           "$",
+        "\\1",    "[]a]",      "\xC3\xA4", "\\x{212A}", "\\p{L}",      "(?=a)",       "(?!b)",
+        "(?<=a)", "(*COMMIT)", "(?1)",     "\\K",       "(?|(a)|(b))", "(?<n>a)",     "\\k<n>",
+        "\\X",    "\\R",       "(?>a+)",   "(?m)^",     "(?s).",       "[[:alpha:]]",
+    };
+    static const char *const quantifiers[] = {"",    "",      "",     "?",  "*", "+",
+                                              "{2}", "{1,3}", "{2,}", "+?", "*+"};
+    QString out;
+    const int items = 1 + int(rng() % 4);
+    for (int i = 0; i < items; ++i) {
+        if (depth < 2 && rng() % 4 == 0) {
+            out += QStringLiteral("(");
+            const int branches = 1 + int(rng() % 3);
+            for (int b = 0; b < branches; ++b)
+                out += (b ? QStringLiteral("|") : QString()) + randomPattern(rng, depth + 1);
+            out += QStringLiteral(")");
+        } else {
+            out += QString::fromUtf8(atoms[rng() % (sizeof atoms / sizeof atoms[0])]);
+        }
+        out +=
+            QString::fromLatin1(quantifiers[rng() % (sizeof quantifiers / sizeof quantifiers[0])]);
+    }
+    if (depth == 0 && rng() % 3 == 0)
+        out = QStringLiteral("(?i)") + out;
+    if (depth == 0 && rng() % 4 == 0)
+        out += QStringLiteral("|") + randomPattern(rng, 1);
+    return out;
+}
+
+} // namespace
+
+TEST(RegexBytes, SameForRandomPatterns)
+{
+    std::mt19937 rng(99);
+    static const char *const letters[] = {"a",        "b",        "c",    "A",    "B",
+                                          "k",        "K",        "s",    "S",    "_",
+                                          "1",        " ",        ".",    "(",    "\xE2\x84\xAA",
+                                          "\xC5\xBF", "\xC3\xA4", "\xE4", "\r\n", "\n"};
+    QByteArray text;
+    for (int i = 0; i < 3000; ++i)
+        text += letters[rng() % (sizeof letters / sizeof letters[0])];
+    const XByteArray memory(text);
+    int compared = 0;
+    int matched = 0;
+    int skippedGiveUps = 0;
+    for (int round = 0; round < 800; ++round) {
+        const QString pattern = randomPattern(rng, 0);
+        XContentFilter probe;
+        if (!probe.createSymbols(pattern, true))
+            continue;
+        SCOPED_TRACE(pattern.toStdString());
+        const XContentFilter::Scope scope = kScopes[rng() % 3];
+        const Outcome byText = searchOnce(memory, pattern, scope, true, 0x10000);
+        const Outcome byBytes = searchOnce(memory, pattern, scope, false, 0x10000);
+        // A line without the bytes every match holds never reaches the matcher, which then cannot
+        // give up on it as the text matcher may: the file is searched after all.
+        if (byText.reason == orv::NotSearched::MatcherFailed
+            && byBytes.reason == orv::NotSearched::None) {
+            ++skippedGiveUps;
+            continue;
+        }
+        expectSame(byBytes, byText);
+        ++compared;
+        matched += byText.matched ? 1 : 0;
+    }
+    EXPECT_GT(compared, 300);
+    EXPECT_GT(matched, 150);
+    EXPECT_LT(skippedGiveUps, 10);
+}
+
 TEST(RegexBytes, SameOverALineOfSeventeenMiB)
 {
     // One line longer than a paragraph is searched in overlapping pieces: matches on both sides

@@ -42,6 +42,96 @@ bool jitWanted()
     return wanted;
 }
 
+bool isDigit(ushort c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Whether the pattern finds the same in UTF-8 as in UTF-16, as far as a reading of its brackets
+// can tell; false when unsure. Not so: the verbs that steer backtracking ((*COMMIT) and the like),
+// which meet the start-up optimizations, and these look at code units; calls of groups and of the
+// whole pattern, whose give-up depends on the stack a width takes; and a back reference inside
+// its own group, for which PCRE2 takes the least length of a match for more than it is. With
+// references, every bracket must be one whose group number is plain to see.
+bool sameAtBothWidths(const QString &pattern, bool references)
+{
+    const int n = pattern.size();
+    auto at = [&](int i) -> ushort {
+        return i < n ? pattern[i].unicode() : ushort(0);
+    };
+    std::vector<int> open; // per open bracket: its group number, 0 for no capture
+    std::vector<bool> closed(1, false);
+    int groups = 0;
+    for (int i = 0; i < n; ++i) {
+        const ushort c = at(i);
+        if (c == '\\') {
+            const ushort d = at(++i);
+            if (d == 'g' && (at(i + 1) == '<' || at(i + 1) == '\''))
+                return false; // a call
+            if (!references)
+                continue;
+            if (d >= '1' && d <= '9' && !isDigit(at(i + 1))) {
+                if (d - '0' > groups || !closed[size_t(d - '0')])
+                    return false;
+                continue;
+            }
+            // Other references, quoting and escapes that take the next character.
+            if (isDigit(d) || d == 'g' || d == 'k' || d == 'Q' || d == 'E' || d == 'c' || d == 0)
+                return false;
+            continue;
+        }
+        if (c == '[') {
+            // A class: a leading ']' is a member, and so is what a backslash escapes.
+            i += at(i + 1) == '^' ? 2 : 1;
+            if (at(i) == ']')
+                ++i;
+            while (i < n && at(i) != ']') {
+                if (at(i) == '\\') {
+                    i += 2;
+                } else if (at(i) == '[' && at(i + 1) == ':') {
+                    const int end = pattern.indexOf(QLatin1String(":]"), i + 2);
+                    if (end < 0)
+                        return false;
+                    i = end + 2;
+                } else {
+                    ++i;
+                }
+            }
+            if (i >= n)
+                return false;
+            continue;
+        }
+        if (c == '(') {
+            if (at(i + 1) == '*')
+                return false;
+            if (at(i + 1) == '?') {
+                const ushort k = at(i + 2);
+                if (k == 'R' || isDigit(k) || k == '+' || (k == '-' && isDigit(at(i + 3)))
+                    || k == '&' || (k == 'P' && at(i + 3) == '>') || k == 'C')
+                    return false; // a call, or a callout
+                // With references, only brackets that capture nothing and change no numbering.
+                const bool plain = k == ':' || k == '=' || k == '!' || k == '>'
+                    || (k == '<' && (at(i + 3) == '=' || at(i + 3) == '!'));
+                if (references && !plain)
+                    return false;
+                open.push_back(0);
+            } else {
+                open.push_back(++groups);
+                closed.push_back(false);
+            }
+            continue;
+        }
+        if (c == ')') {
+            if (open.empty())
+                return false;
+            if (open.back() > 0)
+                closed[size_t(open.back())] = true;
+            open.pop_back();
+        }
+    }
+    return true;
+}
+
 struct CachedRegex
 {
     QString pattern;
@@ -107,6 +197,13 @@ ByteRegex *ByteRegex::forThread(const QRegularExpression &rx)
         pcre2_code *code =
             pcre2_compile(reinterpret_cast<PCRE2_SPTR>(utf8.constData()), PCRE2_SIZE(utf8.size()),
                           PCRE2_UTF, &error, &errorAt, nullptr);
+        uint32_t references = 0;
+        if (code
+            && (pcre2_pattern_info(code, PCRE2_INFO_BACKREFMAX, &references) != 0
+                || !sameAtBothWidths(pattern, references > 0))) {
+            pcre2_code_free(code);
+            code = nullptr;
+        }
         if (code) {
             entry.regex.reset(new ByteRegex(code, pattern));
             if (!entry.regex->data || !entry.regex->context)

@@ -46,8 +46,9 @@ class ByteRegex
 public:
     // The calling thread's compiled form of rx: compiled on first use and kept for the thread's
     // next searches. Null where only rx itself is sure to match as it does: pattern options set,
-    // \C (one code unit, a byte here, a UTF-16 unit there), or a pattern the 8-bit library does
-    // not take.
+    // \C (one code unit, a byte here, a UTF-16 unit there), the verbs that steer backtracking,
+    // calls of groups, a back reference that may stand inside its own group, or a pattern the
+    // 8-bit library does not take.
     static ByteRegex *forThread(const QRegularExpression &rx);
 
     ByteRegex(const ByteRegex &) = delete;
