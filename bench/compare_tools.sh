@@ -14,7 +14,7 @@ threads="${4:-8}"
 bench="$build/bench/orv_search_bench"
 term1="spin_lock_irqsave"
 term2="mutex_lock"
-# A literal in front, a literal after a class, and none to look for before the matcher.
+# A literal in front; one after a class; and none at all (the engine then looks for byte classes).
 regexes=('spin_lock_irq(save|restore)\(&[a-z_]+->lock\b' '^static int [a-z_0-9]+_probe\(' \
     '[a-z]+_[a-z]+\d{3}x')
 
