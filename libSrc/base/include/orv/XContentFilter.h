@@ -125,6 +125,10 @@ public:
     const XStopCheck &getStopCheck() const { return stopCheck; }
     // The last find or rx_find was stopped: its layer is empty, the file was not fully searched.
     bool wasStopped() const { return lastStopped; }
+    // Regular expressions are matched on each unit's decoded text by regEx itself rather than on
+    // its bytes: slower, the same matches; the measure the byte matcher is checked against.
+    void setRegexOverText(bool on) { flagRegexOverText = on; }
+    bool regexOverText() const { return flagRegexOverText; }
 
     // Marks kept per file; a file with more is still a hit.
     static constexpr quint32 maxMarksPerFile = 100000;
@@ -146,6 +150,7 @@ private:
     QString lastCompileError;
     XStopCheck stopCheck;
     bool lastStopped = false;
+    bool flagRegexOverText = false;
 };
 
 } // namespace find

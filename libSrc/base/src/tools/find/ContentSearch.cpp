@@ -1,5 +1,6 @@
 #include "ContentSearch.h"
 
+#include "ByteRegex.h"
 #include "CpuFeatures.h"
 #include "FindTables.h"
 #include "Utf8Text.h"
@@ -23,14 +24,6 @@
 namespace orv {
 namespace find {
 
-namespace {
-
-inline const unsigned char *U(const char *p)
-{
-    return reinterpret_cast<const unsigned char *>(p);
-}
-
-// How common a byte is in source code and prose, roughly; the finder looks for the rarest ones.
 int byteFrequency(unsigned char b)
 {
     struct Table
@@ -60,6 +53,13 @@ int byteFrequency(unsigned char b)
     };
     static const Table table;
     return table.score[b];
+}
+
+namespace {
+
+inline const unsigned char *U(const char *p)
+{
+    return reinterpret_cast<const unsigned char *>(p);
 }
 
 // The code point of the well-formed sequence at p.
@@ -654,7 +654,8 @@ bool FileSearch::foldSpecialsInFile()
     return false;
 }
 
-qint64 FileSearch::findInMemory(const ByteFinder &finder, qint64 from)
+template<typename Finder>
+qint64 FileSearch::findInMemory(const Finder &finder, qint64 from)
 {
     if (!stop.active())
         return finder.find(mem, size, from);
@@ -1317,16 +1318,50 @@ XRamLayer FileSearch::regexFind()
     const XContentFilter::Scope scope = filter.scope;
     if (!mem || !filter.regEx.isValid()
         || (scope != XContentFilter::File && scope != XContentFilter::Paragraph
-            && scope != XContentFilter::Sentence)
-        || !recordsComplete())
+            && scope != XContentFilter::Sentence))
         return result;
+    ByteRegex *bytes = filter.regexOverText() ? nullptr : ByteRegex::forThread(filter.regEx);
+    // A file without the bytes every match holds needs no look at its lines.
+    if (bytes && bytes->required().active() && requiredAt(bytes->required(), 0) < 0)
+        return result;
+    const bool byLines = bytes && useLines();
+    if (!byLines && !recordsComplete())
+        return result;
+    const RegexStep step =
+        byLines ? regexOverLines(*bytes, result) : regexOverRecords(bytes, result);
+    if (step == RegexStep::GaveUp) {
+        XRamLayer none;
+        none.pLineAccess = &reader;
+        none.binaryFile = reader.is_binary_file();
+        return none;
+    }
+    if (step != RegexStep::Stopped)
+        logHitsWithoutMarks(result);
+    return result;
+}
+
+FileSearch::RegexStep FileSearch::regexOverRecords(ByteRegex *bytes, XRamLayer &result)
+{
+    const RequiredFinder *required =
+        bytes && bytes->required().active() ? &bytes->required() : nullptr;
     const std::vector<XLineInfo> &lines = reader.lineInfos();
     const quint64 count = lines.size();
     unsigned i = 0;
-    XRamLayer unitLayer;
     while (i < count) {
         if (result.isValid() && lines[i].posMemory > quint64(INT32_MAX))
             break;
+        if (required) {
+            // On to the line of the next place that holds the required bytes.
+            const qint64 c = requiredAt(*required, qint64(lines[i].posMemory));
+            if (c < 0 || stop.stopped)
+                break;
+            int r = ReaderAccess::recordAt(reader, c);
+            if (r > int(i)) {
+                while (r > int(i) && lines[size_t(r - 1)].lineNr == lines[size_t(r)].lineNr)
+                    --r;
+                i = unsigned(r);
+            }
+        }
         XLineInfo p;
         const unsigned first = i;
         const int last = XContentFilter::accumulate_line_info(reader, i, p);
@@ -1336,40 +1371,107 @@ XRamLayer FileSearch::regexFind()
         for (const Unit &u : unitsOfParagraph(p, first, unsigned(last))) {
             if (result.isValid() && u.pos > qint64(INT32_MAX))
                 break;
-            UnitView view(u);
-            std::vector<Unit> units;
-            if (scope == XContentFilter::Sentence)
-                units = cutSentences(view);
-            else
-                units.push_back(u);
-            for (const Unit &s : units) {
-                // Each unit may take the matcher long: asked before every one.
-                if (stop.now())
-                    return result;
-                UnitView unit(s);
-                unitLayer.clear();
-                if (!regexInUnit(unit, filter.regEx, XContentFilter::maxMarksPerFile, unitLayer,
-                                 &stop)) {
-                    notSearched = NotSearched::MatcherFailed;
-                    Logger::logFormatted<WARNING>(
-                        "XContentFilter::find, <<<$>>> not searched: the matcher gave up on the "
-                        "regular expression '$' at byte $ (too much backtracking); a simpler "
-                        "expression may do",
-                        reader.getFile(), filter.regEx.pattern(), s.pos);
-                    XRamLayer none;
-                    none.pLineAccess = &reader;
-                    none.binaryFile = reader.is_binary_file();
-                    return none;
-                }
-                if (unitLayer.isValid() && !addToResult(unitLayer, result)) {
-                    logHitsWithoutMarks(result);
-                    return result;
-                }
-            }
+            const RegexStep step = regexParagraph(bytes, u, result);
+            if (step != RegexStep::Go)
+                return step;
         }
     }
-    logHitsWithoutMarks(result);
-    return result;
+    return RegexStep::Go;
+}
+
+FileSearch::RegexStep FileSearch::regexOverLines(ByteRegex &bytes, XRamLayer &result)
+{
+    // Each line is one record and one paragraph of less than a piece.
+    const RequiredFinder &required = bytes.required();
+    qint64 pos = 0;
+    while (pos < size && !stop.at(pos)) {
+        Line li;
+        if (required.active()) {
+            const qint64 c = requiredAt(required, pos);
+            if (c < 0 || stop.stopped)
+                break;
+            li = lineAround(c);
+        } else {
+            li = lineFrom(pos);
+        }
+        pos = li.start + li.total;
+        if (li.length == 0)
+            continue;
+        Unit u;
+        u.bytes = mem + li.start;
+        u.n = li.length;
+        u.pos = li.start;
+        u.notLen = li.length;
+        const RegexStep step = regexParagraph(&bytes, u, result);
+        if (step != RegexStep::Go)
+            return step;
+    }
+    return RegexStep::Go;
+}
+
+FileSearch::RegexStep FileSearch::regexParagraph(ByteRegex *bytes, const Unit &paragraph,
+                                                 XRamLayer &result)
+{
+    if (filter.scope != XContentFilter::Sentence)
+        return regexUnit(bytes, paragraph, result);
+    if (bytes && !holdsRequired(*bytes, paragraph))
+        return RegexStep::Go;
+    UnitView view(paragraph);
+    for (const Unit &s : cutSentences(view)) {
+        const RegexStep step = regexUnit(bytes, s, result);
+        if (step != RegexStep::Go)
+            return step;
+    }
+    return RegexStep::Go;
+}
+
+FileSearch::RegexStep FileSearch::regexUnit(ByteRegex *bytes, const Unit &s, XRamLayer &result)
+{
+    // Only a unit that holds what every match holds can match.
+    if (bytes && !holdsRequired(*bytes, s))
+        return RegexStep::Go;
+    // Each unit may take the matcher long: asked before every one.
+    if (stop.now())
+        return RegexStep::Stopped;
+    UnitView unit(s);
+    unitLayer.clear();
+    const size_t limit = XContentFilter::maxMarksPerFile;
+    // Bytes that are no well-formed UTF-8 are matched as they decode.
+    const bool done = bytes && unit.valid()
+        ? bytes->matchUnit(unit, limit, unitLayer, &stop)
+        : regexInUnit(unit, filter.regEx, limit, unitLayer, &stop);
+    if (!done) {
+        notSearched = NotSearched::MatcherFailed;
+        Logger::logFormatted<WARNING>(
+            "XContentFilter::find, <<<$>>> not searched: the matcher gave up on the regular "
+            "expression '$' at byte $ (too much backtracking); a simpler expression may do",
+            reader.getFile(), filter.regEx.pattern(), s.pos);
+        return RegexStep::GaveUp;
+    }
+    if (unitLayer.isValid() && !addToResult(unitLayer, result))
+        return RegexStep::Full;
+    return RegexStep::Go;
+}
+
+qint64 FileSearch::requiredAt(const RequiredFinder &finder, qint64 from)
+{
+    // What an earlier search found still holds for a later start, up to the place it found.
+    if (requiredFrom < 0 || from < requiredFrom || (requiredNext >= 0 && requiredNext < from)) {
+        requiredFrom = from;
+        requiredNext = findInMemory(finder, from);
+    }
+    return requiredNext;
+}
+
+bool FileSearch::holdsRequired(const ByteRegex &bytes, const Unit &u)
+{
+    const RequiredFinder &finder = bytes.required();
+    if (!finder.active())
+        return true;
+    // The matcher reads the text after a leading byte order mark.
+    const qint64 from = u.pos + (hasBom(u.bytes, u.n) ? 3 : 0);
+    const qint64 c = requiredAt(finder, from);
+    return c >= 0 && c + finder.size() <= u.pos + u.n;
 }
 
 } // namespace find

@@ -38,6 +38,10 @@ struct ReaderAccess
     static bool recordsAreLines(const XLineReaderDA &r) { return r.recordsAreLines(); }
 };
 
+// How common a byte is in source code and prose, roughly, from 10 (rare) to 255 (the blank); the
+// finders look for the rarest ones.
+int byteFrequency(unsigned char b);
+
 // Finds a byte string: candidates are the places where its rarest byte stands (found by memchr)
 // or where its two rarest bytes both stand (tested sixteen places at a time, thirty-two where the
 // processor has AVX2), each confirmed by a compare. With ignoreCase the needle is ASCII and matched
@@ -193,11 +197,14 @@ private:
     qint64 asked = 0;
 };
 
-// Appends the non-empty matches of the expression in the unit's text; false when the matcher
-// gave up (too much backtracking), with what it found before. With a stop, it ends early when the
-// stop is asked for (and answers true).
+// Appends the non-empty matches of the expression in the unit's decoded text; false when the
+// matcher gave up (too much backtracking), with what it found before. With a stop, it ends early
+// when the stop is asked for (and answers true).
 bool regexInUnit(UnitView &view, const QRegularExpression &rx, size_t limit, XRamLayer &out,
                  StopPoll *stop = nullptr);
+
+class ByteRegex;
+class RequiredFinder;
 
 // One evaluation of a filter over one reader.
 class FileSearch
@@ -228,7 +235,8 @@ private:
     bool termRawInFile(const TermMatcher &t);
     bool foldSpecialsInFile();
     // The finder over the whole memory, in steps of a MiB while a stop check is set.
-    qint64 findInMemory(const ByteFinder &finder, qint64 from);
+    template<typename Finder>
+    qint64 findInMemory(const Finder &finder, qint64 from);
     void evaluateUnit(UnitView &view, bool candidate, XRamLayer &result);
     qint64 nextCandidate(qint64 from);
     bool addToResult(const XRamLayer &unitLayer, XRamLayer &result);
@@ -241,6 +249,17 @@ private:
     // Appends the hits of the term that begin in record r and run on into the rest of its line.
     void spanningHits(size_t r, const TermMatcher &term, size_t limit, XRamLayer &out);
     void logHitsWithoutMarks(const XRamLayer &result);
+
+    // The regular-expression search, unit by unit; bytes is null where every unit is matched by
+    // its decoded text.
+    enum class RegexStep { Go, GaveUp, Full, Stopped };
+    RegexStep regexOverRecords(ByteRegex *bytes, XRamLayer &result);
+    RegexStep regexOverLines(ByteRegex &bytes, XRamLayer &result);
+    RegexStep regexParagraph(ByteRegex *bytes, const Unit &paragraph, XRamLayer &result);
+    RegexStep regexUnit(ByteRegex *bytes, const Unit &unit, XRamLayer &result);
+    // The first place at or after from where the expression's required bytes stand, or -1.
+    qint64 requiredAt(const RequiredFinder &finder, qint64 from);
+    bool holdsRequired(const ByteRegex &bytes, const Unit &unit);
 
     // Where the records are the lines, the search finds the line of a position in the bytes and
     // never needs the reader's records.
@@ -276,6 +295,10 @@ private:
     int absentMarks = 0;
     int linesAsRecords = -1; // unknown
     StopPoll stop;
+    // The last search for the required bytes: from where, and what it found (-1: none).
+    qint64 requiredFrom = -1;
+    qint64 requiredNext = -1;
+    XRamLayer unitLayer;
 };
 
 } // namespace find
