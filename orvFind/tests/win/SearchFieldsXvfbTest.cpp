@@ -19,6 +19,7 @@
 #include <orv/XComboBox.h>
 #include <orv/XDateEdit.h>
 #include <orv/XDirInfo.h>
+#include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
 #include <orv/XNode.h>
 #include <orv/XPanelStacked.h>
@@ -568,6 +569,17 @@ TEST_F(SearchFields, WindowFitsALaptopScreen)
     win->combo_size->select(3);
     orvtest::spin(50);
     fits();
+    // Counts with all their notes on the result pages are cut, not a reason to widen the window.
+    const QString longStatus = QStringLiteral("files-total:102.888 => 1,3 GB, files-match:79, "
+                                              "match-total:100.000+ - 0,549.154 sec")
+                               + QStringLiteral(", 12.345 not searched (see log)").repeated(8);
+    for (orv::XLabel *label : {win->labelScanCounters, win->labelScanFiles, win->labelScanFilter,
+                               win->labelContentStatus})
+        label->setString(longStatus);
+    const int widthBefore = win->width();
+    win->stackTop->setCurrentWidget(win->pageContentResult);
+    orvtest::spin(50);
+    EXPECT_EQ(win->width(), widthBefore);
     const QSize minimum = win->minimumSizeHint().expandedTo(win->minimumSize());
     EXPECT_LE(minimum.width(), 1024);
     EXPECT_LE(minimum.height(), 600);

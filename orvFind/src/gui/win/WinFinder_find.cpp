@@ -30,6 +30,14 @@
 namespace orvFinder {
 
 namespace {
+
+// A result page's label: its text may be cut at the window's width, so the tool tip holds it whole.
+void show_result_text(orv::XLabel *label, const QString &text)
+{
+    label->setString(text);
+    label->setToolTip(text);
+}
+
 quint64 timeSearchStart = 0;
 quint64 timeScanStart = 0;
 } // namespace
@@ -163,11 +171,12 @@ void WinFinder::on_find_dir_scanned()
     QStringList notes;
     if (const quint64 unsearched = stats.notSearchedTotal())
         notes << not_searched_text(unsearched);
-    labelScanFiles->setString(
+    show_result_text(
+        labelScanFiles,
         with_notes(orv::xprintF("files: total:$, files match:$", orv::format1000(qint64(total)),
                                 orv::format1000(qint64(count))),
                    notes));
-    labelScanFilter->setString(filter.toString(false));
+    show_result_text(labelScanFilter, filter.toString(false));
     stacked->setCurrentWidget(panelResults);
     stackTop->setCurrentWidget(pageScanResult);
     const orv::XFileFilter &ff = filter.fileFilter;
@@ -200,7 +209,7 @@ void WinFinder::on_find_done()
         QString hits = orv::format1000(qint64(orvFind.count_hits()));
         if (orvFind.has_capped_hits())
             hits += QLatin1Char('+');
-        labelContentStatus->setString(with_notes(
+        show_result_text(labelContentStatus, with_notes(
             orv::xprintF(format.constData(), orv::format1000(qint64(orvFind.count_files())),
                          orv::formatBytes(double(orvFind.bytes_to_read())),
                          orv::format1000(qint64(orvFind.count_results())), hits,
@@ -218,7 +227,8 @@ void WinFinder::on_find_done()
     orv::Logger::logFormatted<orv::DEBUG>("WinFinder_find::on_find_done - nothing found");
     search_state = 4;
     stackTop->setCurrentWidget(pageContentResult);
-    labelContentStatus->setString(with_notes(orv::xt(QStringLiteral("Nothing found")), notes));
+    show_result_text(labelContentStatus,
+                     with_notes(orv::xt(QStringLiteral("Nothing found")), notes));
     buttonContentResults->setEnabled(false);
 }
 

@@ -34,9 +34,16 @@ void WinFinder::limit_minimum_size()
         if (QLayout *layout = w->layout())
             layout->invalidate();
     }
-    // A long path in the status line is cut rather than widening the window.
-    if (status_label)
-        status_label->setMinimumWidth(1);
+    // A long path in the status line, or a long count with its notes on a result page, is cut
+    // rather than widening the window; the result pages' labels keep the whole text as tool tip.
+    for (QWidget *label : {static_cast<QWidget *>(status_label),
+                           static_cast<QWidget *>(labelScanCounters),
+                           static_cast<QWidget *>(labelScanFiles),
+                           static_cast<QWidget *>(labelScanFilter),
+                           static_cast<QWidget *>(labelContentStatus)}) {
+        if (label)
+            label->setMinimumWidth(1);
+    }
 }
 
 } // namespace orvFinder
