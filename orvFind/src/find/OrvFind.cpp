@@ -49,6 +49,17 @@ OrvFind::~OrvFind()
 
 void OrvFind::prepareFiles(std::vector<const QFileInfo *> &&files)
 {
+    quint64 bytes = 0;
+    for (const QFileInfo *fi : files) {
+        const qint64 size = fi->size();
+        if (size > 0)
+            bytes += quint64(size);
+    }
+    prepareFiles(std::move(files), bytes);
+}
+
+void OrvFind::prepareFiles(std::vector<const QFileInfo *> &&files, quint64 bytes)
+{
     if (busy) {
         // The running workers read the list.
         Logger::logFormatted<ERROR>("OrvFind2::prepareFiles, a search still runs, list of $ "
@@ -60,12 +71,7 @@ void OrvFind::prepareFiles(std::vector<const QFileInfo *> &&files)
     files.clear();
     Logger::logFormatted<DEBUG>("OrvFind2::prepareFiles, arTextFiles:$",
                                 quint64(arTextFiles.size()));
-    bytesToRead = 0;
-    for (const QFileInfo *fi : arTextFiles) {
-        const qint64 size = fi->size();
-        if (size > 0)
-            bytesToRead += quint64(size);
-    }
+    bytesToRead = bytes;
     Logger::logFormatted<DEBUG>("OrvFind2::prepareFiles, bytesToRead:$",
                                 orv::format1000((long long)bytesToRead));
 }

@@ -53,6 +53,9 @@ public:
 
     // The file infos must stay unchanged until the end of the search that uses them.
     void prepareFiles(std::vector<const QFileInfo *> &&files);
+    // The same with the sum of the files' sizes known to the caller (the scan found them), so
+    // that no file is asked for its size here.
+    void prepareFiles(std::vector<const QFileInfo *> &&files, quint64 bytes);
     // Starts a search; while one runs (until its end callbacks have run) it only asks that one to
     // stop.
     void start_search();

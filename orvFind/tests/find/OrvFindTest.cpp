@@ -246,6 +246,10 @@ TEST(OrvFind, SizesBeyond4GiB)
     OrvFind find;
     find.prepareFiles({&files[0], &files[1], &files[2]});
     EXPECT_EQ(find.bytes_to_read(), quint64(5400) << 20);
+    // A sum the caller knows is taken as it is.
+    find.prepareFiles({&files[0], &files[1]}, quint64(3600) << 20);
+    EXPECT_EQ(find.bytes_to_read(), quint64(3600) << 20);
+    EXPECT_EQ(find.count_files(), 2u);
 }
 
 TEST(OrvFind, AStopEndsTheSearchOnceAndKeepsWhatWasFound)

@@ -75,6 +75,9 @@ public:
     XFindStats setup_filtered_files(const XFileFilter &filter, bool shuffle);
     void shuffle_filtered_files();
     ArrayView<const QFileInfo *> get_view_filtered_files() const;
+    // The sizes of the filtered files added up, from what the scan found where it knows them:
+    // without a question to the file system per file.
+    quint64 filtered_bytes() const;
     void setupTextFiles();
     std::vector<QString> get_text_extensions() const;
     bool isTextFile(const QString &path) const;

@@ -492,6 +492,50 @@ TEST(XDirInfo, FilteringViewsAndCopies)
               QStringLiteral("files total:0, files :0, lines :0, bytes :0.00 KB, hits :0"));
 }
 
+TEST(XDirInfo, FilteredBytesAreTheSizesOfTheFilteredFiles)
+{
+    orvtest::TestDir dir;
+    dir.createFile("a.txt", "12345");
+    dir.createFile("sub/b.cpp", QByteArray(3000, 'x'));
+    dir.createFile("sub/empty.txt");
+    dir.createFile("c.TXT", "1");
+    ASSERT_TRUE(QFile::link(dir.file("sub/b.cpp"), dir.file("link.txt")));
+    const auto sizesOfView = [](const XDirInfo &info) {
+        quint64 sum = 0;
+        for (const QFileInfo *fi : info.filteredFiles)
+            sum += quint64(qMax<qint64>(0, QFileInfo(fi->absoluteFilePath()).size()));
+        return sum;
+    };
+    struct Row
+    {
+        const char *what;
+        const char *pattern;
+        quint64 bytes;
+    };
+    // The link counts with its target's size, as its entry's size() says.
+    const Row rows[] = {
+        {"every file", "", 5 + 3000 + 0 + 1 + 3000},
+        {"text names", "*.txt", 5 + 0 + 1 + 3000},
+        {"no file", "*.none", 0},
+    };
+    XDirInfo info;
+    info.atomicRefresh = true;
+    for (int pass = 0; pass < 2; ++pass) {
+        // The second pass takes the listing from the cache.
+        info.scan_dir(dir.path());
+        for (const Row &row : rows) {
+            SCOPED_TRACE(std::string(row.what) + (pass ? ", from the cache" : ", from disk"));
+            XFileFilter filter;
+            filter.setPattern(QString::fromLatin1(row.pattern), false);
+            info.setup_filtered_files(filter, true);
+            EXPECT_EQ(info.filtered_bytes(), row.bytes);
+            EXPECT_EQ(info.filtered_bytes(), sizesOfView(info));
+            const XDirInfo copy(info);
+            EXPECT_EQ(copy.filtered_bytes(), row.bytes);
+        }
+    }
+}
+
 TEST(XDirInfo, StaticListings)
 {
     orvtest::TestDir dir;

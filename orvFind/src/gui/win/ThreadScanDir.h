@@ -25,6 +25,9 @@ public:
 
     orv::XDirInfo dirInfo;
     orv::XFindStats stats;
+    // The sizes of the filtered files added up, taken here so that the GUI thread need not ask
+    // each file.
+    quint64 filteredBytes = 0;
     const orv::find::XFilter *pFilterCurrent = nullptr;
 
 protected:

@@ -685,6 +685,17 @@ ArrayView<const QFileInfo *> XDirInfo::get_view_filtered_files() const
     return ArrayView<const QFileInfo *>(filteredFiles.data(), filteredFiles.size());
 }
 
+quint64 XDirInfo::filtered_bytes() const
+{
+    quint64 bytes = 0;
+    for (const QFileInfo *fi : filteredFiles) {
+        const std::ptrdiff_t at = fi - files.data();
+        bytes += at >= 0 && size_t(at) < files.size() ? sizeOf(size_t(at))
+                                                      : quint64(qMax<qint64>(0, fi->size()));
+    }
+    return bytes;
+}
+
 void XDirInfo::setupTextFiles()
 {
     textFiles.clear();
