@@ -2,12 +2,10 @@
 
 #include <orv/FailureChecks.h>
 #include <orv/Logger.h>
-#include <orv/OrvTime.h>
 #include <orv/QtToString.h>
 #include <orv/XLineReaderDA.h>
 
 #include <QMutexLocker>
-#include <QThread>
 
 namespace orvFinder {
 
@@ -96,21 +94,18 @@ void ThreadControllerFind::runCustom()
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("orvFind == NULL"));
     orvFind->index_next_file = 0;
     orvFind->count_running = quint32(arThreads.size());
-    outstanding = unsigned(arThreads.size());
     for (FindThread &t : arThreads) {
         FindThread *worker = &t;
-        std::atomic<unsigned> *left = &outstanding;
-        orvFind->pool->start([worker, left]() {
+        QSemaphore *returned = &workersReturned;
+        orvFind->pool->start([worker, returned]() {
             static_cast<QRunnable *>(worker)->run();
+            // Freed after the release: the end need not wait for it.
             const std::unique_ptr<orv::XLineReaderDA> rest = std::move(worker->leftover);
-            left->fetch_sub(1);
+            returned->release();
         });
     }
-    while (orvFind->count_running.load() != 0)
-        orv::xSleep(10);
     // The workers' runs set their state after their loop: their objects stay theirs until then.
-    while (outstanding.load() != 0)
-        QThread::yieldCurrentThread();
+    workersReturned.acquire(int(arThreads.size()));
     Logger::logFormatted<DEBUG>("ThreadControllerFind::~runCustom, file hits:$",
                                 quint64(ar_results.size()));
 }
