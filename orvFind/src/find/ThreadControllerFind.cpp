@@ -20,25 +20,28 @@ void FindThread::runCustom()
     if (!orvFind)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("orvFind == NULL"));
     while (!orvFind->stop_requested()) {
-        const QFileInfo *file = orvFind->next_file();
+        qint64 knownSize;
+        const QFileInfo *file = orvFind->next_file(knownSize);
         if (!file)
             break;
-        if (!searchFile(*file))
+        if (!searchFile(*file, knownSize))
             break;
     }
     orvFind->count_running.fetch_sub(1);
 }
 
-bool FindThread::searchFile(const QFileInfo &file)
+bool FindThread::searchFile(const QFileInfo &file, qint64 knownSize)
 {
     content_filter.seekHome();
-    if (!file.isFile()) {
+    // What the scan found a regular file is not asked again: the question costs as much as the
+    // search of a small file.
+    if (knownSize < 0 && !file.isFile()) {
         Logger::logFormatted<DEBUG>("FindThread::runCustom, IS NOT A FILE <<<$>>>",
                                     orv::qt::toString(file));
         return true;
     }
     ++stats.filesTotal;
-    if (file.size() == 0)
+    if ((knownSize < 0 ? file.size() : knownSize) == 0)
         return true;
     auto reader = std::make_unique<orv::XLineReaderDA>();
     orv::find::XRamLayer layer;
@@ -55,8 +58,12 @@ bool FindThread::searchFile(const QFileInfo &file)
     stats.countNotSearched(content_filter.notSearched());
     stats.bytes += reader->getMemorySize();
     stats.lines += reader->countLines();
-    if (layer.isValid())
+    if (layer.isValid()) {
+        // The result's row shows its size and date: asked here once, not by the GUI thread at
+        // each paint and sort.
+        (void)file.lastModified();
         controller->addResult(FileResult {std::move(layer), file});
+    }
     return true;
 }
 

@@ -39,8 +39,9 @@ protected:
     void runCustom() override;
 
 private:
-    // Searches one file; false when the stop cut it short.
-    bool searchFile(const QFileInfo &file);
+    // Searches one file; false when the stop cut it short. knownSize: the scan's size of a
+    // regular file, or -1.
+    bool searchFile(const QFileInfo &file, qint64 knownSize);
 };
 
 // Starts the workers of one search, waits until they are done and keeps their results.

@@ -492,30 +492,33 @@ TEST(XDirInfo, FilteringViewsAndCopies)
               QStringLiteral("files total:0, files :0, lines :0, bytes :0.00 KB, hits :0"));
 }
 
-TEST(XDirInfo, FilteredBytesAreTheSizesOfTheFilteredFiles)
+TEST(XDirInfo, FilteredSizesAreWhatTheScanFoundForRegularFiles)
 {
     orvtest::TestDir dir;
     dir.createFile("a.txt", "12345");
     dir.createFile("sub/b.cpp", QByteArray(3000, 'x'));
     dir.createFile("sub/empty.txt");
-    dir.createFile("c.TXT", "1");
     ASSERT_TRUE(QFile::link(dir.file("sub/b.cpp"), dir.file("link.txt")));
-    const auto sizesOfView = [](const XDirInfo &info) {
-        quint64 sum = 0;
-        for (const QFileInfo *fi : info.filteredFiles)
-            sum += quint64(qMax<qint64>(0, QFileInfo(fi->absoluteFilePath()).size()));
-        return sum;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("sub/pipe")).constData(), 0600), 0);
+    // Pipes themselves are not listed; a link to one is, as no regular file.
+    ASSERT_TRUE(QFile::link(dir.file("sub/pipe"), dir.file("pipe.txt")));
+    const auto expected = [](const XDirInfo &info) {
+        std::vector<qint64> sizes;
+        for (const QFileInfo *fi : info.filteredFiles) {
+            const QFileInfo now(fi->absoluteFilePath());
+            sizes.push_back(now.isFile() ? now.size() : -1);
+        }
+        return sizes;
     };
     struct Row
     {
         const char *what;
         const char *pattern;
-        quint64 bytes;
+        size_t files;
     };
-    // The link counts with its target's size, as its entry's size() says.
     const Row rows[] = {
-        {"every file", "", 5 + 3000 + 0 + 1 + 3000},
-        {"text names", "*.txt", 5 + 0 + 1 + 3000},
+        {"every file", "", 5},
+        {"text names", "*.txt", 4},
         {"no file", "*.none", 0},
     };
     XDirInfo info;
@@ -527,13 +530,20 @@ TEST(XDirInfo, FilteredBytesAreTheSizesOfTheFilteredFiles)
             SCOPED_TRACE(std::string(row.what) + (pass ? ", from the cache" : ", from disk"));
             XFileFilter filter;
             filter.setPattern(QString::fromLatin1(row.pattern), false);
-            info.setup_filtered_files(filter, true);
-            EXPECT_EQ(info.filtered_bytes(), row.bytes);
-            EXPECT_EQ(info.filtered_bytes(), sizesOfView(info));
+            const XFindStats stats = info.setup_filtered_files(filter, true);
+            ASSERT_EQ(info.filteredFiles.size(), row.files);
+            EXPECT_EQ(info.filtered_sizes(), expected(info));
             const XDirInfo copy(info);
-            EXPECT_EQ(copy.filtered_bytes(), row.bytes);
+            EXPECT_EQ(copy.filtered_sizes(), expected(copy));
+            // The link to the pipe counts no bytes, as before.
+            EXPECT_EQ(stats.bytes.load(), 5u + 3000u + 0u + 3000u);
         }
     }
+    XDirInfo fresh;
+    fresh.atomicRefresh = true;
+    fresh.scan_dir(dir.path());
+    EXPECT_EQ(fresh.countBytes.load() - quint64(QFileInfo(dir.file("sub")).size()),
+              5u + 3000u + 0u + 3000u);
 }
 
 TEST(XDirInfo, StaticListings)

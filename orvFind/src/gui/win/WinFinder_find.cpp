@@ -141,7 +141,7 @@ void WinFinder::on_find_dir_scanned()
             "WinFinder::on_find_dir_scanned, thScanDir.dirInfo.ar_filtered_files:$",
             thScanDir.dirInfo.filteredFiles.size());
         orvFind.prepareFiles(std::move(thScanDir.dirInfo.filteredFiles),
-                             thScanDir.filteredBytes);
+                             std::move(thScanDir.filteredSizes));
         thScanDir.dirInfo.filteredFiles.clear();
         orvFind.start_search();
         return;

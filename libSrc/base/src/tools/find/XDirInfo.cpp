@@ -442,6 +442,9 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
                 if (!sink) {
                     size = os::sizeAt(fd, raw);
                     countBytes += quint64(qMax<qint64>(0, size));
+                    // A size is kept only for what is known to be a regular file.
+                    if (e.kind != os::EntryKind::File)
+                        size = -1;
                 }
                 listed->sizes.push_back(size);
                 ++countFiles;
@@ -685,15 +688,16 @@ ArrayView<const QFileInfo *> XDirInfo::get_view_filtered_files() const
     return ArrayView<const QFileInfo *>(filteredFiles.data(), filteredFiles.size());
 }
 
-quint64 XDirInfo::filtered_bytes() const
+std::vector<qint64> XDirInfo::filtered_sizes() const
 {
-    quint64 bytes = 0;
+    std::vector<qint64> out;
+    out.reserve(filteredFiles.size());
+    const bool known = sizes.size() == files.size();
     for (const QFileInfo *fi : filteredFiles) {
         const std::ptrdiff_t at = fi - files.data();
-        bytes += at >= 0 && size_t(at) < files.size() ? sizeOf(size_t(at))
-                                                      : quint64(qMax<qint64>(0, fi->size()));
+        out.push_back(known && at >= 0 && size_t(at) < files.size() ? sizes[size_t(at)] : -1);
     }
-    return bytes;
+    return out;
 }
 
 void XDirInfo::setupTextFiles()
