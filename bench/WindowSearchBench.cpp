@@ -28,6 +28,7 @@
 #include <orv/Platform.h>
 #include <orv/XButton.h>
 #include <orv/XComboBox.h>
+#include <orv/XDirInfo.h>
 #include <orv/XNode.h>
 #include <orv/XTableViewClassic.h>
 #include <orv/XTreeViewFiles.h>
@@ -205,9 +206,15 @@ public:
 
     Round run()
     {
-        // Back to the search page, as the "Back" button does; then a scan from disk.
+        // Back to the search page, as the "Back" button does. Then, as at the program's start, no
+        // listing of the folder is kept, neither in the cache nor in the window, and the table
+        // holds no rows: otherwise the round would take them apart, on the scan's thread and on
+        // the GUI thread.
         win.on_escape_key();
-        win.thScanDir.dirInfo.atomicRefresh = true;
+        orv::XDirInfo::cacheDir.clear();
+        win.results()->setFileResults(std::vector<orvFinder::FileResult>());
+        win.thScanDir.dirInfo.filteredFiles.clear();
+        win.thScanDir.dirInfo.files = std::vector<QFileInfo>();
         round = Round();
         guard.start(600000);
         gaps.reset();
@@ -294,11 +301,14 @@ int main(int argc, char **argv)
         return 3;
     kernel.setNodeApp(config->query(orv::application_name()));
     orv::Logger::setLogLevelSimple(orv::SIMPLE_LOG_3);
+    // The configuration as the program reads it at its start (the text-file extensions among it),
+    // with as many search threads as rg is given.
+    orv::XNode *app = kernel.getCreateNodeApplication();
+    winFinderConfig.fromNode(app->getCreateNode(QStringLiteral("Config"), QString(), nullptr));
     winFinderConfig.countThreads = unsigned(o.threads);
     winFinderConfig.flagConfirmQuit = false;
 
-    orv::XNode *node = kernel.getCreateNodeApplication()
-                           ->getCreateNode(QStringLiteral("GUI"), QString(), nullptr)
+    orv::XNode *node = app->getCreateNode(QStringLiteral("GUI"), QString(), nullptr)
                            ->getCreateNode(QStringLiteral("Window"), QString(), nullptr);
     auto *win = new WinFinder();
     win->init_window(node);
