@@ -209,6 +209,43 @@ TEST(XFileFilter, Texts)
               QStringLiteral("file: \"{*.txt}\", content: \"scope:Paragraph, pattern 'a & b'\""));
 }
 
+TEST(XFileFilter, TextFilesByTheSuffixQtGives)
+{
+    XFileFilter f;
+    f.textExtensions = {QStringLiteral("txt"),           QStringLiteral("c"),
+                        QStringLiteral("bashrc"),        QStringLiteral("gz"),
+                        QStringLiteral("\u00e9t\u00e9"), QStringLiteral("i\u0307x")};
+    // Each name's answer must be the one of QFileInfo::suffix, lower-cased.
+    const char *const names[] = {"/d/a.txt",
+                                 "/d/A.TXT",
+                                 "/d/a.Txt",
+                                 "/d/a.c",
+                                 "/d/a.C",
+                                 "/d/a.cc",
+                                 "/d/a",
+                                 "/d/a.",
+                                 "/d/.bashrc",
+                                 "/d/.BASHRC",
+                                 "/d/x.tar.gz",
+                                 "/d.txt/readme",
+                                 "/d.txt/",
+                                 "a.txt",
+                                 "txt",
+                                 "/d/..txt",
+                                 "/d/a.t xt",
+                                 "/d/a.\xc3\x89T\xc3\x89",
+                                 "/d/a.\xc3\xa9t\xc3\xa9",
+                                 "/d/a.\xc4\xb0x",
+                                 "/d/a.txt\xc2\xa0",
+                                 "/d/a.tx\xef\xbd\x94"};
+    for (const char *name : names) {
+        const QFileInfo fi(QString::fromUtf8(name));
+        SCOPED_TRACE(name);
+        const QString suffix = fi.suffix().toLower();
+        EXPECT_EQ(f.isTextFile(fi), !suffix.isEmpty() && f.textExtensions.count(suffix) > 0);
+    }
+}
+
 TEST(XCacheDirInfo, Entries)
 {
     XCacheDirInfo cache;
