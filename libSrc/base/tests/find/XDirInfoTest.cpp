@@ -583,6 +583,51 @@ TEST(XDirInfo, FilteredSizesAreWhatTheScanFoundForRegularFiles)
               5u + 3000u + 0u + 3000u);
 }
 
+TEST(XDirInfo, ALargeListIsFilteredAsOneByOne)
+{
+    // Entries only: name and text tests ask nothing of the file system.
+    XDirInfo info;
+    const char *const suffixes[] = {"txt", "C", "o", "", "Txt", "md"};
+    // Enough for two slices of the threaded test.
+    for (int i = 0; i < 34000; ++i)
+        info.files.emplace_back(
+            QStringLiteral("/d%1/f%2.%3").arg(i % 97).arg(i).arg(QLatin1String(suffixes[i % 6])));
+    struct Row
+    {
+        const char *what;
+        const char *include;
+        const char *exclude;
+        bool text;
+    };
+    const Row rows[] = {
+        {"every file", "", "", false},
+        {"text files", "", "", true},
+        {"names", "f1*,*.o", "*7.o", false},
+        {"names and text files", "*2*", "", true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        XFileFilter filter;
+        filter.setPattern(QString::fromLatin1(row.include), false);
+        filter.setPattern(QString::fromLatin1(row.exclude), true);
+        if (row.text)
+            filter.textExtensions = {QStringLiteral("txt"), QStringLiteral("c")};
+        std::vector<const QFileInfo *> expected;
+        for (const QFileInfo &fi : info.files)
+            if (filter.match(fi))
+                expected.push_back(&fi);
+        const XFindStats stats = info.setup_filtered_files(filter, false);
+        EXPECT_EQ(info.filteredFiles, expected);
+        EXPECT_EQ(stats.filesMatched.load(), expected.size());
+        // Shuffled, the view holds the same entries.
+        info.setup_filtered_files(filter, true);
+        std::vector<const QFileInfo *> shuffled = info.filteredFiles;
+        std::sort(shuffled.begin(), shuffled.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shuffled, expected);
+    }
+}
+
 TEST(XDirInfo, StaticListings)
 {
     orvtest::TestDir dir;
