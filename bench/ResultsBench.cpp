@@ -68,7 +68,7 @@ std::vector<QFileInfo> makeFiles(const QString &dir, int rows)
         }
         f.close();
         files.emplace_back(f.fileName());
-        // As the scan does: the entry is read once.
+        // As the search does for its results: the entry is read once.
         (void)files.back().size();
         (void)files.back().lastModified();
     }

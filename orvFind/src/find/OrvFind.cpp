@@ -60,6 +60,11 @@ OrvFind::~OrvFind()
 
 void OrvFind::prepareFiles(std::vector<const QFileInfo *> &&files)
 {
+    prepareFiles(std::move(files), std::vector<qint64>());
+}
+
+void OrvFind::prepareFiles(std::vector<const QFileInfo *> &&files, std::vector<qint64> &&sizes)
+{
     if (busy) {
         // The running workers read the list.
         Logger::logFormatted<ERROR>("OrvFind2::prepareFiles, a search still runs, list of $ "
@@ -69,11 +74,16 @@ void OrvFind::prepareFiles(std::vector<const QFileInfo *> &&files)
     }
     arTextFiles = std::move(files);
     files.clear();
+    knownSizes.clear();
+    if (sizes.size() == arTextFiles.size())
+        knownSizes = std::move(sizes);
+    sizes.clear();
     Logger::logFormatted<DEBUG>("OrvFind2::prepareFiles, arTextFiles:$",
                                 quint64(arTextFiles.size()));
     bytesToRead = 0;
-    for (const QFileInfo *fi : arTextFiles) {
-        const qint64 size = fi->size();
+    for (size_t i = 0; i < arTextFiles.size(); ++i) {
+        const bool known = !knownSizes.empty() && knownSizes[i] >= 0;
+        const qint64 size = known ? knownSizes[i] : arTextFiles[i]->size();
         if (size > 0)
             bytesToRead += quint64(size);
     }
@@ -137,11 +147,20 @@ void OrvFind::end_search()
 
 const QFileInfo *OrvFind::next_file()
 {
+    qint64 size;
+    return next_file(size);
+}
+
+const QFileInfo *OrvFind::next_file(qint64 &knownSize)
+{
     QMutexLocker lock(&mutex_files);
     const quint32 i = index_next_file.load();
+    knownSize = -1;
     if (i >= arTextFiles.size())
         return nullptr;
     index_next_file = i + 1;
+    if (!knownSizes.empty())
+        knownSize = knownSizes[i];
     return arTextFiles[i];
 }
 

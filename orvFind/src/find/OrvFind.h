@@ -59,6 +59,10 @@ public:
 
     // The file infos must stay unchanged until the end of the search that uses them.
     void prepareFiles(std::vector<const QFileInfo *> &&files);
+    // The same with the sizes the scan found, one per file; a negative one: not known for a
+    // regular file. A file of known size is neither asked for its size here nor asked whether it
+    // is a file before a worker opens it.
+    void prepareFiles(std::vector<const QFileInfo *> &&files, std::vector<qint64> &&sizes);
     // Starts a search; while one runs (until its end callbacks have run) it only asks that one to
     // stop.
     void start_search();
@@ -96,6 +100,8 @@ public:
 
     // For the workers.
     const QFileInfo *next_file();
+    // With the size the scan found for it, or -1.
+    const QFileInfo *next_file(qint64 &knownSize);
     bool stop_requested() const { return stopRequested.load(std::memory_order_relaxed); }
 
     orv::XEventListener<std::function<void()>> listener_finished;
@@ -107,6 +113,8 @@ public:
     std::atomic<quint32> count_running {0};
     std::vector<const QFileInfo *> arTextFiles;
     quint64 bytesToRead = 0;
+    // Per entry of arTextFiles, as given to prepareFiles; empty when none were given.
+    std::vector<qint64> knownSizes;
 
 private:
     friend class ThreadControllerFind;

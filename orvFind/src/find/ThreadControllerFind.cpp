@@ -2,12 +2,10 @@
 
 #include <orv/FailureChecks.h>
 #include <orv/Logger.h>
-#include <orv/OrvTime.h>
 #include <orv/QtToString.h>
 #include <orv/XLineReaderDA.h>
 
 #include <QMutexLocker>
-#include <QThread>
 
 namespace orvFinder {
 
@@ -22,26 +20,29 @@ void FindThread::runCustom()
     if (!orvFind)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("orvFind == NULL"));
     while (!orvFind->stop_requested()) {
-        const QFileInfo *file = orvFind->next_file();
+        qint64 knownSize;
+        const QFileInfo *file = orvFind->next_file(knownSize);
         if (!file)
             break;
-        if (!searchFile(*file))
+        if (!searchFile(*file, knownSize))
             break;
         ++files_done;
     }
     orvFind->count_running.fetch_sub(1);
 }
 
-bool FindThread::searchFile(const QFileInfo &file)
+bool FindThread::searchFile(const QFileInfo &file, qint64 knownSize)
 {
     content_filter.seekHome();
-    if (!file.isFile()) {
+    // What the scan found a regular file is not asked again: the question costs as much as the
+    // search of a small file.
+    if (knownSize < 0 && !file.isFile()) {
         Logger::logFormatted<DEBUG>("FindThread::runCustom, IS NOT A FILE <<<$>>>",
                                     orv::qt::toString(file));
         return true;
     }
     ++stats.filesTotal;
-    if (file.size() == 0)
+    if ((knownSize < 0 ? file.size() : knownSize) == 0)
         return true;
     auto reader = std::make_unique<orv::XLineReaderDA>();
     orv::find::XRamLayer layer;
@@ -58,8 +59,12 @@ bool FindThread::searchFile(const QFileInfo &file)
     stats.countNotSearched(content_filter.notSearched());
     stats.bytes += reader->getMemorySize();
     stats.lines += reader->countLines();
-    if (layer.isValid())
+    if (layer.isValid()) {
+        // The result's row shows its size and date: asked here once, not by the GUI thread at
+        // each paint and sort.
+        (void)file.lastModified();
         controller->addResult(FileResult {std::move(layer), file});
+    }
     return true;
 }
 
@@ -97,21 +102,18 @@ void ThreadControllerFind::runCustom()
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("orvFind == NULL"));
     orvFind->index_next_file = 0;
     orvFind->count_running = quint32(arThreads.size());
-    outstanding = unsigned(arThreads.size());
     for (FindThread &t : arThreads) {
         FindThread *worker = &t;
-        std::atomic<unsigned> *left = &outstanding;
-        orvFind->pool->start([worker, left]() {
+        QSemaphore *returned = &workersReturned;
+        orvFind->pool->start([worker, returned]() {
             static_cast<QRunnable *>(worker)->run();
+            // Freed after the release: the end need not wait for it.
             const std::unique_ptr<orv::XLineReaderDA> rest = std::move(worker->leftover);
-            left->fetch_sub(1);
+            returned->release();
         });
     }
-    while (orvFind->count_running.load() != 0)
-        orv::xSleep(10);
     // The workers' runs set their state after their loop: their objects stay theirs until then.
-    while (outstanding.load() != 0)
-        QThread::yieldCurrentThread();
+    workersReturned.acquire(int(arThreads.size()));
     Logger::logFormatted<DEBUG>("ThreadControllerFind::~runCustom, file hits:$",
                                 quint64(ar_results.size()));
 }

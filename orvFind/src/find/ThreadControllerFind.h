@@ -8,6 +8,7 @@
 #include <orv/XThreadPool.h>
 
 #include <QMutex>
+#include <QSemaphore>
 
 #include <atomic>
 #include <memory>
@@ -40,8 +41,9 @@ protected:
     void runCustom() override;
 
 private:
-    // Searches one file; false when the stop cut it short.
-    bool searchFile(const QFileInfo &file);
+    // Searches one file; false when the stop cut it short. knownSize: the scan's size of a
+    // regular file, or -1.
+    bool searchFile(const QFileInfo &file, qint64 knownSize);
 };
 
 // Starts the workers of one search, waits until they are done and keeps their results.
@@ -70,8 +72,9 @@ protected:
     void runCustom() override;
 
 private:
-    // Worker runs that have not wholly returned: their objects are in use until then.
-    std::atomic<unsigned> outstanding {0};
+    // One release per worker run that has wholly returned: its object is in use until then. The
+    // controller waits on it rather than polling, so that the end is told as soon as it comes.
+    QSemaphore workersReturned;
 };
 
 // Hits of a layer, with those past the offsets a mark can hold.

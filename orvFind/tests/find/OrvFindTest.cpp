@@ -58,6 +58,14 @@ struct Tree
             (void)fi.size();
         QFile::remove(gone);
     }
+    // Per file what a scan finds: a regular file's size, -1 for the folder.
+    std::vector<qint64> scanSizes() const
+    {
+        std::vector<qint64> sizes;
+        for (const QFileInfo &fi : files)
+            sizes.push_back(fi.isDir() ? -1 : fi.size());
+        return sizes;
+    }
     std::vector<const QFileInfo *> pointers() const
     {
         std::vector<const QFileInfo *> p;
@@ -110,12 +118,15 @@ struct Driver
     }
     // Starts a search over the files and waits for its end.
     bool search(const std::vector<const QFileInfo *> &files, const XContentFilter &filter,
-                unsigned threads)
+                unsigned threads, const std::vector<qint64> &sizes = {})
     {
         const int before = ends;
         find.count_threads = threads;
         find.content_filter = filter;
-        find.prepareFiles(std::vector<const QFileInfo *>(files));
+        if (sizes.empty())
+            find.prepareFiles(std::vector<const QFileInfo *>(files));
+        else
+            find.prepareFiles(std::vector<const QFileInfo *>(files), std::vector<qint64>(sizes));
         find.start_search();
         return waitFor([&] { return ends > before; });
     }
@@ -147,10 +158,13 @@ TEST(OrvFind, TheWorkersFindWhatTheSequentialSearchFinds)
         XContentFilter sequential = filterOf(q.query, q.scope, q.regEx);
         const std::vector<std::string> expected =
             texts(OrvFind::find_sequential(tree.view(), sequential));
-        for (unsigned threads : {1u, 4u, 8u}) {
-            SCOPED_TRACE(threads);
+        // Without sizes, and with the sizes a scan gives (none for the folder).
+        for (int known = 0; known < 2 * 3; ++known) {
+            const unsigned threads = std::vector<unsigned> {1u, 4u, 8u}[size_t(known / 2)];
+            SCOPED_TRACE(testing::Message() << threads << " threads, sizes " << known % 2);
             Driver d;
-            ASSERT_TRUE(d.search(tree.pointers(), filterOf(q.query, q.scope, q.regEx), threads));
+            ASSERT_TRUE(d.search(tree.pointers(), filterOf(q.query, q.scope, q.regEx), threads,
+                                 known % 2 ? tree.scanSizes() : std::vector<qint64>()));
             EXPECT_EQ(d.ends, 1);
             EXPECT_FALSE(d.find.is_busy());
             const std::vector<std::string> got = texts(d.find.results());
@@ -231,6 +245,48 @@ TEST(OrvFind, AFileAtTheMarkCapSaysSo)
                   + ">>> has more than 100000 marks, the rest is not kept"}));
 }
 
+TEST(OrvFind, FilesOfKnownSizeAreOpenedWithoutAskingAgain)
+{
+    orvtest::TestDir dir;
+    dir.createFile("a.txt", "alpha\n");
+    dir.createFile("empty.txt");
+    const QString gone = dir.createFile("gone.txt", "alpha gone\n");
+    const char *names[] = {"a.txt", "empty.txt", "gone.txt"};
+    std::vector<qint64> sizes;
+    for (const char *name : names)
+        sizes.push_back(QFileInfo(dir.file(name)).size());
+    ASSERT_TRUE(QFile::remove(gone));
+    const struct
+    {
+        const char *what;
+        bool known;
+        quint64 total;
+        quint64 vanished;
+    } rows[] = {
+        // The scan saw the file: gone since, it was not searched, and says so.
+        {"with the scan's sizes", true, 3, 1},
+        // Asked only now, the gone file is no file and not counted.
+        {"asked of the entries", false, 2, 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        // Entries as the scan makes them from names: nothing asked of the file system yet.
+        std::vector<QFileInfo> entries;
+        for (const char *name : names)
+            entries.emplace_back(dir.file(name));
+        Driver d;
+        ASSERT_TRUE(d.search({&entries[0], &entries[1], &entries[2]},
+                             filterOf("alpha", XContentFilter::Paragraph, false), 2,
+                             row.known ? sizes : std::vector<qint64>()));
+        EXPECT_EQ(texts(d.find.results()), (std::vector<std::string> {"a.txt: 0-5"}));
+        EXPECT_EQ(d.find.stats().filesTotal.load(), row.total);
+        EXPECT_EQ(d.find.stats().notSearchedCount(orv::NotSearched::Vanished), row.vanished);
+        EXPECT_EQ(d.find.bytes_to_read(), row.known ? quint64(6 + 11) : quint64(6));
+        // The row of a result shows the size the entry holds.
+        EXPECT_EQ(d.find.results().front().file_info.size(), 6);
+    }
+}
+
 TEST(OrvFind, EdgesOfTheFileList)
 {
     Tree tree;
@@ -273,6 +329,13 @@ TEST(OrvFind, SizesBeyond4GiB)
     OrvFind find;
     find.prepareFiles({&files[0], &files[1], &files[2]});
     EXPECT_EQ(find.bytes_to_read(), quint64(5400) << 20);
+    // Sizes the scan found are taken as they are; an unknown one is asked of the entry.
+    find.prepareFiles({&files[0], &files[1], &files[2]}, {qint64(100) << 30, -1, 0});
+    EXPECT_EQ(find.bytes_to_read(), (quint64(100) << 30) + (quint64(1800) << 20));
+    EXPECT_EQ(find.count_files(), 3u);
+    // Sizes that do not fit the list are not taken.
+    find.prepareFiles({&files[0], &files[1]}, {1});
+    EXPECT_EQ(find.bytes_to_read(), quint64(3600) << 20);
 }
 
 TEST(OrvFind, AStopEndsTheSearchOnceAndKeepsWhatWasFound)

@@ -126,6 +126,10 @@ TEST_F(WinFinderTest, ContentSearchAndNothingFound)
     EXPECT_TRUE(win->stack_top()->isCurrentWidget(win->pageContentResult));
     EXPECT_EQ(rows(), 2);
     EXPECT_TRUE(win->buttonContentResults->isEnabled());
+    quint64 bytes = 0;
+    for (const char *name : {"alpha.txt", "sub/beta.txt", "sub/gamma.log"})
+        bytes += quint64(QFileInfo(tree.file(name)).size());
+    EXPECT_EQ(win->orvFind.bytes_to_read(), bytes) << "the scan's sizes of the files searched";
 
     win->on_escape_key();
     EXPECT_EQ(win->search_state, 0u);

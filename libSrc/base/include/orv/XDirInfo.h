@@ -75,6 +75,9 @@ public:
     XFindStats setup_filtered_files(const XFileFilter &filter, bool shuffle);
     void shuffle_filtered_files();
     ArrayView<const QFileInfo *> get_view_filtered_files() const;
+    // Per filtered file, in view order, its size as the scan found it when the scan knows it for
+    // a regular file (or a link to one); -1 otherwise.
+    std::vector<qint64> filtered_sizes() const;
     void setupTextFiles();
     std::vector<QString> get_text_extensions() const;
     bool isTextFile(const QString &path) const;
@@ -133,8 +136,9 @@ private:
     quint64 sizeOf(size_t i) const;
 
     bool walkComplete = true;
-    // Per entry of files, its size as the scan found it (-1: not known); empty when not known at
-    // all. The entries themselves ask the file system for their details only when asked.
+    // Per entry of files, its size as the scan found it (-1: not known, or not a regular file);
+    // empty when not known at all. The entries themselves ask the file system for their details
+    // only when asked.
     std::vector<qint64> sizes;
 };
 

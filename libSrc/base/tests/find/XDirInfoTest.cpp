@@ -210,6 +210,43 @@ TEST(XFileFilter, Texts)
               QStringLiteral("file: \"{*.txt}\", content: \"scope:Paragraph, pattern 'a & b'\""));
 }
 
+TEST(XFileFilter, TextFilesByTheSuffixQtGives)
+{
+    XFileFilter f;
+    f.textExtensions = {QStringLiteral("txt"),           QStringLiteral("c"),
+                        QStringLiteral("bashrc"),        QStringLiteral("gz"),
+                        QStringLiteral("\u00e9t\u00e9"), QStringLiteral("i\u0307x")};
+    // Each name's answer must be the one of QFileInfo::suffix, lower-cased.
+    const char *const names[] = {"/d/a.txt",
+                                 "/d/A.TXT",
+                                 "/d/a.Txt",
+                                 "/d/a.c",
+                                 "/d/a.C",
+                                 "/d/a.cc",
+                                 "/d/a",
+                                 "/d/a.",
+                                 "/d/.bashrc",
+                                 "/d/.BASHRC",
+                                 "/d/x.tar.gz",
+                                 "/d.txt/readme",
+                                 "/d.txt/",
+                                 "a.txt",
+                                 "txt",
+                                 "/d/..txt",
+                                 "/d/a.t xt",
+                                 "/d/a.\xc3\x89T\xc3\x89",
+                                 "/d/a.\xc3\xa9t\xc3\xa9",
+                                 "/d/a.\xc4\xb0x",
+                                 "/d/a.txt\xc2\xa0",
+                                 "/d/a.tx\xef\xbd\x94"};
+    for (const char *name : names) {
+        const QFileInfo fi(QString::fromUtf8(name));
+        SCOPED_TRACE(name);
+        const QString suffix = fi.suffix().toLower();
+        EXPECT_EQ(f.isTextFile(fi), !suffix.isEmpty() && f.textExtensions.count(suffix) > 0);
+    }
+}
+
 TEST(XCacheDirInfo, Entries)
 {
     XCacheDirInfo cache;
@@ -499,6 +536,105 @@ TEST(XDirInfo, FilteringViewsAndCopies)
     orv::XFindStats stats;
     EXPECT_EQ(stats.toString(),
               QStringLiteral("files total:0, files :0, lines :0, bytes :0.00 KB, hits :0"));
+}
+
+TEST(XDirInfo, FilteredSizesAreWhatTheScanFoundForRegularFiles)
+{
+    orvtest::TestDir dir;
+    dir.createFile("a.txt", "12345");
+    dir.createFile("sub/b.cpp", QByteArray(3000, 'x'));
+    dir.createFile("sub/empty.txt");
+    ASSERT_TRUE(QFile::link(dir.file("sub/b.cpp"), dir.file("link.txt")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("sub/pipe")).constData(), 0600), 0);
+    // Pipes themselves are not listed; a link to one is, as no regular file.
+    ASSERT_TRUE(QFile::link(dir.file("sub/pipe"), dir.file("pipe.txt")));
+    const auto expected = [](const XDirInfo &info) {
+        std::vector<qint64> sizes;
+        for (const QFileInfo *fi : info.filteredFiles) {
+            const QFileInfo now(fi->absoluteFilePath());
+            sizes.push_back(now.isFile() ? now.size() : -1);
+        }
+        return sizes;
+    };
+    struct Row
+    {
+        const char *what;
+        const char *pattern;
+        size_t files;
+    };
+    const Row rows[] = {
+        {"every file", "", 5},
+        {"text names", "*.txt", 4},
+        {"no file", "*.none", 0},
+    };
+    XDirInfo info;
+    info.atomicRefresh = true;
+    for (int pass = 0; pass < 2; ++pass) {
+        // The second pass takes the listing from the cache.
+        info.scan_dir(dir.path());
+        for (const Row &row : rows) {
+            SCOPED_TRACE(std::string(row.what) + (pass ? ", from the cache" : ", from disk"));
+            XFileFilter filter;
+            filter.setPattern(QString::fromLatin1(row.pattern), false);
+            const XFindStats stats = info.setup_filtered_files(filter, true);
+            ASSERT_EQ(info.filteredFiles.size(), row.files);
+            EXPECT_EQ(info.filtered_sizes(), expected(info));
+            const XDirInfo copy(info);
+            EXPECT_EQ(copy.filtered_sizes(), expected(copy));
+            // The link to the pipe counts no bytes, as before.
+            EXPECT_EQ(stats.bytes.load(), 5u + 3000u + 0u + 3000u);
+        }
+    }
+    XDirInfo fresh;
+    fresh.atomicRefresh = true;
+    fresh.scan_dir(dir.path());
+    EXPECT_EQ(fresh.countBytes.load() - quint64(QFileInfo(dir.file("sub")).size()),
+              5u + 3000u + 0u + 3000u);
+}
+
+TEST(XDirInfo, ALargeListIsFilteredAsOneByOne)
+{
+    // Entries only: name and text tests ask nothing of the file system.
+    XDirInfo info;
+    const char *const suffixes[] = {"txt", "C", "o", "", "Txt", "md"};
+    // Enough for two slices of the threaded test.
+    for (int i = 0; i < 34000; ++i)
+        info.files.emplace_back(
+            QStringLiteral("/d%1/f%2.%3").arg(i % 97).arg(i).arg(QLatin1String(suffixes[i % 6])));
+    struct Row
+    {
+        const char *what;
+        const char *include;
+        const char *exclude;
+        bool text;
+    };
+    const Row rows[] = {
+        {"every file", "", "", false},
+        {"text files", "", "", true},
+        {"names", "f1*,*.o", "*7.o", false},
+        {"names and text files", "*2*", "", true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        XFileFilter filter;
+        filter.setPattern(QString::fromLatin1(row.include), false);
+        filter.setPattern(QString::fromLatin1(row.exclude), true);
+        if (row.text)
+            filter.textExtensions = {QStringLiteral("txt"), QStringLiteral("c")};
+        std::vector<const QFileInfo *> expected;
+        for (const QFileInfo &fi : info.files)
+            if (filter.match(fi))
+                expected.push_back(&fi);
+        const XFindStats stats = info.setup_filtered_files(filter, false);
+        EXPECT_EQ(info.filteredFiles, expected);
+        EXPECT_EQ(stats.filesMatched.load(), expected.size());
+        // Shuffled, the view holds the same entries.
+        info.setup_filtered_files(filter, true);
+        std::vector<const QFileInfo *> shuffled = info.filteredFiles;
+        std::sort(shuffled.begin(), shuffled.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shuffled, expected);
+    }
 }
 
 TEST(XDirInfo, StaticListings)

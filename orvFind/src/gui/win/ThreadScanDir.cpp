@@ -16,12 +16,14 @@ void ThreadScanDir::runCustom()
 {
     if (!pFilterCurrent)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pFilterCurrent == NULL"));
+    filteredSizes.clear();
     if (cancelled.load())
         return;
     dirInfo.scan_dir(dirInfo.path);
     if (cancelled.load())
         return;
     stats = dirInfo.setup_filtered_files(pFilterCurrent->fileFilter, true);
+    filteredSizes = dirInfo.filtered_sizes();
 }
 
 } // namespace orvFinder

@@ -5,6 +5,7 @@
 #include <orv/XThreadPool.h>
 
 #include <atomic>
+#include <vector>
 
 namespace orvFinder {
 
@@ -25,6 +26,9 @@ public:
 
     orv::XDirInfo dirInfo;
     orv::XFindStats stats;
+    // Per filtered file its size as the scan found it (-1: not known), so that neither the GUI
+    // thread nor the search asks every file again.
+    std::vector<qint64> filteredSizes;
     const orv::find::XFilter *pFilterCurrent = nullptr;
 
 protected:

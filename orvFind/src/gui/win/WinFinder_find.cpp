@@ -151,7 +151,8 @@ void WinFinder::on_find_dir_scanned()
         orv::Logger::logFormatted<orv::DEBUG>(
             "WinFinder::on_find_dir_scanned, thScanDir.dirInfo.ar_filtered_files:$",
             thScanDir.dirInfo.filteredFiles.size());
-        orvFind.prepareFiles(std::move(thScanDir.dirInfo.filteredFiles));
+        orvFind.prepareFiles(std::move(thScanDir.dirInfo.filteredFiles),
+                             std::move(thScanDir.filteredSizes));
         thScanDir.dirInfo.filteredFiles.clear();
         orvFind.start_search();
         return;

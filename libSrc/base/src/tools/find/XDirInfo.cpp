@@ -445,6 +445,9 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
                 if (!sink) {
                     size = os::sizeAt(fd, raw);
                     countBytes += quint64(qMax<qint64>(0, size));
+                    // A size is kept only for what is known to be a regular file.
+                    if (e.kind != os::EntryKind::File)
+                        size = -1;
                 }
                 listed->sizes.push_back(size);
                 ++countFiles;
@@ -658,9 +661,34 @@ void XDirInfo::filterView(const XFileFilter &filter, bool shuffle)
     filteredFiles.clear();
     Logger::logFormatted<DEBUG>("XDirInfo::setup_filtered_files, arFile:$", quint64(files.size()));
     filteredFiles.reserve(files.size());
-    for (const QFileInfo &fi : files)
-        if (filter.match(fi))
-            filteredFiles.push_back(&fi);
+    // Each test reads the entry, which lies somewhere in memory (and a size or date test asks the
+    // file system): a large list is tested in slices on several threads, the view kept in order.
+    const size_t slice = 16384;
+    const size_t threads =
+        find::matchesEveryFile(filter) ? 1 : qBound<size_t>(1, files.size() / slice, 8);
+    if (threads == 1) {
+        for (const QFileInfo &fi : files)
+            if (filter.match(fi))
+                filteredFiles.push_back(&fi);
+    } else {
+        std::vector<std::vector<const QFileInfo *>> parts(threads);
+        const auto test = [&](size_t part) {
+            const size_t from = files.size() * part / threads;
+            const size_t to = files.size() * (part + 1) / threads;
+            parts[part].reserve(to - from);
+            for (size_t i = from; i < to; ++i)
+                if (filter.match(files[i]))
+                    parts[part].push_back(&files[i]);
+        };
+        std::vector<std::thread> helpers;
+        for (size_t part = 1; part < threads; ++part)
+            helpers.emplace_back(test, part);
+        test(0);
+        for (std::thread &t : helpers)
+            t.join();
+        for (const std::vector<const QFileInfo *> &part : parts)
+            filteredFiles.insert(filteredFiles.end(), part.begin(), part.end());
+    }
     if (shuffle)
         shuffle_filtered_files();
 }
@@ -687,6 +715,18 @@ void XDirInfo::shuffle_filtered_files()
 ArrayView<const QFileInfo *> XDirInfo::get_view_filtered_files() const
 {
     return ArrayView<const QFileInfo *>(filteredFiles.data(), filteredFiles.size());
+}
+
+std::vector<qint64> XDirInfo::filtered_sizes() const
+{
+    std::vector<qint64> out;
+    out.reserve(filteredFiles.size());
+    const bool known = sizes.size() == files.size();
+    for (const QFileInfo *fi : filteredFiles) {
+        const std::ptrdiff_t at = fi - files.data();
+        out.push_back(known && at >= 0 && size_t(at) < files.size() ? sizes[size_t(at)] : -1);
+    }
+    return out;
 }
 
 void XDirInfo::setupTextFiles()

@@ -65,8 +65,24 @@ QString XFileFilter::pattern(bool negative) const
 
 bool XFileFilter::isTextFile(const QFileInfo &file) const
 {
-    const QString suffix = file.suffix().toLower();
-    return !suffix.isEmpty() && textExtensions.count(suffix) > 0;
+    // The scan asks this of every file: an ASCII suffix (nearly all) is lower-cased into a buffer
+    // the thread keeps, without the two strings QFileInfo::suffix and toLower would make.
+    const QString path = file.filePath();
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot <= path.lastIndexOf(QLatin1Char('/')) || dot == path.size() - 1)
+        return false;
+    thread_local QString key;
+    key.resize(path.size() - dot - 1);
+    QChar *to = key.data();
+    for (int i = dot + 1; i < path.size(); ++i) {
+        const char16_t c = path.at(i).unicode();
+        if (c >= 0x80) {
+            const QString suffix = file.suffix().toLower();
+            return !suffix.isEmpty() && textExtensions.count(suffix) > 0;
+        }
+        *to++ = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+    }
+    return textExtensions.count(key) > 0;
 }
 
 bool XFileFilter::match(const QFileInfo &file) const

@@ -52,7 +52,8 @@ struct XTreeSearch::Run : ScanSink
                     || filter.match(
                         QFileInfo(pathOfEntry(viewOf(folder.path), listing.nameOf(e), e.length)))))
                 return false;
-            *f.size = os::sizeAt(listing.fd(), listing.nameOf(e));
+            // As the scan keeps them: sizes of regular files only.
+            *f.size = f.regular ? os::sizeAt(listing.fd(), listing.nameOf(e)) : -1;
             return true;
         };
         folder.files.erase(std::remove_if(folder.files.begin(), folder.files.end(), skipped),
