@@ -577,9 +577,12 @@ TEST_F(SearchFields, WindowFitsALaptopScreen)
                                win->labelContentStatus})
         label->setString(longStatus);
     const int widthBefore = win->width();
+    QWidget *const page = win->stackTop->currentWidget();
     win->stackTop->setCurrentWidget(win->pageContentResult);
     orvtest::spin(50);
     EXPECT_EQ(win->width(), widthBefore);
+    win->stackTop->setCurrentWidget(page);
+    orvtest::spin(50);
     const QSize minimum = win->minimumSizeHint().expandedTo(win->minimumSize());
     EXPECT_LE(minimum.width(), 1024);
     EXPECT_LE(minimum.height(), 600);
