@@ -102,6 +102,11 @@ SHAPES = {
                 '<rect x="4" y="9" width="8" height="6"/>',
     "load_from": '<path d="M1 4 H6 L7 5 H15 V14 H1 Z"/><polyline points="6,10 8,8 10,10"/>'
                   '<line x1="8" y1="8" x2="8" y2="13"/>',
+    # the properties window: a pocket calculator with its display and keys
+    "calc": '<rect x="3" y="1" width="10" height="14" rx="1"/><rect x="5" y="3" width="6" height="3"/>'
+            '<circle cx="5.5" cy="9" r="0.4"/><circle cx="8" cy="9" r="0.4"/>'
+            '<circle cx="10.5" cy="9" r="0.4"/><circle cx="5.5" cy="12" r="0.4"/>'
+            '<circle cx="8" cy="12" r="0.4"/><circle cx="10.5" cy="12" r="0.4"/>',
 }
 
 

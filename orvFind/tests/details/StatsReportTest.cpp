@@ -35,20 +35,31 @@ QString row(int number, const QString &text, int count, const QString &percent,
         + cell(percent);
     if (!bytes.isEmpty())
         r += cell(bytes);
-    return r + "</tr>\n";
+    return r + "</tr>";
 }
 
 const QString headerChars = "<tr><th>Number</th><th>Char</th><th>Count</th><th>Percentage</th>"
-                            "<th>Bytes</th></tr>\n";
+                            "<th>Bytes</th></tr>";
 const QString headerWords =
-    "<tr><th>Number</th><th>Word</th><th>Count</th><th>Percentage</th></tr>\n";
+    "<tr><th>Number</th><th>Word</th><th>Count</th><th>Percentage</th></tr>";
 
-// The table of a report: from its header row to its end.
-QString tableOf(const QString &page)
+// The whole table as the page writes it: one run of tags, no line breaks.
+QString wholeTable(bool withBytes, const QString &rows)
 {
-    const int a = page.indexOf("<tr><th>");
-    const int b = page.indexOf("</table>", a);
-    return a < 0 || b < 0 ? QString() : page.mid(a, b - a);
+    return "<table width = '100%' style='border: 1px solid black'>"
+        + (withBytes ? headerChars : headerWords) + rows + "</table>";
+}
+
+// The end of a report: the rule after the summary line, the table and the page end.
+QString tailOf(const QString &page)
+{
+    const int a = page.lastIndexOf("<hr/>\n");
+    return a < 0 ? QString() : page.mid(a);
+}
+
+QString tail(bool withBytes, const QString &rows)
+{
+    return "<hr/>\n" + wholeTable(withBytes, rows) + "</body>\n</html>\n";
 }
 
 // The summary line without its time.
@@ -132,9 +143,7 @@ TEST(StatsReport, CasesGiveExactRowsAndSummaries)
         ASSERT_FALSE(path.isEmpty());
         const QString page = c.length == 1 ? symbols(path, c.show) : words(path, c.length, c.show);
         EXPECT_EQ(summaryOf(page).toStdString(), c.summary.toStdString());
-        EXPECT_EQ(tableOf(page).toStdString(),
-                  ((c.length == 1 ? headerChars : headerWords) + c.table).toStdString());
-        EXPECT_TRUE(page.endsWith("</body>\n</html>\n"));
+        EXPECT_EQ(tailOf(page).toStdString(), tail(c.length == 1, c.table).toStdString());
     }
 }
 
@@ -160,8 +169,7 @@ TEST(StatsReport, TableUnderGermanLocaleKeepsThePoint)
         SCOPED_TRACE(c.name);
         const QString path = dir.createFile(QString(c.name) + ".txt", c.contents);
         const QString page = c.length == 1 ? symbols(path, c.show) : words(path, c.length, c.show);
-        EXPECT_EQ(tableOf(page).toStdString(),
-                  ((c.length == 1 ? headerChars : headerWords) + c.table).toStdString());
+        EXPECT_EQ(tailOf(page).toStdString(), tail(c.length == 1, c.table).toStdString());
     }
     EXPECT_EQ(StatsReport::percentage_text(50).toStdString(), "50.000 ");
     std::setlocale(LC_ALL, before.c_str());
@@ -183,9 +191,15 @@ TEST(StatsReport, EnvironmentLocaleIsTheOneAsked)
 TEST(StatsReport, TextsAndPathsAreEscaped)
 {
     const std::vector<StatsRow> rows = {{"<b>&\"x\"", 1, 100, "---"}};
-    const QString table = StatsReport::table_html(rows, false);
-    EXPECT_TRUE(table.contains(cell("&#60;b&#62;&#38;&#34;x&#34;"))) << table.toStdString();
-    EXPECT_FALSE(table.contains("<b>"));
+    EXPECT_EQ(
+        StatsReport::table_html(rows, false).toStdString(),
+        wholeTable(false, row(1, "&#60;b&#62;&#38;&#34;x&#34;", 1, "100.000 ")).toStdString());
+    const std::vector<StatsRow> charRows = {{"\u00e4", 3, 5, "C3 A4"}, {"<", 1, 0.5, "3C"}};
+    EXPECT_EQ(
+        StatsReport::table_html(charRows, true).toStdString(),
+        wholeTable(true,
+                   row(1, "&#228;", 3, "05.000 ", "C3 A4") + row(2, "&#60;", 1, "00.500 ", "3C"))
+            .toStdString());
 
     orvtest::TestDir dir;
     const QString path = dir.createFile("<b>&\"/a.txt", "abc");

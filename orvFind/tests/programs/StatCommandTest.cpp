@@ -68,13 +68,12 @@ StatRun runStat(const std::vector<QByteArray> &keys)
     TestKernel kernel(argc, argv.argv(), nullptr, false);
     // Each run logs as a process of its own would.
     orvtest::LoggerState::reset();
-    std::unique_ptr<orvtest::LogRecorder> recorder(orvtest::startRecording());
+    orvtest::LogCapture capture;
+    EXPECT_TRUE(capture.started);
     StatRun run;
     run.code = testOrvFinder::stat::statCommand(kernel);
-    orv::Logger::quit();
-    run.lines = recorder->lines;
-    // The logger forgets its output before the output goes.
-    orvtest::LoggerState::reset();
+    capture.stop();
+    run.lines = capture.recorder->lines;
     return run;
 }
 

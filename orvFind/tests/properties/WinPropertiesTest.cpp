@@ -6,6 +6,7 @@
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/properties/WinProperties.h"
 
+#include <orv/XButton.h>
 #include <orv/XCheckBox.h>
 #include <orv/XLineEdit.h>
 #include <orv/XNode.h>
@@ -13,6 +14,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QImage>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -77,6 +79,34 @@ TEST_F(Properties, OnlyMd5AtFirstAndTheChoiceIsRemembered)
     std::unique_ptr<WinProperties> again(open(&node));
     EXPECT_TRUE(checks(again.get())[1]->isChecked());
     EXPECT_TRUE(again->threadSha1.flagEnabled.load());
+}
+
+// Every icon button of the window finds its picture among the compiled-in resources and draws
+// something at its size.
+TEST_F(Properties, ButtonsShowTheirIcons)
+{
+    std::unique_ptr<WinProperties> win(open(&node));
+    QStringList seen;
+    for (orv::XButton *button : win->findChildren<orv::XButton *>())
+        seen << button->text();
+    for (const char *text : {"Calculate checksum", "Copy all", "Copy"}) {
+        SCOPED_TRACE(text);
+        int found = 0;
+        for (orv::XButton *button : win->findChildren<orv::XButton *>()) {
+            if (button->text() != QLatin1String(text))
+                continue;
+            ++found;
+            ASSERT_FALSE(button->icon().isNull());
+            EXPECT_EQ(button->iconSize(), QSize(16, 16));
+            const QImage image = button->icon().pixmap(16, 16).toImage();
+            bool drawn = false;
+            for (int y = 0; y < image.height() && !drawn; ++y)
+                for (int x = 0; x < image.width() && !drawn; ++x)
+                    drawn = qAlpha(image.pixel(x, y)) != 0;
+            EXPECT_TRUE(drawn);
+        }
+        EXPECT_GT(found, 0) << seen.join(", ").toStdString();
+    }
 }
 
 TEST_F(Properties, UncheckingEmptiesTheResultAndNothingChosenStartsNothing)

@@ -25,15 +25,19 @@
 #include <orv/XPathLabel.h>
 #include <orv/XStatusBar.h>
 #include <orv/XTableViewClassic.h>
+#include <orv/XThreadPool.h>
 #include <orv/XTools.h>
 #include <orv/XTreeViewFiles.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -475,5 +479,84 @@ TEST_F(WinFinderTest, TrayEntryOnceAndHiddenWithoutATray)
     EXPECT_EQ(win->isVisible(), !orvFinder::WindowBase::can_hide_to_tray());
     win->show();
 }
+
+// A quit while a search runs, in the program's own loop: the loop ends with 0, no worker of the
+// pool is left when it ends, and the window is gone. The quit comes while the folder is scanned,
+// while the content stage runs, beside a pool task that ends a moment after it was told to stop,
+// and beside one that never looks at a stop: that one holds the quit for a while at most.
+enum class QuitDuring { Scan, ContentSearch, SlowStop, DeafTask };
+
+class WinFinderQuitTest : public WinFinderTest, public ::testing::WithParamInterface<QuitDuring>
+{
+};
+
+TEST_P(WinFinderQuitTest, EndsTheLoopWithZeroAndLeavesNoWorker)
+{
+    for (int i = 0; i < 300; ++i)
+        tree.createFile(QStringLiteral("many/f%1.txt").arg(i), "apple\n");
+    win->filter_flags.set_flags(128, false);
+    win->combo_filter_content->setCurrentText(QStringLiteral("apple"));
+    win->combo_pattern->setCurrentText(QStringLiteral("*.txt"));
+    const QuitDuring during = GetParam();
+    const auto findAndQuit = [this](bool *busy) {
+        win->on_find();
+        *busy = win->is_search_busy();
+        WinFinder::quit_the_app();
+    };
+    bool searchBusy = false;
+    std::atomic<bool> release {false};
+    if (during == QuitDuring::SlowStop || during == QuitDuring::DeafTask) {
+        // Told to stop by the quit (or never, the deaf one), it takes a moment more to end.
+        orv::XThreadPool::start_function_global([&release, during] {
+            while (!release.load()
+                   && (during == QuitDuring::DeafTask || !orvFinder::WindowBase::quitting))
+                QThread::msleep(1);
+            QThread::msleep(during == QuitDuring::SlowStop ? 50 : 0);
+        });
+    }
+    if (during == QuitDuring::ContentSearch) {
+        // Right after the window's own handler of the scan's end: its content stage has started
+        // and cannot have told its end yet.
+        win->thScanDir.finishedListeners += [this, &searchBusy] {
+            if (win->search_state != 3)
+                return;
+            searchBusy = win->orvFind.is_busy();
+            WinFinder::quit_the_app();
+        };
+        QTimer::singleShot(0, win, [this] { win->on_find(); });
+    } else {
+        // In one turn of the loop: the scan's end cannot have been told yet.
+        QTimer::singleShot(0, win, [&] { findAndQuit(&searchBusy); });
+    }
+    // What the pool holds when the loop has ended, before the closed window is deleted.
+    int workersAtEnd = -1;
+    bool windowShownAtEnd = true;
+    QObject context;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &context, [&] {
+        workersAtEnd = QThreadPool::globalInstance()->activeThreadCount();
+        windowShownAtEnd = win && win->isVisible();
+    });
+    const int code = QCoreApplication::exec();
+    release = true;
+    orv::XThreadPool::wait_for_all(-1);
+    orvFinder::WindowBase::quitting = false;
+
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(searchBusy) << "the quit came while the search ran";
+    EXPECT_EQ(workersAtEnd, during == QuitDuring::DeafTask ? 1 : 0);
+    EXPECT_FALSE(windowShownAtEnd);
+    EXPECT_TRUE(orvtest::waitDeleted(win)) << "the window closed at the quit";
+}
+
+std::string quitCaseName(const ::testing::TestParamInfo<QuitDuring> &info)
+{
+    const char *names[] = {"Scan", "ContentSearch", "SlowStop", "DeafTask"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Quit, WinFinderQuitTest,
+                         ::testing::Values(QuitDuring::Scan, QuitDuring::ContentSearch,
+                                           QuitDuring::SlowStop, QuitDuring::DeafTask),
+                         quitCaseName);
 
 } // namespace

@@ -174,9 +174,9 @@ protected:
     // Swaps a file output on the consumer thread, so no write races the swap; frees the old one.
     // Either may be null.
     void replaceAppender(Appender *oldAppender, Appender *newAppender);
-    // Back to the state of a fresh process: the logger stopped and gone, no outputs listed,
-    // counters and flags as at start. For programs that run many separate cases in one process
-    // (unit tests); no other thread may log meanwhile.
+    // Back to the state of a fresh process: the logger stopped and gone, no outputs listed (the
+    // consoles ini made freed), counters and flags as at start. For programs that run many separate
+    // cases in one process (unit tests); no other thread may log meanwhile.
     static void resetProcessState();
 
 private:

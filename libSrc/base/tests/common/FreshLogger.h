@@ -13,12 +13,6 @@
 
 namespace orvtest {
 
-class LoggerState : public orv::Logger
-{
-public:
-    static void reset() { resetProcessState(); }
-};
-
 class FreshLoggerPerTest : public testing::EmptyTestEventListener
 {
 public:

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvtest {
@@ -60,30 +61,45 @@ inline bool anyLineContains(const std::vector<std::string> &lines, const std::st
     return false;
 }
 
-// Starts the logger with recorder as its only output (the logger keeps its outputs for the
-// process); false when the logger did not start.
+// The logger back to the state of a fresh process (see orv::Logger::resetProcessState).
+class LoggerState : public orv::Logger
+{
+public:
+    static void reset() { resetProcessState(); }
+};
+
+// How many times startLoggerWith has started a logger in this process: a capture ends only the
+// logger it started itself.
+inline unsigned &loggerStarts()
+{
+    static unsigned n = 0;
+    return n;
+}
+
+// Starts the logger with recorder as its only output; false when the logger did not start. A
+// logger that was started before (and maybe quit since: it would stay stopped) is ended and reset
+// first, as in a fresh process, so that the recorder is not turned away.
 inline bool startLoggerWith(LogRecorder *recorder, unsigned mask = 0x1FFE)
 {
+    if (orv::Logger::isRunning())
+        LoggerState::reset();
+    ++loggerStarts();
     QList<orv::Appender *> list {recorder};
     return orv::Logger::ini(orv::CommandLine(), &list, mask);
 }
 
-// Starts the logger with a new recorder as its only output; a logger that does not start fails
-// the test.
-inline LogRecorder *startRecording(unsigned mask = 0x1FFE)
-{
-    auto *recorder = new LogRecorder;
-    EXPECT_TRUE(startLoggerWith(recorder, mask));
-    return recorder;
-}
-
 // Starts the logger with a recorder as its only output; stop() ends the logger, takes the
 // recorder back from it and gives the texts that reached it under a prefix, in order. The
-// recorder stays readable after stop() and is freed with the capture.
+// recorder stays readable after stop() and is freed with the capture. A capture started while
+// another one records ends that one's logger: the earlier capture keeps what it had.
 class LogCapture
 {
 public:
-    LogCapture() { started = startLoggerWith(recorder.get()); }
+    explicit LogCapture(unsigned mask = 0x1FFE)
+    {
+        started = startLoggerWith(recorder.get(), mask);
+        start = loggerStarts();
+    }
     ~LogCapture() { release(); }
     LogCapture(const LogCapture &) = delete;
     LogCapture &operator=(const LogCapture &) = delete;
@@ -107,12 +123,59 @@ private:
         if (released)
             return;
         released = true;
-        orv::Logger::quit();
+        if (start == loggerStarts())
+            orv::Logger::quit();
         orv::Logger::getLogger().removeAppender(recorder.get());
     }
 
+    unsigned start = 0;
     bool released = false;
 };
+
+// An output a test hands to the logger itself (with a command line of its own, or beside other
+// outputs): at the end of the scope, also when an assertion ends the test early, the logger is
+// ended and the output taken back and freed.
+template<typename T>
+class OwnedOutput
+{
+public:
+    template<typename... Args>
+    explicit OwnedOutput(Args &&...args)
+        : output(std::make_unique<T>(std::forward<Args>(args)...))
+    { }
+    ~OwnedOutput()
+    {
+        orv::Logger::quit();
+        orv::Logger::getLogger().removeAppender(output.get());
+    }
+    OwnedOutput(const OwnedOutput &) = delete;
+    OwnedOutput &operator=(const OwnedOutput &) = delete;
+
+    T *get() const { return output.get(); }
+    T *operator->() const { return output.get(); }
+
+private:
+    const std::unique_ptr<T> output;
+};
+
+// The recording of startRecording: kept until the next one starts, the last for the process.
+inline LogCapture *&currentRecording()
+{
+    static LogCapture *current = nullptr;
+    return current;
+}
+
+// Starts the logger with a new recorder as its only output; a logger that does not start fails
+// the test. The recorder belongs to this helper: it stays readable after Logger::quit and is
+// taken back from the logger and freed when the next recording starts.
+inline LogRecorder *startRecording(unsigned mask = 0x1FFE)
+{
+    LogCapture *&current = currentRecording();
+    delete current;
+    current = new LogCapture(mask);
+    EXPECT_TRUE(current->started);
+    return current->recorder.get();
+}
 
 // A message that counts its destruction, to see when the logger frees it.
 class CountedMessage : public orv::LogMessageString

@@ -194,13 +194,13 @@ TEST(Logger, QuitWhilePausedDoesNotHang)
 
 TEST(Logger, MemoryOutputAnswersAfterTheQueueDrained)
 {
-    auto *memory = new orv::AppenderLimitMemory(10, 1000, 0);
-    QList<orv::Appender *> list {memory};
+    orvtest::OwnedOutput<orv::AppenderLimitMemory> memory(10, 1000, 0);
+    QList<orv::Appender *> list {memory.get()};
     ASSERT_TRUE(orv::Logger::ini(orv::CommandLine(), &list, 0x1FFE));
     for (int i = 0; i < 200; ++i)
         orv::Logger::logFormatted<orv::INFO>("x $", i);
     orv::AppenderLimitMemory *found = orv::Logger::getLogger().getAppenderLimitMemory();
-    ASSERT_EQ(found, memory);
+    ASSERT_EQ(found, memory.get());
     ASSERT_FALSE(found->getLogMessages().isEmpty());
     EXPECT_EQ(found->getLogMessages().back()->toString(), "x 199");
     orv::Logger::quit();
@@ -298,8 +298,8 @@ TEST(Logger, FileThatCannotBeMadeLeavesTheOtherOutputsWorking)
     orv::CommandLine cmd;
     cmd.setString("logDir", r.logDir);
     cmd.setString("logFile", r.logFile);
-    auto *rec = new LogRecorder;
-    QList<orv::Appender *> list {rec};
+    orvtest::OwnedOutput<LogRecorder> rec;
+    QList<orv::Appender *> list {rec.get()};
     testing::internal::CaptureStdout();
     EXPECT_TRUE(orv::Logger::ini(cmd, &list, 0x1FFE));
     const std::string out = testing::internal::GetCapturedStdout();
@@ -405,10 +405,10 @@ TEST(Logger, RotationStartsWithAStampedFile)
 TEST(Logger, RotationSwapsTheFileBetweenTwoMessages)
 {
     orvtest::TestDir dir;
-    auto *rec = new LogRecorder;
+    orvtest::OwnedOutput<LogRecorder> rec;
     orv::AppenderFile *first = orv::AppenderFile::createAppenderFile(dir.path(), "first.txt", 0);
     ASSERT_NE(first, nullptr);
-    QList<orv::Appender *> list {rec, first};
+    QList<orv::Appender *> list {rec.get(), first};
     ASSERT_TRUE(orv::Logger::ini(orv::CommandLine(), &list, 0x1FFE));
     orv::SchedulerFileSystemAction rotation(&orv::Logger::getLogger(), first, dir.path(), "next",
                                             0);
@@ -434,8 +434,8 @@ TEST(Logger, RotationsWhileManyThreadsLog)
     orvtest::TestDir dir;
     orv::AppenderFile *first = orv::AppenderFile::createAppenderFile(dir.path(), "first.txt", 0);
     ASSERT_NE(first, nullptr);
-    auto *rec = new LogRecorder;
-    QList<orv::Appender *> list {first, rec};
+    orvtest::OwnedOutput<LogRecorder> rec;
+    QList<orv::Appender *> list {first, rec.get()};
     ASSERT_TRUE(orv::Logger::ini(orv::CommandLine(), &list, 0x1FFE));
     orv::SchedulerFileSystemAction rotation(&orv::Logger::getLogger(), first, dir.path(), "next",
                                             0);
@@ -462,8 +462,8 @@ TEST(Logger, RotationsWhileManyThreadsLog)
 
 TEST(Logger, MessagesWithMemory)
 {
-    auto *memory = new orv::AppenderLimitMemory(10, 100, 0);
-    QList<orv::Appender *> list {memory};
+    orvtest::OwnedOutput<orv::AppenderLimitMemory> memory(10, 100, 0);
+    QList<orv::Appender *> list {memory.get()};
     ASSERT_TRUE(orv::Logger::ini(orv::CommandLine(), &list, 0x1FFE));
     orv::XMemFile kept(QByteArray("kept"));
     orv::XMemFile taken(QByteArray("taken over"));
@@ -484,18 +484,56 @@ TEST(Logger, MessagesWithMemory)
 }
 
 // The test capture hands its recorder to the logger only while it records: stop() takes it back,
-// so captures one after the other in one test leave no output of theirs behind.
-TEST(Logger, EachCaptureTakesItsRecorderBack)
+// so captures one after the other in one test leave no output of theirs behind. Each of them
+// records, although the first one's stop left the logger stopped: a capture starts the logger
+// afresh instead of being turned away by a second ini.
+TEST(Logger, EachCaptureRecordsAndTakesItsRecorderBack)
 {
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
+        testing::internal::CaptureStdout();
         orvtest::LogCapture log;
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(log.started);
+        EXPECT_EQ(out.find("already called"), std::string::npos) << out;
         orv::Logger::logFormatted<orv::INFO>("capture $", i);
-        const std::vector<std::string> lines = log.stop("capture");
-        if (i == 0) {
-            EXPECT_EQ(lines, std::vector<std::string> {"capture 0"});
-        }
+        EXPECT_EQ(log.stop("capture"), std::vector<std::string> {"capture " + std::to_string(i)});
         EXPECT_FALSE(orv::Logger::getLogger().removeAppender(log.recorder.get()))
             << "no longer among the logger's outputs";
     }
+}
+
+// A capture started while another records: the earlier one keeps what it had, the later one gets
+// what follows, and the earlier one's stop does not end the later one's logger.
+TEST(Logger, ACaptureInsideAnotherTakesOver)
+{
+    orvtest::LogCapture outer;
+    orv::Logger::logFormatted<orv::INFO>("line before");
+    std::vector<std::string> inner;
+    std::vector<std::string> outerLines;
+    {
+        orvtest::LogCapture capture;
+        orv::Logger::logFormatted<orv::INFO>("line inside");
+        outerLines = outer.stop("line");
+        orv::Logger::logFormatted<orv::INFO>("line after the outer stop");
+        inner = capture.stop("line");
+    }
+    EXPECT_EQ(outerLines, std::vector<std::string> {"line before"});
+    EXPECT_EQ(inner, (std::vector<std::string> {"line inside", "line after the outer stop"}));
+}
+
+// The recorder of startRecording belongs to the helper: a second recording starts its own logger
+// and records, and the first recording's lines stay as they were.
+TEST(Logger, SecondRecordingRecords)
+{
+    LogRecorder *first = startRecording();
+    orv::Logger::logFormatted<orv::INFO>("rec one");
+    orv::Logger::quit();
+    const size_t firstLines = first->withPrefix("rec ").size();
+    LogRecorder *second = startRecording();
+    orv::Logger::logFormatted<orv::INFO>("rec two");
+    orv::Logger::quit();
+    EXPECT_EQ(firstLines, 1u);
+    ASSERT_EQ(second->withPrefix("rec ").size(), 1u);
+    EXPECT_EQ(second->withPrefix("rec ")[0].text, "rec two");
 }

@@ -62,7 +62,7 @@ TEST(SplitToolTest, SplitCases)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        // One capture in the process: the logger keeps every recorder it was given.
+        // A capture only for the rows that expect a log line.
         std::optional<orvtest::LogCapture> capture;
         if (*c.log)
             capture.emplace();

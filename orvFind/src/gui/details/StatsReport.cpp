@@ -252,21 +252,21 @@ QString table_html(const std::vector<StatsRow> &rows, bool withBytes)
     };
     QString page;
     QTextStream out(&page);
-    out << "<table width = '100%' style='border: 1px solid black'>\n<tr>"
+    out << "<table width = '100%' style='border: 1px solid black'><tr>"
         << "<th>Number</th>" << (withBytes ? "<th>Char</th>" : "<th>Word</th>")
         << "<th>Count</th><th>Percentage</th>";
     if (withBytes)
         out << "<th>Bytes</th>";
-    out << "</tr>\n";
+    out << "</tr>";
     quint64 number = 0;
     for (const StatsRow &r : rows) {
         out << "<tr>" << cell(QString::number(++number)) << cell(escape_text(r.text))
             << cell(QString::number(r.count)) << cell(percentage_text(r.percentage));
         if (withBytes)
             out << cell(escape_text(r.bytes));
-        out << "</tr>\n";
+        out << "</tr>";
     }
-    out << "</table>\n";
+    out << "</table>";
     out.flush();
     return page;
 }

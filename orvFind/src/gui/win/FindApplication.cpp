@@ -148,7 +148,8 @@ int FindApplication::orvFind(orv::KernelGUI &kernel)
 
     win->show();
     const int result = kernel.execute();
-    // The loop has ended and every worker was told to stop: now their pools may be waited for.
+    // The loop has ended and every worker was told to stop: a quit has waited for them a while
+    // already, any still running is waited for here.
     orv::XThreadPool::wait_for_all(-1);
     return result;
 }

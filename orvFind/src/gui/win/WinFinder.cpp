@@ -37,6 +37,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QThreadPool>
 
 namespace orvFinder {
 
@@ -58,6 +59,10 @@ T *require(T *component)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("component == NULL"));
     return component;
 }
+
+// How long a quit waits for the pool's workers once they were told to stop: ten times what a
+// stop may take, so that one worker that does not listen cannot hold the quit.
+constexpr int quitPoolWaitMs = 1000;
 
 } // namespace
 
@@ -513,8 +518,14 @@ void WinFinder::quit_the_app()
     }
     for (orv::AbstractWindow *w : orv::XTools::getAbstractWindows(true, false))
         w->closeAbstractWindow();
+    // No worker should report to the closed windows once the loop has ended; the program's run
+    // waits for any that is still running after the bound.
+    orv::XThreadPool::wait_for_all(quitPoolWaitMs);
+    if (const int running = QThreadPool::globalInstance()->activeThreadCount(); running > 0)
+        orv::Logger::logFormatted<orv::WARNING>(
+            "WinFinder::quit_the_app, $ tasks of the pool still run after $ ms", running,
+            quitPoolWaitMs);
     QCoreApplication::exit(0);
-    // The pool is waited for once the loop has ended (the program's run does it then).
 }
 
 void WinFinder::ini()

@@ -82,6 +82,13 @@ std::vector<LogMessage *> &retained()
     return *list;
 }
 
+// The console outputs ini made itself: they are the logger's, freed when its state is reset.
+std::vector<Appender *> &ownConsoles()
+{
+    static auto *list = new std::vector<Appender *>;
+    return *list;
+}
+
 XThreadPool &pool()
 {
     static auto *p = [] {
@@ -309,7 +316,12 @@ bool Logger::ini(const CommandLine &cmd, QList<Appender *> *list, unsigned mask)
         for (Appender *a : *list)
             logger.addAppender(a);
     } else if (cmd.getBool(QStringLiteral("logConsole"), true)) {
-        logger.addAppender(new AppenderConsole(true));
+        auto *console = new AppenderConsole(true);
+        {
+            QMutexLocker lock(&listMutex());
+            ownConsoles().push_back(console);
+        }
+        logger.addAppender(console);
     }
     if (cmd.hasKey(QStringLiteral("logFile")) && cmd.hasKey(QStringLiteral("logDir"))) {
         if (!iniFileAppender(cmd))
@@ -413,8 +425,11 @@ void Logger::resetProcessState()
     }
     {
         QMutexLocker lock(&listMutex());
-        // The outputs belong to whoever made them; only the list forgets them.
+        // The outputs belong to whoever made them; only the list forgets them, and the logger
+        // frees its own.
         appenders().clear();
+        qDeleteAll(ownConsoles());
+        ownConsoles().clear();
         qDeleteAll(retained());
         retained().clear();
         queue().clear();
