@@ -118,6 +118,10 @@ if(ORV_FUZZ_ON AND NOT ORV_SANITIZE)
     # the sanitizer runtime.
     message(FATAL_ERROR "ORV_BUILD_FUZZ needs ORV_SANITIZE=ON")
 endif()
+if(ORV_FUZZ_ON AND NOT TARGET orv_fuzz_targets)
+    # Every fuzz target and what it links, without the rest of the tree: what CI builds with clang.
+    add_custom_target(orv_fuzz_targets)
+endif()
 
 # orv_library_settings(<library>)
 # Settings every project library shares. With the fuzz targets on, the library carries libFuzzer's
@@ -157,4 +161,5 @@ function(orv_add_fuzz_target name)
     add_test(NAME ${name}.Smoke
         COMMAND ${name} -runs=20000 -max_len=4096 -seed=1 -seed_inputs=${seedList})
     set_tests_properties(${name}.Smoke PROPERTIES LABELS fuzz)
+    add_dependencies(orv_fuzz_targets ${name})
 endfunction()
