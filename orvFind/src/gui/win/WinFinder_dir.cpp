@@ -67,6 +67,10 @@ void WinFinder::setup_preview_dir()
 
 void WinFinder::on_directory_loaded(const QString &folder)
 {
+    // A folder read that ends after a quit began starts no listing: the pool must be idle when
+    // the loop ends.
+    if (quitting)
+        return;
     // Only the folder shown: the tree reads every folder it opens, and none of those is a
     // selection.
     PreviewDir *dir = current_preview_dir();
