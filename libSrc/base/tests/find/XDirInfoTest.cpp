@@ -332,6 +332,40 @@ TEST(XDirInfo, ScanCountsAndCache)
     EXPECT_TRUE(XDirInfo::cacheDir.containsKey(dir.file("emptyDir")));
 }
 
+// Two windows searching one folder hold the same listing and ask its entries for their details
+// from their threads: a listing from the cache must have entries of its own, so that a detail
+// one holder looked up (here a date) is neither seen nor filled in by another.
+TEST(XDirInfo, AListingFromTheCacheSharesNoDetailsWithOtherHolders)
+{
+    orvtest::TestDir dir;
+    const QString file = dir.createFile("a.txt", "12345");
+    const QDateTime first = QDateTime::fromSecsSinceEpoch(1600000000);
+    const QDateTime second = first.addSecs(3600);
+    const QDateTime third = second.addSecs(3600);
+    setModified(file, first);
+    XDirInfo fromDisk;
+    fromDisk.atomicRefresh = true;
+    fromDisk.scan_dir(dir.path());
+    ASSERT_EQ(fromDisk.files.size(), 1u);
+    EXPECT_EQ(fromDisk.files[0].lastModified(), first);
+
+    XDirInfo one;
+    one.scan_dir(dir.path());
+    ASSERT_EQ(one.files.size(), 1u);
+    setModified(file, second);
+    EXPECT_EQ(one.files[0].lastModified(), second) << "not the date the scanning holder read";
+
+    XDirInfo other;
+    other.scan_dir(dir.path());
+    ASSERT_EQ(other.files.size(), 1u);
+    const std::vector<QFileInfo> got = XDirInfo::cacheDir.get(dir.path());
+    ASSERT_EQ(got.size(), 1u);
+    setModified(file, third);
+    EXPECT_EQ(other.files[0].lastModified(), third) << "not the date of the other listing";
+    EXPECT_EQ(got[0].lastModified(), third);
+    EXPECT_EQ(other.files[0].filePath(), fromDisk.files[0].filePath());
+}
+
 TEST(XDirInfo, LinksAndUnreadableFolders)
 {
     ASSERT_TRUE(orvtest::dropRootRights());

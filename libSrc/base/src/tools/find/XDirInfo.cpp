@@ -7,6 +7,7 @@
 #include <orv/QtToString.h>
 #include <orv/XStringStream.h>
 
+#include "Parts.h"
 #include "ScanSink.h"
 #include "srcPosix/DirNames.h"
 #include "srcPosix/FolderList.h"
@@ -663,29 +664,19 @@ void XDirInfo::filterView(const XFileFilter &filter, bool shuffle)
     filteredFiles.reserve(files.size());
     // Each test reads the entry, which lies somewhere in memory (and a size or date test asks the
     // file system): a large list is tested in slices on several threads, the view kept in order.
-    const size_t slice = 16384;
-    const size_t threads =
-        find::matchesEveryFile(filter) ? 1 : qBound<size_t>(1, files.size() / slice, 8);
+    const size_t threads = find::matchesEveryFile(filter) ? 1 : find::partsFor(files.size(), 16384);
     if (threads == 1) {
         for (const QFileInfo &fi : files)
             if (filter.match(fi))
                 filteredFiles.push_back(&fi);
     } else {
         std::vector<std::vector<const QFileInfo *>> parts(threads);
-        const auto test = [&](size_t part) {
-            const size_t from = files.size() * part / threads;
-            const size_t to = files.size() * (part + 1) / threads;
+        find::inParts(files.size(), threads, [&](size_t part, size_t from, size_t to) {
             parts[part].reserve(to - from);
             for (size_t i = from; i < to; ++i)
                 if (filter.match(files[i]))
                     parts[part].push_back(&files[i]);
-        };
-        std::vector<std::thread> helpers;
-        for (size_t part = 1; part < threads; ++part)
-            helpers.emplace_back(test, part);
-        test(0);
-        for (std::thread &t : helpers)
-            t.join();
+        });
         for (const std::vector<const QFileInfo *> &part : parts)
             filteredFiles.insert(filteredFiles.end(), part.begin(), part.end());
     }
