@@ -515,8 +515,8 @@ TEST(OrvFind, TwoSearchesOverOneCachedListingAtOnce)
         for (Window &w : windows) {
             w.driver.find.count_threads = 4;
             w.driver.find.content_filter = filter.contentFilter;
-            w.driver.find.prepareFiles(std::move(w.scan.dirInfo.filteredFiles),
-                                       std::move(w.scan.filteredSizes));
+            w.driver.find.prepareFiles(std::move(w.scan.searchFiles),
+                                       std::move(w.scan.searchSizes));
         }
         for (Window &w : windows)
             w.driver.find.start_search();

@@ -613,6 +613,17 @@ TEST(XDirInfo, FilteredSizesAreWhatTheScanFoundForRegularFiles)
             const XFindStats stats = info.setup_filtered_files(filter, true);
             ASSERT_EQ(info.filteredFiles.size(), row.files);
             EXPECT_EQ(info.filtered_sizes(), expected(info));
+            // The same files in the order of the list, where a folder's files lie together.
+            std::vector<qint64> sizes;
+            const std::vector<const QFileInfo *> inOrder = info.filtered_in_list_order(sizes);
+            EXPECT_EQ(namesOf(inOrder), namesOf(info.filteredFiles));
+            EXPECT_TRUE(std::is_sorted(inOrder.begin(), inOrder.end()));
+            ASSERT_EQ(sizes.size(), inOrder.size());
+            for (size_t i = 0; i < inOrder.size(); ++i) {
+                const QFileInfo now(inOrder[i]->absoluteFilePath());
+                EXPECT_EQ(sizes[i], now.isFile() ? now.size() : -1)
+                    << inOrder[i]->fileName().toStdString();
+            }
             const XDirInfo copy(info);
             EXPECT_EQ(copy.filtered_sizes(), expected(copy));
             // The link to the pipe counts no bytes, as before.

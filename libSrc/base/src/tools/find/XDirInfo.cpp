@@ -708,16 +708,41 @@ ArrayView<const QFileInfo *> XDirInfo::get_view_filtered_files() const
     return ArrayView<const QFileInfo *>(filteredFiles.data(), filteredFiles.size());
 }
 
+qint64 XDirInfo::knownSize(std::ptrdiff_t at) const
+{
+    const bool known = sizes.size() == files.size();
+    return known && at >= 0 && size_t(at) < files.size() ? sizes[size_t(at)] : -1;
+}
+
 std::vector<qint64> XDirInfo::filtered_sizes() const
 {
     std::vector<qint64> out;
     out.reserve(filteredFiles.size());
-    const bool known = sizes.size() == files.size();
+    for (const QFileInfo *fi : filteredFiles)
+        out.push_back(knownSize(fi - files.data()));
+    return out;
+}
+
+std::vector<const QFileInfo *> XDirInfo::filtered_in_list_order(std::vector<qint64> &out) const
+{
+    // The view's entries marked in the list, then taken in its order: no sort.
+    std::vector<bool> taken(files.size());
     for (const QFileInfo *fi : filteredFiles) {
         const std::ptrdiff_t at = fi - files.data();
-        out.push_back(known && at >= 0 && size_t(at) < files.size() ? sizes[size_t(at)] : -1);
+        if (at >= 0 && size_t(at) < files.size())
+            taken[size_t(at)] = true;
     }
-    return out;
+    std::vector<const QFileInfo *> list;
+    list.reserve(filteredFiles.size());
+    out.clear();
+    out.reserve(filteredFiles.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!taken[i])
+            continue;
+        list.push_back(&files[i]);
+        out.push_back(knownSize(std::ptrdiff_t(i)));
+    }
+    return list;
 }
 
 void XDirInfo::setupTextFiles()
