@@ -1,6 +1,7 @@
 // A content search in the main window, from the click to the filled table, against ripgrep:
 //
 //   orv_window_search_bench --dir DIR [--query TEXT] [--text-files-only 0|1] [--rounds N]
+//                           [--list FILE]
 //
 // The real main window (offscreen) is pointed at DIR through its folder tree; the filter menu
 // switches on "Content" and "Hidden Files ( .xy )" and sets "Text Files only" as asked (on by
@@ -12,7 +13,9 @@
 // round scans the folder from disk, as the first search of a folder after the program's start
 // does (a repeated search of the same folder takes its listing from the cache). A 10-ms timer on
 // the GUI thread gives the longest pause of the GUI thread during each round. The last line is
-// "window/rg R" with R the median of the rounds' ratios.
+// "window/rg R" with R the median of the rounds' ratios. With --list, one more round, not timed,
+// writes the files found to FILE, one line each, sorted: the path, a tab and the marks
+// ("start-end" each), so that two builds can be compared.
 
 #include "BenchSupport.h"
 
@@ -69,6 +72,7 @@ struct Options
     bool textFilesOnly = true;
     int rounds = 5;
     int threads = 8;
+    QString list;
 };
 
 bool parse(int argc, char **argv, Options &o)
@@ -88,6 +92,8 @@ bool parse(int argc, char **argv, Options &o)
             o.textFilesOnly = value != QLatin1String("0");
         else if (!std::strcmp(key, "--rounds"))
             o.rounds = std::max(1, value.toInt());
+        else if (!std::strcmp(key, "--list"))
+            o.list = value;
         else {
             std::fprintf(stderr, "unknown argument %s\n", key);
             return false;
@@ -96,7 +102,7 @@ bool parse(int argc, char **argv, Options &o)
     if (o.dir.isEmpty() || !QFileInfo(o.dir).isDir()) {
         std::fprintf(stderr,
                      "usage: orv_window_search_bench --dir DIR [--query TEXT] "
-                     "[--text-files-only 0|1] [--rounds N]\n");
+                     "[--text-files-only 0|1] [--rounds N] [--list FILE]\n");
         return false;
     }
     return true;
@@ -179,6 +185,8 @@ public:
         // time on both sides of it.
         win.orvFind.listener_finished = [this] {
             round.doneIn = msSince(clock);
+            if (listing)
+                list = listOf(win.orvFind.results());
             win.on_find_done();
             round.doneOut = msSince(clock);
             round.rows =
@@ -204,6 +212,10 @@ public:
         guard.setSingleShot(true);
     }
 
+    // The files found by the next round, as --list writes them.
+    bool listing = false;
+    QStringList list;
+
     Round run()
     {
         // Back to the search page, as the "Back" button does. Then, as at the program's start, no
@@ -228,6 +240,19 @@ public:
     }
 
 private:
+    static QStringList listOf(const std::vector<orvFinder::FileResult> &results)
+    {
+        QStringList lines;
+        for (const orvFinder::FileResult &r : results) {
+            QStringList marks;
+            for (const orv::find::XRam &m : r.layer.arMarkRam)
+                marks << QStringLiteral("%1-%2").arg(m.start).arg(m.end);
+            lines << r.file_info.filePath() + QLatin1Char('\t') + marks.join(QLatin1Char(' '));
+        }
+        lines.sort();
+        return lines;
+    }
+
     void finish()
     {
         round.painted = msSince(clock);
@@ -355,6 +380,17 @@ int main(int argc, char **argv)
         ratios.push_back(w.total() / std::max(r.ms, 1e-3));
     }
     std::printf("load after: %s\n", qPrintable(loadAverage()));
+    if (!o.list.isEmpty()) {
+        window.listing = true;
+        window.run();
+        QFile out(o.list);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(o.list));
+            return 1;
+        }
+        for (const QString &line : window.list)
+            out.write(line.toUtf8() + '\n');
+    }
     std::printf("median: window %.1f ms (scan %.1f, search %.1f, table %.1f), rg %.1f ms; "
                 "longest GUI gap %.1f ms (median %.1f)\n",
                 median(windowMs), median(scans), median(searches), median(tables), median(rgMs),

@@ -7,6 +7,7 @@
 #include <orv/NumberFormat.h>
 #include <orv/QtToString.h>
 #include <orv/XLineReaderDA.h>
+#include <orv/XOpenFolder.h>
 #include <orv/XThreadPool.h>
 #include <orv/XTools.h>
 
@@ -147,20 +148,40 @@ void OrvFind::end_search()
 
 const QFileInfo *OrvFind::next_file()
 {
-    qint64 size;
-    return next_file(size);
-}
-
-const QFileInfo *OrvFind::next_file(qint64 &knownSize)
-{
     QMutexLocker lock(&mutex_files);
     const quint32 i = index_next_file.load();
-    knownSize = -1;
     if (i >= arTextFiles.size())
         return nullptr;
     index_next_file = i + 1;
-    if (!knownSizes.empty())
-        knownSize = knownSizes[i];
+    return arTextFiles[i];
+}
+
+bool OrvFind::next_files(quint32 &from, quint32 &to)
+{
+    // Large enough that a worker keeps its folder for several files, small enough that the
+    // workers still share a large folder and end together.
+    const quint32 maxFiles = 32;
+    const qint64 maxBytes = qint64(1) << 20;
+    QMutexLocker lock(&mutex_files);
+    from = index_next_file.load();
+    const quint32 n = quint32(arTextFiles.size());
+    if (from >= n)
+        return false;
+    to = from;
+    qint64 bytes = 0;
+    while (to < n && to - from < maxFiles && bytes < maxBytes) {
+        if (!knownSizes.empty())
+            bytes += qMax<qint64>(0, knownSizes[to]);
+        ++to;
+    }
+    index_next_file = to;
+    return true;
+}
+
+const QFileInfo *OrvFind::file_at(quint32 i, qint64 &knownSize) const
+{
+    // The list does not change while a search runs: read without the lock.
+    knownSize = knownSizes.empty() ? -1 : knownSizes[i];
     return arTextFiles[i];
 }
 
@@ -226,12 +247,21 @@ bool OrvFind::has_capped_hits() const
 
 bool OrvFind::open_and_find(const QFileInfo &file, orv::find::XContentFilter &filter,
                             orv::XLineReaderDA &reader, orv::find::XRamLayer &layer,
-                            const char *failText)
+                            const char *failText, orv::XOpenFolder *folder)
 {
     // A whole file is read and searched: work the GUI thread must never do.
     orv::BlockingCalls::note();
     reader.setStopCheck(filter.getStopCheck());
-    if (!reader.openFile(file.absoluteFilePath(), 0x10000, true)) {
+    bool opened;
+    if (folder) {
+        // The path as the entry holds it: asking for the absolute one would build it anew.
+        const QString path = file.filePath();
+        folder->holdFolderOf(path);
+        opened = reader.openFile(*folder, path, 0x10000, true);
+    } else {
+        opened = reader.openFile(file.absoluteFilePath(), 0x10000, true);
+    }
+    if (!opened) {
         Logger::logFormatted<ERROR>(failText, file.absoluteFilePath());
         return false;
     }

@@ -17,6 +17,7 @@
 
 namespace orv {
 class XLineReaderDA;
+class XOpenFolder;
 class XThreadPool;
 } // namespace orv
 
@@ -93,15 +94,20 @@ public:
                                                    orv::find::XContentFilter &filter);
 
     // Opens the file in the reader as every search does (lines cut at 64 KiB) and evaluates the
-    // filter over it; false, with failText as an ERROR line, when it could not be opened.
+    // filter over it; false, with failText as an ERROR line, when it could not be opened. With a
+    // folder, the file is opened relative to its folder, which the folder then holds open.
     static bool open_and_find(const QFileInfo &file, orv::find::XContentFilter &filter,
                               orv::XLineReaderDA &reader, orv::find::XRamLayer &layer,
-                              const char *failText);
+                              const char *failText, orv::XOpenFolder *folder = nullptr);
 
-    // For the workers.
+    // For the workers: the next file of the list, or null when the list is done.
     const QFileInfo *next_file();
-    // With the size the scan found for it, or -1.
-    const QFileInfo *next_file(qint64 &knownSize);
+    // The next run of files of the list, [from, to): consecutive files, which mostly share a
+    // folder, at most 32 of them and, where the sizes are known, of about 1 MiB together; false
+    // when the list is done.
+    bool next_files(quint32 &from, quint32 &to);
+    // A file of the list, with the size the scan found for it, or -1.
+    const QFileInfo *file_at(quint32 i, qint64 &knownSize) const;
     bool stop_requested() const { return stopRequested.load(std::memory_order_relaxed); }
 
     orv::XEventListener<std::function<void()>> listener_finished;

@@ -19,15 +19,19 @@ void FindThread::runCustom()
 {
     if (!orvFind)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("orvFind == NULL"));
-    while (!orvFind->stop_requested()) {
-        qint64 knownSize;
-        const QFileInfo *file = orvFind->next_file(knownSize);
-        if (!file)
-            break;
-        if (!searchFile(*file, knownSize))
-            break;
-        ++files_done;
+    quint32 from = 0;
+    quint32 to = 0;
+    bool stopped = false;
+    while (!stopped && !orvFind->stop_requested() && orvFind->next_files(from, to)) {
+        for (quint32 i = from; i < to && !stopped; ++i) {
+            qint64 knownSize;
+            const QFileInfo *file = orvFind->file_at(i, knownSize);
+            stopped = orvFind->stop_requested() || !searchFile(*file, knownSize);
+            if (!stopped)
+                ++files_done;
+        }
     }
+    folder.close();
     orvFind->count_running.fetch_sub(1);
 }
 
@@ -47,7 +51,7 @@ bool FindThread::searchFile(const QFileInfo &file, qint64 knownSize)
     auto reader = std::make_unique<orv::XLineReaderDA>();
     orv::find::XRamLayer layer;
     if (!OrvFind::open_and_find(file, content_filter, *reader, layer,
-                                "FindThread::runCustom, problems with <<<$>>>")) {
+                                "FindThread::runCustom, problems with <<<$>>>", &folder)) {
         stats.countNotSearched(reader->openFailure());
         return true;
     }

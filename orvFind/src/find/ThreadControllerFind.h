@@ -5,6 +5,7 @@
 #include <orv/XContentFilter.h>
 #include <orv/XDirInfo.h>
 #include <orv/XLineReaderDA.h>
+#include <orv/XOpenFolder.h>
 #include <orv/XThreadPool.h>
 
 #include <QMutex>
@@ -36,6 +37,8 @@ public:
     // The reader of a file the stop cut short: freed once the worker has reported, since unmapping
     // a large file and freeing its records take tens of milliseconds.
     std::unique_ptr<orv::XLineReaderDA> leftover;
+    // The folder of the file searched last, held open for the next file of the same folder.
+    orv::XOpenFolder folder;
 
 protected:
     void runCustom() override;

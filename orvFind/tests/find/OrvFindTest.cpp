@@ -7,9 +7,14 @@
 #include "UnprivilegedHome.h"
 
 #include "find/OrvFind.h"
+#include "gui/win/ThreadScanDir.h"
 
 #include <orv/XContentFilter.h>
+#include <orv/XDirInfo.h>
+#include <orv/XFilter.h>
+#include <orv/XThreadPool.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -429,6 +434,101 @@ TEST(OrvFind, AStopLandsInsideALargeFile)
     EXPECT_EQ(d.find.stats().notSearchedTotal(), 0u);
     EXPECT_TRUE(d.find.was_stopped());
     EXPECT_EQ(d.find.files_searched(), 1u) << "the small file; the cut one is not searched";
+}
+
+// Two windows searching one folder at once: both take its listing from the cache, filter it by
+// name and date on their scan threads and search it with their workers, which read the results'
+// sizes and dates. Each finds what one search alone finds, with the right size and date.
+TEST(OrvFind, TwoSearchesOverOneCachedListingAtOnce)
+{
+    orvtest::TestDir dir;
+    const QDateTime old = QDateTime::fromSecsSinceEpoch(1500000000);
+    for (int i = 0; i < 300; ++i) {
+        const QString path = dir.createFile(
+            QStringLiteral("d%1/f%2.%3").arg(i % 7).arg(i).arg(i % 5 == 0 ? "log" : "txt"),
+            QByteArray(i % 3 == 0 ? "alpha " : "beta ").repeated(i + 1) + "\n");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        // Every fourth file is too old for the filter.
+        ASSERT_TRUE(f.setFileTime(i % 4 == 0 ? old : old.addDays(400 + i),
+                                  QFileDevice::FileModificationTime));
+    }
+    orv::find::XFilter filter;
+    filter.fileFilter.setPattern(QStringLiteral("*.txt"), false);
+    filter.fileFilter.timeArea = orv::XFileFilter::AFTER;
+    filter.fileFilter.time1 = quint64(old.addDays(1).toMSecsSinceEpoch());
+    filter.contentFilter = filterOf("alpha", XContentFilter::Paragraph, false);
+
+    // What one search finds, from entries of the test's own.
+    std::vector<std::string> expected;
+    std::vector<QFileInfo> all;
+    for (const QFileInfo &fi : QDir(dir.path()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QFileInfo &file : QDir(fi.filePath()).entryInfoList(QDir::Files))
+            all.push_back(file);
+    const auto row = [&](const QFileInfo &fi, const orv::find::XRamLayer &layer) {
+        return (QDir(dir.path()).relativeFilePath(fi.filePath()) + ": " + orvtest::marksOf(layer)
+                + " " + QString::number(fi.size()) + " "
+                + QString::number(fi.lastModified().toSecsSinceEpoch()))
+            .toStdString();
+    };
+    for (const QFileInfo &fi : all) {
+        if (!filter.fileFilter.match(fi))
+            continue;
+        XContentFilter query = filter.contentFilter;
+        const FileResult r = OrvFind::find(fi, query);
+        if (r.layer.isValid())
+            expected.push_back(row(fi, r.layer));
+    }
+    ASSERT_EQ(expected.size(), 60u) << "every third file, but neither a .log nor an old one";
+
+    // The first search of the folder lists it from disk and keeps the listing.
+    orv::XDirInfo warm;
+    warm.atomicRefresh = true;
+    warm.scan_dir(dir.path());
+    ASSERT_TRUE(orv::XDirInfo::cacheDir.containsKey(dir.path()));
+
+    struct Window
+    {
+        Window()
+        {
+            scan.finishedListeners += [this] {
+                ++scanned;
+            };
+            scan.prepareListener(true);
+            scan.enableListener(true);
+            scan.setAutoDelete(false);
+        }
+        orvFinder::ThreadScanDir scan;
+        std::atomic<int> scanned {0};
+        Driver driver;
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Window windows[2];
+        for (Window &w : windows) {
+            w.scan.dirInfo.path = dir.path();
+            w.scan.pFilterCurrent = &filter;
+        }
+        for (Window &w : windows)
+            orv::XThreadPool::start_global(&w.scan, false);
+        ASSERT_TRUE(waitFor([&] { return windows[0].scanned && windows[1].scanned; }));
+        for (Window &w : windows) {
+            w.driver.find.count_threads = 4;
+            w.driver.find.content_filter = filter.contentFilter;
+            w.driver.find.prepareFiles(std::move(w.scan.searchFiles),
+                                       std::move(w.scan.searchSizes));
+        }
+        for (Window &w : windows)
+            w.driver.find.start_search();
+        ASSERT_TRUE(waitFor([&] { return windows[0].driver.ends && windows[1].driver.ends; }));
+        for (Window &w : windows) {
+            std::vector<std::string> got;
+            for (const FileResult &r : w.driver.find.results())
+                got.push_back(row(r.file_info, r.layer));
+            EXPECT_EQ(sorted(got), sorted(expected));
+        }
+        orv::XThreadPool::wait_for_all(-1);
+    }
 }
 
 // Last in the file: it gives up root for the rest of its process.

@@ -12,7 +12,8 @@
 namespace orv {
 
 // The flat listings of the directory trees scanned so far, by key; one mutex serialises every
-// operation, so any thread may use it.
+// operation, so any thread may use it. A listing handed out has entries of its own for the same
+// paths: what they look up later is never shared with another holder of the listing.
 class ORV_BASE_EXPORT XCacheDirInfo
 {
 public:

@@ -78,6 +78,9 @@ public:
     // Per filtered file, in view order, its size as the scan found it when the scan knows it for
     // a regular file (or a link to one); -1 otherwise.
     std::vector<qint64> filtered_sizes() const;
+    // The filtered files in the order of the list, where the files of each folder lie together,
+    // and in sizes the size of each as filtered_sizes gives it.
+    std::vector<const QFileInfo *> filtered_in_list_order(std::vector<qint64> &sizes) const;
     void setupTextFiles();
     std::vector<QString> get_text_extensions() const;
     bool isTextFile(const QString &path) const;
@@ -134,6 +137,8 @@ private:
     void copyFrom(const XDirInfo &o);
     // Size of files[i]: as the scan found it, or asked of the entry when not known.
     quint64 sizeOf(size_t i) const;
+    // The size the scan found for the entry at, or -1.
+    qint64 knownSize(std::ptrdiff_t at) const;
 
     bool walkComplete = true;
     // Per entry of files, its size as the scan found it (-1: not known, or not a regular file);

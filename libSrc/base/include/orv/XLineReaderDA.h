@@ -21,6 +21,7 @@
 namespace orv {
 
 class AbstractMemory;
+class XOpenFolder;
 
 namespace find {
 struct ReaderAccess;
@@ -43,6 +44,10 @@ public:
 
     bool openFile(const QString &path, quint64 maxLineLength, bool createLines);
     bool openFile(const QFileInfo &file, quint64 maxLineLength, bool createLines);
+    // The file path, opened by its name relative to folder when folder is open and holds it,
+    // else by its path; read as openFile does.
+    bool openFile(const XOpenFolder &folder, const QString &path, quint64 maxLineLength,
+                  bool createLines);
     void setMemory(const AbstractMemory &mem, quint64 maxLineLength);
     void re_load(quint64 maxLineLength);
     void closeFile();

@@ -93,6 +93,7 @@
 #include <orv/XNodeDir.h>
 #include <orv/XNotSearched.h>
 #include <orv/XNullDevice.h>
+#include <orv/XOpenFolder.h>
 #include <orv/XOrvaneTypes.h>
 #include <orv/XProcess.h>
 #include <orv/XProgramConsole.h>

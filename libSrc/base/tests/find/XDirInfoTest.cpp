@@ -332,6 +332,40 @@ TEST(XDirInfo, ScanCountsAndCache)
     EXPECT_TRUE(XDirInfo::cacheDir.containsKey(dir.file("emptyDir")));
 }
 
+// Two windows searching one folder hold the same listing and ask its entries for their details
+// from their threads: a listing from the cache must have entries of its own, so that a detail
+// one holder looked up (here a date) is neither seen nor filled in by another.
+TEST(XDirInfo, AListingFromTheCacheSharesNoDetailsWithOtherHolders)
+{
+    orvtest::TestDir dir;
+    const QString file = dir.createFile("a.txt", "12345");
+    const QDateTime first = QDateTime::fromSecsSinceEpoch(1600000000);
+    const QDateTime second = first.addSecs(3600);
+    const QDateTime third = second.addSecs(3600);
+    setModified(file, first);
+    XDirInfo fromDisk;
+    fromDisk.atomicRefresh = true;
+    fromDisk.scan_dir(dir.path());
+    ASSERT_EQ(fromDisk.files.size(), 1u);
+    EXPECT_EQ(fromDisk.files[0].lastModified(), first);
+
+    XDirInfo one;
+    one.scan_dir(dir.path());
+    ASSERT_EQ(one.files.size(), 1u);
+    setModified(file, second);
+    EXPECT_EQ(one.files[0].lastModified(), second) << "not the date the scanning holder read";
+
+    XDirInfo other;
+    other.scan_dir(dir.path());
+    ASSERT_EQ(other.files.size(), 1u);
+    const std::vector<QFileInfo> got = XDirInfo::cacheDir.get(dir.path());
+    ASSERT_EQ(got.size(), 1u);
+    setModified(file, third);
+    EXPECT_EQ(other.files[0].lastModified(), third) << "not the date of the other listing";
+    EXPECT_EQ(got[0].lastModified(), third);
+    EXPECT_EQ(other.files[0].filePath(), fromDisk.files[0].filePath());
+}
+
 TEST(XDirInfo, LinksAndUnreadableFolders)
 {
     ASSERT_TRUE(orvtest::dropRootRights());
@@ -579,6 +613,17 @@ TEST(XDirInfo, FilteredSizesAreWhatTheScanFoundForRegularFiles)
             const XFindStats stats = info.setup_filtered_files(filter, true);
             ASSERT_EQ(info.filteredFiles.size(), row.files);
             EXPECT_EQ(info.filtered_sizes(), expected(info));
+            // The same files in the order of the list, where a folder's files lie together.
+            std::vector<qint64> sizes;
+            const std::vector<const QFileInfo *> inOrder = info.filtered_in_list_order(sizes);
+            EXPECT_EQ(namesOf(inOrder), namesOf(info.filteredFiles));
+            EXPECT_TRUE(std::is_sorted(inOrder.begin(), inOrder.end()));
+            ASSERT_EQ(sizes.size(), inOrder.size());
+            for (size_t i = 0; i < inOrder.size(); ++i) {
+                const QFileInfo now(inOrder[i]->absoluteFilePath());
+                EXPECT_EQ(sizes[i], now.isFile() ? now.size() : -1)
+                    << inOrder[i]->fileName().toStdString();
+            }
             const XDirInfo copy(info);
             EXPECT_EQ(copy.filtered_sizes(), expected(copy));
             // The link to the pipe counts no bytes, as before.

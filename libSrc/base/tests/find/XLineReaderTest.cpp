@@ -2,9 +2,12 @@
 #include <orv/XContentFilter.h>
 #include <orv/XLineReader.h>
 #include <orv/XLineReaderDA.h>
+#include <orv/XOpenFolder.h>
 
 #include "QtPrinters.h"
 #include "TestDir.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -294,4 +297,73 @@ TEST(XLineReaderDA, OpeningFiles)
 
     XLineReaderDA empty;
     EXPECT_FALSE(empty.openFile(dir.createFile("empty.txt"), 0x10000, true));
+}
+
+// A file is opened by its name relative to the folder held open: the folder's path is not walked
+// again, so a folder moved away after it was opened still gives its own file.
+TEST(XOpenFolder, FilesAreOpenedRelativeToTheFolderHeld)
+{
+    orvtest::TestDir dir;
+    dir.createFile("a/x.txt", "old x\n");
+    dir.createFile("a/y.txt", "old y\n");
+    dir.createFile("b/z.txt", "z\n");
+    const auto textOf = [](const XLineReaderDA &reader) {
+        return QByteArray(reader.getMemory(), int(reader.getMemorySize()));
+    };
+    orv::XOpenFolder folder;
+    EXPECT_FALSE(folder.isOpen());
+    folder.holdFolderOf(dir.file("a/x.txt"));
+    ASSERT_TRUE(folder.isOpen());
+    EXPECT_EQ(folder.path(), dir.file("a") + QLatin1Char('/'));
+
+    // The held folder moves away and another takes its path.
+    ASSERT_TRUE(QDir(dir.path()).rename(QStringLiteral("a"), QStringLiteral("moved")));
+    dir.createFile("a/y.txt", "new y\n");
+    dir.createFile("a/sub/w.txt", "w\n");
+    const QString y = dir.file("a/y.txt");
+    folder.holdFolderOf(y);
+    XLineReaderDA held;
+    ASSERT_TRUE(held.openFile(folder, y, 0x10000, true));
+    EXPECT_EQ(textOf(held), "old y\n") << "the same folder is kept, not opened again";
+    EXPECT_EQ(held.getFile(), y);
+    EXPECT_EQ(held.countLines(), 1u);
+    XLineReaderDA byPath;
+    ASSERT_TRUE(byPath.openFile(y, 0x10000, true));
+    EXPECT_EQ(textOf(byPath), "new y\n");
+
+    struct Row
+    {
+        const char *what;
+        QString path;
+        bool opens;
+        const char *text;
+    };
+    const Row rows[] = {
+        // Not in the held folder, or in a folder below it: opened by the path.
+        {"another folder", dir.file("b/z.txt"), true, "z\n"},
+        {"a folder below", dir.file("a/sub/w.txt"), true, "w\n"},
+        // Looked for in the held folder.
+        {"gone", dir.file("a/gone.txt"), false, ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        XLineReaderDA reader;
+        EXPECT_EQ(reader.openFile(folder, row.path, 0x10000, true), row.opens);
+        if (row.opens)
+            EXPECT_EQ(textOf(reader), row.text);
+        else
+            EXPECT_EQ(reader.openFailure(), orv::NotSearched::Vanished);
+    }
+
+    // Holding another folder closes the first; a folder that cannot be opened is not held.
+    folder.holdFolderOf(dir.file("b/z.txt"));
+    EXPECT_EQ(folder.path(), dir.file("b") + QLatin1Char('/'));
+    folder.holdFolderOf(dir.file("none/z.txt"));
+    EXPECT_FALSE(folder.isOpen());
+    EXPECT_TRUE(folder.path().isEmpty());
+    folder.holdFolderOf(QStringLiteral("name-only.txt"));
+    EXPECT_FALSE(folder.isOpen());
+    XLineReaderDA missing;
+    EXPECT_FALSE(missing.openFile(folder, dir.file("none/z.txt"), 0x10000, true));
+    EXPECT_EQ(missing.openFailure(), orv::NotSearched::Vanished);
 }

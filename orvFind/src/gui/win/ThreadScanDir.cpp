@@ -16,14 +16,16 @@ void ThreadScanDir::runCustom()
 {
     if (!pFilterCurrent)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pFilterCurrent == NULL"));
-    filteredSizes.clear();
+    searchFiles.clear();
+    searchSizes.clear();
     if (cancelled.load())
         return;
     dirInfo.scan_dir(dirInfo.path);
     if (cancelled.load())
         return;
     stats = dirInfo.setup_filtered_files(pFilterCurrent->fileFilter, true);
-    filteredSizes = dirInfo.filtered_sizes();
+    if (pFilterCurrent->has_content_filter())
+        searchFiles = dirInfo.filtered_in_list_order(searchSizes);
 }
 
 } // namespace orvFinder

@@ -26,9 +26,12 @@ public:
 
     orv::XDirInfo dirInfo;
     orv::XFindStats stats;
-    // Per filtered file its size as the scan found it (-1: not known), so that neither the GUI
-    // thread nor the search asks every file again.
-    std::vector<qint64> filteredSizes;
+    // For a content search: the filtered files in the order of the scan's list, so that the
+    // search opens each folder once for the files of it that come together (the view is
+    // shuffled); and per file its size as the scan found it (-1: not known), so that neither the
+    // GUI thread nor the search asks every file again.
+    std::vector<const QFileInfo *> searchFiles;
+    std::vector<qint64> searchSizes;
     const orv::find::XFilter *pFilterCurrent = nullptr;
 
 protected:

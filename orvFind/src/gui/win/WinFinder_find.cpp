@@ -151,8 +151,7 @@ void WinFinder::on_find_dir_scanned()
         orv::Logger::logFormatted<orv::DEBUG>(
             "WinFinder::on_find_dir_scanned, thScanDir.dirInfo.ar_filtered_files:$",
             thScanDir.dirInfo.filteredFiles.size());
-        orvFind.prepareFiles(std::move(thScanDir.dirInfo.filteredFiles),
-                             std::move(thScanDir.filteredSizes));
+        orvFind.prepareFiles(std::move(thScanDir.searchFiles), std::move(thScanDir.searchSizes));
         thScanDir.dirInfo.filteredFiles.clear();
         orvFind.start_search();
         return;

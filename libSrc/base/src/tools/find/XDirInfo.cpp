@@ -7,6 +7,7 @@
 #include <orv/QtToString.h>
 #include <orv/XStringStream.h>
 
+#include "Parts.h"
 #include "ScanSink.h"
 #include "srcPosix/DirNames.h"
 #include "srcPosix/FolderList.h"
@@ -378,8 +379,10 @@ void XDirInfo::recursiveDirLoop(const QDir &root, bool recursive)
 // Lists every real folder of the tree from several threads, then lays the result out depth first
 // in listing order. Links to folders are followed afterwards, one at a time, into folders not yet
 // listed. An entry's kind comes from its folder listing; sizes are asked relative to the open
-// folder, or left to the sink, which learns them when it opens the file. The calling thread makes
-// the entries meanwhile: the memory of the long-lived ones then comes from one place.
+// folder, or left to the sink, which learns them when it opens the file. While a sink searches,
+// the calling thread makes the entries meanwhile: the memory of the long-lived ones then comes
+// from one place. Without one, each lister makes the entries of the folders it listed: the
+// calling thread alone made them more slowly than eight threads list the tree.
 void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, bool recursive,
                         find::WalkMemory &walk, find::ScanSink *sink)
 {
@@ -400,6 +403,18 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
     folders.push_back(std::move(root));
     queue.push_back(0);
 
+    // The entries of a listed folder, from its names.
+    auto make = [&](Folder &f) {
+        Listed &l = *f.listed;
+        const os::FolderList &listing = *l.listing;
+        f.infos.reserve(l.named.size());
+        for (const unsigned i : l.named) {
+            const os::FolderEntry &e = listing.entries()[i];
+            f.infos.emplace_back(
+                find::pathOfEntry(find::viewOf(f.path), listing.nameOf(e), e.length));
+        }
+        l.listing.reset();
+    };
     auto list = [&](size_t index, std::pmr::memory_resource *mem) {
         QStringView prefix;
         QStringView canonical;
@@ -479,6 +494,7 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
                 shown(prefix));
         listed->listing = listing;
         size_t queued = 0;
+        Folder *folder = nullptr;
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (!leftOut.isEmpty()) {
@@ -502,6 +518,7 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
                 ++queued;
             }
             folders[index].listed = listed;
+            folder = &folders[index];
         }
         // Wake as many listers as there are new folders.
         if (queued == 1)
@@ -527,11 +544,15 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
                 sink->folderListed(std::move(handOver));
         }
         // Then the entries are made; the names go with the last who needs them.
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            toMake.push_back(index);
+        if (!sink) {
+            make(*folder);
+        } else {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                toMake.push_back(index);
+            }
+            makerWake.notify_one();
         }
-        makerWake.notify_one();
         listing->close();
     };
 
@@ -554,18 +575,6 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
                 makerWake.notify_one();
             }
         }
-    };
-    // The entries of a listed folder, from its names.
-    auto make = [&](Folder &f) {
-        Listed &l = *f.listed;
-        const os::FolderList &listing = *l.listing;
-        f.infos.reserve(l.named.size());
-        for (const unsigned i : l.named) {
-            const os::FolderEntry &e = listing.entries()[i];
-            f.infos.emplace_back(
-                find::pathOfEntry(find::viewOf(f.path), listing.nameOf(e), e.length));
-        }
-        l.listing.reset();
     };
     const int helpers = qBound(1, int(std::thread::hardware_concurrency()) - 1, 8);
     std::vector<std::thread> threads;
@@ -608,10 +617,14 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
     sizes.reserve(sizes.size() + count);
     if (sink)
         walk.pending.reserve(walk.pending.size() + count);
+    // The entries are swapped into the list rather than copied: a copy and the folder's end would
+    // each touch every entry's shared data, somewhere in memory; the folders keep copies of one
+    // empty entry instead.
+    const QFileInfo placeholder;
     std::vector<Step> stack {{0, 0, 0}};
     while (!stack.empty()) {
         Step &top = stack.back();
-        const Folder &f = folders[top.folder];
+        Folder &f = folders[top.folder];
         if (atomicStop || !f.listed || top.entry >= f.listed->next.size()) {
             stack.pop_back();
             continue;
@@ -621,7 +634,8 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
             if (sink)
                 walk.pending.push_back({files.size(), &f.listed->sizes[top.info]});
             sizes.push_back(f.listed->sizes[top.info]);
-            files.push_back(f.infos[top.info++]);
+            files.push_back(placeholder);
+            files.back().swap(f.infos[top.info++]);
         } else if (what >= 0) {
             stack.push_back({size_t(what), 0, 0});
         } else if (what == kLink) {
@@ -663,29 +677,19 @@ void XDirInfo::filterView(const XFileFilter &filter, bool shuffle)
     filteredFiles.reserve(files.size());
     // Each test reads the entry, which lies somewhere in memory (and a size or date test asks the
     // file system): a large list is tested in slices on several threads, the view kept in order.
-    const size_t slice = 16384;
-    const size_t threads =
-        find::matchesEveryFile(filter) ? 1 : qBound<size_t>(1, files.size() / slice, 8);
+    const size_t threads = find::matchesEveryFile(filter) ? 1 : find::partsFor(files.size(), 8192);
     if (threads == 1) {
         for (const QFileInfo &fi : files)
             if (filter.match(fi))
                 filteredFiles.push_back(&fi);
     } else {
         std::vector<std::vector<const QFileInfo *>> parts(threads);
-        const auto test = [&](size_t part) {
-            const size_t from = files.size() * part / threads;
-            const size_t to = files.size() * (part + 1) / threads;
+        find::inParts(files.size(), threads, [&](size_t part, size_t from, size_t to) {
             parts[part].reserve(to - from);
             for (size_t i = from; i < to; ++i)
                 if (filter.match(files[i]))
                     parts[part].push_back(&files[i]);
-        };
-        std::vector<std::thread> helpers;
-        for (size_t part = 1; part < threads; ++part)
-            helpers.emplace_back(test, part);
-        test(0);
-        for (std::thread &t : helpers)
-            t.join();
+        });
         for (const std::vector<const QFileInfo *> &part : parts)
             filteredFiles.insert(filteredFiles.end(), part.begin(), part.end());
     }
@@ -717,16 +721,41 @@ ArrayView<const QFileInfo *> XDirInfo::get_view_filtered_files() const
     return ArrayView<const QFileInfo *>(filteredFiles.data(), filteredFiles.size());
 }
 
+qint64 XDirInfo::knownSize(std::ptrdiff_t at) const
+{
+    const bool known = sizes.size() == files.size();
+    return known && at >= 0 && size_t(at) < files.size() ? sizes[size_t(at)] : -1;
+}
+
 std::vector<qint64> XDirInfo::filtered_sizes() const
 {
     std::vector<qint64> out;
     out.reserve(filteredFiles.size());
-    const bool known = sizes.size() == files.size();
+    for (const QFileInfo *fi : filteredFiles)
+        out.push_back(knownSize(fi - files.data()));
+    return out;
+}
+
+std::vector<const QFileInfo *> XDirInfo::filtered_in_list_order(std::vector<qint64> &out) const
+{
+    // The view's entries marked in the list, then taken in its order: no sort.
+    std::vector<bool> taken(files.size());
     for (const QFileInfo *fi : filteredFiles) {
         const std::ptrdiff_t at = fi - files.data();
-        out.push_back(known && at >= 0 && size_t(at) < files.size() ? sizes[size_t(at)] : -1);
+        if (at >= 0 && size_t(at) < files.size())
+            taken[size_t(at)] = true;
     }
-    return out;
+    std::vector<const QFileInfo *> list;
+    list.reserve(filteredFiles.size());
+    out.clear();
+    out.reserve(filteredFiles.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!taken[i])
+            continue;
+        list.push_back(&files[i]);
+        out.push_back(knownSize(std::ptrdiff_t(i)));
+    }
+    return list;
 }
 
 void XDirInfo::setupTextFiles()

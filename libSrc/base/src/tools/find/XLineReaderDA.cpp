@@ -7,8 +7,11 @@
 #include <orv/AbstractMemory.h>
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
+#include <orv/XOpenFolder.h>
 #include <orv/XStringStream.h>
 #include <orv/XUTF8_Detector.h>
+
+#include <QFile>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -223,6 +226,16 @@ bool XLineReaderDA::openFile(const QString &path, quint64 maxLineLength, bool cr
     os::ReadFile f;
     f.open(path);
     return readOpened(f, maxLineLength, createLines);
+}
+
+bool XLineReaderDA::openFile(const XOpenFolder &folder, const QString &path, quint64 maxLineLength,
+                             bool createLines)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    const char *name = folder.nameIn(encoded);
+    if (!name)
+        return openFile(path, maxLineLength, createLines);
+    return openFileAt(folder.fd, name, path, maxLineLength, createLines);
 }
 
 bool XLineReaderDA::openFileAt(int dirFd, const char *name, const QString &path,
