@@ -3,7 +3,7 @@
 #include <orv/Logger.h>
 #include <orv/XMutexLocker.h>
 
-#include "Parts.h"
+#include "SplitWork.h"
 
 namespace orv {
 

@@ -7,7 +7,7 @@
 #include <orv/QtToString.h>
 #include <orv/XStringStream.h>
 
-#include "Parts.h"
+#include "SplitWork.h"
 #include "ScanSink.h"
 #include "srcPosix/DirNames.h"
 #include "srcPosix/FolderList.h"
