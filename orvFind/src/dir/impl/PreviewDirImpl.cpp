@@ -220,9 +220,12 @@ void PreviewDir::Impl::setFilepath(WinFinder *win, const QString &path)
         thumbLoader.clear();
         const QPointer<QObject> alive(&guard);
         const QPointer<WinFinder> window(win);
+        const unsigned generation = fillGeneration;
+        // Only the newest request fills the grid: a later one, or a switch back to the table,
+        // has its own reading, which this one's would drop.
         orv::XTools::run_in_gui_thread(
-            [this, alive, window, path] {
-                if (alive && directory == path)
+            [this, alive, window, path, generation] {
+                if (alive && generation == fillGeneration && is_thumb_view())
                     fill_thumbs(window, path);
             },
             500);
