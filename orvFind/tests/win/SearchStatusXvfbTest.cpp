@@ -163,11 +163,12 @@ QColor fieldPixel(QWidget *field)
 TEST_F(SearchStatusXvfb, AStoppedSearchKeepsItsResultsAndSaysSo)
 {
     // Three small hits, and 64 MiB on which the expression backtracks along every line: the one
-    // worker is still inside the large file when Cancel is clicked.
+    // worker is still inside the large file when Cancel is clicked. Each line holds a digit and
+    // the expression a back reference, so that no line is passed over before the matcher sees it.
     orvtest::TestDir tree;
     for (const char *name : {"a.txt", "b.txt", "c.txt"})
         tree.createFile(QString::fromUtf8(name), "x1\n");
-    const QByteArray line = QByteArray(200, 'x') + "\n";
+    const QByteArray line = QByteArray(200, 'x') + "#1\n";
     QByteArray big;
     big.reserve((64 << 20) + 256);
     while (big.size() < (64 << 20))
@@ -181,7 +182,7 @@ TEST_F(SearchStatusXvfb, AStoppedSearchKeepsItsResultsAndSaysSo)
     ASSERT_NE(regex, nullptr);
     QTest::mouseClick(regex, Qt::LeftButton);
     ASSERT_TRUE(win->flag_regex);
-    type(win->combo_filter_content->lineEdit(), QStringLiteral("\\w+\\d"));
+    type(win->combo_filter_content->lineEdit(), QStringLiteral("(x)\\1*\\d"));
 
     // Escape right after the click lands before the scan's end is told (both run on this thread).
     clickFind();
