@@ -399,24 +399,25 @@ TEST(OrvFind, AStopLandsInsideALargeFile)
 {
     // One small file, then 64 MiB whose only hit is on the last line, for an expression that
     // backtracks on every other line. With one worker, bytes_read rises once the small file is
-    // done, while the worker is in the large one.
+    // done, while the worker is in the large one. Each line holds a digit and the expression a
+    // back reference, so that no line is passed over before the matcher sees it.
     orvtest::TestDir dir;
     QByteArray big;
-    const QByteArray line = QByteArray(200, 'x') + "\n";
+    const QByteArray line = QByteArray(200, 'x') + "#1\n";
     big.reserve((64 << 20) + 256);
     while (big.size() < (64 << 20))
         big += line;
     big += QByteArray(200, 'x') + "7\n";
     std::vector<QFileInfo> files {QFileInfo(dir.createFile("small.txt", "nothing here\n")),
                                   QFileInfo(dir.createFile("big.txt", big))};
-    const XContentFilter slow = filterOf("\\w+\\d", XContentFilter::Paragraph, true);
+    const XContentFilter slow = filterOf("(x)\\1*\\d", XContentFilter::Paragraph, true);
     {
         // The expression does find the last line.
         XContentFilter f = slow;
         orvtest::TestDir small;
         const QFileInfo tail(
             small.createFile("tail.txt", line + line + QByteArray(200, 'x') + "7\n"));
-        EXPECT_EQ(orvtest::marksOf(OrvFind::find(tail, f).layer), "402-603");
+        EXPECT_EQ(orvtest::marksOf(OrvFind::find(tail, f).layer), "406-607");
     }
     Driver d;
     d.find.count_threads = 1;
