@@ -31,10 +31,15 @@ bool hits_capped(const orv::find::XRamLayer &layer)
     return layer.size() >= orv::find::XContentFilter::maxMarksPerFile;
 }
 
+QString hits_text(quint64 hits, bool capped)
+{
+    const QString count = orv::format1000((long long)hits);
+    return capped ? count + QLatin1Char('+') : count;
+}
+
 QString hits_text(const orv::find::XRamLayer &layer)
 {
-    const QString count = orv::format1000((long long)hitsOf(layer));
-    return hits_capped(layer) ? count + QLatin1Char('+') : count;
+    return hits_text(hitsOf(layer), hits_capped(layer));
 }
 
 std::vector<QFileInfo> files_from_view(const orv::ArrayView<const QFileInfo *> &files)

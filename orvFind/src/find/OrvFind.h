@@ -40,6 +40,7 @@ struct FileResult
 // many hits as counted, maybe more.
 bool hits_capped(const orv::find::XRamLayer &layer);
 // The hit count as the window shows it: "1.234", and "100.000+" where the marks reached the cap.
+QString hits_text(quint64 hits, bool capped);
 QString hits_text(const orv::find::XRamLayer &layer);
 
 // Copies of the files the view points to, in view order.
