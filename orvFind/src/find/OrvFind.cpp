@@ -151,16 +151,6 @@ void OrvFind::end_search()
     listener_finished.fire();
 }
 
-const QFileInfo *OrvFind::next_file()
-{
-    QMutexLocker lock(&mutex_files);
-    const quint32 i = index_next_file.load();
-    if (i >= arTextFiles.size())
-        return nullptr;
-    index_next_file = i + 1;
-    return arTextFiles[i];
-}
-
 bool OrvFind::next_files(quint32 &from, quint32 &to)
 {
     // Large enough that a worker keeps its folder for several files, small enough that the
