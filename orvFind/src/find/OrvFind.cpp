@@ -31,10 +31,15 @@ bool hits_capped(const orv::find::XRamLayer &layer)
     return layer.size() >= orv::find::XContentFilter::maxMarksPerFile;
 }
 
+QString hits_text(quint64 hits, bool capped)
+{
+    const QString count = orv::format1000((long long)hits);
+    return capped ? count + QLatin1Char('+') : count;
+}
+
 QString hits_text(const orv::find::XRamLayer &layer)
 {
-    const QString count = orv::format1000((long long)hitsOf(layer));
-    return hits_capped(layer) ? count + QLatin1Char('+') : count;
+    return hits_text(hitsOf(layer), hits_capped(layer));
 }
 
 std::vector<QFileInfo> files_from_view(const orv::ArrayView<const QFileInfo *> &files)
@@ -144,16 +149,6 @@ void OrvFind::end_search()
     // Not busy before the callbacks, so that one of them can start the next search.
     busy = false;
     listener_finished.fire();
-}
-
-const QFileInfo *OrvFind::next_file()
-{
-    QMutexLocker lock(&mutex_files);
-    const quint32 i = index_next_file.load();
-    if (i >= arTextFiles.size())
-        return nullptr;
-    index_next_file = i + 1;
-    return arTextFiles[i];
 }
 
 bool OrvFind::next_files(quint32 &from, quint32 &to)

@@ -40,6 +40,7 @@ struct FileResult
 // many hits as counted, maybe more.
 bool hits_capped(const orv::find::XRamLayer &layer);
 // The hit count as the window shows it: "1.234", and "100.000+" where the marks reached the cap.
+QString hits_text(quint64 hits, bool capped);
 QString hits_text(const orv::find::XRamLayer &layer);
 
 // Copies of the files the view points to, in view order.
@@ -100,11 +101,9 @@ public:
                               orv::XLineReaderDA &reader, orv::find::XRamLayer &layer,
                               const char *failText, orv::XOpenFolder *folder = nullptr);
 
-    // For the workers: the next file of the list, or null when the list is done.
-    const QFileInfo *next_file();
-    // The next run of files of the list, [from, to): consecutive files, which mostly share a
-    // folder, at most 32 of them and, where the sizes are known, of about 1 MiB together; false
-    // when the list is done.
+    // For the workers: the next run of files of the list, [from, to): consecutive files, which
+    // mostly share a folder, at most 32 of them and, where the sizes are known, of about 1 MiB
+    // together; false when the list is done.
     bool next_files(quint32 &from, quint32 &to);
     // A file of the list, with the size the scan found for it, or -1.
     const QFileInfo *file_at(quint32 i, qint64 &knownSize) const;

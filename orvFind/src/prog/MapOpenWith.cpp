@@ -86,11 +86,8 @@ void MapOpenWith::load(const QString &path)
     const QFileInfo file(path);
     Logger::logFormatted<DEBUG>("MapOpenWith::load, file '$'", qt::toString(file));
     // A damaged file goes aside now, so that the start says so and the next save writes anew.
-    if (!orvFinder::OpenWithFile::keep_damaged_aside(file, "MapOpenWith::load")
-        || !QFileInfo::exists(file.absoluteFilePath()))
-        return;
-    std::unique_ptr<XNode> parsed(XNode::parseFile(file));
-    if (!parsed)
+    std::unique_ptr<XNode> parsed;
+    if (!orvFinder::OpenWithFile::keep_damaged_aside(file, "MapOpenWith::load", &parsed) || !parsed)
         return;
     const XNode *bindings = parsed->query("MapOpenWith");
     if (!bindings)

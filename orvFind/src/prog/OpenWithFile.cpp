@@ -16,8 +16,11 @@ using namespace orv;
 
 namespace orvFinder {
 
-bool OpenWithFile::keep_damaged_aside(const QFileInfo &file, const char *caller)
+bool OpenWithFile::keep_damaged_aside(const QFileInfo &file, const char *caller,
+                                      std::unique_ptr<XNode> *parsed)
 {
+    if (parsed)
+        parsed->reset();
     const QString path = file.absoluteFilePath();
     const StoredFile::State state = StoredFile::check(path, StoredFile::maxTreeBytes);
     if (state == StoredFile::Missing)
@@ -25,9 +28,12 @@ bool OpenWithFile::keep_damaged_aside(const QFileInfo &file, const char *caller)
     // Only a regular file within the bound is opened: a FIFO would block the reader.
     QString damage = StoredFile::reason(path, state, StoredFile::maxTreeBytes);
     if (state == StoredFile::Regular) {
-        std::unique_ptr<XNode> parsed(XNode::parseFile(file));
-        if (parsed)
+        std::unique_ptr<XNode> tree(XNode::parseFile(file));
+        if (tree) {
+            if (parsed)
+                *parsed = std::move(tree);
             return true;
+        }
         damage = QStringLiteral("does not read as programs to open files with");
     }
     const QString bad = path + ".bad";

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <memory>
 
 namespace orv {
 class XNode;
@@ -15,8 +16,10 @@ class OpenWithFile
 {
 public:
     // A file that does not parse is moved aside as "<name>.bad" (WARNING, caller in the line).
-    // False (ERROR) when it cannot be moved; true for a missing or readable file.
-    static bool keep_damaged_aside(const QFileInfo &file, const char *caller);
+    // False (ERROR) when it cannot be moved; true for a missing or readable file, whose tree
+    // then goes to parsed when asked for (null for a missing or moved file).
+    static bool keep_damaged_aside(const QFileInfo &file, const char *caller,
+                                   std::unique_ptr<orv::XNode> *parsed = nullptr);
 
     // Loads the file, lets edit change its tree and saves it when edit returns true. A missing
     // file, or one that did not parse (kept aside first), is written anew as an

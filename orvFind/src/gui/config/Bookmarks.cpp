@@ -42,46 +42,43 @@ enum class Read { Missing, Unreadable, Damaged, Ok };
 // empty file, anything but a regular file and a file over the bound are damaged; why in damage.
 Read readFile(const QString &path, XTree &tree, QString *damage = nullptr)
 {
-    QString why;
-    const Read read = [&] {
-        const StoredFile::State state = StoredFile::check(path, StoredFile::maxTreeBytes);
-        if (state == StoredFile::Missing)
-            return Read::Missing;
-        if (state != StoredFile::Regular) {
-            why = StoredFile::reason(path, state, StoredFile::maxTreeBytes);
-            // A folder is no file that went wrong: it is left where it is.
-            return QFileInfo(path).isDir() ? Read::Unreadable : Read::Damaged;
-        }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            why = file.errorString();
-            return Read::Unreadable;
-        }
-        QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            why = file.errorString();
-            return Read::Unreadable;
-        }
-        why = QStringLiteral("does not read as bookmarks");
-        if (bytes.isEmpty()) {
-            why = QStringLiteral("is empty");
-            return Read::Damaged;
-        }
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        XTree stream;
-        if (!stream.readFromDevice(buffer, XTypeSupporter::basicTypes()) || !buffer.atEnd())
-            return Read::Damaged;
-        const XTreeArray *array = stream.getVal(keyBookmarks).arrayPayload();
-        if (!array || !array->isType(XTree::str_XTree))
-            return Read::Damaged;
-        tree = std::move(stream);
-        why.clear();
-        return Read::Ok;
-    }();
-    if (damage)
-        *damage = why;
-    return read;
+    QString unused;
+    QString &why = damage ? *damage : unused;
+    why.clear();
+    const StoredFile::State state = StoredFile::check(path, StoredFile::maxTreeBytes);
+    if (state == StoredFile::Missing)
+        return Read::Missing;
+    if (state != StoredFile::Regular) {
+        why = StoredFile::reason(path, state, StoredFile::maxTreeBytes);
+        // A folder is no file that went wrong: it is left where it is.
+        return QFileInfo(path).isDir() ? Read::Unreadable : Read::Damaged;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        why = file.errorString();
+        return Read::Unreadable;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        why = file.errorString();
+        return Read::Unreadable;
+    }
+    if (bytes.isEmpty()) {
+        why = QStringLiteral("is empty");
+        return Read::Damaged;
+    }
+    why = QStringLiteral("does not read as bookmarks");
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    XTree stream;
+    if (!stream.readFromDevice(buffer, XTypeSupporter::basicTypes()) || !buffer.atEnd())
+        return Read::Damaged;
+    const XTreeArray *array = stream.getVal(keyBookmarks).arrayPayload();
+    if (!array || !array->isType(XTree::str_XTree))
+        return Read::Damaged;
+    tree = std::move(stream);
+    why.clear();
+    return Read::Ok;
 }
 
 // The number of bookmarks in a readable file, -1 for any other file.

@@ -251,8 +251,13 @@ void WinDetails::set_file(const QFileInfo &file, bool statistics)
         return nullptr;
     };
     PanPreview *chosen = nullptr;
+    // The statistics tab wins: no other tab needs to look at the file then.
+    if (statistics) {
+        orv::Logger::logFormatted<orv::DEBUG>("WinDetails::set_file - STATS");
+        chosen = first(QStringLiteral("PanPreviewStats"));
+    }
     PanPreview *xml = first(QStringLiteral("PanPreviewXml"));
-    if (xml && xml->get_preview()->can_handle_file(file))
+    if (!chosen && xml && xml->get_preview()->can_handle_file(file))
         chosen = xml;
     // A picture on the image tab, other binary files as a dump: as text they are noise.
     PanPreview *image = first(QStringLiteral("PanPreviewImg"));
@@ -268,11 +273,6 @@ void WinDetails::set_file(const QFileInfo &file, bool statistics)
                 chosen = page;
                 break;
             }
-    if (statistics) {
-        orv::Logger::logFormatted<orv::DEBUG>("WinDetails::set_file - STATS");
-        if (PanPreview *stats = first(QStringLiteral("PanPreviewStats")))
-            chosen = stats;
-    }
     if (!chosen)
         chosen = panHex;
     // A tab that failed for the file before may show this one.

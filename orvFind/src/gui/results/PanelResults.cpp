@@ -24,6 +24,8 @@
 #include <QColor>
 #include <QHeaderView>
 
+#include <iterator>
+
 namespace orvFinder {
 
 namespace {
@@ -36,27 +38,18 @@ const char *sortWord(int state)
     return state == 1 ? "DOWN" : "UP";
 }
 
-// What the summary calls the entries a search passed over, by reason.
-QString notSearchedWords(orv::NotSearched reason)
-{
-    switch (reason) {
-    case orv::NotSearched::Unreadable:
-        return QStringLiteral("files that could not be read");
-    case orv::NotSearched::Vanished:
-        return QStringLiteral("files gone since the scan");
-    case orv::NotSearched::TooLarge:
-        return QStringLiteral("files with more lines than the search can hold");
-    case orv::NotSearched::MatcherFailed:
-        return QStringLiteral("files the regular expression gave up on");
-    case orv::NotSearched::NameNotCarried:
-        return QStringLiteral("names that cannot be passed on to open them");
-    case orv::NotSearched::FolderUnreadable:
-        return QStringLiteral("folders that could not be read");
-    case orv::NotSearched::None:
-        break;
-    }
-    return orv::notSearchedToString(reason);
-}
+// What the summary calls the entries a search passed over, in the order of the reasons (none for
+// None).
+const char *const notSearchedWords[] = {
+    "",
+    "files that could not be read",
+    "files gone since the scan",
+    "files with more lines than the search can hold",
+    "files the regular expression gave up on",
+    "names that cannot be passed on to open them",
+    "folders that could not be read",
+};
+static_assert(std::size(notSearchedWords) == orv::notSearchedReasons, "one text per reason");
 } // namespace
 
 PanelResults::PanelResults()
@@ -364,7 +357,7 @@ QString PanelResults::summary_html(uint64_t start, const orv::XFindStats &stats,
             const orv::NotSearched reason = orv::NotSearched(i);
             if (const quint64 n = stats.notSearchedCount(reason))
                 html += QStringLiteral("<br/>&nbsp;&nbsp;%1:%2")
-                            .arg(notSearchedWords(reason), orv::format1000((long long)n));
+                            .arg(QLatin1String(notSearchedWords[i]), orv::format1000((long long)n));
         }
     }
     html += QStringLiteral("</p>");

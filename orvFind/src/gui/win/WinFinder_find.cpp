@@ -206,9 +206,7 @@ void WinFinder::on_find_done()
         const QByteArray format =
             orv::xt(QStringLiteral("files-total:$ => $, files-match:$, match-total:$ - $ sec"))
                 .toUtf8();
-        QString hits = orv::format1000(qint64(orvFind.count_hits()));
-        if (orvFind.has_capped_hits())
-            hits += QLatin1Char('+');
+        const QString hits = hits_text(orvFind.count_hits(), orvFind.has_capped_hits());
         show_result_text(labelContentStatus, with_notes(
             orv::xprintF(format.constData(), orv::format1000(qint64(orvFind.count_files())),
                          orv::formatBytes(double(orvFind.bytes_to_read())),

@@ -66,9 +66,9 @@ void restore_combo(orv::XNode *node, QComboBox *combo)
     x->set_data(node->get_string_array(QStringLiteral("pattern")), false);
     x->setCurrentIndex(node->getInt(QStringLiteral("currIndex"), 0), true);
     // The text as it was left, also when it is no history item or empty.
-    const QString text = QStringLiteral("currText");
-    if (x->isEditable() && node->hasAttribute(text))
-        x->setEditText(node->getString(text, QString()));
+    const QString key = QStringLiteral("currText");
+    if (x->isEditable() && node->hasAttribute(key))
+        x->setEditText(node->getString(key, QString()));
 }
 
 void save_combo(orv::XNode *node, QComboBox *combo)
