@@ -1,4 +1,5 @@
 #include "EventLoopWait.h"
+#include "MainWindow.h"
 #include "OnModal.h"
 #include "TestDir.h"
 #include "Unprivileged.h"
@@ -35,13 +36,7 @@ TEST(WinFinderDialogs, ContextMenuOffersAddForNewAndEditForKnownBookmarks)
     orvtest::TestDir tree;
     const QFileInfo file(tree.createFile(QStringLiteral("alpha.txt"), "a\n"));
     winFinderConfig.flagConfirmQuit = false;
-    orv::XNode *node = orv::KernelGUI::kernelGui()
-                           .getCreateNodeApplication()
-                           ->getCreateNode(QStringLiteral("GUI"), QString(), nullptr)
-                           ->getCreateNode(QStringLiteral("Window"), QString(), nullptr);
-    QPointer<orvFinder::WinFinder> win = new orvFinder::WinFinder();
-    win->init_window(node);
-    win->setUp(tree.path());
+    QPointer<orvFinder::WinFinder> win = orvtest::openMainWindow(tree.path());
 
     auto texts = [&] {
         orv::XMenu menu(win);
@@ -67,13 +62,7 @@ TEST(WinFinderDialogs, ContextMenuOffersAddForNewAndEditForKnownBookmarks)
     Bookmarks::to_tree(Bookmarks::instance(), {});
 
     win->close();
-    orvtest::waitFor(
-        [&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return win.isNull();
-        },
-        3000);
-    EXPECT_TRUE(win.isNull());
+    EXPECT_TRUE(orvtest::waitDeleted(win));
 }
 
 namespace {
@@ -82,14 +71,8 @@ namespace {
 struct ConfiguredWindow
 {
     ConfiguredWindow()
+        : win(orvtest::openMainWindow(tree.path()))
     {
-        orv::XNode *node = orv::KernelGUI::kernelGui()
-                               .getCreateNodeApplication()
-                               ->getCreateNode(QStringLiteral("GUI"), QString(), nullptr)
-                               ->getCreateNode(QStringLiteral("Window"), QString(), nullptr);
-        win = new orvFinder::WinFinder();
-        win->init_window(node);
-        win->setUp(tree.path());
     }
     ~ConfiguredWindow()
     {
@@ -97,12 +80,7 @@ struct ConfiguredWindow
         winFinderConfig.flagConfirmQuit = false;
         if (win)
             win->close();
-        orvtest::waitFor(
-            [&] {
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                return win.isNull();
-            },
-            3000);
+        orvtest::waitDeleted(win);
     }
     // The setting as the dialog shows it, confirmed with OK.
     bool changeWithOk(bool confirmQuit)
