@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "MenuPath.h"
 #include "QtPrinters.h"
+#include "ShownWindow.h"
 #include "TestDir.h"
 #include "UrlSink.h"
 
@@ -77,11 +78,7 @@ protected:
         WinFinder::ini();
 
         win = orvtest::showMainWindow(tree.path(), QSize(1200, 700));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
-        // No window manager runs on the virtual display: the window is made the active one here.
-        win->activateWindow();
-        QApplication::setActiveWindow(win);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+        ASSERT_TRUE(orvtest::showActive(win));
     }
 
     void TearDown() override
