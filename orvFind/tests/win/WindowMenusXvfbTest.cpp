@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "MenuPath.h"
 #include "QtPrinters.h"
+#include "RunnerSupport.h"
 #include "ShownWindow.h"
 #include "TestDir.h"
 #include "UrlSink.h"
@@ -102,15 +103,7 @@ protected:
     }
 
     // What the application wrote about its start: its arguments, one a line.
-    QStringList reported() const
-    {
-        QStringList args;
-        for (const QByteArray &line : orvtest::TestDir::readAll(report).split('\n')) {
-            if (line.startsWith("arg="))
-                args << QString::fromUtf8(QByteArray::fromHex(line.mid(4)));
-        }
-        return args;
-    }
+    QStringList reported() const { return runtest::parse(runtest::readText(report)).args; }
 
     bool reportDone() const { return orvtest::TestDir::readAll(report).contains("end\n"); }
 
