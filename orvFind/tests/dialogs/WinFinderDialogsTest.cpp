@@ -101,6 +101,16 @@ orv::XNode *configurationRoot()
     return orv::KernelGUI::kernelGui().getCreateNodeApplication()->root();
 }
 
+// The first box the save gave: it names the file and the system's error.
+void expectFailureBox(const QString &file, const QString &error)
+{
+    const QStringList boxes = orv::XBox::scriptedBoxes();
+    ASSERT_GE(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().startsWith("Files not saved: ")) << boxes.front().toStdString();
+    EXPECT_TRUE(boxes.front().contains(file)) << boxes.front().toStdString();
+    EXPECT_TRUE(boxes.front().contains(error)) << boxes.front().toStdString();
+}
+
 // OK with a settings file that cannot be written: one box names the file and the system's
 // error, the file keeps its bytes and no temporary file stays beside it.
 void expectFailedSaveTold(const QString &file, const QString &error)
@@ -112,11 +122,7 @@ void expectFailedSaveTold(const QString &file, const QString &error)
     orv::XBox::queueAnswer(orv::XBoxAnswer::ok()); // the box of the failed save
     orv::XBox::queueAnswer(orv::XBoxAnswer::no()); // the restart question
     ASSERT_TRUE(w.changeWithOk(!winFinderConfig.flagConfirmQuit));
-    const QStringList boxes = orv::XBox::scriptedBoxes();
-    ASSERT_GE(boxes.size(), 1);
-    EXPECT_TRUE(boxes.front().startsWith("Files not saved: ")) << boxes.front().toStdString();
-    EXPECT_TRUE(boxes.front().contains(file)) << boxes.front().toStdString();
-    EXPECT_TRUE(boxes.front().contains(error)) << boxes.front().toStdString();
+    expectFailureBox(file, error);
     EXPECT_EQ(orvtest::TestDir::readAll(file), before) << "the old file byte for byte";
     const QFileInfo fi(file);
     EXPECT_EQ(fi.absoluteDir().entryList({fi.fileName() + ".orvtmp-*"}, QDir::Files).size(), 0);
@@ -211,15 +217,10 @@ TEST(WinFinderDialogs, ConfigurationOkSavesAtOnceAndAFailedSaveIsTold)
     orv::XBox::queueAnswer(orv::XBoxAnswer::ok());
     orv::XBox::queueAnswer(orv::XBoxAnswer::no());
     ASSERT_TRUE(w.changeWithOk(false));
-    const QStringList boxes = orv::XBox::scriptedBoxes();
-    ASSERT_GE(boxes.size(), 1);
-    EXPECT_TRUE(boxes.front().startsWith("Files not saved: ")) << boxes.front().toStdString();
-    EXPECT_TRUE(boxes.front().contains(file)) << boxes.front().toStdString();
-    EXPECT_TRUE(boxes.front().contains("Is a directory")) << boxes.front().toStdString();
+    expectFailureBox(file, QStringLiteral("Is a directory"));
     ASSERT_TRUE(QDir(file).removeRecursively());
     ASSERT_TRUE(QFile::rename(moved, file));
 }
-
 
 using WinFinderDialogsDeathTest = ::testing::Test;
 
