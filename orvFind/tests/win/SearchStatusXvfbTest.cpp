@@ -55,7 +55,7 @@ protected:
             orvtest::waitFor([&] { return !win->is_search_busy(); });
             win->close();
         }
-        orvtest::spin(100);
+        orvtest::waitDeleted(win);
         winFinderConfig.countThreads = 8;
     }
 
