@@ -6,11 +6,10 @@
 set -u
 program="$1"
 home="$2"
-rm -rf "$home" && mkdir -p "$home/config" "$home/data" "$home-cache"
 here=$(dirname "$0")
 . "$here/AppRunCommon.sh"
 . "$here/FirstMessageClose.sh"
-use_scratch_home "$home"
+use_fresh_scratch_home "$home"
 
 # Says why the run failed, ends the program and shows its output ($2); the run ends with 1.
 fail() {
@@ -20,16 +19,7 @@ fail() {
     exit 1
 }
 
-# Starts the program and sets $pid and $win (its main window); $1 names the output file.
-start_program() {
-    "$program" app > "$1" 2>&1 &
-    pid=$!
-    close_first_message || fail "the first-start message stayed" ""
-    win=$(timeout 150 xdotool search --sync --onlyvisible --name "Orvane Vireve|^OV " | head -n 1)
-    [ -n "$win" ] || fail "no main window appeared" "$1"
-}
-
-start_program "$home/out1.txt"
+start_app AppLogWindowReturnsRun "$home/out1.txt" || exit 1
 if xdotool search --onlyvisible --name "Orv Logger" > /dev/null 2>&1; then
     fail "the log window was open before it was asked for" ""
 fi
@@ -51,7 +41,7 @@ if [ -z "$config" ] || ! grep -q '<LogWindow[^>]*visible="true"' "$config"; then
     exit 1
 fi
 
-start_program "$home/out2.txt"
+start_app AppLogWindowReturnsRun "$home/out2.txt" || exit 1
 log=$(timeout 30 xdotool search --sync --onlyvisible --name "Orv Logger" | head -n 1)
 [ -n "$log" ] || fail "the log window did not come back at the next start" "$home/out2.txt"
 quit_with_ctrl_q AppLogWindowReturnsRun "$win" "$pid" "$home/out2.txt" || exit 1

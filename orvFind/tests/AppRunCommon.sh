@@ -6,6 +6,34 @@ use_scratch_home() {
     unset ORVTESTING
 }
 
+# The same on a scratch folder made anew. The cache beside it (fontconfig's among others) stays
+# between runs: building it anew under load is slow.
+use_fresh_scratch_home() {
+    rm -rf "$1" && mkdir -p "$1/config" "$1/data" "$1-cache"
+    use_scratch_home "$1"
+}
+
+# Starts "$program app" as a user does, its output in $2, closes the first-start message and sets
+# $pid and $win (the main window). When no main window comes it says so, ends the program, shows
+# its output and returns 1. Arguments: the caller's name for messages, the output file.
+# Needs close_first_message (FirstMessageClose.sh).
+start_app() {
+    "$program" app > "$2" 2>&1 &
+    pid=$!
+    if ! close_first_message; then
+        echo "$1: the first-start message stayed" >&2
+        kill "$pid" 2> /dev/null
+        return 1
+    fi
+    win=$(timeout 150 xdotool search --sync --onlyvisible --name "Orvane Vireve|^OV " | head -n 1)
+    if [ -z "$win" ]; then
+        echo "$1: no main window appeared" >&2
+        kill "$pid" 2> /dev/null
+        cat "$2" >&2
+        return 1
+    fi
+}
+
 # Ends the program with Ctrl+Q in its main window and checks it exits with code 0.
 # Arguments: the caller's name for messages, the window, the program's pid, its output file.
 quit_with_ctrl_q() {

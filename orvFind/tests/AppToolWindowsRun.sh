@@ -15,13 +15,10 @@ grep -q '<XStatsWindow visible="true"' "$config" || { echo "AppToolWindowsRun: n
 . "$here/AppRunCommon.sh"
 . "$here/FirstMessageClose.sh"
 use_scratch_home "$home"
-"$program" app > "$home/out2.txt" 2>&1 &
-pid=$!
-close_first_message || { kill "$pid" 2> /dev/null; exit 1; }
-win=$(timeout 150 xdotool search --sync --onlyvisible --name "Orvane Vireve|^OV " | head -n 1)
+start_app AppToolWindowsRun "$home/out2.txt" || exit 1
 log=$(timeout 30 xdotool search --sync --onlyvisible --name "Orv Logger" | head -n 1)
-if [ -z "$win" ] || [ -z "$log" ]; then
-    echo "AppToolWindowsRun: main window '$win' or log window '$log' missing" >&2
+if [ -z "$log" ]; then
+    echo "AppToolWindowsRun: no log window beside main window '$win'" >&2
     kill "$pid" 2> /dev/null
     cat "$home/out2.txt" >&2
     exit 1

@@ -5,26 +5,15 @@
 set -u
 program="$1"
 home="$2"
-# The cache (fontconfig's among others) stays between runs: building it anew under load is slow.
-rm -rf "$home" && mkdir -p "$home/config" "$home/data" "$home-cache"
 here=$(dirname "$0")
 . "$here/AppRunCommon.sh"
 . "$here/FirstMessageClose.sh"
-use_scratch_home "$home"
+use_fresh_scratch_home "$home"
 if ! command -v xdotool > /dev/null 2>&1; then
     echo "AppWindowRun: xdotool not found" >&2
     exit 1
 fi
-"$program" app > "$home/out.txt" 2>&1 &
-pid=$!
-close_first_message || { kill "$pid" 2> /dev/null; exit 1; }
-win=$(timeout 150 xdotool search --sync --onlyvisible --name "Orvane Vireve|^OV " | head -n 1)
-if [ -z "$win" ]; then
-    echo "AppWindowRun: no main window appeared" >&2
-    kill "$pid" 2> /dev/null
-    cat "$home/out.txt" >&2
-    exit 1
-fi
+start_app AppWindowRun "$home/out.txt" || exit 1
 quit_with_ctrl_q AppWindowRun "$win" "$pid" "$home/out.txt" || exit 1
 config=$(find "$home" -name '*-config.xml' | head -n 1)
 if [ -z "$config" ] || ! grep -q '<Config' "$config"; then

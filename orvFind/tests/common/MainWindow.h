@@ -10,16 +10,29 @@
 
 namespace orvtest {
 
-// A main window as the program opens one: on the "GUI"/"Window" node of the program's
-// configuration, set up at start (a file or folder), shown at size. It deletes itself when closed.
-inline orvFinder::WinFinder *showMainWindow(const QString &start, QSize size)
+// The "GUI"/"Window" node of the program's configuration, on which the program opens its main
+// window.
+inline orv::XNode *mainWindowNode()
 {
     orv::XNode *app = orv::KernelGUI::kernelGui().getCreateNodeApplication();
-    orv::XNode *node = app->getCreateNode(QStringLiteral("GUI"), QString(), nullptr)
-                           ->getCreateNode(QStringLiteral("Window"), QString(), nullptr);
+    return app->getCreateNode(QStringLiteral("GUI"), QString(), nullptr)
+        ->getCreateNode(QStringLiteral("Window"), QString(), nullptr);
+}
+
+// A main window as the program opens one, on that node and set up at start (a file or folder),
+// not shown yet. It deletes itself when closed.
+inline orvFinder::WinFinder *openMainWindow(const QString &start)
+{
     auto *win = new orvFinder::WinFinder();
-    win->init_window(node);
+    win->init_window(mainWindowNode());
     win->setUp(start);
+    return win;
+}
+
+// The same, shown at size.
+inline orvFinder::WinFinder *showMainWindow(const QString &start, QSize size)
+{
+    orvFinder::WinFinder *win = openMainWindow(start);
     win->resize(size);
     win->show();
     return win;

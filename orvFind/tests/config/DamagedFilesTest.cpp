@@ -146,8 +146,8 @@ TEST(DamagedUserFiles, EachIsKeptAsideSaidOnceAndWrittenAnew)
     for (const UserFile &file : userFiles()) {
         const QString path = file.path(dir);
         std::vector<orvtest::DamagedFile> cases = orvtest::damagedForms(file.good);
-        for (const orvtest::HostileFile &h : orvtest::hostileFiles())
-            cases.push_back({h.name, h.make});
+        const std::vector<orvtest::HostileFile> hostile = orvtest::hostileFiles();
+        cases.insert(cases.end(), hostile.begin(), hostile.end());
         for (const orvtest::DamagedFile &c : cases) {
             SCOPED_TRACE(std::string(file.name) + ", " + c.name);
             // Each row is a start of its own.
@@ -163,6 +163,9 @@ TEST(DamagedUserFiles, EachIsKeptAsideSaidOnceAndWrittenAnew)
             const QString text = XFileNotices::setAsideText();
             EXPECT_TRUE(text.contains(path)) << text.toStdString();
             const QStringList copies = copiesOf(path);
+            if (c.name != "folder") {
+                EXPECT_FALSE(copies.isEmpty()) << "only a folder may be left in its place";
+            }
             if (copies.isEmpty()) {
                 // Nothing could be moved: the file is left alone for this run.
                 EXPECT_TRUE(text.contains("left as it is")) << text.toStdString();

@@ -1,4 +1,5 @@
 #include "EventLoopWait.h"
+#include "MainWindow.h"
 #include "OnModal.h"
 #include "TestDir.h"
 #include "Unprivileged.h"
@@ -35,13 +36,7 @@ TEST(WinFinderDialogs, ContextMenuOffersAddForNewAndEditForKnownBookmarks)
     orvtest::TestDir tree;
     const QFileInfo file(tree.createFile(QStringLiteral("alpha.txt"), "a\n"));
     winFinderConfig.flagConfirmQuit = false;
-    orv::XNode *node = orv::KernelGUI::kernelGui()
-                           .getCreateNodeApplication()
-                           ->getCreateNode(QStringLiteral("GUI"), QString(), nullptr)
-                           ->getCreateNode(QStringLiteral("Window"), QString(), nullptr);
-    QPointer<orvFinder::WinFinder> win = new orvFinder::WinFinder();
-    win->init_window(node);
-    win->setUp(tree.path());
+    QPointer<orvFinder::WinFinder> win = orvtest::openMainWindow(tree.path());
 
     auto texts = [&] {
         orv::XMenu menu(win);
@@ -67,13 +62,7 @@ TEST(WinFinderDialogs, ContextMenuOffersAddForNewAndEditForKnownBookmarks)
     Bookmarks::to_tree(Bookmarks::instance(), {});
 
     win->close();
-    orvtest::waitFor(
-        [&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return win.isNull();
-        },
-        3000);
-    EXPECT_TRUE(win.isNull());
+    EXPECT_TRUE(orvtest::waitDeleted(win));
 }
 
 namespace {
@@ -82,14 +71,8 @@ namespace {
 struct ConfiguredWindow
 {
     ConfiguredWindow()
+        : win(orvtest::openMainWindow(tree.path()))
     {
-        orv::XNode *node = orv::KernelGUI::kernelGui()
-                               .getCreateNodeApplication()
-                               ->getCreateNode(QStringLiteral("GUI"), QString(), nullptr)
-                               ->getCreateNode(QStringLiteral("Window"), QString(), nullptr);
-        win = new orvFinder::WinFinder();
-        win->init_window(node);
-        win->setUp(tree.path());
     }
     ~ConfiguredWindow()
     {
@@ -97,12 +80,7 @@ struct ConfiguredWindow
         winFinderConfig.flagConfirmQuit = false;
         if (win)
             win->close();
-        orvtest::waitFor(
-            [&] {
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                return win.isNull();
-            },
-            3000);
+        orvtest::waitDeleted(win);
     }
     // The setting as the dialog shows it, confirmed with OK.
     bool changeWithOk(bool confirmQuit)
@@ -123,6 +101,16 @@ orv::XNode *configurationRoot()
     return orv::KernelGUI::kernelGui().getCreateNodeApplication()->root();
 }
 
+// The first box the save gave: it names the file and the system's error.
+void expectFailureBox(const QString &file, const QString &error)
+{
+    const QStringList boxes = orv::XBox::scriptedBoxes();
+    ASSERT_GE(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().startsWith("Files not saved: ")) << boxes.front().toStdString();
+    EXPECT_TRUE(boxes.front().contains(file)) << boxes.front().toStdString();
+    EXPECT_TRUE(boxes.front().contains(error)) << boxes.front().toStdString();
+}
+
 // OK with a settings file that cannot be written: one box names the file and the system's
 // error, the file keeps its bytes and no temporary file stays beside it.
 void expectFailedSaveTold(const QString &file, const QString &error)
@@ -134,11 +122,7 @@ void expectFailedSaveTold(const QString &file, const QString &error)
     orv::XBox::queueAnswer(orv::XBoxAnswer::ok()); // the box of the failed save
     orv::XBox::queueAnswer(orv::XBoxAnswer::no()); // the restart question
     ASSERT_TRUE(w.changeWithOk(!winFinderConfig.flagConfirmQuit));
-    const QStringList boxes = orv::XBox::scriptedBoxes();
-    ASSERT_GE(boxes.size(), 1);
-    EXPECT_TRUE(boxes.front().startsWith("Files not saved: ")) << boxes.front().toStdString();
-    EXPECT_TRUE(boxes.front().contains(file)) << boxes.front().toStdString();
-    EXPECT_TRUE(boxes.front().contains(error)) << boxes.front().toStdString();
+    expectFailureBox(file, error);
     EXPECT_EQ(orvtest::TestDir::readAll(file), before) << "the old file byte for byte";
     const QFileInfo fi(file);
     EXPECT_EQ(fi.absoluteDir().entryList({fi.fileName() + ".orvtmp-*"}, QDir::Files).size(), 0);
@@ -233,15 +217,10 @@ TEST(WinFinderDialogs, ConfigurationOkSavesAtOnceAndAFailedSaveIsTold)
     orv::XBox::queueAnswer(orv::XBoxAnswer::ok());
     orv::XBox::queueAnswer(orv::XBoxAnswer::no());
     ASSERT_TRUE(w.changeWithOk(false));
-    const QStringList boxes = orv::XBox::scriptedBoxes();
-    ASSERT_GE(boxes.size(), 1);
-    EXPECT_TRUE(boxes.front().startsWith("Files not saved: ")) << boxes.front().toStdString();
-    EXPECT_TRUE(boxes.front().contains(file)) << boxes.front().toStdString();
-    EXPECT_TRUE(boxes.front().contains("Is a directory")) << boxes.front().toStdString();
+    expectFailureBox(file, QStringLiteral("Is a directory"));
     ASSERT_TRUE(QDir(file).removeRecursively());
     ASSERT_TRUE(QFile::rename(moved, file));
 }
-
 
 using WinFinderDialogsDeathTest = ::testing::Test;
 

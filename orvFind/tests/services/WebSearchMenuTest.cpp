@@ -1,5 +1,5 @@
-#include "FreshLogger.h"
 #include "HostileFiles.h"
+#include "LogRecorder.h"
 #include "QtPrinters.h"
 
 #include "gui/services/WebSearchMenu.h"
@@ -82,27 +82,14 @@ QByteArray listOf(int entries, int lineBytes)
     return bytes;
 }
 
-// The log lines under a prefix of one step each, on a logger started for the step.
-class StepLog
+// The log lines under a prefix of one step, on a logger started for the step.
+std::vector<std::string> logOf(const std::function<void()> &step, const QString &prefix)
 {
-public:
-    ~StepLog() { orvtest::LoggerState::reset(); } // the logger forgets the recorder first
-    std::vector<std::string> of(const std::function<void()> &step, const QString &prefix)
-    {
-        recorder.lines.clear();
-        orvtest::LoggerState::reset();
-        EXPECT_TRUE(orvtest::startLoggerWith(&recorder));
-        step();
-        orv::Logger::quit();
-        std::vector<std::string> texts;
-        for (const orvtest::LogRecorder::Line &l : recorder.withPrefix(prefix))
-            texts.push_back(l.text.toStdString());
-        return texts;
-    }
-
-private:
-    orvtest::LogRecorder recorder;
-};
+    orvtest::LogCapture capture;
+    EXPECT_TRUE(capture.started);
+    step();
+    return capture.stop(prefix);
+}
 
 } // namespace
 
@@ -136,7 +123,6 @@ TEST(WebSearchMenu, AListBeyondTheBoundsGivesWayToTheBuiltInOne)
          },
          0, "holds 100.000.000 bytes, more than 1.048.576"},
     };
-    StepLog log;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         QFile::remove(userList());
@@ -147,7 +133,7 @@ TEST(WebSearchMenu, AListBeyondTheBoundsGivesWayToTheBuiltInOne)
 
         int shown = -1;
         const std::vector<std::string> refused =
-            log.of([&] { shown = menuEntries(); },
+            logOf([&] { shown = menuEntries(); },
                    "XSearchMachines::get_search_machines, <<<" + userList() + ">>> ");
         const QString told = orv::XFileNotices::setAsideText();
         if (row.entries > 0) {
@@ -165,7 +151,7 @@ TEST(WebSearchMenu, AListBeyondTheBoundsGivesWayToTheBuiltInOne)
         EXPECT_TRUE(told.contains(userList())) << told.toStdString();
         EXPECT_EQ(QFileInfo(userList() + ".bad").size(), size) << "the user's list is kept aside";
         // The place holds the built-in list now, which the next menu reads without a word.
-        EXPECT_TRUE(log.of([&] { EXPECT_EQ(menuEntries(), builtIn); },
+        EXPECT_TRUE(logOf([&] { EXPECT_EQ(menuEntries(), builtIn); },
                            "XSearchMachines::get_search_machines, <<<")
                         .empty());
     }

@@ -1,6 +1,7 @@
 // The guide: F1, the search panel's help button and Alt+A open the page of the interface's
 // language, and each language's page holds the same sections.
 #include "EventLoopWait.h"
+#include "MainWindow.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
 
@@ -11,7 +12,6 @@
 #include <orv/XBrowser.h>
 #include <orv/XBrowserWindow.h>
 #include <orv/XButton.h>
-#include <orv/XNode.h>
 #include <orv/XTools.h>
 
 #include <QApplication>
@@ -114,14 +114,7 @@ protected:
     void openWindow(const QString &lang)
     {
         orv::XTools::lang = lang;
-        orv::XNode *app = orv::KernelGUI::kernelGui().getCreateNodeApplication();
-        orv::XNode *node = app->getCreateNode(QStringLiteral("GUI"), QString(), nullptr)
-                               ->getCreateNode(QStringLiteral("Window"), QString(), nullptr);
-        win = new WinFinder();
-        win->init_window(node);
-        win->setUp(tree.path());
-        win->resize(1000, 600);
-        win->show();
+        win = orvtest::showMainWindow(tree.path(), QSize(1000, 600));
         win->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(win));
     }

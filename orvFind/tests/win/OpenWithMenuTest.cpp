@@ -3,6 +3,7 @@
 #include "EventLoopWait.h"
 #include "MainWindow.h"
 #include "QtPrinters.h"
+#include "RunnerSupport.h"
 #include "TestDir.h"
 
 #include "gui/apps/PanelOpenWith.h"
@@ -322,12 +323,7 @@ TEST_F(OpenWithMenuTest, EditedArgumentsOfABindingTakeEffectAtOnce)
                 && shownFile() != shownBefore;
         }));
         shownBefore = shownFile();
-        QStringList args;
-        for (const QByteArray &line : orvtest::TestDir::readAll(shownBefore).split('\n')) {
-            if (line.startsWith("arg="))
-                args << QString::fromUtf8(QByteArray::fromHex(line.mid(4)));
-        }
-        return args;
+        return runtest::parse(runtest::readText(shownBefore)).args;
     };
     const QString target = QFileInfo(alpha).absoluteFilePath();
     EXPECT_EQ(runBound(), QStringList {target});

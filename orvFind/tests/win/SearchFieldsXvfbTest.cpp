@@ -5,6 +5,7 @@
 // goes to build/artifacts/laptop-window.png.
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
+#include "ShownWindow.h"
 #include "TestDir.h"
 
 #include "find/OrvFind.h"
@@ -114,12 +115,7 @@ protected:
         orvFinder::WindowBase::setupTray(win);
         win->setUp(tree.path());
         orv::XTools::centerOnScreen(win, QSize(1200, 600));
-        win->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
-        // No window manager runs on the virtual display: the window is made the active one here.
-        win->activateWindow();
-        QApplication::setActiveWindow(win);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+        ASSERT_TRUE(orvtest::showActive(win));
         ASSERT_TRUE(orvtest::waitFor([&] {
             return win->tree()->selectedFile().absoluteFilePath()
                 == QFileInfo(tree.path()).absoluteFilePath();

@@ -2,6 +2,7 @@
 // a search is less than complete or does not start: a stopped scan and a stopped search, files and
 // folders it could not read, a file at the mark cap, and queries and sizes that are refused.
 #include "EventLoopWait.h"
+#include "MainWindow.h"
 #include "QtPrinters.h"
 #include "ShownWindow.h"
 #include "TestDir.h"
@@ -14,13 +15,11 @@
 #include "gui/results/PanelResults.h"
 #include "gui/win/WinFinder.h"
 
-#include <orv/KernelGUI.h>
 #include <orv/XBrowser.h>
 #include <orv/XButton.h>
 #include <orv/XComboBox.h>
 #include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
-#include <orv/XNode.h>
 #include <orv/XPanelStacked.h>
 #include <orv/XTableViewClassic.h>
 #include <orv/XTools.h>
@@ -56,20 +55,15 @@ protected:
             orvtest::waitFor([&] { return !win->is_search_busy(); });
             win->close();
         }
-        orvtest::spin(100);
+        orvtest::waitDeleted(win);
         winFinderConfig.countThreads = 8;
     }
 
     // The window on folder, shown and active, with no filter switched on.
     void open(const QString &folder)
     {
-        orv::XNode *app = orv::KernelGUI::kernelGui().getCreateNodeApplication();
-        orv::XNode *node = app->getCreateNode(QStringLiteral("GUI"), QString(), nullptr)
-                               ->getCreateNode(QStringLiteral("Window"), QString(), nullptr);
-        node->setUInt(QStringLiteral("filterFlags"), 0);
-        win = new WinFinder();
-        win->init_window(node);
-        win->setUp(folder);
+        orvtest::mainWindowNode()->setUInt(QStringLiteral("filterFlags"), 0);
+        win = orvtest::openMainWindow(folder);
         win->resize(1200, 600);
         ASSERT_TRUE(orvtest::showActive(win));
         ASSERT_TRUE(orvtest::waitFor([&] { return win->tree()->selectedFile().exists(); }));

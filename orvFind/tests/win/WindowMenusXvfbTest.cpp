@@ -5,6 +5,8 @@
 #include "MainWindow.h"
 #include "MenuPath.h"
 #include "QtPrinters.h"
+#include "RunnerSupport.h"
+#include "ShownWindow.h"
 #include "TestDir.h"
 #include "UrlSink.h"
 
@@ -77,11 +79,7 @@ protected:
         WinFinder::ini();
 
         win = orvtest::showMainWindow(tree.path(), QSize(1200, 700));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
-        // No window manager runs on the virtual display: the window is made the active one here.
-        win->activateWindow();
-        QApplication::setActiveWindow(win);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+        ASSERT_TRUE(orvtest::showActive(win));
     }
 
     void TearDown() override
@@ -105,15 +103,7 @@ protected:
     }
 
     // What the application wrote about its start: its arguments, one a line.
-    QStringList reported() const
-    {
-        QStringList args;
-        for (const QByteArray &line : orvtest::TestDir::readAll(report).split('\n')) {
-            if (line.startsWith("arg="))
-                args << QString::fromUtf8(QByteArray::fromHex(line.mid(4)));
-        }
-        return args;
-    }
+    QStringList reported() const { return runtest::parse(runtest::readText(report)).args; }
 
     bool reportDone() const { return orvtest::TestDir::readAll(report).contains("end\n"); }
 

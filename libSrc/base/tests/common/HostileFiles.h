@@ -39,12 +39,8 @@ inline std::vector<HostileFile> hostileFiles()
     };
 }
 
-// The damaged forms of a file whose good bytes are good.
-struct DamagedFile
-{
-    std::string name;
-    std::function<bool(const QString &path)> make;
-};
+// A damaged form of a file, made the same way.
+using DamagedFile = HostileFile;
 
 inline bool writeBytes(const QString &path, const QByteArray &bytes)
 {
