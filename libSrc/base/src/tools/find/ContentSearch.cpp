@@ -697,6 +697,21 @@ void FileSearch::addUnitMark(const Unit &u, XRamLayer &layer)
     addHit(layer, u.pos, u.pos + u.notLen, 11);
 }
 
+bool FileSearch::skipToRecordOf(qint64 candidate, unsigned &i)
+{
+    if (candidate < 0 || stop.stopped)
+        return false;
+    const std::vector<XLineInfo> &lines = reader.lineInfos();
+    int r = ReaderAccess::recordAt(reader, candidate);
+    if (r > int(i)) {
+        // Back to the first record of the candidate's line.
+        while (r > int(i) && lines[size_t(r - 1)].lineNr == lines[size_t(r)].lineNr)
+            --r;
+        i = unsigned(r);
+    }
+    return true;
+}
+
 qint64 FileSearch::nextCandidate(qint64 from)
 {
     qint64 best = -1;
@@ -1165,17 +1180,8 @@ XRamLayer FileSearch::paragraphs()
         // Past the offsets a mark can hold, a file that already matches has nothing to add.
         if (result.isValid() && lines[i].posMemory > quint64(INT32_MAX))
             break;
-        if (skipping) {
-            const qint64 c = nextCandidate(qint64(lines[i].posMemory));
-            if (c < 0 || stop.stopped)
-                break;
-            int r = ReaderAccess::recordAt(reader, c);
-            if (r > int(i)) {
-                while (r > int(i) && lines[size_t(r - 1)].lineNr == lines[size_t(r)].lineNr)
-                    --r;
-                i = unsigned(r);
-            }
-        }
+        if (skipping && !skipToRecordOf(nextCandidate(qint64(lines[i].posMemory)), i))
+            break;
         XLineInfo p;
         const unsigned first = i;
         const int last = XContentFilter::accumulate_line_info(reader, i, p);
@@ -1350,18 +1356,9 @@ FileSearch::RegexStep FileSearch::regexOverRecords(ByteRegex *bytes, XRamLayer &
     while (i < count) {
         if (result.isValid() && lines[i].posMemory > quint64(INT32_MAX))
             break;
-        if (required) {
-            // On to the line of the next place that holds the required bytes.
-            const qint64 c = requiredAt(*required, qint64(lines[i].posMemory));
-            if (c < 0 || stop.stopped)
-                break;
-            int r = ReaderAccess::recordAt(reader, c);
-            if (r > int(i)) {
-                while (r > int(i) && lines[size_t(r - 1)].lineNr == lines[size_t(r)].lineNr)
-                    --r;
-                i = unsigned(r);
-            }
-        }
+        // On to the line of the next place that holds the required bytes.
+        if (required && !skipToRecordOf(requiredAt(*required, qint64(lines[i].posMemory)), i))
+            break;
         XLineInfo p;
         const unsigned first = i;
         const int last = XContentFilter::accumulate_line_info(reader, i, p);

@@ -239,6 +239,9 @@ private:
     qint64 findInMemory(const Finder &finder, qint64 from);
     void evaluateUnit(UnitView &view, bool candidate, XRamLayer &result);
     qint64 nextCandidate(qint64 from);
+    // Moves record index i on to the first record of the line holding candidate, a place found at
+    // or after record i; false when there is none (candidate < 0) or the search was stopped.
+    bool skipToRecordOf(qint64 candidate, unsigned &i);
     bool addToResult(const XRamLayer &unitLayer, XRamLayer &result);
     void addUnitMark(const Unit &u, XRamLayer &layer);
     std::vector<Unit> unitsOfParagraph(const XLineInfo &p, unsigned first, unsigned last);
