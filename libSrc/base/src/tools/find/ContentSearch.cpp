@@ -229,16 +229,10 @@ ByteFinder::ByteFinder(const QByteArray &n, bool ci)
     const int m = needle.size();
     if (m == 0)
         return;
-    auto score = [&](int i) {
+    const auto score = [&](int i) {
         return byteFrequency(uchar(needle[i]));
     };
-    for (int i = 1; i < m; ++i)
-        if (score(i) < score(first))
-            first = i;
-    second = first == 0 && m > 1 ? 1 : 0;
-    for (int i = 0; i < m; ++i)
-        if (i != first && (second == first || score(i) < score(second)))
-            second = i;
+    twoRarest(m, score, first, second);
     auto setUp = [&](int i, unsigned char &byte, unsigned char &mask) {
         byte = uchar(needle[i]);
         mask = (ignoreCase && byte >= 'a' && byte <= 'z') ? 0x20 : 0;

@@ -42,6 +42,21 @@ struct ReaderAccess
 // finders look for the rarest ones.
 int byteFrequency(unsigned char b);
 
+// The places of the two rarest of m items, by score(i) (the lower, the rarer; the first among
+// equals): a finder looks for these before it compares the rest. Both are 0 where m is 1.
+template<typename Score>
+void twoRarest(int m, const Score &score, int &first, int &second)
+{
+    first = 0;
+    for (int i = 1; i < m; ++i)
+        if (score(i) < score(first))
+            first = i;
+    second = first == 0 && m > 1 ? 1 : 0;
+    for (int i = 0; i < m; ++i)
+        if (i != first && (second == first || score(i) < score(second)))
+            second = i;
+}
+
 // Finds a byte string: candidates are the places where its rarest byte stands (found by memchr)
 // or where its two rarest bytes both stand (tested sixteen places at a time, thirty-two where the
 // processor has AVX2), each confirmed by a compare. With ignoreCase the needle is ASCII and matched

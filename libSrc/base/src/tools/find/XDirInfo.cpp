@@ -7,8 +7,8 @@
 #include <orv/QtToString.h>
 #include <orv/XStringStream.h>
 
-#include "SplitWork.h"
 #include "ScanSink.h"
+#include "SplitWork.h"
 #include "srcPosix/DirNames.h"
 #include "srcPosix/FolderList.h"
 
