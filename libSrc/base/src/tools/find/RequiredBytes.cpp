@@ -90,31 +90,16 @@ bool isAsciiAlnum(uint c)
 // The bytes of the code point in UTF-8, one set each.
 ByteRun utf8Run(uint c)
 {
-    char buf[4];
-    int n;
-    if (c < 0x80) {
-        buf[0] = char(c);
-        n = 1;
-    } else if (c < 0x800) {
-        buf[0] = char(0xC0 | (c >> 6));
-        buf[1] = char(0x80 | (c & 0x3F));
-        n = 2;
-    } else if (c < 0x10000) {
-        buf[0] = char(0xE0 | (c >> 12));
-        buf[1] = char(0x80 | ((c >> 6) & 0x3F));
-        buf[2] = char(0x80 | (c & 0x3F));
-        n = 3;
-    } else {
-        buf[0] = char(0xF0 | (c >> 18));
-        buf[1] = char(0x80 | ((c >> 12) & 0x3F));
-        buf[2] = char(0x80 | ((c >> 6) & 0x3F));
-        buf[3] = char(0x80 | (c & 0x3F));
-        n = 4;
-    }
     ByteRun run;
-    for (int i = 0; i < n; ++i)
-        run.push_back(single(uchar(buf[i])));
+    for (const char b : QString::fromUcs4(&c, 1).toUtf8())
+        run.push_back(single(uchar(b)));
     return run;
+}
+
+// The bytes \w stands for where case counts.
+ByteSet wordBytes()
+{
+    return range('0', '9') | range('A', 'Z') | range('a', 'z') | single('_');
 }
 
 // Reads a pattern in a small part of the expression syntax, the one whose meaning it is sure of;
@@ -395,7 +380,7 @@ private:
         case 'w':
             if (ignoreCase)
                 return false;
-            s = range('0', '9') | range('A', 'Z') | range('a', 'z') | single('_');
+            s = wordBytes();
             return true;
         case 's':
             s = range(9, 13) | single(' ');
@@ -425,6 +410,9 @@ private:
             return c < 0x80 && !isAsciiAlnum(c) ? c : 0;
         }
     }
+
+    // Within a class, \b is the backspace.
+    static uint escapedInClass(uint c) { return c == 'b' ? 0x08 : escapedChar(c); }
 
     bool escape(Piece &out)
     {
@@ -498,7 +486,7 @@ private:
                 ByteSet s;
                 if (classEscape(e, s) || e == 'w') {
                     if (e == 'w')
-                        s = range('0', '9') | range('A', 'Z') | range('a', 'z') | single('_');
+                        s = wordBytes();
                     set |= s;
                     if (more() && peek() == '-' && peek(1) != ']')
                         return fail();
@@ -509,7 +497,7 @@ private:
                     beyondAscii = true;
                     continue;
                 }
-                c = e == 'b' ? 0x08 : escapedChar(e);
+                c = escapedInClass(e);
                 if (c == 0)
                     return fail();
             }
@@ -521,7 +509,7 @@ private:
                     if (!more())
                         return fail();
                     const uint e = text[at++];
-                    last = e == 'b' ? 0x08 : escapedChar(e);
+                    last = escapedInClass(e);
                     if (last == 0)
                         return fail();
                 } else if (last == '[') {
