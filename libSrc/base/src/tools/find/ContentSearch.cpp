@@ -896,14 +896,6 @@ XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit, qint64
     auto settled = [&](qint64 at) {
         return at > qint64(INT32_MAX) && hitCount(h) >= enough;
     };
-    auto unitOf = [&](qint64 pos, qint64 length) {
-        Unit u;
-        u.bytes = mem + pos;
-        u.n = length;
-        u.pos = pos;
-        u.notLen = length;
-        return u;
-    };
     if (!mem || term.text.isEmpty())
         return h;
     // Records are the reader's, or the lines found in the bytes where every line is one record
@@ -956,7 +948,7 @@ XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit, qint64
                 valid = v == 1;
             }
             if (!valid) {
-                UnitView view(unitOf(ps, li.length));
+                UnitView view(unitOfBytes(ps, li.length));
                 searchInUnit(view, term, limit, h);
                 if (r >= 0)
                     spanningHits(size_t(r), term, limit, h);
@@ -995,7 +987,7 @@ XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit, qint64
                 break;
             if (li.length == 0)
                 continue;
-            UnitView view(unitOf(li.start, li.length));
+            UnitView view(unitOfBytes(li.start, li.length));
             searchInUnit(view, term, limit, h);
             if (!byLines)
                 spanningHits(r, term, limit, h);
@@ -1022,12 +1014,7 @@ std::vector<Unit> FileSearch::unitsOfParagraph(const XLineInfo &p, unsigned firs
 {
     std::vector<Unit> units;
     if (p.length <= XContentFilter::maxParagraphBytes) {
-        Unit u;
-        u.bytes = mem + p.posMemory;
-        u.n = p.length;
-        u.pos = qint64(p.posMemory);
-        u.notLen = p.length;
-        units.push_back(u);
+        units.push_back(unitOfBytes(qint64(p.posMemory), p.length));
         return units;
     }
     // Pieces of whole records, each reaching into the next one far enough that no match is cut.
@@ -1097,14 +1084,19 @@ void FileSearch::evaluateUnit(UnitView &view, bool candidateMode, XRamLayer &res
         addToResult(r, result);
 }
 
-void FileSearch::paragraph(qint64 pos, qint64 length, bool candidates, XRamLayer &result)
+Unit FileSearch::unitOfBytes(qint64 pos, qint64 length) const
 {
     Unit u;
     u.bytes = mem + pos;
     u.n = length;
     u.pos = pos;
     u.notLen = length;
-    UnitView view(u);
+    return u;
+}
+
+void FileSearch::paragraph(qint64 pos, qint64 length, bool candidates, XRamLayer &result)
+{
+    UnitView view(unitOfBytes(pos, length));
     if (filter.scope == XContentFilter::Paragraph) {
         evaluateUnit(view, candidates, result);
         return;
@@ -1388,12 +1380,7 @@ FileSearch::RegexStep FileSearch::regexOverLines(ByteRegex &bytes, XRamLayer &re
         pos = li.start + li.total;
         if (li.length == 0)
             continue;
-        Unit u;
-        u.bytes = mem + li.start;
-        u.n = li.length;
-        u.pos = li.start;
-        u.notLen = li.length;
-        const RegexStep step = regexParagraph(&bytes, u, result);
+        const RegexStep step = regexParagraph(&bytes, unitOfBytes(li.start, li.length), result);
         if (step != RegexStep::Go)
             return step;
     }

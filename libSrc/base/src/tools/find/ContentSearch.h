@@ -290,6 +290,8 @@ private:
     Line lineAround(qint64 pos) const;
     Line lineFrom(qint64 start) const;
     bool useLines();
+    // The unit of the bytes at pos, marked over their whole length.
+    Unit unitOfBytes(qint64 pos, qint64 length) const;
     void paragraph(qint64 pos, qint64 length, bool candidates, XRamLayer &result);
 
     XContentFilter &filter;
