@@ -285,6 +285,20 @@ private:
         return p;
     }
 
+    // An item that matches no text, such as an anchor.
+    static bool zeroWidth(Piece &out)
+    {
+        out = exactPiece(ByteRun());
+        return true;
+    }
+
+    // An item of which nothing is known.
+    static bool unknown(Piece &out)
+    {
+        out = unknownPiece();
+        return true;
+    }
+
     bool atom(Piece &out)
     {
         const uint c = text[at++];
@@ -296,12 +310,10 @@ private:
         case '\\':
             return escape(out);
         case '.':
-            out = unknownPiece();
-            return true;
+            return unknown(out);
         case '^':
         case '$':
-            out = exactPiece(ByteRun());
-            return true;
+            return zeroWidth(out);
         case '*':
         case '+':
         case '?':
@@ -431,8 +443,7 @@ private:
         case 'z':
         case 'Z':
         case 'G':
-            out = exactPiece(ByteRun());
-            return true;
+            return zeroWidth(out);
         case 'w':
         case 'D':
         case 'W':
@@ -441,8 +452,7 @@ private:
         case 'H':
         case 'v':
         case 'V':
-            out = unknownPiece();
-            return true;
+            return unknown(out);
         default:
             break;
         }
@@ -450,8 +460,7 @@ private:
             // A back reference or an octal character: something, perhaps nothing.
             while (more() && isAsciiDigit(peek()))
                 ++at;
-            out = unknownPiece();
-            return true;
+            return unknown(out);
         }
         const uint ch = escapedChar(c);
         if (ch == 0)
@@ -525,8 +534,7 @@ private:
             set |= range(c, last);
         }
         if (negated || beyondAscii || (ignoreCase && !foldCase(set))) {
-            out = unknownPiece();
-            return true;
+            return unknown(out);
         }
         out = exactPiece(ByteRun {set});
         return true;
