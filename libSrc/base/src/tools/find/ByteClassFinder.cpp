@@ -1,5 +1,7 @@
 #include "ByteClassFinder.h"
 
+#include "ContentSearch.h"
+
 #if defined(ORV_FIND_AVX2)
 #include <immintrin.h>
 #endif
@@ -50,13 +52,10 @@ ByteClassFinder::ByteClassFinder(const ByteRun &run)
     std::vector<double> share;
     for (const ByteSet &s : run)
         share.push_back(byteSetShare(s));
-    for (int i = 1; i < m; ++i)
-        if (share[size_t(i)] < share[size_t(first)])
-            first = i;
-    second = first == 0 && m > 1 ? 1 : 0;
-    for (int i = 0; i < m; ++i)
-        if (i != first && (second == first || share[size_t(i)] < share[size_t(second)]))
-            second = i;
+    const auto score = [&](int i) {
+        return share[size_t(i)];
+    };
+    twoRarest(m, score, first, second);
     vectorTest = nibblesOf(run[size_t(first)], firstNibbles)
         && nibblesOf(run[size_t(second)], secondNibbles);
 }

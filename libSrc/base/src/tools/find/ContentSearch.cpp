@@ -229,16 +229,10 @@ ByteFinder::ByteFinder(const QByteArray &n, bool ci)
     const int m = needle.size();
     if (m == 0)
         return;
-    auto score = [&](int i) {
+    const auto score = [&](int i) {
         return byteFrequency(uchar(needle[i]));
     };
-    for (int i = 1; i < m; ++i)
-        if (score(i) < score(first))
-            first = i;
-    second = first == 0 && m > 1 ? 1 : 0;
-    for (int i = 0; i < m; ++i)
-        if (i != first && (second == first || score(i) < score(second)))
-            second = i;
+    twoRarest(m, score, first, second);
     auto setUp = [&](int i, unsigned char &byte, unsigned char &mask) {
         byte = uchar(needle[i]);
         mask = (ignoreCase && byte >= 'a' && byte <= 'z') ? 0x20 : 0;
@@ -697,6 +691,21 @@ void FileSearch::addUnitMark(const Unit &u, XRamLayer &layer)
     addHit(layer, u.pos, u.pos + u.notLen, 11);
 }
 
+bool FileSearch::skipToRecordOf(qint64 candidate, unsigned &i)
+{
+    if (candidate < 0 || stop.stopped)
+        return false;
+    const std::vector<XLineInfo> &lines = reader.lineInfos();
+    int r = ReaderAccess::recordAt(reader, candidate);
+    if (r > int(i)) {
+        // Back to the first record of the candidate's line.
+        while (r > int(i) && lines[size_t(r - 1)].lineNr == lines[size_t(r)].lineNr)
+            --r;
+        i = unsigned(r);
+    }
+    return true;
+}
+
 qint64 FileSearch::nextCandidate(qint64 from)
 {
     qint64 best = -1;
@@ -887,14 +896,6 @@ XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit, qint64
     auto settled = [&](qint64 at) {
         return at > qint64(INT32_MAX) && hitCount(h) >= enough;
     };
-    auto unitOf = [&](qint64 pos, qint64 length) {
-        Unit u;
-        u.bytes = mem + pos;
-        u.n = length;
-        u.pos = pos;
-        u.notLen = length;
-        return u;
-    };
     if (!mem || term.text.isEmpty())
         return h;
     // Records are the reader's, or the lines found in the bytes where every line is one record
@@ -947,7 +948,7 @@ XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit, qint64
                 valid = v == 1;
             }
             if (!valid) {
-                UnitView view(unitOf(ps, li.length));
+                UnitView view(unitOfBytes(ps, li.length));
                 searchInUnit(view, term, limit, h);
                 if (r >= 0)
                     spanningHits(size_t(r), term, limit, h);
@@ -986,7 +987,7 @@ XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit, qint64
                 break;
             if (li.length == 0)
                 continue;
-            UnitView view(unitOf(li.start, li.length));
+            UnitView view(unitOfBytes(li.start, li.length));
             searchInUnit(view, term, limit, h);
             if (!byLines)
                 spanningHits(r, term, limit, h);
@@ -1013,12 +1014,7 @@ std::vector<Unit> FileSearch::unitsOfParagraph(const XLineInfo &p, unsigned firs
 {
     std::vector<Unit> units;
     if (p.length <= XContentFilter::maxParagraphBytes) {
-        Unit u;
-        u.bytes = mem + p.posMemory;
-        u.n = p.length;
-        u.pos = qint64(p.posMemory);
-        u.notLen = p.length;
-        units.push_back(u);
+        units.push_back(unitOfBytes(qint64(p.posMemory), p.length));
         return units;
     }
     // Pieces of whole records, each reaching into the next one far enough that no match is cut.
@@ -1088,14 +1084,19 @@ void FileSearch::evaluateUnit(UnitView &view, bool candidateMode, XRamLayer &res
         addToResult(r, result);
 }
 
-void FileSearch::paragraph(qint64 pos, qint64 length, bool candidates, XRamLayer &result)
+Unit FileSearch::unitOfBytes(qint64 pos, qint64 length) const
 {
     Unit u;
     u.bytes = mem + pos;
     u.n = length;
     u.pos = pos;
     u.notLen = length;
-    UnitView view(u);
+    return u;
+}
+
+void FileSearch::paragraph(qint64 pos, qint64 length, bool candidates, XRamLayer &result)
+{
+    UnitView view(unitOfBytes(pos, length));
     if (filter.scope == XContentFilter::Paragraph) {
         evaluateUnit(view, candidates, result);
         return;
@@ -1165,17 +1166,8 @@ XRamLayer FileSearch::paragraphs()
         // Past the offsets a mark can hold, a file that already matches has nothing to add.
         if (result.isValid() && lines[i].posMemory > quint64(INT32_MAX))
             break;
-        if (skipping) {
-            const qint64 c = nextCandidate(qint64(lines[i].posMemory));
-            if (c < 0 || stop.stopped)
-                break;
-            int r = ReaderAccess::recordAt(reader, c);
-            if (r > int(i)) {
-                while (r > int(i) && lines[size_t(r - 1)].lineNr == lines[size_t(r)].lineNr)
-                    --r;
-                i = unsigned(r);
-            }
-        }
+        if (skipping && !skipToRecordOf(nextCandidate(qint64(lines[i].posMemory)), i))
+            break;
         XLineInfo p;
         const unsigned first = i;
         const int last = XContentFilter::accumulate_line_info(reader, i, p);
@@ -1350,18 +1342,9 @@ FileSearch::RegexStep FileSearch::regexOverRecords(ByteRegex *bytes, XRamLayer &
     while (i < count) {
         if (result.isValid() && lines[i].posMemory > quint64(INT32_MAX))
             break;
-        if (required) {
-            // On to the line of the next place that holds the required bytes.
-            const qint64 c = requiredAt(*required, qint64(lines[i].posMemory));
-            if (c < 0 || stop.stopped)
-                break;
-            int r = ReaderAccess::recordAt(reader, c);
-            if (r > int(i)) {
-                while (r > int(i) && lines[size_t(r - 1)].lineNr == lines[size_t(r)].lineNr)
-                    --r;
-                i = unsigned(r);
-            }
-        }
+        // On to the line of the next place that holds the required bytes.
+        if (required && !skipToRecordOf(requiredAt(*required, qint64(lines[i].posMemory)), i))
+            break;
         XLineInfo p;
         const unsigned first = i;
         const int last = XContentFilter::accumulate_line_info(reader, i, p);
@@ -1397,12 +1380,7 @@ FileSearch::RegexStep FileSearch::regexOverLines(ByteRegex &bytes, XRamLayer &re
         pos = li.start + li.total;
         if (li.length == 0)
             continue;
-        Unit u;
-        u.bytes = mem + li.start;
-        u.n = li.length;
-        u.pos = li.start;
-        u.notLen = li.length;
-        const RegexStep step = regexParagraph(&bytes, u, result);
+        const RegexStep step = regexParagraph(&bytes, unitOfBytes(li.start, li.length), result);
         if (step != RegexStep::Go)
             return step;
     }

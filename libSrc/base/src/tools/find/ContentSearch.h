@@ -42,6 +42,21 @@ struct ReaderAccess
 // finders look for the rarest ones.
 int byteFrequency(unsigned char b);
 
+// The places of the two rarest of m items, by score(i) (the lower, the rarer; the first among
+// equals): a finder looks for these before it compares the rest. Both are 0 where m is 1.
+template<typename Score>
+void twoRarest(int m, const Score &score, int &first, int &second)
+{
+    first = 0;
+    for (int i = 1; i < m; ++i)
+        if (score(i) < score(first))
+            first = i;
+    second = first == 0 && m > 1 ? 1 : 0;
+    for (int i = 0; i < m; ++i)
+        if (i != first && (second == first || score(i) < score(second)))
+            second = i;
+}
+
 // Finds a byte string: candidates are the places where its rarest byte stands (found by memchr)
 // or where its two rarest bytes both stand (tested sixteen places at a time, thirty-two where the
 // processor has AVX2), each confirmed by a compare. With ignoreCase the needle is ASCII and matched
@@ -239,6 +254,9 @@ private:
     qint64 findInMemory(const Finder &finder, qint64 from);
     void evaluateUnit(UnitView &view, bool candidate, XRamLayer &result);
     qint64 nextCandidate(qint64 from);
+    // Moves record index i on to the first record of the line holding candidate, a place found at
+    // or after record i; false when there is none (candidate < 0) or the search was stopped.
+    bool skipToRecordOf(qint64 candidate, unsigned &i);
     bool addToResult(const XRamLayer &unitLayer, XRamLayer &result);
     void addUnitMark(const Unit &u, XRamLayer &layer);
     std::vector<Unit> unitsOfParagraph(const XLineInfo &p, unsigned first, unsigned last);
@@ -272,6 +290,8 @@ private:
     Line lineAround(qint64 pos) const;
     Line lineFrom(qint64 start) const;
     bool useLines();
+    // The unit of the bytes at pos, marked over their whole length.
+    Unit unitOfBytes(qint64 pos, qint64 length) const;
     void paragraph(qint64 pos, qint64 length, bool candidates, XRamLayer &result);
 
     XContentFilter &filter;

@@ -90,31 +90,16 @@ bool isAsciiAlnum(uint c)
 // The bytes of the code point in UTF-8, one set each.
 ByteRun utf8Run(uint c)
 {
-    char buf[4];
-    int n;
-    if (c < 0x80) {
-        buf[0] = char(c);
-        n = 1;
-    } else if (c < 0x800) {
-        buf[0] = char(0xC0 | (c >> 6));
-        buf[1] = char(0x80 | (c & 0x3F));
-        n = 2;
-    } else if (c < 0x10000) {
-        buf[0] = char(0xE0 | (c >> 12));
-        buf[1] = char(0x80 | ((c >> 6) & 0x3F));
-        buf[2] = char(0x80 | (c & 0x3F));
-        n = 3;
-    } else {
-        buf[0] = char(0xF0 | (c >> 18));
-        buf[1] = char(0x80 | ((c >> 12) & 0x3F));
-        buf[2] = char(0x80 | ((c >> 6) & 0x3F));
-        buf[3] = char(0x80 | (c & 0x3F));
-        n = 4;
-    }
     ByteRun run;
-    for (int i = 0; i < n; ++i)
-        run.push_back(single(uchar(buf[i])));
+    for (const char b : QString::fromUcs4(&c, 1).toUtf8())
+        run.push_back(single(uchar(b)));
     return run;
+}
+
+// The bytes \w stands for where case counts.
+ByteSet wordBytes()
+{
+    return range('0', '9') | range('A', 'Z') | range('a', 'z') | single('_');
 }
 
 // Reads a pattern in a small part of the expression syntax, the one whose meaning it is sure of;
@@ -300,6 +285,20 @@ private:
         return p;
     }
 
+    // An item that matches no text, such as an anchor.
+    static bool zeroWidth(Piece &out)
+    {
+        out = exactPiece(ByteRun());
+        return true;
+    }
+
+    // An item of which nothing is known.
+    static bool unknown(Piece &out)
+    {
+        out = unknownPiece();
+        return true;
+    }
+
     bool atom(Piece &out)
     {
         const uint c = text[at++];
@@ -311,12 +310,10 @@ private:
         case '\\':
             return escape(out);
         case '.':
-            out = unknownPiece();
-            return true;
+            return unknown(out);
         case '^':
         case '$':
-            out = exactPiece(ByteRun());
-            return true;
+            return zeroWidth(out);
         case '*':
         case '+':
         case '?':
@@ -395,7 +392,7 @@ private:
         case 'w':
             if (ignoreCase)
                 return false;
-            s = range('0', '9') | range('A', 'Z') | range('a', 'z') | single('_');
+            s = wordBytes();
             return true;
         case 's':
             s = range(9, 13) | single(' ');
@@ -426,6 +423,9 @@ private:
         }
     }
 
+    // Within a class, \b is the backspace.
+    static uint escapedInClass(uint c) { return c == 'b' ? 0x08 : escapedChar(c); }
+
     bool escape(Piece &out)
     {
         if (!more())
@@ -443,8 +443,7 @@ private:
         case 'z':
         case 'Z':
         case 'G':
-            out = exactPiece(ByteRun());
-            return true;
+            return zeroWidth(out);
         case 'w':
         case 'D':
         case 'W':
@@ -453,8 +452,7 @@ private:
         case 'H':
         case 'v':
         case 'V':
-            out = unknownPiece();
-            return true;
+            return unknown(out);
         default:
             break;
         }
@@ -462,8 +460,7 @@ private:
             // A back reference or an octal character: something, perhaps nothing.
             while (more() && isAsciiDigit(peek()))
                 ++at;
-            out = unknownPiece();
-            return true;
+            return unknown(out);
         }
         const uint ch = escapedChar(c);
         if (ch == 0)
@@ -498,7 +495,7 @@ private:
                 ByteSet s;
                 if (classEscape(e, s) || e == 'w') {
                     if (e == 'w')
-                        s = range('0', '9') | range('A', 'Z') | range('a', 'z') | single('_');
+                        s = wordBytes();
                     set |= s;
                     if (more() && peek() == '-' && peek(1) != ']')
                         return fail();
@@ -509,7 +506,7 @@ private:
                     beyondAscii = true;
                     continue;
                 }
-                c = e == 'b' ? 0x08 : escapedChar(e);
+                c = escapedInClass(e);
                 if (c == 0)
                     return fail();
             }
@@ -521,7 +518,7 @@ private:
                     if (!more())
                         return fail();
                     const uint e = text[at++];
-                    last = e == 'b' ? 0x08 : escapedChar(e);
+                    last = escapedInClass(e);
                     if (last == 0)
                         return fail();
                 } else if (last == '[') {
@@ -537,8 +534,7 @@ private:
             set |= range(c, last);
         }
         if (negated || beyondAscii || (ignoreCase && !foldCase(set))) {
-            out = unknownPiece();
-            return true;
+            return unknown(out);
         }
         out = exactPiece(ByteRun {set});
         return true;

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <cstddef>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -29,6 +30,28 @@ void inParts(size_t n, size_t parts, const Work &work)
     work(size_t(0), size_t(0), n / parts);
     for (std::thread &t : helpers)
         t.join();
+}
+
+// What work(from, to, out) appends to out for each part of [0, n), the parts in order.
+template<typename T, typename Work>
+std::vector<T> collectInParts(size_t n, size_t parts, const Work &work)
+{
+    std::vector<std::vector<T>> lists(parts);
+    inParts(n, parts, [&](size_t part, size_t from, size_t to) {
+        lists[part].reserve(to - from);
+        work(from, to, lists[part]);
+    });
+    if (parts == 1)
+        return std::move(lists[0]);
+    size_t total = 0;
+    for (const std::vector<T> &list : lists)
+        total += list.size();
+    std::vector<T> out;
+    out.reserve(total);
+    for (std::vector<T> &list : lists)
+        out.insert(out.end(), std::make_move_iterator(list.begin()),
+                   std::make_move_iterator(list.end()));
+    return out;
 }
 
 } // namespace orv::find

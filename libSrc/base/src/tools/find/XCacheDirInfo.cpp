@@ -17,20 +17,12 @@ namespace {
 // takes about 12 ms for the 78,000 entries of a kernel tree, eight about half as long.
 std::vector<QFileInfo> ownEntries(const std::vector<QFileInfo> &list)
 {
-    const size_t threads = find::partsFor(list.size(), 8192);
-    std::vector<std::vector<QFileInfo>> parts(threads);
-    find::inParts(list.size(), threads, [&](size_t part, size_t from, size_t to) {
-        parts[part].reserve(to - from);
-        for (size_t i = from; i < to; ++i)
-            parts[part].emplace_back(list[i].filePath());
-    });
-    if (threads == 1)
-        return std::move(parts[0]);
-    std::vector<QFileInfo> out;
-    out.reserve(list.size());
-    for (const std::vector<QFileInfo> &part : parts)
-        out.insert(out.end(), part.begin(), part.end());
-    return out;
+    return find::collectInParts<QFileInfo>(
+        list.size(), find::partsFor(list.size(), 8192),
+        [&](size_t from, size_t to, std::vector<QFileInfo> &out) {
+            for (size_t i = from; i < to; ++i)
+                out.emplace_back(list[i].filePath());
+        });
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 #include <orv/QtToString.h>
 #include <orv/XStringStream.h>
 
-#include "SplitWork.h"
 #include "ScanSink.h"
+#include "SplitWork.h"
 #include "srcPosix/DirNames.h"
 #include "srcPosix/FolderList.h"
 
@@ -672,27 +672,16 @@ XFindStats XDirInfo::setup_filtered_files(const XFileFilter &filter, bool shuffl
 
 void XDirInfo::filterView(const XFileFilter &filter, bool shuffle)
 {
-    filteredFiles.clear();
     Logger::logFormatted<DEBUG>("XDirInfo::setup_filtered_files, arFile:$", quint64(files.size()));
-    filteredFiles.reserve(files.size());
     // Each test reads the entry, which lies somewhere in memory (and a size or date test asks the
     // file system): a large list is tested in slices on several threads, the view kept in order.
     const size_t threads = find::matchesEveryFile(filter) ? 1 : find::partsFor(files.size(), 8192);
-    if (threads == 1) {
-        for (const QFileInfo &fi : files)
-            if (filter.match(fi))
-                filteredFiles.push_back(&fi);
-    } else {
-        std::vector<std::vector<const QFileInfo *>> parts(threads);
-        find::inParts(files.size(), threads, [&](size_t part, size_t from, size_t to) {
-            parts[part].reserve(to - from);
+    filteredFiles = find::collectInParts<const QFileInfo *>(
+        files.size(), threads, [&](size_t from, size_t to, std::vector<const QFileInfo *> &out) {
             for (size_t i = from; i < to; ++i)
                 if (filter.match(files[i]))
-                    parts[part].push_back(&files[i]);
+                    out.push_back(&files[i]);
         });
-        for (const std::vector<const QFileInfo *> &part : parts)
-            filteredFiles.insert(filteredFiles.end(), part.begin(), part.end());
-    }
     if (shuffle)
         shuffle_filtered_files();
 }
