@@ -31,9 +31,8 @@ ORV_BASE_EXPORT unsigned int countDigits(unsigned long long value);
 // file7 gives file8, abc gives abc0, an empty text gives 0.
 ORV_BASE_EXPORT QString createNextNumberString(const QString &text);
 // The byte count of a size text such as "1,5 mb"; 0 (with an error line) for what cannot be read.
-ORV_BASE_EXPORT unsigned long long get_bytes_number(const QString &text);
-// The same; readable says whether the text was a size at all (0 is one, "1M" is none).
-ORV_BASE_EXPORT unsigned long long get_bytes_number(const QString &text, bool *readable);
+// readable, when given, says whether the text was a size at all (0 is one, "1M" is none).
+ORV_BASE_EXPORT unsigned long long get_bytes_number(const QString &text, bool *readable = nullptr);
 // "0x" and lower-case hex digits; null gives 0x0.
 ORV_BASE_EXPORT QString pointerString(const void *p);
 // The file's last modification in milliseconds since 1970 (UTC).

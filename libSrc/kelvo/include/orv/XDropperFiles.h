@@ -90,22 +90,17 @@ protected:
 
 } // namespace orv
 
+// One of Qt's drag and drop handlers handing its event on to the mix-in's x_ handler.
+#define ORV_DROPPER_FILES_FORWARD(handler, Event) \
+    void handler(Event *event) override \
+    { \
+        this->x_##handler(event); \
+    }
+
 // Inside the class of a widget that mixes in XDropperFiles: Qt's four drag and drop handlers,
 // each handing its event on to the mix-in.
 #define ORV_DROPPER_FILES_EVENTS \
-    void dragEnterEvent(QDragEnterEvent *event) override \
-    { \
-        this->x_dragEnterEvent(event); \
-    } \
-    void dragMoveEvent(QDragMoveEvent *event) override \
-    { \
-        this->x_dragMoveEvent(event); \
-    } \
-    void dragLeaveEvent(QDragLeaveEvent *event) override \
-    { \
-        this->x_dragLeaveEvent(event); \
-    } \
-    void dropEvent(QDropEvent *event) override \
-    { \
-        this->x_dropEvent(event); \
-    }
+    ORV_DROPPER_FILES_FORWARD(dragEnterEvent, QDragEnterEvent) \
+    ORV_DROPPER_FILES_FORWARD(dragMoveEvent, QDragMoveEvent) \
+    ORV_DROPPER_FILES_FORWARD(dragLeaveEvent, QDragLeaveEvent) \
+    ORV_DROPPER_FILES_FORWARD(dropEvent, QDropEvent)

@@ -78,17 +78,22 @@ ReadList &lastRead()
     return list;
 }
 
-// A user's copy is read only when it is a regular file within the bound; anything else is kept
-// aside (and said) and the built-in list takes its place.
+// A user's copy that is not read: kept aside (a folder stays where it is) and said; the
+// built-in list takes its place.
+void refuseUserCopy(const QString &path, const QString &why)
+{
+    Logger::logFormatted<ERROR>(
+        "XSearchMachines::get_search_machines, <<<$>>> $: the built-in list is used", path, why);
+    XFileNotices::setAside(path, QFileInfo(path).isDir() ? QString() : keepAside(path), why);
+}
+
+// A user's copy is read only when it is a regular file within the bound.
 bool userCopyAccepted(const QString &path)
 {
     const StoredFile::State state = StoredFile::check(path, StoredFile::maxListBytes);
     if (state == StoredFile::Regular)
         return true;
-    const QString why = StoredFile::reason(path, state, StoredFile::maxListBytes);
-    Logger::logFormatted<ERROR>(
-        "XSearchMachines::get_search_machines, <<<$>>> $: the built-in list is used", path, why);
-    XFileNotices::setAside(path, QFileInfo(path).isDir() ? QString() : keepAside(path), why);
+    refuseUserCopy(path, StoredFile::reason(path, state, StoredFile::maxListBytes));
     return false;
 }
 
@@ -155,9 +160,8 @@ XSearchMachines XSearchMachines::get_search_machines(bool noUserCopy)
 {
     XSearchMachines list;
     const QFileInfo user = XTools::get_absolute_config_file_path(userCopyName);
-    bool fromUser = user.exists() || user.isSymLink();
-    if (fromUser && !userCopyAccepted(user.absoluteFilePath()))
-        fromUser = false;
+    bool fromUser =
+        (user.exists() || user.isSymLink()) && userCopyAccepted(user.absoluteFilePath());
     const QString source = fromUser ? user.absoluteFilePath() : resourceFile;
     const QFileInfo sourceInfo(source);
     if (!sourceInfo.exists()) {
@@ -167,12 +171,8 @@ XSearchMachines XSearchMachines::get_search_machines(bool noUserCopy)
     }
     list.machines = readMachines(sourceInfo);
     if (fromUser && list.machines.size() > maxMachines) {
-        const QString why = xprintF("holds $ entries, more than $", list.machines.size(),
-                                    maxMachines);
-        Logger::logFormatted<ERROR>(
-            "XSearchMachines::get_search_machines, <<<$>>> $: the built-in list is used", source,
-            why);
-        XFileNotices::setAside(source, keepAside(source), why);
+        refuseUserCopy(source,
+                       xprintF("holds $ entries, more than $", list.machines.size(), maxMachines));
         list.machines = readMachines(QFileInfo(resourceFile));
         fromUser = false;
     }

@@ -185,11 +185,6 @@ unsigned long long wholeBytes(double value, const QString &text, bool &read)
 
 } // namespace
 
-unsigned long long get_bytes_number(const QString &text)
-{
-    return get_bytes_number(text, nullptr);
-}
-
 unsigned long long get_bytes_number(const QString &text, bool *readable)
 {
     bool dummy = false;
