@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 
@@ -97,6 +98,8 @@ TEST(AppWindow, ContentSearchFromThePanel)
     EXPECT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(artifacts + QStringLiteral("/main-window.png")));
 
+    // Gone before the program ends: no worker of a window outlives the application.
+    const QPointer<orvFinder::WinFinder> alive(win);
     win->close();
-    orvtest::spin(300);
+    EXPECT_TRUE(orvtest::waitDeleted(alive));
 }
