@@ -25,10 +25,9 @@ constexpr int notSearchedReasons = 8;
 // The enumerator's name; "unknown" for other values.
 ORV_BASE_EXPORT QString notSearchedToString(NotSearched reason);
 
-// Why a listed entry that a search leaves unread because it is no regular file is not searched:
-// NotRegularFile for one that is there as something else, Vanished for one that is gone, None for
-// a regular file or a folder (which no search reads). A reason gets a WARNING line that names the
-// entry after who.
+// The reason a search gives for a listed entry it does not read: NotRegularFile for one that is
+// there but is no regular file, Vanished for one that is gone, None for a regular file or a folder.
+// A reason other than None gets a WARNING line that names the entry after who.
 ORV_BASE_EXPORT NotSearched notSearchedEntry(const QFileInfo &entry, const char *who);
 
 } // namespace orv
