@@ -1,6 +1,7 @@
 #include "SearchRun.h"
 
 #include <orv/XLineReaderDA.h>
+#include <orv/XNotSearched.h>
 
 #include <atomic>
 #include <mutex>
@@ -28,7 +29,11 @@ SearchOutcome searchFiles(const orv::ArrayView<const QFileInfo *> &files,
                     return;
                 fi = files[next++];
             }
-            if (!fi->isFile() || fi->size() == 0)
+            if (!fi->isFile()) {
+                out.notSearched.countNotSearched(orv::notSearchedEntry(*fi, "orv_search_bench"));
+                continue;
+            }
+            if (fi->size() == 0)
                 continue;
             orv::XLineReaderDA reader;
             if (!reader.openFile(fi->absoluteFilePath(), 0x10000, true)) {

@@ -2,8 +2,8 @@
 
 #include <orv/FailureChecks.h>
 #include <orv/Logger.h>
-#include <orv/QtToString.h>
 #include <orv/XLineReaderDA.h>
+#include <orv/XNotSearched.h>
 
 #include <QMutexLocker>
 
@@ -41,8 +41,7 @@ bool FindThread::searchFile(const QFileInfo &file, qint64 knownSize)
     // What the scan found a regular file is not asked again: the question costs as much as the
     // search of a small file.
     if (knownSize < 0 && !file.isFile()) {
-        Logger::logFormatted<DEBUG>("FindThread::runCustom, IS NOT A FILE <<<$>>>",
-                                    orv::qt::toString(file));
+        stats.countNotSearched(orv::notSearchedEntry(file, "FindThread::runCustom"));
         return true;
     }
     ++stats.filesTotal;

@@ -21,8 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -270,8 +272,8 @@ TEST(OrvFind, FilesOfKnownSizeAreOpenedWithoutAskingAgain)
     } rows[] = {
         // The scan saw the file: gone since, it was not searched, and says so.
         {"with the scan's sizes", true, 3, 1},
-        // Asked only now, the gone file is no file and not counted.
-        {"asked of the entries", false, 2, 0},
+        // Asked only now, the gone file is no file, but still one the search did not read.
+        {"asked of the entries", false, 2, 1},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
@@ -530,6 +532,47 @@ TEST(OrvFind, TwoSearchesOverOneCachedListingAtOnce)
         }
         orv::XThreadPool::wait_for_all(-1);
     }
+}
+
+// What the window's scan lists but the search does not read: links to devices. A pipe itself is
+// not listed.
+TEST(OrvFind, ListedEntriesThatAreNoRegularFilesCountAsNotSearched)
+{
+    orvtest::TestDir dir;
+    dir.createFile("a.txt", "alpha\n");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.file("zero")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), dir.file("null")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("pipe")).constData(), 0600), 0);
+    orv::find::XFilter filter;
+    filter.contentFilter = filterOf("alpha", XContentFilter::Paragraph, false);
+    orvtest::LogCapture capture;
+    orvFinder::ThreadScanDir scan;
+    std::atomic<int> scanned {0};
+    scan.finishedListeners += [&scanned] {
+        ++scanned;
+    };
+    scan.prepareListener(true);
+    scan.enableListener(true);
+    scan.setAutoDelete(false);
+    scan.dirInfo.atomicRefresh = true;
+    scan.dirInfo.path = dir.path();
+    scan.pFilterCurrent = &filter;
+    orv::XThreadPool::start_global(&scan, false);
+    ASSERT_TRUE(waitFor([&] { return scanned > 0; }));
+    Driver d;
+    ASSERT_TRUE(d.search(scan.searchFiles, filter.contentFilter, 2, scan.searchSizes));
+    EXPECT_EQ(texts(d.find.results()), std::vector<std::string> {"a.txt: 0-5"});
+    EXPECT_EQ(d.find.count_files(), 3u);
+    EXPECT_EQ(d.find.stats().notSearchedCount(orv::NotSearched::NotRegularFile), 2u);
+    EXPECT_EQ(d.find.stats().notSearchedTotal(), 2u);
+    std::vector<std::string> logged = capture.stop(QStringLiteral("FindThread::runCustom"));
+    std::sort(logged.begin(), logged.end());
+    const auto line = [&](const char *name) {
+        return "FindThread::runCustom, <<<" + dir.file(name).toStdString()
+            + ">>> not searched: not a regular file";
+    };
+    EXPECT_EQ(logged, (std::vector<std::string> {line("null"), line("zero")}));
+    orv::XThreadPool::wait_for_all(-1);
 }
 
 // Last in the file: it gives up root for the rest of its process.

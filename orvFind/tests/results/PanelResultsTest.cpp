@@ -235,17 +235,19 @@ TEST(PanelResults, SummaryListsWhatWasNotSearchedByReason)
     stats.countNotSearched(orv::NotSearched::Unreadable);
     stats.countNotSearched(orv::NotSearched::Unreadable);
     stats.countNotSearched(orv::NotSearched::FolderUnreadable);
+    stats.countNotSearched(orv::NotSearched::NotRegularFile);
     PanelResults panel;
     panel.setup();
     panel.show_summary(orv::getMicroseconds(), stats, QStringLiteral("/p"), q);
     const QString shown = panel.summaryBrowser()->toPlainText();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Not searched:3 (see log)"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Not searched:4 (see log)"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("files that could not be read:2")));
     EXPECT_TRUE(shown.contains(QStringLiteral("folders that could not be read:1")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("links to what is not a regular file:1")));
     EXPECT_FALSE(shown.contains(QStringLiteral("gone since the scan")))
         << "only reasons that occurred";
     panel.show_summary_simple(orv::getMicroseconds(), stats, QStringLiteral("/p"));
-    EXPECT_TRUE(panel.summaryBrowser()->toPlainText().contains(QStringLiteral("Not searched:3")));
+    EXPECT_TRUE(panel.summaryBrowser()->toPlainText().contains(QStringLiteral("Not searched:4")));
 }
 
 TEST(PanelResults, ViewModeZeroShowsTheSummaryAndOtherValuesChangeNothing)

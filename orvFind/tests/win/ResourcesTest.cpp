@@ -1,5 +1,9 @@
 #include "QtPrinters.h"
 
+#include "find/OrvFind.h"
+
+#include <orv/XContentFilter.h>
+
 #include <QFile>
 #include <QString>
 
@@ -35,4 +39,16 @@ TEST(Resources, WindowIconsPagesAndSearchList)
     }
     EXPECT_EQ(titles.join(' '),
               QStringLiteral("DuckDuck - Google Bing - Yandex - Baidu - MetaGer"));
+}
+
+// Where the help explains hits, it names the cap of marks per file as the Hits column shows it.
+TEST(Resources, TheHelpNamesTheMarkCap)
+{
+    const QString capped = orvFinder::hits_text(orv::find::XContentFilter::maxMarksPerFile, true);
+    for (const char *lang : {"en", "de", "ru"}) {
+        SCOPED_TRACE(lang);
+        QFile page(QStringLiteral(":/ov/html/index.%1.html").arg(lang));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(capped));
+    }
 }

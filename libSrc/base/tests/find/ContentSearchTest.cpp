@@ -385,6 +385,36 @@ TEST(ContentSearch, RegularExpressions)
     EXPECT_EQ(marksOf(search("abc", QStringLiteral("("), P, true).layer), QString());
 }
 
+TEST(ContentSearch, CodeUnitMatchesMarkWholeCharacters)
+{
+    // \C takes one UTF-16 unit: half of a character outside the Basic Multilingual Plane.
+    const QByteArray wide = "\xF1\x9A\x9A\x9A"; // four bytes, two UTF-16 units
+    const struct
+    {
+        const char *rx;
+        QByteArray text;
+        const char *marks;
+    } rows[] = {
+        // The first half marks the whole character, the second adds no empty mark.
+        {"\\C", wide, "0-4"},
+        {"\\C", "a" + wide + "b", "0-1 1-5 5-6"},
+        {"\\C\\C", wide + wide, "0-4 4-8"},
+        // A match that ends between the halves takes the character to its end.
+        {"a\\C", "a" + wide, "0-5"},
+        {"\\C{3}", wide + wide, "0-8"},
+        // One that begins between them, after a match that ended there, starts after it.
+        {"a\\C|\\Cb", "a" + wide + "b", "0-5 5-6"},
+    };
+    for (const auto &row : rows) {
+        for (XContentFilter::Scope scope : {F, P, S}) {
+            SCOPED_TRACE(testing::Message() << row.rx << " scope " << int(scope));
+            const Search s = search(row.text + "\n", QString::fromUtf8(row.rx), scope, true);
+            EXPECT_TRUE(s.compiled);
+            EXPECT_EQ(marksOf(s.layer), QString::fromUtf8(row.marks));
+        }
+    }
+}
+
 TEST(ContentSearch, ResultLayer)
 {
     const XByteArray memory(QByteArray("apple\n\x01"));

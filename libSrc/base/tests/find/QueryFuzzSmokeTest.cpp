@@ -27,3 +27,21 @@ TEST(QueryFuzzSmoke, MarksStayInsideTheText)
             << "round " << round;
     }
 }
+
+// Inputs the fuzzer found, each in the scope it was found in and in the two others.
+TEST(QueryFuzzSmoke, FoundInputsStayMended)
+{
+    const std::string found[] = {
+        // \C over a character outside the Basic Multilingual Plane gave an empty mark.
+        std::string("\x05\\C\0\xF1\x9A\x9A\x9A", 8),
+    };
+    for (const std::string &input : found) {
+        for (char scope = 0; scope < 3; ++scope) {
+            std::string variant = input;
+            variant[0] = char((variant[0] & ~3) | scope);
+            SCOPED_TRACE(testing::Message() << "flags " << int(variant[0]));
+            EXPECT_TRUE(orvtest::runQueryFuzzInput(
+                reinterpret_cast<const uint8_t *>(variant.data()), variant.size()));
+        }
+    }
+}

@@ -186,7 +186,7 @@ TEST(XFileFilter, Texts)
     f.time1 = quint64(QDateTime(QDate(2020, 1, 1), QTime(12, 0)).toMSecsSinceEpoch());
     f.time2 = quint64(QDateTime(QDate(2020, 12, 31), QTime(12, 0)).toMSecsSinceEpoch());
     EXPECT_EQ(f.toString(),
-              QStringLiteral("{*.txt*.md}SIZE:{> 1.000}TIME:{>= 2020/01/01  <= 2020/12/31}"));
+              QStringLiteral("{*.txt*.md}SIZE:{>= 1.000}TIME:{>= 2020/01/01  <= 2020/12/31}"));
     f.notPatterns = {QStringLiteral("a"), QStringLiteral("b")};
     f.sizeArea = XFileFilter::BETWEEN;
     f.size2 = 2000000;
@@ -208,6 +208,47 @@ TEST(XFileFilter, Texts)
     EXPECT_TRUE(search.has_content_filter());
     EXPECT_EQ(search.toString(),
               QStringLiteral("file: \"{*.txt}\", content: \"scope:Paragraph, pattern 'a & b'\""));
+}
+
+TEST(XFileFilter, TheSummaryNamesTheBoundsItTests)
+{
+    orvtest::TestDir dir;
+    const QDateTime when(QDate(2021, 6, 18), QTime(12, 0));
+    const QString path = dir.createFile("h.bin", QByteArray(100000, 'x'));
+    setModified(path, when);
+    const QFileInfo file(path);
+    const quint64 t = quint64(when.toMSecsSinceEpoch());
+
+    struct Row
+    {
+        bool time;
+        XFileFilter::Area area;
+        quint64 a, b;
+        const char *text;
+        bool passes; // the file sits on the bound
+    };
+    const Row rows[] = {
+        {false, XFileFilter::BEFORE, 100000, 0, "SIZE:{<= 100.000}", true},
+        {false, XFileFilter::AFTER, 100000, 0, "SIZE:{>= 100.000}", true},
+        {false, XFileFilter::EQUAL, 100000, 0, "SIZE:{= 100.000}", true},
+        {false, XFileFilter::BETWEEN, 100000, 200000, "SIZE:{>= 100.000 & <=200.000}", true},
+        {false, XFileFilter::BEFORE, 99999, 0, "SIZE:{<= 99.999}", false},
+        {false, XFileFilter::AFTER, 100001, 0, "SIZE:{>= 100.001}", false},
+        {true, XFileFilter::BEFORE, t, 0, "TIME:{<= 2021/06/18}", true},
+        {true, XFileFilter::AFTER, t, 0, "TIME:{>= 2021/06/18}", true},
+        {true, XFileFilter::EQUAL, t, 0, "TIME:{= 2021/06/18}", true},
+        {true, XFileFilter::BETWEEN, t, t, "TIME:{>= 2021/06/18  <= 2021/06/18}", true},
+        {true, XFileFilter::MARK, t, 0, "TIME:{<.> 2021/06/18}", true},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.text);
+        XFileFilter f;
+        (r.time ? f.timeArea : f.sizeArea) = r.area;
+        (r.time ? f.time1 : f.size1) = r.a;
+        (r.time ? f.time2 : f.size2) = r.b;
+        EXPECT_EQ(f.toString(), QString::fromUtf8(r.text));
+        EXPECT_EQ(f.match(file), r.passes);
+    }
 }
 
 TEST(XFileFilter, TextFilesByTheSuffixQtGives)

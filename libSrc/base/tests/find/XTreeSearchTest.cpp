@@ -4,6 +4,7 @@
 #include <orv/XLineReaderDA.h>
 #include <orv/XTreeSearch.h>
 
+#include "LogRecorder.h"
 #include "MarksText.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -35,8 +37,8 @@ struct Outcome
     QStringList listed;
 };
 
-// The application's way: scan, filter, then each file after the other, skipping what is no
-// regular file or empty.
+// The application's way: scan, filter, then each file after the other, counting what is no
+// regular file and skipping what is empty.
 Outcome oneAfterTheOther(const QString &path, const XFileFilter &names, const XContentFilter &query)
 {
     Outcome o;
@@ -46,7 +48,11 @@ Outcome oneAfterTheOther(const QString &path, const XFileFilter &names, const XC
     o.stats = dir.setup_filtered_files(names, false);
     XContentFilter filter = query;
     for (const QFileInfo *fi : dir.filteredFiles) {
-        if (!fi->isFile() || fi->size() == 0)
+        if (!fi->isFile()) {
+            o.stats.countNotSearched(orv::notSearchedEntry(*fi, "one after the other"));
+            continue;
+        }
+        if (fi->size() == 0)
             continue;
         orv::XLineReaderDA reader;
         if (!reader.openFile(fi->absoluteFilePath(), 0x10000, true)) {
@@ -159,6 +165,56 @@ TEST(XTreeSearch, FindsWhatTheFilesFindOneAfterTheOther)
             expectSame(together(dir.path(), c.names, query, threads, true), expected);
             // Again from the listing cache, whose files are opened by path.
             expectSame(together(dir.path(), c.names, query, threads, false), expected);
+        }
+    }
+}
+
+TEST(XTreeSearch, EntriesThatAreNoRegularFilesAreCountedAsNotSearched)
+{
+    orvtest::TestDir dir;
+    dir.createFile("a.txt", "apple\n");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.file("zero")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), dir.file("null")));
+    // A pipe itself is not listed; a link to one is.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("pipe")).constData(), 0600), 0);
+    XContentFilter query;
+    ASSERT_TRUE(query.createSymbols(QStringLiteral("apple"), false));
+    XFileFilter all;
+    XFileFilter text;
+    text.setPattern(QStringLiteral("*.txt"), false);
+    const struct
+    {
+        const char *what;
+        const XFileFilter &names;
+        quint64 notRegular;
+    } rows[] = {
+        {"every entry", all, 2},
+        // What the filter leaves out is not the search's to count.
+        {"text files by name", text, 0},
+    };
+    const std::string zero = "XTreeSearch::run, <<<" + dir.file("zero").toStdString()
+        + ">>> not searched: not a regular file";
+    const std::string null = "XTreeSearch::run, <<<" + dir.file("null").toStdString()
+        + ">>> not searched: not a regular file";
+    for (const auto &row : rows) {
+        for (const bool fromDisk : {true, false}) {
+            SCOPED_TRACE(testing::Message() << row.what << (fromDisk ? ", from disk" : ", cached"));
+            orvtest::LogCapture capture;
+            const Outcome o = together(dir.path(), row.names, query, 4, fromDisk);
+            std::vector<std::string> logged = capture.stop(QStringLiteral("XTreeSearch::run"));
+            std::sort(logged.begin(), logged.end());
+            EXPECT_EQ(o.found, (Found {{QFile::encodeName(dir.file("a.txt")), "0-5"}}));
+            EXPECT_EQ(o.stats.filesTotal.load(), 3u);
+            EXPECT_EQ(o.stats.notSearchedCount(orv::NotSearched::NotRegularFile), row.notRegular);
+            EXPECT_EQ(o.stats.notSearchedTotal(), row.notRegular);
+            if (row.notRegular > 0) {
+                EXPECT_EQ(logged, (std::vector<std::string> {null, zero}));
+                EXPECT_EQ(o.stats.notSearchedToString(),
+                          QStringLiteral("not searched:2 (NotRegularFile:2)"));
+            } else {
+                EXPECT_TRUE(logged.empty());
+            }
+            expectSame(o, oneAfterTheOther(dir.path(), row.names, query));
         }
     }
 }

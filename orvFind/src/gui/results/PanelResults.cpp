@@ -48,6 +48,7 @@ const char *const notSearchedWords[] = {
     "files the regular expression gave up on",
     "names that cannot be passed on to open them",
     "folders that could not be read",
+    "links to what is not a regular file",
 };
 static_assert(std::size(notSearchedWords) == orv::notSearchedReasons, "one text per reason");
 } // namespace

@@ -1274,6 +1274,21 @@ XRamLayer FileSearch::findInFile()
     return r;
 }
 
+namespace {
+
+// The byte offset of UTF-16 index i of a decoded unit. \C takes one UTF-16 unit, so a match may
+// begin or end between the halves of a pair: that place counts as the character's end, and marks
+// hold whole characters (a match of the first half alone marks the character, of the second none).
+qint64 wholeCharOffset(const QString &text, const std::vector<int> &offs, int i)
+{
+    if (i > 0 && i < text.size() && QChar::isLowSurrogate(text[i].unicode())
+        && QChar::isHighSurrogate(text[i - 1].unicode()))
+        return offs[size_t(i + 1)];
+    return offs[size_t(i)];
+}
+
+} // namespace
+
 bool regexInUnit(UnitView &view, const QRegularExpression &rx, size_t limit, XRamLayer &out,
                  StopPoll *stop)
 {
@@ -1288,15 +1303,16 @@ bool regexInUnit(UnitView &view, const QRegularExpression &rx, size_t limit, XRa
             return true;
         const QRegularExpressionMatch m = it.next();
         const int s = m.capturedStart();
-        const int e = m.capturedEnd();
-        if (s >= 0 && offs[size_t(s)] >= own)
+        const qint64 start = s >= 0 ? wholeCharOffset(text, offs, s) : 0;
+        const qint64 end = s >= 0 ? wholeCharOffset(text, offs, m.capturedEnd()) : 0;
+        if (s >= 0 && start >= own)
             return true;
-        if (stop && stop->at(view.unit.pos + (s >= 0 ? offs[size_t(s)] : 0)))
+        if (stop && stop->at(view.unit.pos + start))
             return true;
         // A match of the empty string marks nothing.
-        if (s < 0 || e <= s)
+        if (s < 0 || end <= start)
             continue;
-        addHit(out, view.unit.pos + offs[size_t(s)], view.unit.pos + offs[size_t(e)]);
+        addHit(out, view.unit.pos + start, view.unit.pos + end);
     }
     // The iterator turns invalid when the matcher stops with an error rather than at the end.
     return it.isValid();

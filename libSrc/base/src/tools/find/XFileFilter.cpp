@@ -35,6 +35,19 @@ QString dateOf(quint64 ms)
     return qt::toString(QDateTime::fromMSecsSinceEpoch(qint64(ms)), false);
 }
 
+// Both one-sided tests keep their bound, so the summary says so.
+QString boundOperator(XFileFilter::Area area)
+{
+    switch (area) {
+    case XFileFilter::BEFORE:
+        return QStringLiteral("<=");
+    case XFileFilter::AFTER:
+        return QStringLiteral(">=");
+    default:
+        return XFileFilter::area_to_String_operator(area);
+    }
+}
+
 } // namespace
 
 void XFileFilter::setPattern(const QString &text, bool negative)
@@ -170,7 +183,7 @@ QString XFileFilter::toString() const
             out += QStringLiteral(">= ") + format1000((long long)size1) + QStringLiteral(" & <=")
                 + format1000((long long)size2);
         } else {
-            out += area_to_String_operator(sizeArea) + QLatin1Char(' ');
+            out += boundOperator(sizeArea) + QLatin1Char(' ');
             if (size1 != 0)
                 out += format1000((long long)size1);
             if (size2 != 0)
@@ -183,7 +196,7 @@ QString XFileFilter::toString() const
         if (timeArea == BETWEEN) {
             out += QStringLiteral(">= ") + dateOf(time1) + QStringLiteral("  <= ") + dateOf(time2);
         } else {
-            out += area_to_String_operator(timeArea) + QLatin1Char(' ');
+            out += boundOperator(timeArea) + QLatin1Char(' ');
             if (time1 != 0)
                 out += dateOf(time1);
             if (time2 != 0)

@@ -1,5 +1,9 @@
 #include <orv/XNotSearched.h>
 
+#include <orv/Logger.h>
+
+#include <QFileInfo>
+
 namespace orv {
 
 QString notSearchedToString(NotSearched reason)
@@ -19,8 +23,24 @@ QString notSearchedToString(NotSearched reason)
         return QStringLiteral("NameNotCarried");
     case NotSearched::FolderUnreadable:
         return QStringLiteral("FolderUnreadable");
+    case NotSearched::NotRegularFile:
+        return QStringLiteral("NotRegularFile");
     }
     return QStringLiteral("unknown");
+}
+
+NotSearched notSearchedEntry(const QFileInfo &entry, const char *who)
+{
+    if (entry.isFile() || entry.isDir())
+        return NotSearched::None;
+    if (!entry.exists()) {
+        Logger::logFormatted<WARNING>("$, <<<$>>> not searched: it is gone since the scan", who,
+                                      entry.absoluteFilePath());
+        return NotSearched::Vanished;
+    }
+    Logger::logFormatted<WARNING>("$, <<<$>>> not searched: not a regular file", who,
+                                  entry.absoluteFilePath());
+    return NotSearched::NotRegularFile;
 }
 
 } // namespace orv

@@ -46,14 +46,18 @@ struct XTreeSearch::Run : ScanSink
         // Files that are not searched still need their sizes.
         const os::FolderList &listing = *folder.listing;
         auto skipped = [&](const FolderFiles::File &f) {
+            if (f.regular && everyFile)
+                return false;
             const os::FolderEntry &e = listing.entries()[f.entry];
-            if (f.regular
-                && (everyFile
-                    || filter.match(
-                        QFileInfo(pathOfEntry(viewOf(folder.path), listing.nameOf(e), e.length)))))
+            const char *name = listing.nameOf(e);
+            const QFileInfo entry(pathOfEntry(viewOf(folder.path), name, e.length));
+            const bool wanted = everyFile || filter.match(entry);
+            if (f.regular && wanted)
                 return false;
             // As the scan keeps them: sizes of regular files only.
-            *f.size = f.regular ? os::sizeAt(listing.fd(), listing.nameOf(e)) : -1;
+            *f.size = f.regular ? os::sizeAt(listing.fd(), name) : -1;
+            if (!f.regular && wanted)
+                passedOver(entry);
             return true;
         };
         folder.files.erase(std::remove_if(folder.files.begin(), folder.files.end(), skipped),
@@ -127,7 +131,9 @@ struct XTreeSearch::Run : ScanSink
                 searchListed(own, b);
             else
                 for (const QFileInfo *fi : b.byPath)
-                    if (fi->isFile() && fi->size() > 0)
+                    if (!fi->isFile())
+                        passedOver(*fi);
+                    else if (fi->size() > 0)
                         searchFile(own, fi->absoluteFilePath(), fi, -1, nullptr, nullptr);
             b = Batch();
             lock.lock();
@@ -135,6 +141,12 @@ struct XTreeSearch::Run : ScanSink
             if (queue.empty() && active == 0)
                 idle.notify_all();
         }
+    }
+
+    // An entry the filter lets through that is no regular file is left unread, and says so.
+    void passedOver(const QFileInfo &entry)
+    {
+        notSearched.countNotSearched(notSearchedEntry(entry, "XTreeSearch::run"));
     }
 
     void searchListed(XContentFilter &own, const Batch &b)
