@@ -1,11 +1,18 @@
 // The main window's preview panes on a virtual display, with mouse events through the window: a
-// result's hit marks appear only over its own text.
+// result's hit marks appear only over its own text, and a folder that cannot be read says so in
+// the listing and in its summary.
 #include "EventLoopWait.h"
 #include "MainWindow.h"
+#include "MenuPath.h"
 #include "QtPrinters.h"
 #include "ShownWindow.h"
 #include "TestDir.h"
+#include "UnprivilegedHome.h"
 
+#include "dir/PreviewDir.h"
+#include "dir/PreviewDirSimple.h"
+#include "dir/impl/PreviewDirImpl.h"
+#include "gui/previews/LimitedPreviewContainer.h"
 #include "gui/previews/XContainerPreviews.h"
 #include "gui/results/PanelResults.h"
 #include "gui/win/WinFinder.h"
@@ -16,11 +23,13 @@
 #include <orv/XComboBox.h>
 #include <orv/XPanelStacked.h>
 #include <orv/XTableViewClassic.h>
+#include <orv/XTableWidget.h>
 #include <orv/XTextView.h>
 #include <orv/XTextViewModel.h>
 #include <orv/XTreeViewFiles.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -143,4 +152,71 @@ TEST_F(PreviewPanesXvfb, MarksOfTheNextResultWaitForItsText)
     EXPECT_EQ(firstRows(view),
               QString(20, QLatin1Char('b')) + QStringLiteral(" apple apple apple"));
     EXPECT_GT(greenPixels(view), 0) << "the marks of b.txt over its own text";
+}
+
+// It gives up root, so that a folder can be closed to it.
+TEST_F(PreviewPanesXvfb, AFolderThatCannotBeReadSaysSoInTheListingAndItsSummary)
+{
+    ASSERT_TRUE(orvtest::dropRootRightsKeepingHome());
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("open/a.txt"), "a\n");
+    tree.createFile(QStringLiteral("closed/inner.txt"), "i\n");
+    tree.createDir(QStringLiteral("closed/sub"));
+    const QString closed = tree.file(QStringLiteral("closed"));
+    ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::Permissions()));
+    struct Restore
+    {
+        ~Restore()
+        {
+            QFile::setPermissions(
+                path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        QString path;
+    } restore {closed};
+    if (QFileInfo(closed).isReadable())
+        GTEST_SKIP() << "folders stay readable for this user";
+    open(tree.path());
+    orvFinder::PreviewDir *dir = win->current_preview_dir();
+    ASSERT_NE(dir, nullptr);
+    auto *summary =
+        dynamic_cast<orvFinder::PreviewDirSimple *>(dir->impl()->container->previewDirectory());
+    ASSERT_NE(summary, nullptr);
+    orv::XTreeViewFiles *folders = win->tree();
+    // The row of the folder, scrolled into sight as a user scrolls to it.
+    auto rowOf = [&](const QString &path) {
+        folders->scrollTo(folders->indexFromDir(path));
+        return folders->visualRect(folders->indexFromDir(path)).center();
+    };
+    auto shown = [&](const QString &path) {
+        return dir->file_info().absoluteFilePath() == QFileInfo(path).absoluteFilePath()
+            && !dir->impl()->is_listing();
+    };
+    ASSERT_TRUE(orvtest::waitFor(
+        [&] { return folders->visualRect(folders->indexFromDir(closed)).isValid(); }));
+    const QString said = QStringLiteral("cannot be read: Permission denied");
+
+    click(folders->viewport(), rowOf(closed));
+    ASSERT_TRUE(orvtest::waitFor([&] { return shown(closed); }));
+    orv::XTableWidget *listing = dir->impl()->table;
+    ASSERT_EQ(listing->rowCount(), 1);
+    EXPECT_EQ(listing->item(0, 0)->text(), said);
+    EXPECT_FALSE(listing->item(0, 0)->flags() & Qt::ItemIsSelectable);
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        return summary->page_view()->toPlainText().contains(said);
+    })) << summary->page_view()->toPlainText().toStdString();
+    EXPECT_FALSE(summary->page_view()->toPlainText().contains(QStringLiteral("Subdirs")));
+
+    // The recursive count of the tree above says how many folders it could not read.
+    click(folders->viewport(), rowOf(tree.path()));
+    ASSERT_TRUE(orvtest::waitFor([&] { return shown(tree.path()); }));
+    EXPECT_EQ(listing->rowCount(), 2);
+    orvtest::MenuPath deep({orv::xt(QStringLiteral("Deep Info"))});
+    click(folders->viewport(), rowOf(tree.path()), Qt::RightButton);
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        return summary->page_view()->toPlainText().contains(QStringLiteral("Total (recursive)"));
+    })) << summary->page_view()->toPlainText().toStdString();
+    EXPECT_TRUE(deep.chosen);
+    const QString page = summary->page_view()->toPlainText();
+    EXPECT_TRUE(page.contains(QStringLiteral("1 folder cannot be read: Permission denied")))
+        << page.toStdString();
 }
