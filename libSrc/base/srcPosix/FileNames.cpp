@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <mutex>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace orv {
 
@@ -161,6 +163,24 @@ QString pathRefusal(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &info) == 0)
         return QString();
     return os::errnoText(errno);
+}
+
+QString folderRefusal(const QString &path)
+{
+    if (path.isEmpty())
+        return os::errnoText(ENOENT);
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    do {
+        fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return os::errnoText(errno);
+    ::close(fd);
+    // Without the right to search it, a folder gives its names but none of its entries.
+    if (::faccessat(AT_FDCWD, name.constData(), X_OK, AT_EACCESS) != 0)
+        return os::errnoText(errno);
+    return QString();
 }
 
 QUrl fileUrl(const QString &path)

@@ -3,6 +3,7 @@
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
 #include <orv/OrvTime.h>
+#include <orv/Platform.h>
 #include <orv/XStringStream.h>
 
 #include <QDir>
@@ -31,6 +32,8 @@ void PDirInfo::scan_dir(const QString &folder)
     bytes = 0;
     textBytes = 0;
     textFiles = 0;
+    unreadable = 0;
+    firstRefusal.clear();
     count(folder);
     running.store(false);
     orv::Logger::logFormatted<orv::DEBUG>(
@@ -46,8 +49,10 @@ void PDirInfo::count(const QString &folder)
     // One entry at a time, so that a stop is seen within one file-system call even in a folder
     // of many entries.
     QDirIterator it(folder, QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    bool listed = false;
     while (go_on() && it.hasNext()) {
         it.next();
+        listed = true;
         const QFileInfo entry = it.fileInfo();
         if (entry.isDir()) {
             bytes += uint64_t(entry.size());
@@ -63,6 +68,20 @@ void PDirInfo::count(const QString &folder)
             textBytes += uint64_t(entry.size());
         }
     }
+    if (!listed && go_on())
+        note_if_unreadable(folder);
+}
+
+void PDirInfo::note_if_unreadable(const QString &folder)
+{
+    // The iterator gives nothing for a folder it cannot read, as for an empty one.
+    const QString refusal = orv::folderRefusal(folder);
+    if (refusal.isEmpty())
+        return;
+    orv::Logger::logFormatted<orv::WARNING>("PDirInfo::scan_dir, <<<$>>> cannot be read, $", folder,
+                                            refusal);
+    if (unreadable.fetch_add(1) == 0)
+        firstRefusal = refusal;
 }
 
 QString PDirInfo::toString() const

@@ -31,11 +31,16 @@ public:
     std::atomic<int> dirs {0};
     std::atomic<uint64_t> bytes {0};
     std::atomic<uint64_t> textBytes {0};
+    // Folders whose entries could not be listed, each counted as empty, and the system's reason
+    // for the first of them; written and read by the counting thread.
+    std::atomic<int> unreadable {0};
+    QString firstRefusal;
     std::unordered_set<QString, orv::QHashString> textExtensions;
 
 private:
     bool go_on() const { return running.load() && !cancelled.load(); }
     void count(const QString &folder);
+    void note_if_unreadable(const QString &folder);
 
     std::atomic<bool> cancelled {false};
 };

@@ -3,6 +3,7 @@
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
+#include <orv/Platform.h>
 #include <orv/XBrowser.h>
 #include <orv/XPanel.h>
 #include <orv/XStringStream.h>
@@ -57,6 +58,7 @@ struct FolderCounts
 {
     int subdirs = 0;
     int files = 0;
+    QString refusal;
 };
 
 } // namespace
@@ -84,10 +86,22 @@ PreviewDirSimple::~PreviewDirSimple()
     worker->counter.cancel();
 }
 
-QString PreviewDirSimple::folder_page(const QString &absolutePath, int subdirs, int files)
+QString PreviewDirSimple::unreadable_text(const QString &refusal)
+{
+    return orv::xt(QStringLiteral("cannot be read")) + QStringLiteral(": ") + refusal;
+}
+
+QString PreviewDirSimple::folder_page(const QString &absolutePath, int subdirs, int files,
+                                      const QString &refusal)
 {
     const QFileInfo info(absolutePath);
     const QDateTime modified = info.lastModified();
+    // Its entries are unknown, not none.
+    if (!refusal.isEmpty())
+        return page(absolutePath,
+                    unreadable_text(refusal).toHtmlEscaped() + QStringLiteral("<br/>"),
+                    {{"Date", modified.toString(QStringLiteral("yyyy/MM/dd"))},
+                     {"Time", modified.toString(QStringLiteral("hh:mm"))}});
     return page(absolutePath, QString(),
                 {{"Date", modified.toString(QStringLiteral("yyyy/MM/dd"))},
                  {"Time", modified.toString(QStringLiteral("hh:mm"))},
@@ -98,7 +112,17 @@ QString PreviewDirSimple::folder_page(const QString &absolutePath, int subdirs, 
 QString PreviewDirSimple::deep_page(const QString &absolutePath, const QDateTime &modified,
                                     const PDirInfo &info)
 {
-    return page(absolutePath, QStringLiteral("Total (recursive)<br/>"),
+    QString lead = QStringLiteral("Total (recursive)<br/>");
+    // Totals without the folders that could not be listed are less than the tree holds.
+    if (const int unreadable = info.unreadable.load()) {
+        QString count = orv::xt(QStringLiteral("1 folder cannot be read"));
+        if (unreadable > 1)
+            count = orv::format1000(unreadable) + QLatin1Char(' ')
+                + orv::xt(QStringLiteral("folders cannot be read"));
+        lead += (count + QStringLiteral(": ") + info.firstRefusal).toHtmlEscaped()
+            + QStringLiteral("<br/>");
+    }
+    return page(absolutePath, lead,
                 {{"Date+Time", modified.toString(QStringLiteral("yyyy/MM/dd - hh:mm"))},
                  {"Subdirectories", orv::format1000(info.dirs.load())},
                  {"Files", orv::format1000(info.files.load())},
@@ -123,11 +147,13 @@ bool PreviewDirSimple::open_file(const QFileInfo &file)
                 QDir::Name | QDir::DirsFirst);
             for (const QFileInfo &e : entries)
                 ++(e.isDir() ? c.subdirs : c.files);
+            if (entries.isEmpty())
+                c.refusal = orv::folderRefusal(path);
             return c;
         },
         [this, path](FolderCounts c) {
             if (browser)
-                browser->setText(folder_page(path, c.subdirs, c.files));
+                browser->setText(folder_page(path, c.subdirs, c.files, c.refusal));
         });
     return true;
 }

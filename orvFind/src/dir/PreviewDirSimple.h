@@ -59,10 +59,14 @@ public:
     // From the start request until its page is shown.
     bool is_counting() const { return busy; }
     orv::XBrowser *page_view() const;
-    // The page of a folder's own entries, and the page of a finished count.
-    static QString folder_page(const QString &absolutePath, int subdirs, int files);
+    // The page of a folder's own entries (with the system's reason instead of the counts when
+    // they cannot be listed), and the page of a finished count.
+    static QString folder_page(const QString &absolutePath, int subdirs, int files,
+                               const QString &refusal = QString());
     static QString deep_page(const QString &absolutePath, const QDateTime &modified,
                              const PDirInfo &info);
+    // "cannot be read: " and the system's reason, as the folder previews show it.
+    static QString unreadable_text(const QString &refusal);
 
 private:
     void on_page_done();

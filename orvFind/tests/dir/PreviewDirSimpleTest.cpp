@@ -1,8 +1,10 @@
 // The folder summary: its page of the folder's own entries, the recursive count with its text
 // extensions, link loops, stops, and paths that look like HTML.
 #include "EventLoopWait.h"
+#include "LogRecorder.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
+#include "Unprivileged.h"
 
 #include "dir/PDirInfo.h"
 #include "dir/PreviewDirSimple.h"
@@ -259,4 +261,38 @@ TEST(PreviewDirSimple, NoFolderCountsNothingRatherThanTheWorkingFolder)
     Summary s;
     s.deepAndWait();
     EXPECT_EQ(rowValue(pageText(s.preview), QStringLiteral("Files")), QStringLiteral("0"));
+}
+
+// It gives up root, so that folders can be closed to it.
+TEST(PreviewDirSimple, DeepCountSaysHowManyFoldersItCouldNotRead)
+{
+    ASSERT_TRUE(orvtest::dropRootRights());
+    TestDir dir;
+    dir.createFile(QStringLiteral("open/a.txt"), "abc");
+    dir.createFile(QStringLiteral("one/hidden.txt"), "x");
+    dir.createFile(QStringLiteral("open/two/deeper.txt"), "x");
+    const QStringList closed = {dir.file(QStringLiteral("one")),
+                                dir.file(QStringLiteral("open/two"))};
+    for (const QString &c : closed)
+        ASSERT_TRUE(QFile::setPermissions(c, QFileDevice::Permissions()));
+    const bool readable = QFileInfo(closed[0]).isReadable();
+    orvtest::LogCapture log;
+    PDirInfo info;
+    info.scan_dir(dir.path());
+    const auto lines = log.stop(QStringLiteral("PDirInfo::scan_dir, <<<"));
+    for (const QString &c : closed)
+        QFile::setPermissions(
+            c, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (readable)
+        GTEST_SKIP() << "folders stay readable for this user";
+    EXPECT_EQ(info.unreadable.load(), 2);
+    EXPECT_EQ(info.dirs.load(), 3);
+    EXPECT_EQ(info.files.load(), 1);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string &line : lines)
+        EXPECT_NE(line.find(">>> cannot be read, Permission denied"), std::string::npos) << line;
+    const QString page =
+        PreviewDirSimple::deep_page(dir.path(), QFileInfo(dir.path()).lastModified(), info);
+    EXPECT_TRUE(page.contains(QStringLiteral("2 folders cannot be read: Permission denied")))
+        << qPrintable(page);
 }

@@ -1,8 +1,11 @@
 #include <orv/FileTools.h>
+#include <orv/Platform.h>
 #include <orv/Replacer.h>
 
 #include "TestDir.h"
+#include "Unprivileged.h"
 
+#include <QFile>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -171,4 +174,38 @@ TEST(FileToolsTest, WholeFilesAndEnvironment)
 
     orv::set_application_name("/usr/bin/orvFind.bin");
     EXPECT_EQ(orv::application_name(), QStringLiteral("orvFind"));
+}
+
+// It gives up root, so that folders can be closed to it.
+TEST(FileToolsTest, FolderRefusalGivesTheSystemsReason)
+{
+    ASSERT_TRUE(orvtest::dropRootRights());
+    orvtest::TestDir dir;
+    dir.createFile(QStringLiteral("file.txt"), "x");
+    using P = QFileDevice;
+    const struct
+    {
+        const char *name;
+        QFileDevice::Permissions mode;
+        const char *reason;
+    } rows[] = {
+        {"open", P::ReadOwner | P::WriteOwner | P::ExeOwner, ""},
+        {"closed", P::Permissions(), "Permission denied"},
+        // The names could be read, but none of the entries reached.
+        {"namesOnly", P::ReadOwner | P::WriteOwner, "Permission denied"},
+        {"passOnly", P::ExeOwner, "Permission denied"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString folder = dir.createDir(QString::fromLatin1(row.name));
+        dir.createFile(QString::fromLatin1(row.name) + QStringLiteral("/inner.txt"), "i");
+        ASSERT_TRUE(QFile::setPermissions(folder, row.mode));
+        EXPECT_EQ(orv::folderRefusal(folder), QString::fromLatin1(row.reason));
+        QFile::setPermissions(folder, P::ReadOwner | P::WriteOwner | P::ExeOwner);
+    }
+    EXPECT_EQ(orv::folderRefusal(dir.file(QStringLiteral("file.txt"))),
+              QStringLiteral("Not a directory"));
+    EXPECT_EQ(orv::folderRefusal(dir.file(QStringLiteral("missing"))),
+              QStringLiteral("No such file or directory"));
+    EXPECT_EQ(orv::folderRefusal(QString()), QStringLiteral("No such file or directory"));
 }

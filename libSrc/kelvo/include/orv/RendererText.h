@@ -56,6 +56,9 @@ public:
 
     // Row under the mouse, -1 for none (written by the view).
     int mouseOverRow = -1;
+    // Off while the text shown is not the one the search layers were laid for (written by the
+    // view while a file loads).
+    bool searchLayersShown = true;
     find::XRamLayer layerMouseOver;
     find::XRamLayer layerSelection;
     find::XRamLayer layerMisc;

@@ -57,7 +57,9 @@ public:
     ~XTextView() override;
 
     // True once the load has begun (files up to a few MiB are loaded at once): act on the text
-    // from listenerFileLoaded. Empty or missing paths answer false at once.
+    // from listenerFileLoaded. Empty or missing paths answer false at once. While a file loads on
+    // a worker the text before stays in sight, without the search layers: their marks are laid
+    // for the file to come.
     bool loadFile(const QString &path, bool detectWrap);
     void setText(const QString &text, bool deleteOld);
     void close_file();
@@ -93,6 +95,9 @@ public:
     void showInfo(unsigned int indent) const;
     // Whether a load or a re-cut is running on a worker.
     bool isBusy() const { return busy > 0; }
+    // From the start of a file's load on a worker until its rows (or another text) are in; also
+    // after such a load failed, while the text before is still shown.
+    bool isTextPending() const { return !renderer.searchLayersShown; }
     // Files up to this many bytes are loaded at once; a setting for tests and the benchmark.
     static void setSyncLoadLimit(quint64 bytes);
 

@@ -144,7 +144,8 @@ public:
         const int pos = view()->ram_pos_from_mouse(e, ch);
         Logger::logFormatted<DEBUG>("WinTextView::on_ctrl_left_click, ramPos:$, ch => '$'", pos,
                                     QString(ch));
-        if (pos == -1)
+        // The hits laid now belong to the file still loading, not to the text under the mouse.
+        if (pos == -1 || textView->isTextPending())
             return;
         find::XRamLayerGroup &group = textView->renderer.layerGroupSearch;
         find::XRamLayer *found = nullptr;

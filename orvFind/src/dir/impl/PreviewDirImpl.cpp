@@ -1,5 +1,6 @@
 #include "dir/impl/PreviewDirImpl.h"
 
+#include "dir/PreviewDirSimple.h"
 #include "gui/previews/LimitedPreviewContainer.h"
 #include "gui/results/PanThumb.h"
 #include "gui/results/PanelThumbs.h"
@@ -9,6 +10,7 @@
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
+#include <orv/Platform.h>
 #include <orv/XLabel.h>
 #include <orv/XPanel.h>
 #include <orv/XPanelStacked.h>
@@ -61,10 +63,16 @@ void set_headers(orv::XTableWidget *table)
 }
 
 // The whole folder is read: work for the pool, never for the GUI thread.
-QList<QFileInfo> read_folder(const QString &path, QDir::Filters filters, QDir::SortFlags sort)
+PreviewDir::Impl::FolderRead read_folder(const QString &path, QDir::Filters filters,
+                                         QDir::SortFlags sort)
 {
     orv::BlockingCalls::note();
-    return QDir(path).entryInfoList(filters, sort);
+    PreviewDir::Impl::FolderRead read;
+    read.entries = QDir(path).entryInfoList(filters, sort);
+    // Qt lists a folder it cannot read as empty.
+    if (read.entries.isEmpty())
+        read.refusal = orv::folderRefusal(path);
+    return read;
 }
 
 // A block of this size makes the C library merge the small blocks freed so far now, within the
@@ -248,9 +256,9 @@ void PreviewDir::Impl::setFilepath(WinFinder *win, const QString &path)
     reading = true;
     const QDir::Filters f = filters();
     const QDir::SortFlags s = sort_flags();
-    reader.run<QList<QFileInfo>>(
+    reader.run<FolderRead>(
         &guard, [path, f, s] { return read_folder(path, f, s); },
-        [this, path](QList<QFileInfo> list) { on_entries(path, list); });
+        [this, path](FolderRead read) { on_entries(path, read); });
 }
 
 void PreviewDir::Impl::shrink_slice(unsigned generation)
@@ -273,8 +281,8 @@ void PreviewDir::Impl::shrink_slice(unsigned generation)
     }
     if (pendingSet) {
         pendingSet = false;
-        on_entries(pendingPath, pendingList);
-        pendingList.clear();
+        on_entries(pendingPath, pendingRead);
+        pendingRead = FolderRead();
     }
 }
 
@@ -288,17 +296,17 @@ void PreviewDir::Impl::show_summary(const QString &path)
     }
 }
 
-void PreviewDir::Impl::on_entries(const QString &path, const QList<QFileInfo> &list)
+void PreviewDir::Impl::on_entries(const QString &path, const FolderRead &read)
 {
     reading = false;
     if (table->rowCount() > 0) {
         // The rows of the folder before are still being freed.
         pendingSet = true;
         pendingPath = path;
-        pendingList = list;
+        pendingRead = read;
         return;
     }
-    entries = list;
+    entries = read.entries;
     {
         // Rows are added slice by slice with their items.
         const QSignalBlocker block(table);
@@ -313,9 +321,23 @@ void PreviewDir::Impl::on_entries(const QString &path, const QList<QFileInfo> &l
     table->setColumnWidth(2, 160);
     fillNext = 0;
     const unsigned generation = ++fillGeneration;
-    QTimer::singleShot(0, &guard, [this, generation] { fill_slice(generation); });
+    if (read.refusal.isEmpty())
+        QTimer::singleShot(0, &guard, [this, generation] { fill_slice(generation); });
+    else
+        show_unreadable(read.refusal);
     const bool direction = sortDirections[size_t(sortColumn)];
     table->set_sort_column(sortColumn, sortColumn == 0 ? direction : !direction);
+}
+
+void PreviewDir::Impl::show_unreadable(const QString &refusal)
+{
+    // A row of no entry: the table's events pass it over, and it cannot be selected.
+    const QSignalBlocker block(table);
+    table->setRowCount(1);
+    QTableWidgetItem *note = item_in(table, 0, 0);
+    note->setFlags(Qt::ItemIsEnabled);
+    note->setText(PreviewDirSimple::unreadable_text(refusal));
+    note->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void PreviewDir::Impl::fill_slice(unsigned generation)
@@ -386,12 +408,13 @@ void PreviewDir::Impl::fill_thumbs(WinFinder *win, const QString &path)
     // The grid takes its tiles in batches; the folder is read on the pool first.
     const QPointer<WinFinder> window(win);
     const QDir::Filters f = filters();
-    reader.run<QList<QFileInfo>>(
+    reader.run<FolderRead>(
         &guard,
         [path, f] { return read_folder(path, f, QDir::Name | QDir::DirsFirst | QDir::IgnoreCase); },
-        [this, window, path](QList<QFileInfo> list) {
+        [this, window, path](FolderRead read) {
             if (!grid)
                 return;
+            const QList<QFileInfo> &list = read.entries;
             grid->set_dirs_and_files(window, std::vector<QFileInfo>(list.begin(), list.end()),
                                      unsigned(thumbSize));
             grid->trigger_thumbs_appear_event();

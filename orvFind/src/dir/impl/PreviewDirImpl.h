@@ -41,6 +41,14 @@ public:
     static constexpr int sliceRows = 2000;
     static constexpr int sliceMs = 12;
 
+    // A folder's entries as read on the pool; refusal is the system's reason when it could not
+    // be read.
+    struct FolderRead
+    {
+        QList<QFileInfo> entries;
+        QString refusal;
+    };
+
     Impl();
     ~Impl();
 
@@ -79,7 +87,8 @@ public:
     orv::XEventListener<std::function<void(const QFileInfo &)>> listenerContextMenu;
 
 private:
-    void on_entries(const QString &path, const QList<QFileInfo> &list);
+    void on_entries(const QString &path, const FolderRead &read);
+    void show_unreadable(const QString &refusal);
     void fill_slice(unsigned generation);
     void shrink_slice(unsigned generation);
     void on_selection_changed();
@@ -96,7 +105,7 @@ private:
     // A listing that waits for the rows before to be freed.
     bool pendingSet = false;
     QString pendingPath;
-    QList<QFileInfo> pendingList;
+    FolderRead pendingRead;
     int fillNext = 0;
     unsigned fillGeneration = 0;
 };

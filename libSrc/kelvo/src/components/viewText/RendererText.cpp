@@ -115,8 +115,10 @@ void RendererText::draw_row(QPainter *painter, int row, const QRect &rect, bool 
                     caches->longRows.piecesOf(row, painter->font(), text.length()));
     rowText.limitTo(offset, portWidth);
     drawLayer(painter, rect, rowText, li, offset, layerMisc);
-    for (const find::XRamLayer &layer : layerGroupSearch.layers())
-        drawLayer(painter, rect, rowText, li, offset, layer);
+    if (searchLayersShown) {
+        for (const find::XRamLayer &layer : layerGroupSearch.layers())
+            drawLayer(painter, rect, rowText, li, offset, layer);
+    }
     drawLayer(painter, rect, rowText, li, offset, layerMouseOver);
     drawLayer(painter, rect, rowText, li, offset, layerSelection);
     QTextOption option;

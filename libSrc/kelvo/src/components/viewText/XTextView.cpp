@@ -178,6 +178,8 @@ bool XTextView::loadFile(const QString &path, bool detectWrap)
         return true;
     }
     ++busy;
+    renderer.searchLayersShown = false;
+    viewport()->update();
     const quint64 maxShown = XTextViewModel_File::maxShownBytes();
     offGuiThread<std::shared_ptr<RowCut>>(
         this,
@@ -234,6 +236,7 @@ void XTextView::setModelTextView(XTextViewModel *m, bool deleteOld)
     // Loads and re-cuts still running belong to the model that goes.
     ++generation;
     ++resetTicket;
+    renderer.searchLayersShown = true;
     renderer.setStringListModel(m);
     if (find::XRam *mark = renderer.layerSelection.mark_by_category(kSelectionCategory))
         mark->setInvalid();
@@ -340,6 +343,9 @@ void XTextView::scrollToRam(const find::XRam &mark)
         Logger::logFormatted<DEBUG>("XTextView::scrollToRam, model == nullptr");
         return;
     }
+    // The mark lies in the file still loading, not in the text shown.
+    if (isTextPending())
+        return;
     const int row = mark.start < 0 ? -1 : m->logicalRow(unsigned(mark.start));
     if (row < 0) {
         Logger::logFormatted<ERROR>("XTextView::scrollToRam, row < 0 !");

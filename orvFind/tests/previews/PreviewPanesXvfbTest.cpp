@@ -1,0 +1,222 @@
+// The main window's preview panes on a virtual display, with mouse events through the window: a
+// result's hit marks appear only over its own text, and a folder that cannot be read says so in
+// the listing and in its summary.
+#include "EventLoopWait.h"
+#include "MainWindow.h"
+#include "MenuPath.h"
+#include "QtPrinters.h"
+#include "ShownWindow.h"
+#include "TestDir.h"
+#include "UnprivilegedHome.h"
+
+#include "dir/PreviewDir.h"
+#include "dir/PreviewDirSimple.h"
+#include "dir/impl/PreviewDirImpl.h"
+#include "gui/previews/LimitedPreviewContainer.h"
+#include "gui/previews/XContainerPreviews.h"
+#include "gui/results/PanelResults.h"
+#include "gui/win/WinFinder.h"
+
+#include <orv/PreviewAscii.h>
+#include <orv/XBrowser.h>
+#include <orv/XButton.h>
+#include <orv/XComboBox.h>
+#include <orv/XPanelStacked.h>
+#include <orv/XTableViewClassic.h>
+#include <orv/XTableWidget.h>
+#include <orv/XTextView.h>
+#include <orv/XTextViewModel.h>
+#include <orv/XTreeViewFiles.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orvFinder::WinFinder;
+
+class PreviewPanesXvfb : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (win) {
+            win->on_escape_key();
+            orvtest::waitFor([&] { return !win->is_search_busy(); });
+            win->close();
+        }
+        EXPECT_TRUE(orvtest::waitDeleted(win));
+    }
+
+    // The window on folder, shown and active, with no filter switched on.
+    void open(const QString &folder)
+    {
+        orvtest::mainWindowNode()->setUInt(QStringLiteral("filterFlags"), 0);
+        win = orvtest::openMainWindow(folder);
+        win->resize(1200, 700);
+        ASSERT_TRUE(orvtest::showActive(win));
+        ASSERT_TRUE(orvtest::waitFor([&] { return win->tree()->selectedFile().exists(); }));
+    }
+
+    // A press and release at `at` of the widget, through the window system.
+    void click(QWidget *widget, const QPoint &at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(win->windowHandle(), button, Qt::NoModifier, widget->mapTo(win, at));
+    }
+
+    orv::PreviewAscii *textPreview() const
+    {
+        return dynamic_cast<orv::PreviewAscii *>(
+            win->results()->previews()->preview_by_extension(QStringLiteral("txt")));
+    }
+
+    QPointer<WinFinder> win;
+};
+
+// Pixels of the hit colour in the text view as it paints now.
+int greenPixels(orv::viewText::XTextView &view)
+{
+    const QImage shot = view.viewport()->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            count += shot.pixel(x, y) == QColor(Qt::green).rgb() ? 1 : 0;
+    return count;
+}
+
+QString firstRows(orv::viewText::XTextView &view)
+{
+    orv::viewText::XTextViewModel *model = view.getTextViewModel();
+    return model && model->rowCount() > 2 ? model->stringAtRow(1) : QString();
+}
+
+// Text of more than the few MiB a view loads at once, so that it loads on a worker.
+QByteArray largeText(const QByteArray &head, char fill)
+{
+    QByteArray text = head;
+    const QByteArray line = QByteArray(70, fill) + '\n';
+    while (text.size() < 6 * 1024 * 1024)
+        text += line;
+    return text;
+}
+
+} // namespace
+
+TEST_F(PreviewPanesXvfb, MarksOfTheNextResultWaitForItsText)
+{
+    // The hit of a.txt is on its first line; those of b.txt fall on a.txt's second row when laid
+    // over a.txt's text.
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("a.txt"), largeText("apple\n", 'a'));
+    tree.createFile(QStringLiteral("b.txt"),
+                    largeText("one\n" + QByteArray(20, 'b') + " apple apple apple\n", 'b'));
+    open(tree.path());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    ASSERT_TRUE(orvtest::waitFor([&] { return win->combo_filter_content->isVisible(); }));
+    win->combo_filter_content->setFocus();
+    QTest::keyClicks(win->combo_filter_content->lineEdit(), QStringLiteral("apple"));
+    QTest::mouseClick(win->buttonFind, Qt::LeftButton);
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        return win->search_state == 4 && win->stack_top()->isCurrentWidget(win->pageContentResult);
+    }));
+    orv::XTableViewClassic *table = win->results()->table();
+    ASSERT_EQ(table->model()->rowCount(), 2);
+    auto rowOf = [&](const QString &name) {
+        for (int r = 0; r < table->model()->rowCount(); ++r)
+            if (table->model()->index(r, 0).data().toString() == name)
+                return table->visualRect(table->model()->index(r, 0)).center();
+        return QPoint(-1, -1);
+    };
+    orv::PreviewAscii *text = textPreview();
+    ASSERT_NE(text, nullptr);
+    orv::viewText::XTextView &view = text->get_XTextView();
+
+    click(table->viewport(), rowOf(QStringLiteral("a.txt")));
+    ASSERT_TRUE(orvtest::waitFor([&] { return !view.isTextPending() && greenPixels(view) > 0; }));
+    const QString rowOfA = firstRows(view);
+    ASSERT_EQ(rowOfA, QString(70, QLatin1Char('a')));
+
+    // The event reaches the table at once: the load of b.txt can end only in a later turn.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      rowOf(QStringLiteral("b.txt")));
+    ASSERT_TRUE(view.isTextPending());
+    EXPECT_EQ(firstRows(view), rowOfA) << "the text before stays while b.txt loads";
+    EXPECT_EQ(greenPixels(view), 0) << "no mark of b.txt over the text of a.txt";
+
+    ASSERT_TRUE(orvtest::waitFor([&] { return !view.isTextPending(); }));
+    EXPECT_EQ(firstRows(view),
+              QString(20, QLatin1Char('b')) + QStringLiteral(" apple apple apple"));
+    EXPECT_GT(greenPixels(view), 0) << "the marks of b.txt over its own text";
+}
+
+// It gives up root, so that a folder can be closed to it.
+TEST_F(PreviewPanesXvfb, AFolderThatCannotBeReadSaysSoInTheListingAndItsSummary)
+{
+    ASSERT_TRUE(orvtest::dropRootRightsKeepingHome());
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("open/a.txt"), "a\n");
+    tree.createFile(QStringLiteral("closed/inner.txt"), "i\n");
+    tree.createDir(QStringLiteral("closed/sub"));
+    const QString closed = tree.file(QStringLiteral("closed"));
+    ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::Permissions()));
+    struct Restore
+    {
+        ~Restore()
+        {
+            QFile::setPermissions(
+                path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        QString path;
+    } restore {closed};
+    if (QFileInfo(closed).isReadable())
+        GTEST_SKIP() << "folders stay readable for this user";
+    open(tree.path());
+    orvFinder::PreviewDir *dir = win->current_preview_dir();
+    ASSERT_NE(dir, nullptr);
+    auto *summary =
+        dynamic_cast<orvFinder::PreviewDirSimple *>(dir->impl()->container->previewDirectory());
+    ASSERT_NE(summary, nullptr);
+    orv::XTreeViewFiles *folders = win->tree();
+    // The row of the folder, scrolled into sight as a user scrolls to it.
+    auto rowOf = [&](const QString &path) {
+        folders->scrollTo(folders->indexFromDir(path));
+        return folders->visualRect(folders->indexFromDir(path)).center();
+    };
+    auto shown = [&](const QString &path) {
+        return dir->file_info().absoluteFilePath() == QFileInfo(path).absoluteFilePath()
+            && !dir->impl()->is_listing();
+    };
+    ASSERT_TRUE(orvtest::waitFor(
+        [&] { return folders->visualRect(folders->indexFromDir(closed)).isValid(); }));
+    const QString said = QStringLiteral("cannot be read: Permission denied");
+
+    click(folders->viewport(), rowOf(closed));
+    ASSERT_TRUE(orvtest::waitFor([&] { return shown(closed); }));
+    orv::XTableWidget *listing = dir->impl()->table;
+    ASSERT_EQ(listing->rowCount(), 1);
+    EXPECT_EQ(listing->item(0, 0)->text(), said);
+    EXPECT_FALSE(listing->item(0, 0)->flags() & Qt::ItemIsSelectable);
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        return summary->page_view()->toPlainText().contains(said);
+    })) << summary->page_view()->toPlainText().toStdString();
+    EXPECT_FALSE(summary->page_view()->toPlainText().contains(QStringLiteral("Subdirs")));
+
+    // The recursive count of the tree above says how many folders it could not read.
+    click(folders->viewport(), rowOf(tree.path()));
+    ASSERT_TRUE(orvtest::waitFor([&] { return shown(tree.path()); }));
+    EXPECT_EQ(listing->rowCount(), 2);
+    orvtest::MenuPath deep({orv::xt(QStringLiteral("Deep Info"))});
+    click(folders->viewport(), rowOf(tree.path()), Qt::RightButton);
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        return summary->page_view()->toPlainText().contains(QStringLiteral("Total (recursive)"));
+    })) << summary->page_view()->toPlainText().toStdString();
+    EXPECT_TRUE(deep.chosen);
+    const QString page = summary->page_view()->toPlainText();
+    EXPECT_TRUE(page.contains(QStringLiteral("1 folder cannot be read: Permission denied")))
+        << page.toStdString();
+}
