@@ -2,10 +2,12 @@
 
 #include <orv/FileTools.h>
 #include <orv/Logger.h>
+#include <orv/Platform.h>
 #include <orv/QtToString.h>
 #include <orv/StoredFile.h>
 #include <orv/XFileNotices.h>
 #include <orv/XLineReader.h>
+#include <orv/XStartNotices.h>
 #include <orv/XStringStream.h>
 #include <orv/XTools.h>
 
@@ -138,10 +140,13 @@ QUrl XSearchMachine::createURL(const QString &text) const
 bool XSearchMachine::trigger_search_machine(const QString &text) const
 {
     Logger::logFormatted<INFO>("XSearchMachines::trigger_search_machine, phrase : '$'", text);
+    const QString search = QStringLiteral("The web search \"%1\"").arg(title);
     const QUrl target = createURL(text);
     if (!target.isValid()) {
         Logger::logFormatted<ERROR>("XSearchMachines::trigger_search_machine, URL not valid");
         Logger::logFormatted<ERROR>(4, "URL  :'$'", url);
+        XStartNotices::notStarted(search,
+                                  QStringLiteral("its address \"%1\" is not valid").arg(url));
         return false;
     }
     const QString scheme = target.scheme().toLower();
@@ -149,11 +154,20 @@ bool XSearchMachine::trigger_search_machine(const QString &text) const
         Logger::logFormatted<ERROR>(
             "XSearchMachines::trigger_search_machine, only http and https are opened, not '$'",
             qt::toString(target));
+        XStartNotices::notStarted(search,
+                                  QStringLiteral("only http and https addresses are opened, not %1")
+                                      .arg(qt::toString(target)));
         return false;
     }
     Logger::logFormatted<INFO>("XSearchMachines::trigger_search_machine, url '$'",
                                qt::toString(target));
-    return QDesktopServices::openUrl(target);
+    if (QDesktopServices::openUrl(target))
+        return true;
+    Logger::logFormatted<ERROR>("XSearchMachines::trigger_search_machine, no browser took '$'",
+                                qt::toString(target));
+    XStartNotices::notStarted(search + QStringLiteral(" for ") + qt::toString(target),
+                              desktopOpenerProblem(true));
+    return false;
 }
 
 XSearchMachines XSearchMachines::get_search_machines(bool noUserCopy)
