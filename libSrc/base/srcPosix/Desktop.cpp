@@ -8,6 +8,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 
@@ -60,6 +61,19 @@ QString terminalProgram()
 {
     const QString chosen = qEnvironmentVariable("TERMINAL").trimmed();
     return chosen.isEmpty() ? QStringLiteral("x-terminal-emulator") : chosen;
+}
+
+QString desktopOpenerProblem(bool webAddress)
+{
+    // Qt hands files and web addresses to xdg-open first; the programs it tries after that are
+    // seldom there when xdg-open is not.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!opener.isEmpty())
+        return QStringLiteral("the desktop's opener %1 could not be started").arg(opener);
+    if (webAddress)
+        return QStringLiteral("no web browser was found: xdg-open is not on the PATH and BROWSER "
+                              "names no program");
+    return QStringLiteral("no program to open it was found: xdg-open is not on the PATH");
 }
 
 } // namespace orv

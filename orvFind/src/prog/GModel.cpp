@@ -45,19 +45,16 @@ XNode *appendElement(XNode *parent, const QString &type)
 }
 
 // The bindings to write with the tree: the target's own when it has them, else those in memory.
-// False when the target exists, does not parse and cannot be kept aside.
+// The target is read only as a regular file within the bound; one that is not, or does not
+// parse, is kept aside. False when it cannot be.
 bool bindingsFor(const QFileInfo &file, std::unique_ptr<XNode> &bindings)
 {
-    if (file.exists()) {
-        std::unique_ptr<XNode> old(XNode::parseFile(file));
-        if (old) {
-            if (const XNode *map = old->query("MapOpenWith")) {
-                bindings.reset(map->deepCopy(nullptr));
-                return true;
-            }
-        } else if (!OpenWithFile::keep_damaged_aside(file, "GModel::save_to_xml_file")) {
-            return false;
-        }
+    std::unique_ptr<XNode> old;
+    if (!OpenWithFile::keep_damaged_aside(file, "GModel::save_to_xml_file", &old))
+        return false;
+    if (const XNode *map = old ? old->query("MapOpenWith") : nullptr) {
+        bindings.reset(map->deepCopy(nullptr));
+        return true;
     }
     bindings.reset(MapOpenWith::instance().toNode());
     return true;

@@ -10,10 +10,11 @@
 
 #include <orv/KelvoTesting.h>
 #include <orv/OrvaneEngine.h>
-#include <orv/XByteArray.h>
 #include <orv/XBox.h>
+#include <orv/XByteArray.h>
 #include <orv/XFileNotices.h>
 #include <orv/XNode.h>
+#include <orv/XSearchMachines.h>
 #include <orv/XTools.h>
 #include <orv/XTree.h>
 #include <orv/XTypeSupporter.h>
@@ -67,6 +68,13 @@ const QByteArray openWithBytes = "<OVOpenWithInterface><Menu title=\"m\"/><MapOp
                                  "<OW ext=\"txt\" owName=\"less\"/></MapOpenWith>"
                                  "</OVOpenWithInterface>\n";
 const QByteArray langBytes = "<GUI><Message><en>Cancel</en><de>Abbruch</de></Message></GUI>\n";
+// One entry whose first half holds no comma: cut there, it is no list.
+const QByteArray webSearchBytes = "A search engine of my own, https://my.example/?q=$\n";
+
+QString configFile(const QString &name)
+{
+    return orv::XTools::get_absolute_config_file_path(name).absoluteFilePath();
+}
 
 std::vector<UserFile> userFiles()
 {
@@ -97,11 +105,7 @@ std::vector<UserFile> userFiles()
         {"open-with", [](const TestDir &d) { return d.file("exported-programs2.xml"); },
          openWithBytes, [](const QString &p) { MapOpenWith::load(p); },
          [](const QString &p) { MapOpenWith::save(p); }, xmlReadsBack},
-        {"language table",
-         [](const TestDir &) {
-             return orv::XTools::get_absolute_config_file_path(QStringLiteral("lang.xml"))
-                 .absoluteFilePath();
-         },
+        {"language table", [](const TestDir &) { return configFile(QStringLiteral("lang.xml")); },
          langBytes,
          [](const QString &) {
              // The start reads the user's copy and writes the built-in table in its place.
@@ -113,6 +117,15 @@ std::vector<UserFile> userFiles()
              orv::XTools::nGUI = saved;
          },
          [](const QString &) {}, xmlReadsBack},
+        {"web-search list",
+         [](const TestDir &) { return configFile(QStringLiteral("search_machines.txt")); },
+         webSearchBytes,
+         // The menu's reading puts the built-in list in its place.
+         [](const QString &) { orv::XSearchMachines::get_search_machines(false); },
+         [](const QString &) {},
+         [](const QString &p) {
+             return TestDir::readAll(p) == TestDir::readAll(orv::XSearchMachines::resource_file());
+         }},
     };
 }
 

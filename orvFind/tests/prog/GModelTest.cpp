@@ -1,10 +1,14 @@
 #include "FreshLogger.h"
+#include "HostileFiles.h"
+#include "LogRecorder.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
 
 #include "prog/GModel.h"
 #include "prog/MapOpenWith.h"
 
+#include <orv/StoredFile.h>
+#include <orv/XFileNotices.h>
 #include <orv/XNode.h>
 
 #include <QAbstractItemModelTester>
@@ -178,7 +182,36 @@ TEST(GModel, SaveWithoutBindingsInTheFileWritesThoseInMemory)
     std::unique_ptr<orv::XNode> written(orv::XNode::parseFile(broken));
     ASSERT_TRUE(written);
     EXPECT_TRUE(written->query("MapOpenWith"));
+
+    // What is no file to read is not opened (a FIFO would block), and kept aside all the same.
+    int n = 0;
+    for (const orvtest::HostileFile &hostile : orvtest::hostileFiles()) {
+        SCOPED_TRACE(hostile.name);
+        const QString path = dir.file(QStringLiteral("apps%1.xml").arg(n++));
+        ASSERT_TRUE(hostile.make(path));
+        const QString why = orv::StoredFile::reason(
+            path, orv::StoredFile::check(path, orv::StoredFile::maxTreeBytes),
+            orv::StoredFile::maxTreeBytes);
+        ASSERT_FALSE(why.isEmpty());
+        orv::XFileNotices::reset();
+
+        orvtest::LogCapture log;
+        ASSERT_TRUE(model.save_to_xml_file(QFileInfo(path)));
+        EXPECT_TRUE(log.stop("XNode::parseFile").empty()) << "the parser never opened it";
+        EXPECT_TRUE(QFileInfo(path + ".bad").exists() || QFileInfo(path + ".bad").isSymLink())
+            << "kept aside";
+        const QString told = orv::XFileNotices::setAsideText();
+        EXPECT_TRUE(told.contains(path + "\n    " + why + ": kept as " + path + ".bad"))
+            << told.toStdString();
+        MapOpenWith::instance().clear();
+        MapOpenWith::load(path);
+        EXPECT_EQ(MapOpenWith::instance().get_OpenWith("txt").name, "less")
+            << "written anew with the bindings in memory";
+        MapOpenWith::instance().clear();
+        MapOpenWith::instance().add_OpenWith("txt", ow);
+    }
     MapOpenWith::instance().clear();
+    orv::XFileNotices::reset();
 }
 
 TEST(GModel, NamesAndIterations)

@@ -1,10 +1,13 @@
 #include "EventLoopWait.h"
 #include "FreshLogger.h"
 #include "LogRecorder.h"
+#include "NoDesktopOpener.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
 
 #include "gui/services/Terminal.h"
+
+#include <orv/XBox.h>
 
 #include <QFile>
 
@@ -88,17 +91,47 @@ TEST(Terminal, OpensInTheFolderWithNoPathInTheCommand)
     orvtest::spin(50); // the process objects go once their ends are handled
 }
 
-TEST(Terminal, AProgramThatCannotStartIsLogged)
+TEST(Terminal, AProgramThatCannotStartIsLoggedAndSaid)
 {
     Environment keep;
     orvtest::TestDir dir;
-    qputenv("TERMINAL", dir.file("no-such-terminal").toLocal8Bit());
-    orvtest::LogCapture capture;
-    open_terminal_windows(dir.path());
-    orvtest::spin(300);
-    const std::vector<std::string> logged = capture.stop(QStringLiteral("open_terminal_windows, "));
-    bool cannot = false;
-    for (const std::string &l : logged)
-        cannot = cannot || l.rfind("open_terminal_windows, processID cannot start_global:", 0) == 0;
-    EXPECT_TRUE(cannot);
+    struct Row
+    {
+        const char *name;
+        QString terminal; // TERMINAL, or empty for none
+        QString program; // what the box names
+        QString hint; // "" or the word on TERMINAL
+    };
+    const QString chosen = dir.file("no-such-terminal");
+    const QString hint = "; TERMINAL names the terminal program to use";
+    const std::vector<Row> rows = {
+        {"the one TERMINAL names", chosen, chosen, ""},
+        {"the desktop's, not on the PATH", "", "x-terminal-emulator", hint},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const orvtest::NoDesktopOpener none;
+        if (!row.terminal.isEmpty())
+            qputenv("TERMINAL", row.terminal.toLocal8Bit());
+        orv::XBox::clearAnswers();
+        orv::XBox::queueAnswer(orv::XBoxAnswer::ok());
+        orvtest::LogCapture capture;
+        open_terminal_windows(dir.path());
+        ASSERT_TRUE(orvtest::waitFor([] { return !orv::XBox::scriptedBoxes().isEmpty(); }, 20000));
+        const std::vector<std::string> logged =
+            capture.stop(QStringLiteral("open_terminal_windows, "));
+        bool cannot = false;
+        for (const std::string &l : logged)
+            cannot =
+                cannot || l.rfind("open_terminal_windows, processID cannot start_global:", 0) == 0;
+        EXPECT_TRUE(cannot);
+        ASSERT_EQ(orv::XBox::scriptedBoxes().size(), 1);
+        const QString box = orv::XBox::scriptedBoxes().front();
+        EXPECT_TRUE(box.startsWith("Not started: These could not be started:\n\nThe terminal "
+                                   + row.program + " in " + dir.path() + "\n    "))
+            << box.toStdString();
+        EXPECT_TRUE(box.contains("No such file or directory")) << box.toStdString();
+        EXPECT_EQ(box.endsWith(hint + "\n"), !row.hint.isEmpty()) << box.toStdString();
+    }
+    orv::XBox::clearAnswers();
 }

@@ -4,6 +4,7 @@
 #include "EventLoopWait.h"
 #include "MainWindow.h"
 #include "MenuPath.h"
+#include "NoDesktopOpener.h"
 #include "QtPrinters.h"
 #include "RunnerSupport.h"
 #include "ShownWindow.h"
@@ -27,8 +28,11 @@
 #include <orv/XTreeViewFiles.h>
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +57,28 @@ QString firstMachine()
     }
     return QString();
 }
+
+// The message boxes that come up on the display: each one's title and text is read, then it is
+// closed with Return as a user closes it.
+class ShownBoxes
+{
+public:
+    ShownBoxes()
+    {
+        QObject::connect(&tick, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            texts << box->windowTitle() + ": " + box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        tick.start(20);
+    }
+    QStringList texts;
+
+private:
+    QTimer tick;
+};
 
 class WindowMenusXvfbTest : public ::testing::Test
 {
@@ -119,6 +145,25 @@ protected:
             orvtest::waitFor([&] { return win->results()->table()->model()->rowCount() == 1; }));
     }
 
+    // alpha.txt as the tree's selection.
+    bool selectAlphaInTheTree()
+    {
+        orv::XTreeViewFiles *view = win->tree();
+        view->selectFile(alpha, true);
+        return orvtest::waitFor([&] {
+            return view->selectedFile().absoluteFilePath() == QFileInfo(alpha).absoluteFilePath();
+        });
+    }
+
+    // The right button on the tree's selection.
+    void clickSelectedInTheTree()
+    {
+        orv::XTreeViewFiles *view = win->tree();
+        const QModelIndex index = view->selected_ModelIndex();
+        view->scrollTo(index);
+        rightClick(view->viewport(), view->visualRect(index).center());
+    }
+
     // The right button on the first row of the result list.
     void clickFirstResult()
     {
@@ -133,15 +178,9 @@ protected:
 
 TEST_F(WindowMenusXvfbTest, TreeMenuEntriesRunAtEveryDepth)
 {
-    orv::XTreeViewFiles *view = win->tree();
-    view->selectFile(alpha, true);
-    ASSERT_TRUE(orvtest::waitFor([&] {
-        return view->selectedFile().absoluteFilePath() == QFileInfo(alpha).absoluteFilePath();
-    }));
-    auto openMenu = [&] {
-        const QModelIndex index = view->selected_ModelIndex();
-        view->scrollTo(index);
-        rightClick(view->viewport(), view->visualRect(index).center());
+    ASSERT_TRUE(selectAlphaInTheTree());
+    const std::function<void()> openMenu = [&] {
+        clickSelectedInTheTree();
     };
     orv::PreviewHex *hex = win->containerPreviews->preview_hex();
     ASSERT_NE(hex, nullptr);
@@ -195,6 +234,54 @@ TEST_F(WindowMenusXvfbTest, ResultListMenuEntriesRunAtEveryDepth)
                            [&] { clickFirstResult(); }));
         ASSERT_TRUE(orvtest::waitFor([&] { return !browser.urls.isEmpty(); }));
         EXPECT_TRUE(browser.urls.first().toString().contains(QLatin1String("alpha.txt")));
+    }
+}
+
+// On a machine with nothing to start programs with, each entry that hands the file to another
+// program says in one box what did not start and why.
+TEST_F(WindowMenusXvfbTest, EntriesThatCannotStartAProgramSaySo)
+{
+    const orvtest::NoDesktopOpener none;
+    ASSERT_TRUE(selectAlphaInTheTree());
+    const std::function<void()> openMenu = [&] {
+        clickSelectedInTheTree();
+    };
+    const QString machine = firstMachine();
+    ASSERT_FALSE(machine.isEmpty());
+    const QString folder = QFileInfo(alpha).absolutePath();
+    struct Row
+    {
+        QStringList entry;
+        QString what;
+        QString why;
+    };
+    std::vector<Row> rows = {
+        {{orv::xt(QStringLiteral("Open with Default Program"))},
+         "The default program for " + QFileInfo(alpha).absoluteFilePath(),
+         "xdg-open is not on the PATH"},
+        {{orv::xt(QStringLiteral("Terminal"))},
+         "The terminal x-terminal-emulator in " + folder,
+         "TERMINAL names the terminal program to use"},
+        {{orv::xt(QStringLiteral("Web Search")), machine},
+         "The web search \"" + machine + "\" for https://",
+         "no web browser was found"},
+    };
+    // Where a session bus runs, a real file manager might answer.
+    if (!QDBusConnection::sessionBus().isConnected())
+        rows.push_back({{orv::xt(QStringLiteral("File Manager"))},
+                        "A file manager for " + folder,
+                        "no file manager answers on the session bus"});
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.entry.join('|').toStdString());
+        ShownBoxes boxes;
+        ASSERT_TRUE(choose(row.entry, openMenu));
+        ASSERT_TRUE(orvtest::waitFor([&] { return !boxes.texts.isEmpty(); }, 10000));
+        orvtest::spin(300); // a second box would be up by now
+        ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("\n---\n").toStdString();
+        const QString text = boxes.texts.front();
+        EXPECT_TRUE(text.startsWith("Not started: These could not be started:\n\n" + row.what))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(row.why)) << text.toStdString();
     }
 }
 

@@ -84,6 +84,10 @@ ORV_BASE_EXPORT void growHeapsInLargeSteps();
 // line), else the desktop's x-terminal-emulator. It takes no folder: start it in the folder.
 ORV_BASE_EXPORT QString terminalProgram();
 
+// Why the desktop could not open a file or a web address (QDesktopServices::openUrl gave false),
+// in words for the user.
+ORV_BASE_EXPORT QString desktopOpenerProblem(bool webAddress);
+
 // Where TZ is unset, sets it to the system's zone file (":/etc/localtime"), so that each local
 // time no longer looks at that file again (a stat per conversion: 100,000 file dates take 0.7 s
 // instead of 40 ms). The zone stays the one of the start. Call it first in main, before any

@@ -162,6 +162,7 @@
 #include <orv/XSpacer.h>
 #include <orv/XSplitTool.h>
 #include <orv/XSplitter.h>
+#include <orv/XStartNotices.h>
 #include <orv/XStateMachine.h>
 #include <orv/XStatsWindow.h>
 #include <orv/XStatusBar.h>

@@ -2,10 +2,13 @@
 
 #include <orv/FileTools.h>
 #include <orv/Logger.h>
+#include <orv/Platform.h>
 #include <orv/QtToString.h>
 #include <orv/StoredFile.h>
 #include <orv/XFileNotices.h>
 #include <orv/XLineReader.h>
+#include <orv/XLineReaderDA.h>
+#include <orv/XStartNotices.h>
 #include <orv/XStringStream.h>
 #include <orv/XTools.h>
 
@@ -70,6 +73,7 @@ struct ReadList
     qint64 size = -1;
     QDateTime changed;
     std::vector<XSearchMachine> machines;
+    QString damage; // why a user's copy is no list to read, else empty
 };
 
 ReadList &lastRead()
@@ -97,24 +101,58 @@ bool userCopyAccepted(const QString &path)
     return false;
 }
 
-// The entries of a list file. A menu is built from the list at every right click: the file is
-// read again only when it changed.
-std::vector<XSearchMachine> readMachines(const QFileInfo &source)
+// Empty, or bytes that are not text by the rule the previews use (a control byte other than
+// backspace, tab, line feed and carriage return anywhere): no edit of a user's makes such a list.
+QString bytesDamage(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = f.read(StoredFile::maxListBytes + 1);
+    if (bytes.isEmpty())
+        return QStringLiteral("is empty");
+    for (int at = 0; at < bytes.size(); at += 1024) {
+        if (XLineReaderDA::is_binary_start(bytes.constData() + at, quint64(bytes.size() - at)))
+            return QStringLiteral("holds bytes that are not text");
+    }
+    return QString();
+}
+
+QString entriesDamage(const std::vector<XSearchMachine> &machines)
+{
+    if (machines.size() > maxMachines)
+        return xprintF("holds $ entries, more than $", machines.size(), maxMachines);
+    for (const XSearchMachine &m : machines) {
+        if (!m.is_separator())
+            return QString();
+    }
+    return QStringLiteral("holds no line that reads as a search entry");
+}
+
+// The entries of a list file, and for a user's copy why it is none. A menu is built from the
+// list at every right click: the file is read again only when it changed.
+const ReadList &readList(const QFileInfo &source, bool userCopy)
 {
     ReadList &last = lastRead();
     const QString path = source.absoluteFilePath();
     const QDateTime changed = source.lastModified();
     if (changed.isValid() && last.source == path && last.size == source.size()
         && last.changed == changed)
-        return last.machines;
-    std::vector<XSearchMachine> machines;
-    for (const QString &raw : XLineReader::all_lines_from_file(path, 0, maxLineLength)) {
-        XSearchMachine entry;
-        if (entryFromLine(raw.trimmed(), entry))
-            machines.push_back(std::move(entry));
+        return last;
+    ReadList list {path, source.size(), changed, {}, QString()};
+    if (userCopy)
+        list.damage = bytesDamage(path);
+    if (list.damage.isEmpty()) {
+        for (const QString &raw : XLineReader::all_lines_from_file(path, 0, maxLineLength)) {
+            XSearchMachine entry;
+            if (entryFromLine(raw.trimmed(), entry))
+                list.machines.push_back(std::move(entry));
+        }
+        if (userCopy)
+            list.damage = entriesDamage(list.machines);
     }
-    last = {path, source.size(), changed, machines};
-    return machines;
+    last = std::move(list);
+    return last;
 }
 
 } // namespace
@@ -138,10 +176,13 @@ QUrl XSearchMachine::createURL(const QString &text) const
 bool XSearchMachine::trigger_search_machine(const QString &text) const
 {
     Logger::logFormatted<INFO>("XSearchMachines::trigger_search_machine, phrase : '$'", text);
+    const QString search = QStringLiteral("The web search \"%1\"").arg(title);
     const QUrl target = createURL(text);
     if (!target.isValid()) {
         Logger::logFormatted<ERROR>("XSearchMachines::trigger_search_machine, URL not valid");
         Logger::logFormatted<ERROR>(4, "URL  :'$'", url);
+        XStartNotices::notStarted(search,
+                                  QStringLiteral("its address \"%1\" is not valid").arg(url));
         return false;
     }
     const QString scheme = target.scheme().toLower();
@@ -149,11 +190,20 @@ bool XSearchMachine::trigger_search_machine(const QString &text) const
         Logger::logFormatted<ERROR>(
             "XSearchMachines::trigger_search_machine, only http and https are opened, not '$'",
             qt::toString(target));
+        XStartNotices::notStarted(search,
+                                  QStringLiteral("only http and https addresses are opened, not %1")
+                                      .arg(qt::toString(target)));
         return false;
     }
     Logger::logFormatted<INFO>("XSearchMachines::trigger_search_machine, url '$'",
                                qt::toString(target));
-    return QDesktopServices::openUrl(target);
+    if (QDesktopServices::openUrl(target))
+        return true;
+    Logger::logFormatted<ERROR>("XSearchMachines::trigger_search_machine, no browser took '$'",
+                                qt::toString(target));
+    XStartNotices::notStarted(search + QStringLiteral(" for ") + qt::toString(target),
+                              desktopOpenerProblem(true));
+    return false;
 }
 
 XSearchMachines XSearchMachines::get_search_machines(bool noUserCopy)
@@ -169,11 +219,11 @@ XSearchMachines XSearchMachines::get_search_machines(bool noUserCopy)
                                     qt::toString(sourceInfo));
         return list;
     }
-    list.machines = readMachines(sourceInfo);
-    if (fromUser && list.machines.size() > maxMachines) {
-        refuseUserCopy(source,
-                       xprintF("holds $ entries, more than $", list.machines.size(), maxMachines));
-        list.machines = readMachines(QFileInfo(resourceFile));
+    const ReadList &read = readList(sourceInfo, fromUser);
+    list.machines = read.machines;
+    if (fromUser && !read.damage.isEmpty()) {
+        refuseUserCopy(source, read.damage);
+        list.machines = readList(QFileInfo(resourceFile), false).machines;
         fromUser = false;
     }
     // Once the copy's place is free (or holds a folder, which no write can harm), the default

@@ -3,6 +3,7 @@
 #include <orv/Logger.h>
 #include <orv/Platform.h>
 #include <orv/XMemFile.h>
+#include <orv/XStartNotices.h>
 
 #include <QBuffer>
 #include <QCursor>
@@ -25,12 +26,21 @@ QFileIconProvider &iconProvider()
     return provider;
 }
 
-bool openFolder(const QString &folder)
+QString fileManagerFor(const QString &path)
+{
+    return QStringLiteral("A file manager for ") + path;
+}
+
+// The folder opened as the desktop opens any folder; fileManager says what became of the file
+// manager asked first.
+bool openFolder(const QString &folder, const QString &fileManager)
 {
     if (QDesktopServices::openUrl(fileUrl(folder)))
         return true;
     Logger::logFormatted<ERROR>("XTools::showFolderInFileManager, problems to showInfo '$'",
                                 folder);
+    XStartNotices::notStarted(fileManagerFor(folder),
+                              fileManager + QStringLiteral(", and ") + desktopOpenerProblem(false));
     return false;
 }
 
@@ -67,6 +77,8 @@ bool XTools::open_file_with_default_program(const QString &path)
         return true;
     Logger::logFormatted<ERROR>("XTools::open_file_with_default_program, <<<$>>> does not work!",
                                 path);
+    XStartNotices::notStarted(QStringLiteral("The default program for ") + path,
+                              desktopOpenerProblem(false));
     return false;
 }
 
@@ -76,14 +88,17 @@ bool XTools::showFolderInFileManager(const QString &path)
     if (path.isEmpty() || !file.exists()) {
         Logger::logFormatted<ERROR>("XTools::showFolderInFileManager, problems to showInfo '$'",
                                     path);
+        XStartNotices::notStarted(fileManagerFor(path), QStringLiteral("it does not exist"));
         return false;
     }
     const QString folder = file.isDir() ? file.absoluteFilePath() : file.absolutePath();
     // A file manager that takes the request but then refuses it gets the folder opened instead,
     // so the user sees one window in either case.
-    if (showInFileManager(file.absoluteFilePath(), [folder] { openFolder(folder); }))
+    if (showInFileManager(file.absoluteFilePath(), [folder] {
+            openFolder(folder, QStringLiteral("the file manager refused it"));
+        }))
         return true;
-    return openFolder(folder);
+    return openFolder(folder, QStringLiteral("no file manager answers on the session bus"));
 }
 
 QIcon XTools::get_file_icon_association(const QFileInfo &file)

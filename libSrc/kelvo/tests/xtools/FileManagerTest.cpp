@@ -1,9 +1,12 @@
 // The file manager through D-Bus, on a private bus of this test's own: no real file manager or
 // browser is ever asked. main() starts the bus before the application object exists.
+#include "NoDesktopOpener.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
 
 #include <orv/Platform.h>
+#include <orv/XBox.h>
+#include <orv/XStartNotices.h>
 #include <orv/XTools.h>
 
 #include <QApplication>
@@ -122,6 +125,28 @@ TEST_F(FileManager, ARefusedRequestOpensTheFolderOnce)
     processFor(200);
     EXPECT_EQ(fake.items.size(), 1);
     EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile(QFileInfo(file).absolutePath())});
+}
+
+TEST_F(FileManager, ARefusalWhereNoFolderCanOpenIsSaid)
+{
+    if (!privateBus)
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    registerFake();
+    fake.refuse = true;
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    const orvtest::NoDesktopOpener none;
+    orv::XBox::clearAnswers();
+    orv::XStartNotices::reset();
+    orv::XBox::queueAnswer(orv::XBoxAnswer::ok());
+    EXPECT_TRUE(orv::XTools::showFolderInFileManager(file)) << "the request is on its way";
+    processFor(200);
+    ASSERT_EQ(orv::XBox::scriptedBoxes().size(), 1);
+    const QString box = orv::XBox::scriptedBoxes().front();
+    const QString folder = QFileInfo(file).absolutePath();
+    EXPECT_TRUE(box.contains("A file manager for " + folder
+                             + "\n    the file manager refused it, and no program to open it"))
+        << box.toStdString();
+    orv::XBox::clearAnswers();
 }
 
 TEST_F(FileManager, WithoutAFileManagerTheFolderOpens)

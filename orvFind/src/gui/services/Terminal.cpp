@@ -3,6 +3,7 @@
 #include <orv/Logger.h>
 #include <orv/Platform.h>
 #include <orv/XProcess.h>
+#include <orv/XStartNotices.h>
 
 using orv::Logger;
 
@@ -19,6 +20,16 @@ struct DebugScope
     ~DebugScope() { Logger::logFormatted<orv::DEBUG>(text); }
     const char *text;
 };
+
+// Nothing else shows that the terminal did not come.
+void say_not_started(const QString &program, const QString &folder, const QString &error)
+{
+    QString why = error;
+    if (qEnvironmentVariable("TERMINAL").trimmed().isEmpty())
+        why += QStringLiteral("; TERMINAL names the terminal program to use");
+    orv::XStartNotices::notStarted(QStringLiteral("The terminal %1 in %2").arg(program, folder),
+                                   why);
+}
 
 } // namespace
 
@@ -50,13 +61,14 @@ void open_terminal_windows(const QString &path)
         Logger::logFormatted<orv::INFO>("open_terminal_windows, processID:$ started",
                                         process->processId());
     };
-    process->listenerProcessError += [process](QProcess::ProcessError error) {
+    process->listenerProcessError += [process, path](QProcess::ProcessError error) {
         Logger::logFormatted<orv::ERROR>("open_terminal_windows, da proc err:$",
                                          process->toString());
         // A process that never started sends no end.
         if (error == QProcess::FailedToStart) {
             Logger::logFormatted<orv::ERROR>(
                 "open_terminal_windows, processID cannot start_global:$", process->errorString());
+            say_not_started(process->program(), path, process->errorString());
             process->deleteLater();
         }
     };
