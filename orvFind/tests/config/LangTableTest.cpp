@@ -56,6 +56,7 @@ const char *const partKeys[] = {
     "Dark Theme",
     "Date",
     "Date + Size",
+    "date range reversed: '$' is after '$'",
     "Date+Time",
     "Deep Info",
     "Delete",
@@ -175,6 +176,7 @@ const char *const partKeys[] = {
     "Show/Hide Statusbar",
     "Size",
     "size '$' does not read: a number of bytes, or a number with kb, mb or gb",
+    "size range reversed: '$' is larger than '$'",
     "Smaller",
     "Smaller Font",
     "Some options will work only after restart!\nDo you want to restart Orvane Vireve ?",
@@ -308,8 +310,8 @@ TEST(LanguageTable, KeysInTheirOrderWithEnglishGermanRussian)
             EXPECT_NE(cleaned(t), QString()) << "not blank";
         }
     }
-    EXPECT_EQ(german, 201);
-    EXPECT_EQ(russian, 198);
+    EXPECT_EQ(german, 203);
+    EXPECT_EQ(russian, 200);
     EXPECT_EQ(russianEmpty, QStringList({"Text Bytes", "View", "Window"}));
 }
 

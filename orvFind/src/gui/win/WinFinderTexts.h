@@ -34,6 +34,9 @@ QString stopped_scan_text();
 QString not_searched_text(quint64 count);
 // A size field's text that is no size.
 QString size_refused_text(const QString &text);
+// A range whose first bound lies after its second, with the bounds as the fields show them.
+QString date_range_reversed_text(const QString &first, const QString &second);
+QString size_range_reversed_text(const QString &first, const QString &second);
 // "text, note, note"; the text alone without notes.
 QString with_notes(const QString &text, const QStringList &notes);
 

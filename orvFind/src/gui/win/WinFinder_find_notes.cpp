@@ -27,6 +27,8 @@ void WinFinder::refuse_input(QWidget *input, const QString &reason)
         orv::XTools::flash_combobox_editable(combo, flashMilliseconds);
     else if (auto *edit = qobject_cast<orv::XLineEdit *>(input))
         edit->flash_error_input(flashMilliseconds);
+    else
+        orv::XTools::flash_widget_themes(input);
     show_search_note(reason);
 }
 

@@ -385,6 +385,12 @@ orv::find::XFilter WinFinder::filter_from_GUI(QWidget **errorWidget, QString *er
     } else if (built.size_error != 0) {
         refused = built.size_error == 1 ? editSize1 : editSize2;
         reason = size_refused_text(built.size_error == 1 ? in.size1.trimmed() : in.size2.trimmed());
+    } else if (built.size_reversed) {
+        refused = editSize2;
+        reason = size_range_reversed_text(in.size1.trimmed(), in.size2.trimmed());
+    } else if (built.time_reversed) {
+        refused = date2;
+        reason = date_range_reversed_text(date1->text(), date2->text());
     }
     if (errorWidget)
         *errorWidget = refused;
