@@ -33,11 +33,15 @@
 #include <QDate>
 #include <QLineEdit>
 
+#include <limits>
+
 namespace orvFinder {
 
 namespace {
 
 const QSize buttonIconSize(16, 16);
+// With the room for an icon that the lists keep, about as wide as an empty list was.
+const int comboCharacters = 4;
 
 orv::XButton *image_button(orv::XPanel *panel, const QString &icon, const QString &tip)
 {
@@ -52,6 +56,13 @@ orv::XComboBox *pattern_combo(orv::XPanel *panel, WinFinder *win, const QString 
     // stays in the drop-down list.
     combo->setCompleter(nullptr);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // The engine takes queries and pattern lists of any length: a cut text would be searched as
+    // if it were the whole.
+    combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    // A long text in the list must not widen the window to its length: the width comes from a
+    // few characters and the row's stretch, not from the items.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(comboCharacters);
     if (!tip.isEmpty())
         combo->setToolTip(orv::xt(tip));
     combo->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -338,6 +349,7 @@ void WinFinder::setup_panel_findContents_result()
     buttonContentScope->setEnabled(false);
     editContentPattern = pageContentResult->add(new orv::XLineEdit());
     editContentPattern->setReadOnly(true);
+    editContentPattern->setMaxLength(std::numeric_limits<int>::max());
     editContentPattern->setMinimumWidth(200);
     editContentPattern->setToolTip(orv::xt(QStringLiteral("Pattern")));
     orv::XButton *full = pageContentResult->createButtonImageIcon595(
