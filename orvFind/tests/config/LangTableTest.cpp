@@ -137,6 +137,7 @@ const char *const partKeys[] = {
     "Name",
     "New Application",
     "New Window",
+    "not shown in the folder tree",
     "Nothing found",
     "Off",
     "OK",
@@ -310,8 +311,8 @@ TEST(LanguageTable, KeysInTheirOrderWithEnglishGermanRussian)
             EXPECT_NE(cleaned(t), QString()) << "not blank";
         }
     }
-    EXPECT_EQ(german, 203);
-    EXPECT_EQ(russian, 200);
+    EXPECT_EQ(german, 204);
+    EXPECT_EQ(russian, 201);
     EXPECT_EQ(russianEmpty, QStringList({"Text Bytes", "View", "Window"}));
 }
 

@@ -160,6 +160,11 @@ public:
     QStringList content_search_notes(const orv::XFindStats &stats) const;
 
     // Navigation.
+    // Takes the tree to the typed path; why it cannot, in the system's words, empty when it went.
+    QString select_typed_path(const QString &text);
+    // Whether the path field shows what the tree has selected, after a path typed there without
+    // Return was taken to the tree; a path the tree cannot go to is refused.
+    bool path_field_taken();
     void on_navi_back();
     void on_navi_forward();
     void on_navi_up();
