@@ -293,6 +293,7 @@ void WinFinder::setup_panel_find()
     };
     history.set([this] { on_hist_state_change(); });
     restoreSearchHistory();
+    follow_note_inputs();
 }
 
 void WinFinder::setup_panel_scanDir()
@@ -454,6 +455,7 @@ void WinFinder::apply_filter_bits(unsigned bits)
         combo_not_pattern->setFocus();
     if (bits & FILTER_CONTENT)
         combo_filter_content->setFocus();
+    note_inputs_shown();
     buttonFilterMenu->setImageIcon(icon_path((bits & FILTER_TEXT_FILES)
                                                  ? QStringLiteral("filter_plus_green.svg")
                                                  : QStringLiteral("filter_plus.svg")),
