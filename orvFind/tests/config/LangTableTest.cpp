@@ -56,6 +56,7 @@ const char *const partKeys[] = {
     "Dark Theme",
     "Date",
     "Date + Size",
+    "date range reversed: '$' is after '$'",
     "Date+Time",
     "Deep Info",
     "Delete",
@@ -136,6 +137,7 @@ const char *const partKeys[] = {
     "Name",
     "New Application",
     "New Window",
+    "not shown in the folder tree",
     "Nothing found",
     "Off",
     "OK",
@@ -175,6 +177,7 @@ const char *const partKeys[] = {
     "Show/Hide Statusbar",
     "Size",
     "size '$' does not read: a number of bytes, or a number with kb, mb or gb",
+    "size range reversed: '$' is larger than '$'",
     "Smaller",
     "Smaller Font",
     "Some options will work only after restart!\nDo you want to restart Orvane Vireve ?",
@@ -308,8 +311,8 @@ TEST(LanguageTable, KeysInTheirOrderWithEnglishGermanRussian)
             EXPECT_NE(cleaned(t), QString()) << "not blank";
         }
     }
-    EXPECT_EQ(german, 201);
-    EXPECT_EQ(russian, 198);
+    EXPECT_EQ(german, 204);
+    EXPECT_EQ(russian, 201);
     EXPECT_EQ(russianEmpty, QStringList({"Text Bytes", "View", "Window"}));
 }
 

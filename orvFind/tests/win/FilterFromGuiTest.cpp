@@ -192,6 +192,51 @@ TEST(FilterFromGui, SizesThatDoNotReadAreRefused)
     }
 }
 
+// A range whose first bound lies after its second is refused and keeps no test of its kind;
+// equal bounds and the one-bound operators are no range to reverse.
+TEST(FilterFromGui, ReversedRangesAreRefused)
+{
+    auto dated = [](unsigned mode, QDate first, QDate second) {
+        FilterInput in;
+        in.flags = orvFinder::FILTER_TIME;
+        in.time_mode = mode;
+        in.date1 = first;
+        in.date2 = second;
+        return in;
+    };
+    const QDate late(2026, 12, 28);
+    const QDate early(2020, 12, 28);
+    const struct
+    {
+        const char *what;
+        FilterInput in;
+        bool timeReversed, sizeReversed;
+    } cases[] = {
+        {"days reversed", dated(XFileFilter::BETWEEN, late, early), true, false},
+        {"one day back", dated(XFileFilter::BETWEEN, early.addDays(1), early), true, false},
+        {"the same day", dated(XFileFilter::BETWEEN, early, early), false, false},
+        {"days in order", dated(XFileFilter::BETWEEN, early, late), false, false},
+        {"a second day left over from between", dated(XFileFilter::AFTER, late, early), false,
+         false},
+        {"sizes reversed", sized(XFileFilter::BETWEEN, "2 kb", "1 kb"), false, true},
+        {"one byte back", sized(XFileFilter::BETWEEN, "1001", "1 kb"), false, true},
+        {"the same size", sized(XFileFilter::BETWEEN, "1 kb", "1000"), false, false},
+        {"a second size left over from between", sized(XFileFilter::AFTER, "2 kb", "1 kb"), false,
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const orvFinder::FilterBuilt b = build_filter(c.in);
+        EXPECT_EQ(b.time_reversed, c.timeReversed);
+        EXPECT_EQ(b.size_reversed, c.sizeReversed);
+        EXPECT_EQ(b.size_error, 0u);
+        const XFileFilter &f = b.filter.fileFilter;
+        EXPECT_EQ(f.has_time_filter(), (c.in.flags & orvFinder::FILTER_TIME) && !c.timeReversed);
+        EXPECT_EQ(f.sizeArea != XFileFilter::NO_AREA,
+                  (c.in.flags & orvFinder::FILTER_SIZE) && !c.sizeReversed);
+    }
+}
+
 TEST(FilterFromGui, EmptyTextsLeaveTheirSectionOut)
 {
     FilterInput in;

@@ -5,6 +5,7 @@
 // goes to build/artifacts/laptop-window.png.
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
+#include "SearchWindowXvfb.h"
 #include "ShownWindow.h"
 #include "TestDir.h"
 
@@ -69,7 +70,7 @@ bool drag_on_screen(const QPoint &from, const QPoint &to)
     return QProcess::execute(tool, args) == 0;
 }
 
-class SearchFields : public ::testing::Test
+class SearchFields : public orvtest::SearchWindowXvfb
 {
 protected:
     void SetUp() override
@@ -97,16 +98,6 @@ protected:
                    ->getCreateNode(QStringLiteral("Window%1").arg(++windows), QString(), nullptr);
     }
 
-    void TearDown() override
-    {
-        if (win) {
-            win->on_escape_key();
-            orvtest::waitFor([&] { return !win->is_search_busy(); });
-            win->close();
-            orvtest::waitDeleted(win);
-        }
-    }
-
     // The window as the program opens it, on the tree's folder, active.
     void open(orv::XNode *n)
     {
@@ -129,12 +120,6 @@ protected:
         ASSERT_TRUE(orvtest::waitDeleted(win));
     }
 
-    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QWidget *focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : win.data(), Qt::Key(k), m);
-    }
-
     // Alt with the key shows the filter field, as the user switches it on.
     void show_field(int k, QWidget *field)
     {
@@ -152,37 +137,10 @@ protected:
         QTest::keyClicks(combo->lineEdit(), text);
     }
 
-    // The names of the result rows once the search has come to rest, sorted.
-    QStringList rows_after_search()
-    {
-        EXPECT_TRUE(orvtest::waitFor([&] {
-            return !win->is_search_busy()
-                && (win->stack_top()->isCurrentWidget(win->pageScanResult)
-                    || win->stack_top()->isCurrentWidget(win->pageContentResult));
-        })) << "state "
-            << win->search_state;
-        QStringList names;
-        if (win->stack_top()->isCurrentWidget(win->pageContentResult) && win->search_state == 4
-            && !win->buttonContentResults->isEnabled())
-            return names;
-        QAbstractItemModel *model = win->results()->table()->model();
-        for (int r = 0; model && r < model->rowCount(); ++r)
-            names << model->index(r, 0).data().toString();
-        names.sort();
-        return names;
-    }
-
     QStringList click_find()
     {
-        QTest::mouseClick(win->buttonFind, Qt::LeftButton);
-        return rows_after_search();
-    }
-
-    void back_to_the_search_page()
-    {
-        key(Qt::Key_Escape);
-        ASSERT_TRUE(
-            orvtest::waitFor([&] { return win->stack_top()->isCurrentWidget(win->pageSearch); }));
+        clickFind();
+        return rows();
     }
 
     // The names the tree lists in the folder, once its plain files are there and, within a few
@@ -302,7 +260,6 @@ protected:
 
     orvtest::TestDir tree;
     orv::XNode *node = nullptr;
-    QPointer<WinFinder> win;
 };
 
 // Typing the start of a history item and pressing Return searches for what was typed, in the
@@ -346,9 +303,9 @@ TEST_F(SearchFields, ReturnRunsTheTypedText)
         type_into(f.combo, f.typed);
         EXPECT_EQ(f.combo->currentText(), f.typed);
         QTest::keyClick(f.combo->lineEdit(), Qt::Key_Return);
-        EXPECT_EQ(rows_after_search(), f.rows);
+        EXPECT_EQ(rows(), f.rows);
         EXPECT_EQ(f.combo->itemText(0), history) << "the history stays";
-        back_to_the_search_page();
+        backToTheSearchPage();
         key(f.key, Qt::AltModifier);
     }
 }
@@ -392,7 +349,7 @@ TEST_F(SearchFields, NameFieldComesBackAsItWasLeft)
             EXPECT_EQ(click_find(), QStringList {QStringLiteral("today.log")});
         }
         if (!win->stack_top()->isCurrentWidget(win->pageSearch))
-            back_to_the_search_page();
+            backToTheSearchPage();
         if (&c != &cases[2])
             type_into(win->combo_pattern, (&c + 1)->typed);
         close_window();
@@ -430,7 +387,7 @@ TEST_F(SearchFields, HiddenFilesSwitchAgreesFromTheFirstShow)
             const QStringList found = click_find();
             EXPECT_EQ(found.contains(dotFile), on);
             EXPECT_TRUE(found.contains(QStringLiteral("walk.txt")));
-            back_to_the_search_page();
+            backToTheSearchPage();
             // The user ticks the switch in the filter menu.
             with_filter_menu([&](QMenu &menu) {
                 QAction *a = action(menu, orv::xt(QStringLiteral("Hidden Files ( .xy )")));
@@ -457,7 +414,7 @@ TEST_F(SearchFields, DayBoundsInTheWindow)
               (QStringList {QStringLiteral("meat.txt"), QStringLiteral("notes.txt"),
                             QStringLiteral("today.log"), QStringLiteral("walk.txt"),
                             QStringLiteral("x.t")}));
-    back_to_the_search_page();
+    backToTheSearchPage();
     win->combo_time->setFocus();
     QTest::keyClick(win->combo_time, Qt::Key_Down);
     ASSERT_EQ(win->combo_time->currentText(), QStringLiteral("="));
@@ -473,7 +430,7 @@ TEST_F(SearchFields, CtrlCInTheTextPreviewCopiesTheSelection)
     open(node);
     show_field(Qt::Key_C, win->combo_filter_content);
     QTest::mouseClick(win->buttonFind, Qt::LeftButton);
-    ASSERT_EQ(rows_after_search(), QStringList {QStringLiteral("notes.txt")});
+    ASSERT_EQ(rows(), QStringList {QStringLiteral("notes.txt")});
     auto *preview = dynamic_cast<orv::PreviewAscii *>(
         win->results()->previews()->preview_by_extension(QStringLiteral("txt")));
     ASSERT_NE(preview, nullptr);
@@ -517,7 +474,7 @@ TEST_F(SearchFields, TabLeavesTheLists)
     for (int pass = 0; pass < 2; ++pass) {
         QAbstractItemView *view = pass == 0 ? static_cast<QAbstractItemView *>(results) : nullptr;
         if (pass == 1) {
-            back_to_the_search_page();
+            backToTheSearchPage();
             win->tree()->selectFile(tree.file(QStringLiteral("walk.txt")), true);
             win->tree()->selectFile(tree.path(), true);
             listing_names(false);

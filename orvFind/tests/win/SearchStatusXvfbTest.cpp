@@ -4,6 +4,7 @@
 #include "EventLoopWait.h"
 #include "MainWindow.h"
 #include "QtPrinters.h"
+#include "SearchWindowXvfb.h"
 #include "ShownWindow.h"
 #include "TestDir.h"
 #include "UnprivilegedHome.h"
@@ -41,7 +42,7 @@ namespace {
 
 using orvFinder::WinFinder;
 
-class SearchStatusXvfb : public ::testing::Test
+class SearchStatusXvfb : public orvtest::SearchWindowXvfb
 {
 protected:
     void TearDown() override
@@ -50,29 +51,8 @@ protected:
             if (auto *details = qobject_cast<orvFinder::WinDetails *>(w))
                 details->close();
         }
-        if (win) {
-            win->on_escape_key();
-            orvtest::waitFor([&] { return !win->is_search_busy(); });
-            win->close();
-        }
-        orvtest::waitDeleted(win);
+        SearchWindowXvfb::TearDown();
         winFinderConfig.countThreads = 8;
-    }
-
-    // The window on folder, shown and active, with no filter switched on.
-    void open(const QString &folder)
-    {
-        orvtest::mainWindowNode()->setUInt(QStringLiteral("filterFlags"), 0);
-        win = orvtest::openMainWindow(folder);
-        win->resize(1200, 600);
-        ASSERT_TRUE(orvtest::showActive(win));
-        ASSERT_TRUE(orvtest::waitFor([&] { return win->tree()->selectedFile().exists(); }));
-    }
-
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget *focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : win.data(), k, modifiers);
     }
 
     // Alt+C, the content field shown and focused.
@@ -82,17 +62,6 @@ protected:
         ASSERT_TRUE(orvtest::waitFor([&] { return win->combo_filter_content->isVisible(); }));
     }
 
-    // The text of a line edit replaced as a user does it: select all, type.
-    static void type(QLineEdit *edit, const QString &text)
-    {
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
-
-    void clickFind() { QTest::mouseClick(win->buttonFind, Qt::LeftButton); }
-
     // A button of a page by its text.
     static orv::XButton *button(QWidget *page, const QString &text)
     {
@@ -100,28 +69,6 @@ protected:
             if (b->text() == text)
                 return b;
         return nullptr;
-    }
-
-    // The regular-expression switch beside the content field.
-    orv::XButton *regexButton() const
-    {
-        for (orv::XButton *b : win->rowContent->findChildren<orv::XButton *>())
-            if (b->toolTip() == orv::xt(QStringLiteral("Regular Expressions")))
-                return b;
-        return nullptr;
-    }
-
-    bool waitIdle()
-    {
-        const bool idle = orvtest::waitFor([&] { return !win->is_search_busy(); });
-        orvtest::spin(50);
-        return idle;
-    }
-
-    // The note the search page shows, empty when none is shown.
-    QString note() const
-    {
-        return win->labelSearchNote->isVisible() ? win->labelSearchNote->text() : QString();
     }
 
     QString cell(int row, int column) const
@@ -139,18 +86,9 @@ protected:
     }
 
     QString summaryText() const { return win->results()->summaryBrowser()->toPlainText(); }
-
-    QPointer<WinFinder> win;
 };
 
-// A pixel of a field as it is painted now, away from its text: the right end of the text area.
-QColor fieldPixel(QWidget *field)
-{
-    QRect area = field->rect();
-    if (auto *combo = qobject_cast<QComboBox *>(field))
-        area = combo->lineEdit()->geometry();
-    return field->grab().toImage().pixelColor(area.right() - 6, area.center().y());
-}
+using orvtest::fieldPixel;
 
 } // namespace
 

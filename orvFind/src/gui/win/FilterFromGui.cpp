@@ -27,11 +27,12 @@ quint64 day_end_ms(const QDate &d)
     return next == 0 ? 0 : next - 1;
 }
 
-void time_filter(const FilterInput &in, XFileFilter &f)
+// False when a range's days are reversed.
+bool time_filter(const FilterInput &in, XFileFilter &f)
 {
     const unsigned mode = in.time_mode;
     if (mode == XFileFilter::NO_AREA || mode > XFileFilter::MARK)
-        return;
+        return true;
     f.timeArea = XFileFilter::Area(mode);
     f.time1 = midnight_ms(in.date1);
     if (mode == XFileFilter::MARK) {
@@ -41,6 +42,13 @@ void time_filter(const FilterInput &in, XFileFilter &f)
         f.timeArea = XFileFilter::BETWEEN;
     } else if (mode == XFileFilter::BETWEEN) {
         f.time2 = day_end_ms(in.date2);
+        if (in.date1 > in.date2) {
+            orv::Logger::logFormatted<orv::WARNING>(
+                "WinFinder::filter_from_GUI, time range reversed, $ > $",
+                in.date1.toString(Qt::ISODate), in.date2.toString(Qt::ISODate));
+            f.timeArea = XFileFilter::NO_AREA;
+            return false;
+        }
     } else if (mode == XFileFilter::BEFORE) {
         f.time1 = day_end_ms(in.date1);
     } else if (mode == XFileFilter::EQUAL) {
@@ -48,6 +56,7 @@ void time_filter(const FilterInput &in, XFileFilter &f)
         f.time2 = day_end_ms(in.date1);
         f.timeArea = XFileFilter::BETWEEN;
     }
+    return true;
 }
 
 // A text that is no size is refused, never read as 0 bytes.
@@ -61,7 +70,9 @@ bool read_size(const QString &text, unsigned field, quint64 &bytes)
     return readable;
 }
 
-// 0, or the size field (1 or 2) whose text is no size.
+const unsigned sizeReversed = 3;
+
+// 0, the size field (1 or 2) whose text is no size, or sizeReversed.
 unsigned size_filter(const FilterInput &in, XFileFilter &f)
 {
     const unsigned mode = in.size_mode;
@@ -89,6 +100,12 @@ unsigned size_filter(const FilterInput &in, XFileFilter &f)
         f.sizeArea = XFileFilter::NO_AREA;
         return 2;
     }
+    if (f.size1 > f.size2) {
+        orv::Logger::logFormatted<orv::WARNING>(
+            "WinFinder::filter_from_GUI, size range reversed, $ > $", f.size1, f.size2);
+        f.sizeArea = XFileFilter::NO_AREA;
+        return sizeReversed;
+    }
     return 0;
 }
 
@@ -109,9 +126,13 @@ FilterBuilt build_filter(const FilterInput &in)
             f.setPattern(text, true);
     }
     if (in.flags & FILTER_TIME)
-        time_filter(in, f);
-    if (in.flags & FILTER_SIZE)
+        out.time_reversed = !time_filter(in, f);
+    if (in.flags & FILTER_SIZE) {
         out.size_error = size_filter(in, f);
+        out.size_reversed = out.size_error == sizeReversed;
+        if (out.size_reversed)
+            out.size_error = 0;
+    }
     if (in.flags & FILTER_CONTENT) {
         const QString text = in.content.trimmed();
         if (text.isEmpty()) {

@@ -36,6 +36,10 @@ struct FilterBuilt
     QString content_error_text;
     // 1 or 2: the first or second size text is no size; the filter then has no size test.
     unsigned size_error = 0;
+    // A range whose first bound lies after its second, which no file could pass; the filter then
+    // has no test of that kind.
+    bool time_reversed = false;
+    bool size_reversed = false;
 };
 
 // The search filter from the panel's inputs: only the sections whose bit is set take part.

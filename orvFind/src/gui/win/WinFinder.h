@@ -152,14 +152,26 @@ public:
     // The search page's note until the next search (empty: none): why nothing started, or that
     // the scan was stopped.
     void show_search_note(const QString &text);
-    // A refused input flashes and its reason becomes the note.
+    // A refused input flashes and its reason becomes the note, which goes when that input (or
+    // the time or size filter it belongs to) changes or is hidden.
     void refuse_input(QWidget *input, const QString &reason);
+    // The search page's inputs tell note_input_changed of their changes.
+    void follow_note_inputs();
+    // A note goes when the input it speaks of changes; a note of no input speaks of the folder.
+    void note_input_changed(QWidget *input);
+    // After filter fields were shown or hidden: a note of a hidden input goes.
+    void note_inputs_shown();
     // The counters of the content search that has ended, with the scan's files not searched.
     orv::XFindStats content_search_stats() const;
     // What the content search's status text adds when it was stopped or left files unsearched.
     QStringList content_search_notes(const orv::XFindStats &stats) const;
 
     // Navigation.
+    // Takes the tree to the typed path; why it cannot, in the system's words, empty when it went.
+    QString select_typed_path(const QString &text);
+    // Whether the path field shows what the tree has selected, after a path typed there without
+    // Return was taken to the tree; a path the tree cannot go to is refused.
+    bool path_field_taken();
     void on_navi_back();
     void on_navi_forward();
     void on_navi_up();
@@ -310,6 +322,8 @@ protected:
     orv::XNode *nodeTree = nullptr;
     // From the scan's start until its end callback has run: the worker must not start twice.
     bool scan_running = false;
+    // The input (or filter panel) the search page's note speaks of; null for a note of the search.
+    QWidget *noteInput = nullptr;
 };
 
 // The status line of a widget's main window.

@@ -117,6 +117,26 @@ QString size_refused_text(const QString &text)
                       text);
 }
 
+QString date_range_reversed_text(const QString &first, const QString &second)
+{
+    return translated("date range reversed: '$' is after '$'", first, second);
+}
+
+QString size_range_reversed_text(const QString &first, const QString &second)
+{
+    return translated("size range reversed: '$' is larger than '$'", first, second);
+}
+
+QString path_refused_text(const QString &path, const QString &why)
+{
+    return QStringLiteral("'%1': %2").arg(path, why);
+}
+
+QString path_not_in_tree_text()
+{
+    return orv::xt(QStringLiteral("not shown in the folder tree"));
+}
+
 QString with_notes(const QString &text, const QStringList &notes)
 {
     return notes.isEmpty() ? text : text + QStringLiteral(", ") + notes.join(QStringLiteral(", "));

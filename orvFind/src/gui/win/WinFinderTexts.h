@@ -34,6 +34,13 @@ QString stopped_scan_text();
 QString not_searched_text(quint64 count);
 // A size field's text that is no size.
 QString size_refused_text(const QString &text);
+// A range whose first bound lies after its second, with the bounds as the fields show them.
+QString date_range_reversed_text(const QString &first, const QString &second);
+QString size_range_reversed_text(const QString &first, const QString &second);
+// "'path': why", for a path the path field cannot go to; why in the system's words.
+QString path_refused_text(const QString &path, const QString &why);
+// Why the tree cannot go to a path that exists (hidden files or the folder filter leave it out).
+QString path_not_in_tree_text();
 // "text, note, note"; the text alone without notes.
 QString with_notes(const QString &text, const QStringList &notes);
 

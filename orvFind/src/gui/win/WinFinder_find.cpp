@@ -68,6 +68,9 @@ void WinFinder::on_find()
         return;
     }
     show_search_note(QString());
+    // Never a search of another folder than the path field shows.
+    if (!path_field_taken())
+        return;
     timeSearchStart = orv::getMicroseconds();
     const QString stars(31, QLatin1Char('*'));
     orv::Logger::logFormatted<orv::DEBUG>(0u, stars);

@@ -16,6 +16,7 @@ const unsigned flashMilliseconds = 600;
 
 void WinFinder::show_search_note(const QString &text)
 {
+    noteInput = nullptr;
     labelSearchNote->setString(text);
     labelSearchNote->setToolTip(text);
     labelSearchNote->setVisible(!text.isEmpty());
@@ -27,7 +28,13 @@ void WinFinder::refuse_input(QWidget *input, const QString &reason)
         orv::XTools::flash_combobox_editable(combo, flashMilliseconds);
     else if (auto *edit = qobject_cast<orv::XLineEdit *>(input))
         edit->flash_error_input(flashMilliseconds);
+    else
+        orv::XTools::flash_widget_themes(input);
     show_search_note(reason);
+    noteInput = input;
+    for (QWidget *panel : {static_cast<QWidget *>(panelTime), static_cast<QWidget *>(panelSize)})
+        if (panel->isAncestorOf(input))
+            noteInput = panel;
 }
 
 orv::XFindStats WinFinder::content_search_stats() const

@@ -18,12 +18,26 @@
 #include <orv/XTreeViewFiles.h>
 
 #include <QApplication>
+#include <QDir>
 
 namespace orvFinder {
 
 namespace {
 const QSize buttonIconSize(16, 16);
+
+// Whether the tree's selection is the typed path, or the folder of a typed file (all that a tree
+// of folders only can select): a search then runs on what the path field shows.
+bool shows_typed_path(const QFileInfo &selected, const QString &typed)
+{
+    if (!selected.exists())
+        return false;
+    const QFileInfo file(typed);
+    const QString path = QDir::cleanPath(file.absoluteFilePath());
+    const QString shown = QDir::cleanPath(selected.absoluteFilePath());
+    return shown == path
+        || (!file.isDir() && selected.isDir() && shown == QDir::cleanPath(file.absolutePath()));
 }
+} // namespace
 
 WinFinder::NavigationBar::NavigationBar()
     : orv::XPanel(true)
@@ -154,21 +168,44 @@ void WinFinder::on_navi_home()
         treeView->selectFile(home.absoluteFilePath(), true);
 }
 
+QString WinFinder::select_typed_path(const QString &text)
+{
+    // A path the system refuses (too long, missing, not allowed) is said in its words.
+    const QString refusal = orv::pathRefusal(text);
+    if (!refusal.isEmpty())
+        return refusal;
+    treeView->selectFile(text, true);
+    return shows_typed_path(treeView->selectedFile(), text) ? QString() : path_not_in_tree_text();
+}
+
 void WinFinder::on_key_return()
 {
     const QString text = navigationBar->editPath->text();
     orv::Logger::logFormatted<orv::DEBUG>("WinFinder_navigate::on_key_return <$>", text);
-    // A path the system refuses (too long, missing, not allowed) is said where it was typed.
-    const QString refusal = orv::pathRefusal(text);
+    const QString refusal = select_typed_path(text);
     navigationBar->editPath->setToolTip(refusal);
-    if (!refusal.isEmpty()) {
-        orv::Logger::logFormatted<orv::WARNING>("WinFinder_navigate::on_key_return, <<<$>>> $",
-                                                text, refusal);
-        if (status_label)
-            status_label->setText(QStringLiteral("'%1': %2").arg(text, refusal));
+    if (refusal.isEmpty())
         return;
-    }
-    treeView->selectFile(text, true);
+    orv::Logger::logFormatted<orv::WARNING>("WinFinder_navigate::on_key_return, <<<$>>> $", text,
+                                            refusal);
+    const QString said = path_refused_text(text, refusal);
+    if (status_label)
+        status_label->setText(said);
+    // The typed path stays, to be mended; the search refuses it too until the field agrees with
+    // the tree.
+    refuse_input(navigationBar->editPath, said);
+}
+
+bool WinFinder::path_field_taken()
+{
+    orv::XLineEdit *edit = navigationBar->editPath;
+    const QFileInfo selected = treeView->selectedFile();
+    if (edit->text().isEmpty() && selected.exists())
+        edit->setText(selected.absoluteFilePath());
+    if (edit->text().isEmpty() || shows_typed_path(selected, edit->text()))
+        return true;
+    on_key_return();
+    return shows_typed_path(treeView->selectedFile(), edit->text());
 }
 
 void WinFinder::on_refresh()

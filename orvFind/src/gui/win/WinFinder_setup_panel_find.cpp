@@ -33,11 +33,15 @@
 #include <QDate>
 #include <QLineEdit>
 
+#include <limits>
+
 namespace orvFinder {
 
 namespace {
 
 const QSize buttonIconSize(16, 16);
+// With the room for an icon that the lists keep, about as wide as an empty list was.
+const int comboCharacters = 4;
 
 orv::XButton *image_button(orv::XPanel *panel, const QString &icon, const QString &tip)
 {
@@ -52,6 +56,13 @@ orv::XComboBox *pattern_combo(orv::XPanel *panel, WinFinder *win, const QString 
     // stays in the drop-down list.
     combo->setCompleter(nullptr);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // The engine takes queries and pattern lists of any length: a cut text would be searched as
+    // if it were the whole.
+    combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    // A long text in the list must not widen the window to its length: the width comes from a
+    // few characters and the row's stretch, not from the items.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(comboCharacters);
     if (!tip.isEmpty())
         combo->setToolTip(orv::xt(tip));
     combo->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -282,6 +293,7 @@ void WinFinder::setup_panel_find()
     };
     history.set([this] { on_hist_state_change(); });
     restoreSearchHistory();
+    follow_note_inputs();
 }
 
 void WinFinder::setup_panel_scanDir()
@@ -338,6 +350,7 @@ void WinFinder::setup_panel_findContents_result()
     buttonContentScope->setEnabled(false);
     editContentPattern = pageContentResult->add(new orv::XLineEdit());
     editContentPattern->setReadOnly(true);
+    editContentPattern->setMaxLength(std::numeric_limits<int>::max());
     editContentPattern->setMinimumWidth(200);
     editContentPattern->setToolTip(orv::xt(QStringLiteral("Pattern")));
     orv::XButton *full = pageContentResult->createButtonImageIcon595(
@@ -385,6 +398,12 @@ orv::find::XFilter WinFinder::filter_from_GUI(QWidget **errorWidget, QString *er
     } else if (built.size_error != 0) {
         refused = built.size_error == 1 ? editSize1 : editSize2;
         reason = size_refused_text(built.size_error == 1 ? in.size1.trimmed() : in.size2.trimmed());
+    } else if (built.size_reversed) {
+        refused = editSize2;
+        reason = size_range_reversed_text(in.size1.trimmed(), in.size2.trimmed());
+    } else if (built.time_reversed) {
+        refused = date2;
+        reason = date_range_reversed_text(date1->text(), date2->text());
     }
     if (errorWidget)
         *errorWidget = refused;
@@ -436,6 +455,7 @@ void WinFinder::apply_filter_bits(unsigned bits)
         combo_not_pattern->setFocus();
     if (bits & FILTER_CONTENT)
         combo_filter_content->setFocus();
+    note_inputs_shown();
     buttonFilterMenu->setImageIcon(icon_path((bits & FILTER_TEXT_FILES)
                                                  ? QStringLiteral("filter_plus_green.svg")
                                                  : QStringLiteral("filter_plus.svg")),

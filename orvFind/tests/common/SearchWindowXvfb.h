@@ -1,0 +1,137 @@
+#pragma once
+
+#include "EventLoopWait.h"
+#include "MainWindow.h"
+#include "ShownWindow.h"
+
+#include "gui/results/PanelResults.h"
+#include "gui/win/WinFinder.h"
+
+#include <orv/XButton.h>
+#include <orv/XLabel.h>
+#include <orv/XPanelStacked.h>
+#include <orv/XTableViewClassic.h>
+#include <orv/XTools.h>
+#include <orv/XTreeViewFiles.h>
+
+#include <QApplication>
+#include <QColor>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace orvtest {
+
+// A pixel of a field as it is painted now, away from its text: the right end of the text area.
+inline QColor fieldPixel(QWidget *field)
+{
+    QRect area = field->rect();
+    if (auto *combo = qobject_cast<QComboBox *>(field))
+        area = combo->lineEdit()->geometry();
+    else if (auto *date = qobject_cast<QDateEdit *>(field))
+        area = date->findChild<QLineEdit *>()->geometry();
+    return field->grab().toImage().pixelColor(area.right() - 6, area.center().y());
+}
+
+// The main window's search as the window tests drive it on the virtual display: keys to the
+// focused widget, typing, the find button, the note of the search page and the result rows. The
+// test opens win; the window is closed after each test.
+class SearchWindowXvfb : public ::testing::Test
+{
+protected:
+    // The window on folder, shown and active, with no filter switched on.
+    void open(const QString &folder)
+    {
+        mainWindowNode()->setUInt(QStringLiteral("filterFlags"), 0);
+        win = openMainWindow(folder);
+        win->resize(1200, 600);
+        ASSERT_TRUE(showActive(win));
+        ASSERT_TRUE(waitFor([&] { return selected() == folder; }));
+    }
+
+    QString selected() const { return win->tree()->selectedFile().absoluteFilePath(); }
+
+    void TearDown() override
+    {
+        if (win) {
+            win->on_escape_key();
+            waitFor([&] { return !win->is_search_busy(); });
+            win->close();
+        }
+        waitDeleted(win);
+    }
+
+    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : win.data(), Qt::Key(k), modifiers);
+    }
+
+    // The text of a line edit replaced as a user does it: select all, type.
+    static void type(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+
+    void clickFind() { QTest::mouseClick(win->buttonFind, Qt::LeftButton); }
+
+    bool waitIdle()
+    {
+        const bool idle = waitFor([&] { return !win->is_search_busy(); });
+        spin(50);
+        return idle;
+    }
+
+    // The note the search page shows, empty when none is shown.
+    QString note() const
+    {
+        return win->labelSearchNote->isVisible() ? win->labelSearchNote->text() : QString();
+    }
+
+    // The regular-expression switch beside the content field.
+    orv::XButton *regexButton() const
+    {
+        for (orv::XButton *b : win->rowContent->findChildren<orv::XButton *>())
+            if (b->toolTip() == orv::xt(QStringLiteral("Regular Expressions")))
+                return b;
+        return nullptr;
+    }
+
+    // The names of the result rows once the search has come to rest, sorted; empty when the
+    // content search found nothing.
+    QStringList rows()
+    {
+        EXPECT_TRUE(waitFor([&] {
+            return !win->is_search_busy()
+                && (win->stack_top()->isCurrentWidget(win->pageScanResult)
+                    || win->stack_top()->isCurrentWidget(win->pageContentResult));
+        })) << "state "
+            << win->search_state << ", note " << note().left(200).toStdString();
+        QStringList names;
+        if (win->stack_top()->isCurrentWidget(win->pageContentResult) && win->search_state == 4
+            && !win->buttonContentResults->isEnabled())
+            return names;
+        QAbstractItemModel *model = win->results()->table()->model();
+        for (int r = 0; model && r < model->rowCount(); ++r)
+            names << model->index(r, 0).data().toString();
+        names.sort();
+        return names;
+    }
+
+    void backToTheSearchPage()
+    {
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return win->stack_top()->isCurrentWidget(win->pageSearch); }));
+    }
+
+    QPointer<orvFinder::WinFinder> win;
+};
+
+} // namespace orvtest

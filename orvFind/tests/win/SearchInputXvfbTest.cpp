@@ -1,0 +1,405 @@
+// What the search window does with its inputs, on a virtual display with key and mouse events:
+// the folder in the path field is the one searched, a refused input's note goes when that input
+// changes or is hidden, long queries and patterns are searched whole, and a reversed date or size
+// range is refused.
+#include "EventLoopWait.h"
+#include "QtPrinters.h"
+#include "SearchWindowXvfb.h"
+#include "TestDir.h"
+
+#include "gui/config/ConfigOrvFinder.h"
+#include "gui/win/WinFinder.h"
+
+#include <orv/XComboBox.h>
+#include <orv/XDateEdit.h>
+#include <orv/XLineEdit.h>
+#include <orv/XTreeViewFiles.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+const QString red = QColor(Qt::red).name();
+
+// The colour a field is painted in now.
+QString fieldColour(QWidget *field)
+{
+    return orvtest::fieldPixel(field).name();
+}
+
+class SearchInputXvfb : public orvtest::SearchWindowXvfb
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs the virtual display";
+        winFinderConfig.flagConfirmQuit = false;
+    }
+
+    QLineEdit *pathField() const { return win->navigationBar->editPath; }
+
+    // Alt with the key shows or hides a filter field.
+    void toggleField(Qt::Key k, QWidget *field, bool shown)
+    {
+        key(k, Qt::AltModifier);
+        ASSERT_TRUE(orvtest::waitFor([&] { return field->isVisible() == shown; }));
+    }
+
+    // The text of a line edit replaced by one pasted from the clipboard.
+    static void paste(QLineEdit *edit, const QString &text)
+    {
+        QApplication::clipboard()->setText(text);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    // A click on the folder's row in the tree.
+    void clickTreeRow(const QString &path)
+    {
+        orv::XTreeViewFiles *tree = win->tree();
+        const QModelIndex index = tree->indexFromDir(path);
+        ASSERT_TRUE(index.isValid());
+        tree->scrollTo(index);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+        ASSERT_TRUE(orvtest::waitFor([&] { return selected() == path; }));
+    }
+
+    // A choice of an operator box taken with the arrow keys from its first item.
+    static void choose(QComboBox *combo, const QString &text)
+    {
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < combo->count() && combo->currentText() != text; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_EQ(combo->currentText(), text);
+    }
+
+    // The year of a date field stepped with the arrow keys, as the user turns it.
+    static void stepYear(QDateEdit *date, int years)
+    {
+        date->setFocus();
+        QTest::keyClick(date, Qt::Key_End);
+        for (int i = 0; i < std::abs(years); ++i)
+            QTest::keyClick(date, years < 0 ? Qt::Key_Down : Qt::Key_Up);
+    }
+
+    // The search was refused: the field flashed, the note says why and nothing started.
+    void expectRefused(QWidget *field, const QString &why)
+    {
+        EXPECT_EQ(fieldColour(field), red) << "the field flashes";
+        EXPECT_EQ(note(), why);
+        EXPECT_FALSE(win->is_search_busy()) << "nothing starts";
+        EXPECT_EQ(win->search_state, 0u);
+        EXPECT_TRUE(win->stack_top()->isCurrentWidget(win->pageSearch));
+    }
+};
+
+// Two folders with a file each: a search of either lists only its own file.
+struct TwoFolders
+{
+    TwoFolders()
+    {
+        tree.createFile(QStringLiteral("a/in-a.txt"), "apple\n");
+        tree.createFile(QStringLiteral("b/in-b.txt"), "apple\n");
+        tree.createFile(QStringLiteral(".hid/in-hid.txt"), "apple\n");
+    }
+    QString a() const { return tree.file(QStringLiteral("a")); }
+    QString b() const { return tree.file(QStringLiteral("b")); }
+    orvtest::TestDir tree;
+};
+
+} // namespace
+
+// A folder typed into the path field is searched only when the tree can go there: a missing one
+// and one the tree does not show are refused with Return, in the note beside the filter fields,
+// and the search button then refuses too instead of searching the tree's previous folder; one
+// typed without Return is taken to the tree by the search and searched.
+TEST_F(SearchInputXvfb, ThePathFieldAndTheSearchedFolderAgree)
+{
+    const TwoFolders folders;
+    open(folders.a());
+    struct Case
+    {
+        const char *what;
+        QString typed;
+        QString why; // empty: the typed folder is searched
+    };
+    const QString missing = folders.tree.file(QStringLiteral("nowhere"));
+    const QString hidden = folders.tree.file(QStringLiteral(".hid"));
+    const Case cases[] = {
+        {"a folder that does not exist", missing,
+         QStringLiteral("'%1': No such file or directory").arg(missing)},
+        {"a folder the tree does not show", hidden,
+         QStringLiteral("'%1': not shown in the folder tree").arg(hidden)},
+        {"a folder typed without Return", folders.b(), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        type(pathField(), c.typed);
+        if (!c.why.isEmpty()) {
+            QTest::keyClick(pathField(), Qt::Key_Return);
+            expectRefused(pathField(), c.why);
+            EXPECT_EQ(pathField()->text(), c.typed) << "the typed path stays to be mended";
+            EXPECT_EQ(selected(), folders.a());
+            // The flash ends before the next click, so that a second flash can be seen.
+            ASSERT_TRUE(orvtest::waitFor([&] { return fieldColour(pathField()) != red; }, 3000));
+            clickFind();
+            expectRefused(pathField(), c.why);
+            EXPECT_EQ(selected(), folders.a());
+            clickTreeRow(folders.a());
+            continue;
+        }
+        clickFind();
+        EXPECT_EQ(rows(), QStringList {QStringLiteral("in-b.txt")});
+        EXPECT_EQ(selected(), folders.b());
+        EXPECT_EQ(note(), QString());
+        backToTheSearchPage();
+    }
+}
+
+// Each refusal's note stays while other inputs change and goes when the input it speaks of is
+// changed or hidden; a stopped scan's note goes when the folder changes.
+TEST_F(SearchInputXvfb, AnOldNoteGoesWithItsInput)
+{
+    const TwoFolders folders;
+    open(folders.a());
+    QLineEdit *query = nullptr;
+    struct Case
+    {
+        const char *what;
+        std::function<void()> refuse; // brings the note
+        std::function<void()> unrelated; // a change of another input: the note stays
+        std::function<void()> clear; // a change of its input: the note goes
+    };
+    const auto showQuery = [&] {
+        toggleField(Qt::Key_C, win->combo_filter_content, true);
+        query = win->combo_filter_content->lineEdit();
+        type(query, QStringLiteral("(apple"));
+        clickFind();
+    };
+    const auto showSize = [&] {
+        toggleField(Qt::Key_S, win->editSize1, true);
+        type(win->editSize1, QStringLiteral("1M"));
+        clickFind();
+    };
+    const auto reverseDates = [&] {
+        toggleField(Qt::Key_T, win->panelTime, true);
+        choose(win->combo_time, QStringLiteral(">.<"));
+        stepYear(win->date2, -2);
+        clickFind();
+    };
+    const auto typeMissingPath = [&] {
+        type(pathField(), folders.tree.file(QStringLiteral("nowhere")));
+        QTest::keyClick(pathField(), Qt::Key_Return);
+    };
+    const Case cases[] = {
+        {"brackets, the content field closed", showQuery, [&] { clickTreeRow(folders.b()); },
+         [&] {
+             toggleField(Qt::Key_C, win->combo_filter_content, false);
+         }},
+        {"brackets, the query mended", showQuery,
+         [&] { toggleField(Qt::Key_P, win->combo_pattern, true); },
+         [&] {
+             query->setFocus();
+             QTest::keyClick(query, Qt::Key_End);
+             QTest::keyClick(query, Qt::Key_ParenRight);
+         }},
+        {"brackets, the regular-expression switch", showQuery, [] {},
+         [&] {
+             QTest::mouseClick(regexButton(), Qt::LeftButton);
+         }},
+        {"size, the size field closed", showSize,
+         [&] { toggleField(Qt::Key_N, win->combo_not_pattern, true); },
+         [&] {
+             toggleField(Qt::Key_S, win->editSize1, false);
+         }},
+        {"size, the size mended", showSize, [] {},
+         [&] {
+             QTest::keyClick(win->editSize1, Qt::Key_Backspace);
+         }},
+        {"dates, the date turned back", reverseDates, [&] { clickTreeRow(folders.b()); },
+         [&] {
+             stepYear(win->date2, 2);
+         }},
+        {"dates, the time field closed", reverseDates, [] {},
+         [&] {
+             toggleField(Qt::Key_T, win->panelTime, false);
+         }},
+        {"path, another folder chosen in the tree", typeMissingPath,
+         [&] { toggleField(Qt::Key_C, win->combo_filter_content, true); },
+         [&] {
+             clickTreeRow(folders.b());
+         }},
+        {"stopped scan, another folder",
+         [&] {
+             clickFind();
+             key(Qt::Key_Escape);
+             ASSERT_TRUE(waitIdle());
+         },
+         [] {},
+         [&] {
+             clickTreeRow(folders.b());
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.refuse();
+        ASSERT_TRUE(waitIdle());
+        const QString said = note();
+        ASSERT_NE(said, QString());
+        c.unrelated();
+        orvtest::spin(20);
+        EXPECT_EQ(note(), said) << "another input leaves the note";
+        c.clear();
+        orvtest::spin(20);
+        EXPECT_EQ(note(), QString());
+        // Back to the start: no filter, the first folder.
+        win->filter_flags.set_flags(0, true);
+        win->flag_regex = false;
+        clickTreeRow(folders.a());
+    }
+}
+
+// Queries and patterns longer than a line edit takes by default are pasted and searched whole: a
+// term of 40,000 x's finds only the file that holds that many, a regular expression of 100,000
+// characters compiles, and a pattern list of 40,000 characters keeps its last pattern. The long
+// texts in the fields' lists do not widen the window.
+TEST_F(SearchInputXvfb, LongQueriesAreSearchedWhole)
+{
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("x32767.txt"), QByteArray(32767, 'x') + "\n");
+    tree.createFile(QStringLiteral("x40000.txt"), QByteArray(40000, 'x') + "\n");
+    tree.createFile(QStringLiteral("q.txt"), "q\n");
+    tree.createFile(QStringLiteral("keep.log"), "kept\n");
+    open(tree.path());
+    const int screenWidth = win->screen()->availableGeometry().width();
+
+    // Wildcard patterns that name no file, as many as make the list longer than 32,767.
+    QString names;
+    for (int i = 0; names.size() < 40000; ++i)
+        names += QStringLiteral("n%1.none,").arg(i);
+    struct Case
+    {
+        const char *what;
+        Qt::Key field; // with Alt shows it
+        QComboBox *combo;
+        bool regex;
+        QString text;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"a term of 40,000 characters",
+         Qt::Key_C,
+         win->combo_filter_content,
+         false,
+         QString(40000, QLatin1Char('x')),
+         {QStringLiteral("x40000.txt")}},
+        {"a regular expression of 100,000 characters",
+         Qt::Key_C,
+         win->combo_filter_content,
+         true,
+         QStringLiteral("([") + QString(99996, QLatin1Char('q')) + QStringLiteral("])"),
+         {QStringLiteral("q.txt")}},
+        {"a name pattern list of 40,000 characters",
+         Qt::Key_P,
+         win->combo_pattern,
+         false,
+         names + QStringLiteral("x4*"),
+         {QStringLiteral("x40000.txt")}},
+        {"a NOT pattern list of 40,000 characters",
+         Qt::Key_N,
+         win->combo_not_pattern,
+         false,
+         names + QStringLiteral("*.txt"),
+         {QStringLiteral("keep.log")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        toggleField(c.field, c.combo, true);
+        if (c.regex != bool(win->flag_regex))
+            QTest::mouseClick(regexButton(), Qt::LeftButton);
+        paste(c.combo->lineEdit(), c.text);
+        EXPECT_EQ(c.combo->currentText().size(), c.text.size()) << "the whole text is pasted";
+        QTest::keyClick(c.combo->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(rows(), c.rows);
+        EXPECT_EQ(note(), QString());
+        if (c.combo == win->combo_filter_content) {
+            EXPECT_EQ(win->editContentPattern->text().size(), c.text.size())
+                << "the result page shows the query searched";
+        }
+        backToTheSearchPage();
+        toggleField(c.field, c.combo, false);
+        EXPECT_LE(win->width(), screenWidth);
+        EXPECT_LE(win->minimumSizeHint().width(), 1024) << "the list's long item";
+    }
+}
+
+// A date range whose first day is after its second and a size range whose first bound is larger
+// are refused as a size that does not read is; equal bounds search.
+TEST_F(SearchInputXvfb, AReversedRangeIsRefused)
+{
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("k.txt"), QByteArray(1000, 'k'));
+    open(tree.path());
+    struct Case
+    {
+        const char *what;
+        Qt::Key field;
+        QWidget *shown;
+        std::function<void()> reverse;
+        QWidget *flashed;
+        std::function<QString()> why;
+        std::function<void()> equal; // the bounds made equal
+    };
+    const Case cases[] = {
+        {"dates", Qt::Key_T, win->panelTime,
+         [&] {
+             choose(win->combo_time, QStringLiteral(">.<"));
+             stepYear(win->date2, -6);
+         },
+         win->date2,
+         [&] {
+             return QStringLiteral("date range reversed: '%1' is after '%2'")
+                 .arg(win->date1->text(), win->date2->text());
+         },
+         [&] {
+             stepYear(win->date2, 6);
+         }},
+        {"sizes", Qt::Key_S, win->panelSize,
+         [&] {
+             choose(win->combo_size, QStringLiteral("<.>"));
+             type(win->editSize1, QStringLiteral("2 kb"));
+             type(win->editSize2, QStringLiteral("1 kb"));
+         },
+         win->editSize2,
+         [] { return QStringLiteral("size range reversed: '2 kb' is larger than '1 kb'"); },
+         [&] {
+             type(win->editSize1, QStringLiteral("1 kb"));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        toggleField(c.field, c.shown, true);
+        c.reverse();
+        orvtest::spin(50);
+        ASSERT_NE(fieldColour(c.flashed), red);
+        clickFind();
+        expectRefused(c.flashed, c.why());
+        c.equal();
+        clickFind();
+        EXPECT_EQ(rows(), QStringList {QStringLiteral("k.txt")});
+        backToTheSearchPage();
+        toggleField(c.field, c.shown, false);
+    }
+}
