@@ -16,6 +16,7 @@ namespace {
 
 // The keys of the built-in table, in its order; "\n" marks a line break.
 const char *const partKeys[] = {
+    "$ left out by 'Text Files only'",
     "$ not searched (see log)",
     "&add",
     "&clear",
@@ -308,8 +309,8 @@ TEST(LanguageTable, KeysInTheirOrderWithEnglishGermanRussian)
             EXPECT_NE(cleaned(t), QString()) << "not blank";
         }
     }
-    EXPECT_EQ(german, 201);
-    EXPECT_EQ(russian, 198);
+    EXPECT_EQ(german, 202);
+    EXPECT_EQ(russian, 199);
     EXPECT_EQ(russianEmpty, QStringList({"Text Bytes", "View", "Window"}));
 }
 
