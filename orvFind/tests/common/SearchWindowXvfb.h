@@ -4,9 +4,12 @@
 #include "MainWindow.h"
 #include "ShownWindow.h"
 
+#include "gui/config/ConfigOrvFinder.h"
+#include "gui/details/WinDetails.h"
 #include "gui/results/PanelResults.h"
 #include "gui/win/WinFinder.h"
 
+#include <orv/XBrowser.h>
 #include <orv/XButton.h>
 #include <orv/XLabel.h>
 #include <orv/XPanelStacked.h>
@@ -43,12 +46,13 @@ inline QColor fieldPixel(QWidget *field)
 class SearchWindowXvfb : public ::testing::Test
 {
 protected:
-    // The window on folder, shown and active, with no filter switched on.
-    void open(const QString &folder)
+    // The window on folder at size, shown and active, with the filter switches of filterFlags
+    // (none by default).
+    void open(const QString &folder, QSize size = QSize(1200, 600), unsigned filterFlags = 0)
     {
-        mainWindowNode()->setUInt(QStringLiteral("filterFlags"), 0);
+        mainWindowNode()->setUInt(QStringLiteral("filterFlags"), filterFlags);
         win = openMainWindow(folder);
-        win->resize(1200, 600);
+        win->resize(size);
         ASSERT_TRUE(showActive(win));
         ASSERT_TRUE(waitFor([&] { return selected() == folder; }));
     }
@@ -57,12 +61,17 @@ protected:
 
     void TearDown() override
     {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *details = qobject_cast<orvFinder::WinDetails *>(w))
+                details->close();
+        }
         if (win) {
             win->on_escape_key();
             waitFor([&] { return !win->is_search_busy(); });
             win->close();
         }
         waitDeleted(win);
+        winFinderConfig.countThreads = 8;
     }
 
     void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -79,6 +88,38 @@ protected:
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
     }
+
+    // Alt+C, the content field shown and focused.
+    void showContentField()
+    {
+        key(Qt::Key_C, Qt::AltModifier);
+        ASSERT_TRUE(waitFor([&] { return win->combo_filter_content->isVisible(); }));
+    }
+
+    // A button of a page by its text.
+    static orv::XButton *button(QWidget *page, const QString &text)
+    {
+        for (orv::XButton *b : page->findChildren<orv::XButton *>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+
+    QString cell(int row, int column) const
+    {
+        return win->results()->table()->model()->index(row, column).data().toString();
+    }
+
+    int rowOf(const QString &name) const
+    {
+        QAbstractItemModel *model = win->results()->table()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == name)
+                return r;
+        return -1;
+    }
+
+    QString summaryText() const { return win->results()->summaryBrowser()->toPlainText(); }
 
     void clickFind() { QTest::mouseClick(win->buttonFind, Qt::LeftButton); }
 

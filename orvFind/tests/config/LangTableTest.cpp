@@ -16,6 +16,7 @@ namespace {
 
 // The keys of the built-in table, in its order; "\n" marks a line break.
 const char *const partKeys[] = {
+    "$ left out by 'Text Files only'",
     "$ not searched (see log)",
     "&add",
     "&clear",
@@ -311,8 +312,8 @@ TEST(LanguageTable, KeysInTheirOrderWithEnglishGermanRussian)
             EXPECT_NE(cleaned(t), QString()) << "not blank";
         }
     }
-    EXPECT_EQ(german, 204);
-    EXPECT_EQ(russian, 201);
+    EXPECT_EQ(german, 205);
+    EXPECT_EQ(russian, 202);
     EXPECT_EQ(russianEmpty, QStringList({"Text Bytes", "View", "Window"}));
 }
 

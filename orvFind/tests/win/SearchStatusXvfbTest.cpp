@@ -1,41 +1,24 @@
 // What the main window says, on a real (virtual) display driven with key and mouse events, when
 // a search is less than complete or does not start: a stopped scan and a stopped search, files and
 // folders it could not read, a file at the mark cap, and queries and sizes that are refused.
-#include "EventLoopWait.h"
-#include "MainWindow.h"
 #include "QtPrinters.h"
 #include "SearchWindowXvfb.h"
 #include "ShownWindow.h"
 #include "TestDir.h"
 #include "UnprivilegedHome.h"
 
-#include "gui/config/ConfigOrvFinder.h"
 #include "gui/details/PanPreviewAsc.h"
 #include "gui/details/PanelSearch.h"
-#include "gui/details/WinDetails.h"
-#include "gui/results/PanelResults.h"
-#include "gui/win/WinFinder.h"
 
-#include <orv/XBrowser.h>
-#include <orv/XButton.h>
-#include <orv/XComboBox.h>
 #include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
 #include <orv/XPanelStacked.h>
-#include <orv/XTableViewClassic.h>
-#include <orv/XTools.h>
-#include <orv/XTreeViewFiles.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
-#include <QPointer>
 #include <QRegularExpression>
-#include <QTest>
 
-#include <gtest/gtest.h>
-
+#include <functional>
 #include <memory>
 
 namespace {
@@ -44,48 +27,6 @@ using orvFinder::WinFinder;
 
 class SearchStatusXvfb : public orvtest::SearchWindowXvfb
 {
-protected:
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *details = qobject_cast<orvFinder::WinDetails *>(w))
-                details->close();
-        }
-        SearchWindowXvfb::TearDown();
-        winFinderConfig.countThreads = 8;
-    }
-
-    // Alt+C, the content field shown and focused.
-    void showContentField()
-    {
-        key(Qt::Key_C, Qt::AltModifier);
-        ASSERT_TRUE(orvtest::waitFor([&] { return win->combo_filter_content->isVisible(); }));
-    }
-
-    // A button of a page by its text.
-    static orv::XButton *button(QWidget *page, const QString &text)
-    {
-        for (orv::XButton *b : page->findChildren<orv::XButton *>())
-            if (b->text() == text)
-                return b;
-        return nullptr;
-    }
-
-    QString cell(int row, int column) const
-    {
-        return win->results()->table()->model()->index(row, column).data().toString();
-    }
-
-    int rowOf(const QString &name) const
-    {
-        QAbstractItemModel *model = win->results()->table()->model();
-        for (int r = 0; r < model->rowCount(); ++r)
-            if (model->index(r, 0).data().toString() == name)
-                return r;
-        return -1;
-    }
-
-    QString summaryText() const { return win->results()->summaryBrowser()->toPlainText(); }
 };
 
 using orvtest::fieldPixel;
@@ -134,9 +75,12 @@ TEST_F(SearchStatusXvfb, AStoppedSearchKeepsItsResultsAndSaysSo)
     ASSERT_EQ(win->search_state, 4u);
     EXPECT_TRUE(win->stack_top()->isCurrentWidget(win->pageContentResult));
     const QString status = win->labelContentStatus->text();
+    const QString notes = win->labelContentNotes->text();
+    EXPECT_TRUE(win->labelContentNotes->isVisible());
     const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral(", stopped: ([0-3]) of 4 files searched$")).match(status);
-    ASSERT_TRUE(m.hasMatch()) << status.toStdString();
+        QRegularExpression(QStringLiteral("^stopped: ([0-3]) of 4 files searched$")).match(notes);
+    ASSERT_TRUE(m.hasMatch()) << notes.toStdString();
+    EXPECT_EQ(win->labelContentStatus->toolTip(), status + QStringLiteral(", ") + notes);
     const int searched = m.captured(1).toInt();
     if (searched == 0) {
         EXPECT_TRUE(status.startsWith(orv::xt(QStringLiteral("Nothing found"))));
@@ -180,8 +124,9 @@ TEST_F(SearchStatusXvfb, FilesAndFoldersNotSearchedAreCountedWhereTheUserLooks)
     clickFind();
     ASSERT_TRUE(waitIdle());
     ASSERT_TRUE(win->stack_top()->isCurrentWidget(win->pageScanResult));
-    EXPECT_EQ(win->labelScanFiles->text(),
-              QStringLiteral("files: total:2, files match:2, 1 not searched (see log)"));
+    EXPECT_EQ(win->labelScanFiles->text(), QStringLiteral("files: total:2, files match:2"));
+    EXPECT_EQ(win->labelScanNotes->text(), QStringLiteral("1 not searched (see log)"));
+    EXPECT_TRUE(win->labelScanNotes->isVisible());
     EXPECT_TRUE(summaryText().contains(QStringLiteral("folders that could not be read:1")))
         << summaryText().toStdString();
 
@@ -196,8 +141,8 @@ TEST_F(SearchStatusXvfb, FilesAndFoldersNotSearchedAreCountedWhereTheUserLooks)
     ASSERT_EQ(win->search_state, 4u);
     const QString status = win->labelContentStatus->text();
     EXPECT_TRUE(status.startsWith(QStringLiteral("files-total:2 => "))) << status.toStdString();
-    EXPECT_TRUE(status.endsWith(QStringLiteral(" sec, 2 not searched (see log)")))
-        << status.toStdString();
+    EXPECT_TRUE(status.endsWith(QStringLiteral(" sec"))) << status.toStdString();
+    EXPECT_EQ(win->labelContentNotes->text(), QStringLiteral("2 not searched (see log)"));
     EXPECT_EQ(win->results()->table()->model()->rowCount(), 1);
     EXPECT_EQ(cell(0, 0), QStringLiteral("open.txt"));
 

@@ -48,6 +48,8 @@ struct ORV_BASE_EXPORT XFindStats
     XAtomic<quint64> filesMatched;
     // Indexed by NotSearched; slot 0 stays 0.
     XAtomic<quint64> notSearched[notSearchedReasons];
+    // Listed files that only the text-extension test kept out of the filtered view.
+    XAtomic<quint64> leftOutNotText;
 };
 
 // One directory tree as a flat list of file entries, with a filtered view and a text-file view
@@ -141,6 +143,8 @@ private:
     qint64 knownSize(std::ptrdiff_t at) const;
 
     bool walkComplete = true;
+    // Of the last filtering: the files that only its text-extension test left out.
+    quint64 countLeftOutNotText = 0;
     // Per entry of files, its size as the scan found it (-1: not known, or not a regular file);
     // empty when not known at all. The entries themselves ask the file system for their details
     // only when asked.

@@ -35,6 +35,8 @@ struct ORV_BASE_EXPORT XFileFilter
     bool isTextFile(const QFileInfo &file) const;
     // A pattern with a '/' is matched against the absolute path, any other against the file name.
     bool match(const QFileInfo &file) const;
+    // Whether the text-extension test alone keeps the file out: it passes every other test.
+    bool leftOutAsNotText(const QFileInfo &file) const;
     QString toString() const;
 
     static QString area_to_String(Area area);
@@ -49,6 +51,10 @@ struct ORV_BASE_EXPORT XFileFilter
     quint64 size2 = 0;
     Area sizeArea = NO_AREA;
     std::unordered_set<QString> textExtensions;
+
+private:
+    bool passesSizeAndTime(const QFileInfo &file) const;
+    bool passesPatterns(const QFileInfo &file) const;
 };
 
 } // namespace orv

@@ -613,6 +613,64 @@ TEST(XDirInfo, FilteringViewsAndCopies)
               QStringLiteral("files total:0, files :0, lines :0, bytes :0.00 KB, hits :0"));
 }
 
+// What "text files only" keeps out is counted apart: the files that pass every other test.
+TEST(XDirInfo, FilesOnlyTheTextTestLeavesOutAreCounted)
+{
+    orvtest::TestDir dir;
+    dir.createFile("main.c", "int x;");
+    dir.createFile("Makefile", "all:");
+    dir.createFile("sub/Kconfig", QByteArray(500, 'x'));
+    dir.createFile("sub/entry.S", "nop");
+    dir.createFile("sub/notes.TXT", QByteArray(500, 'x'));
+    XDirInfo info;
+    info.atomicRefresh = true;
+    info.scan_dir(dir.path());
+    struct Row
+    {
+        const char *what;
+        bool text;
+        const char *include;
+        quint64 bigger; // 0: no size test
+        QStringList searched;
+        quint64 leftOut;
+    };
+    const Row rows[] = {
+        {"no text test: nothing left out",
+         false,
+         "",
+         0,
+         {"Kconfig", "Makefile", "entry.S", "main.c", "notes.TXT"},
+         0},
+        {"every file without a text suffix", true, "", 0, {"main.c", "notes.TXT"}, 3},
+        {"a file the patterns keep out is not the text test's",
+         true,
+         "K*,M*,*.c",
+         0,
+         {"main.c"},
+         2},
+        {"nor one the size test keeps out", true, "", 100, {"notes.TXT"}, 1},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        XFileFilter filter;
+        if (row.text)
+            filter.textExtensions = {QStringLiteral("txt"), QStringLiteral("c")};
+        filter.setPattern(QString::fromLatin1(row.include), false);
+        if (row.bigger) {
+            filter.sizeArea = XFileFilter::AFTER;
+            filter.size1 = row.bigger;
+        }
+        const XFindStats stats = info.setup_filtered_files(filter, true);
+        EXPECT_EQ(namesOf(info.filteredFiles), row.searched);
+        EXPECT_EQ(stats.leftOutNotText.load(), row.leftOut);
+        EXPECT_EQ(XFindStats(stats).leftOutNotText.load(), row.leftOut) << "copied along";
+    }
+    XFindStats stats = info.setup_filtered_files(XFileFilter(), false);
+    stats.leftOutNotText = 7;
+    stats.reset();
+    EXPECT_EQ(stats.leftOutNotText.load(), 0u);
+}
+
 TEST(XDirInfo, FilteredSizesAreWhatTheScanFoundForRegularFiles)
 {
     orvtest::TestDir dir;
@@ -708,12 +766,18 @@ TEST(XDirInfo, ALargeListIsFilteredAsOneByOne)
         if (row.text)
             filter.textExtensions = {QStringLiteral("txt"), QStringLiteral("c")};
         std::vector<const QFileInfo *> expected;
-        for (const QFileInfo &fi : info.files)
+        quint64 notText = 0;
+        for (const QFileInfo &fi : info.files) {
             if (filter.match(fi))
                 expected.push_back(&fi);
+            else if (filter.leftOutAsNotText(fi))
+                ++notText;
+        }
         const XFindStats stats = info.setup_filtered_files(filter, false);
         EXPECT_EQ(info.filteredFiles, expected);
         EXPECT_EQ(stats.filesMatched.load(), expected.size());
+        EXPECT_EQ(stats.leftOutNotText.load(), notText);
+        EXPECT_EQ(notText > 0, row.text);
         // Shuffled, the view holds the same entries.
         info.setup_filtered_files(filter, true);
         std::vector<const QFileInfo *> shuffled = info.filteredFiles;

@@ -351,6 +351,9 @@ QString PanelResults::summary_html(uint64_t start, const orv::XFindStats &stats,
     } else {
         html += QStringLiteral("Files total:%1, found in files:%2").arg(filesTotal, files);
     }
+    if (const quint64 leftOut = stats.leftOutNotText.load())
+        html += QStringLiteral("<br/>Left out by 'Text Files only':%1")
+                    .arg(orv::format1000((long long)leftOut));
     if (const quint64 unsearched = stats.notSearchedTotal()) {
         html += QStringLiteral("<br/>Not searched:%1 (see log)")
                     .arg(orv::format1000((long long)unsearched));

@@ -163,8 +163,11 @@ public:
     void note_inputs_shown();
     // The counters of the content search that has ended, with the scan's files not searched.
     orv::XFindStats content_search_stats() const;
-    // What the content search's status text adds when it was stopped or left files unsearched.
+    // What the content search's status text adds when it was stopped, left files unsearched or
+    // "Text Files only" left files out.
     QStringList content_search_notes(const orv::XFindStats &stats) const;
+    // What a listing's status text adds: files not searched, files "Text Files only" left out.
+    static QStringList listing_notes(const orv::XFindStats &stats);
 
     // Navigation.
     // Takes the tree to the typed path; why it cannot, in the system's words, empty when it went.
@@ -277,10 +280,14 @@ public:
     orv::XButton *buttonChinese = nullptr;
     orv::XLabel *labelSearchNote = nullptr;
     orv::XLabel *labelScanCounters = nullptr;
+    // Each result page's notes stand in a label of their own before the counts, which take the
+    // room that is left, so that a narrow window cuts the counts first.
+    orv::XLabel *labelScanNotes = nullptr;
     orv::XLabel *labelScanFiles = nullptr;
     orv::XLabel *labelScanFilter = nullptr;
     orv::XProgressBar *progressBar = nullptr;
     orv::XButton *buttonContentResults = nullptr;
+    orv::XLabel *labelContentNotes = nullptr;
     orv::XLabel *labelContentStatus = nullptr;
     orv::XButton *buttonContentScope = nullptr;
     orv::XLineEdit *editContentPattern = nullptr;

@@ -111,6 +111,11 @@ QString not_searched_text(quint64 count)
     return translated("$ not searched (see log)", orv::format1000(qint64(count)));
 }
 
+QString left_out_text(quint64 count)
+{
+    return translated("$ left out by 'Text Files only'", orv::format1000(qint64(count)));
+}
+
 QString size_refused_text(const QString &text)
 {
     return translated("size '$' does not read: a number of bytes, or a number with kb, mb or gb",

@@ -28,10 +28,12 @@ unsigned next_thumb_size(unsigned current, bool bigger);
 int progress_percent(quint64 done, quint64 total);
 
 // The notes a search's status text adds when the search is less than complete, translated:
-// "stopped: N of M files searched", "stopped while scanning", "N not searched (see log)".
+// "stopped: N of M files searched", "stopped while scanning", "N not searched (see log)",
+// "N left out by 'Text Files only'".
 QString stopped_text(quint64 searched, quint64 total);
 QString stopped_scan_text();
 QString not_searched_text(quint64 count);
+QString left_out_text(quint64 count);
 // A size field's text that is no size.
 QString size_refused_text(const QString &text);
 // A range whose first bound lies after its second, with the bounds as the fields show them.

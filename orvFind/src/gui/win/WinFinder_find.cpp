@@ -38,6 +38,18 @@ void show_result_text(orv::XLabel *label, const QString &text)
     label->setToolTip(text);
 }
 
+// The notes in their own label before the counts; both tool tips hold the whole text.
+void show_counts_and_notes(orv::XLabel *notesLabel, orv::XLabel *countsLabel, const QString &counts,
+                           const QStringList &notes)
+{
+    const QString whole = with_notes(counts, notes);
+    notesLabel->setString(notes.join(QStringLiteral(", ")));
+    notesLabel->setToolTip(whole);
+    notesLabel->setVisible(!notes.isEmpty());
+    countsLabel->setString(counts);
+    countsLabel->setToolTip(whole);
+}
+
 quint64 timeSearchStart = 0;
 quint64 timeScanStart = 0;
 } // namespace
@@ -171,14 +183,11 @@ void WinFinder::on_find_dir_scanned()
     const quint64 total = stats.filesTotal;
     const quint64 count = files.size();
     panelResults->setFileResultsSimple(std::move(files));
-    QStringList notes;
-    if (const quint64 unsearched = stats.notSearchedTotal())
-        notes << not_searched_text(unsearched);
-    show_result_text(
-        labelScanFiles,
-        with_notes(orv::xprintF("files: total:$, files match:$", orv::format1000(qint64(total)),
-                                orv::format1000(qint64(count))),
-                   notes));
+    show_counts_and_notes(labelScanNotes, labelScanFiles,
+                          orv::xprintF("files: total:$, files match:$",
+                                       orv::format1000(qint64(total)),
+                                       orv::format1000(qint64(count))),
+                          listing_notes(stats));
     show_result_text(labelScanFilter, filter.toString(false));
     stacked->setCurrentWidget(panelResults);
     stackTop->setCurrentWidget(pageScanResult);
@@ -210,12 +219,13 @@ void WinFinder::on_find_done()
             orv::xt(QStringLiteral("files-total:$ => $, files-match:$, match-total:$ - $ sec"))
                 .toUtf8();
         const QString hits = hits_text(orvFind.count_hits(), orvFind.has_capped_hits());
-        show_result_text(labelContentStatus, with_notes(
+        show_counts_and_notes(
+            labelContentNotes, labelContentStatus,
             orv::xprintF(format.constData(), orv::format1000(qint64(orvFind.count_files())),
                          orv::formatBytes(double(orvFind.bytes_to_read())),
                          orv::format1000(qint64(orvFind.count_results())), hits,
                          orv::formatMicrosecond_as_Sec(orv::getMicroseconds() - timeSearchStart)),
-            notes));
+            notes);
         panelResults->setFileResults(std::move(orvFind.results()));
         orvFind.results().clear();
         stacked->setCurrentWidget(panelResults);
@@ -228,8 +238,8 @@ void WinFinder::on_find_done()
     orv::Logger::logFormatted<orv::DEBUG>("WinFinder_find::on_find_done - nothing found");
     search_state = 4;
     stackTop->setCurrentWidget(pageContentResult);
-    show_result_text(labelContentStatus,
-                     with_notes(orv::xt(QStringLiteral("Nothing found")), notes));
+    show_counts_and_notes(labelContentNotes, labelContentStatus,
+                          orv::xt(QStringLiteral("Nothing found")), notes);
     buttonContentResults->setEnabled(false);
 }
 

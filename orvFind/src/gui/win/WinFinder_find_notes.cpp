@@ -43,6 +43,7 @@ orv::XFindStats WinFinder::content_search_stats() const
     stats.filesTotal = orvFind.count_files();
     for (int i = 1; i < orv::notSearchedReasons; ++i)
         stats.notSearched[i] += thScanDir.stats.notSearched[i].load();
+    stats.leftOutNotText = thScanDir.stats.leftOutNotText.load();
     return stats;
 }
 
@@ -51,8 +52,16 @@ QStringList WinFinder::content_search_notes(const orv::XFindStats &stats) const
     QStringList notes;
     if (orvFind.was_stopped())
         notes << stopped_text(orvFind.files_searched(), orvFind.count_files());
+    return notes + listing_notes(stats);
+}
+
+QStringList WinFinder::listing_notes(const orv::XFindStats &stats)
+{
+    QStringList notes;
     if (const quint64 count = stats.notSearchedTotal())
         notes << not_searched_text(count);
+    if (const quint64 count = stats.leftOutNotText.load())
+        notes << left_out_text(count);
     return notes;
 }
 

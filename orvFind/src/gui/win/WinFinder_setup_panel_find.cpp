@@ -71,6 +71,26 @@ orv::XComboBox *pattern_combo(orv::XPanel *panel, WinFinder *win, const QString 
     return combo;
 }
 
+// A result page's notes: what is less than complete. They keep their width while the counts
+// beside them have room to give.
+orv::XLabel *notes_label(orv::XPanel *page)
+{
+    orv::XLabel *label = page->createLabel(QString(), false);
+    label->hide();
+    return label;
+}
+
+// A result page's counts: they fill the room the row has left, and only that, so that the notes
+// before them are cut last.
+orv::XLabel *counts_label(orv::XPanel *page)
+{
+    orv::XLabel *label = page->createLabel(QString(), false);
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHorizontalStretch(1);
+    label->setSizePolicy(policy);
+    return label;
+}
+
 void restore_combo(orv::XNode *node, QComboBox *combo)
 {
     auto *x = static_cast<orv::XComboBox *>(combo);
@@ -315,8 +335,8 @@ void WinFinder::setup_panel_scanDir_result()
         stacked->setCurrentWidget(panelResults);
         panelResults->set_view_mode(0);
     };
-    labelScanFiles = pageScanResult->createLabel(QString(), false);
-    pageScanResult->createSpacer();
+    labelScanNotes = notes_label(pageScanResult);
+    labelScanFiles = counts_label(pageScanResult);
     labelScanFilter = pageScanResult->createLabel(QString(), false);
     labelScanFilter->setAlignmentRightV();
 }
@@ -343,8 +363,8 @@ void WinFinder::setup_panel_findContents_result()
         stacked->setCurrentWidget(panelResults);
         panelResults->set_view_mode(0);
     };
-    labelContentStatus = pageContentResult->createLabel(QString(), false);
-    pageContentResult->createSpacer();
+    labelContentNotes = notes_label(pageContentResult);
+    labelContentStatus = counts_label(pageContentResult);
     buttonContentScope = pageContentResult->createButton(orv::xt(QStringLiteral("Paragraph")),
                                                          orv::xt(QStringLiteral("Scope")));
     buttonContentScope->setEnabled(false);

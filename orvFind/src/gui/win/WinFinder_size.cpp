@@ -36,11 +36,11 @@ void WinFinder::limit_minimum_size()
     }
     // A long path in the status line, or a long count with its notes on a result page, is cut
     // rather than widening the window; the result pages' labels keep the whole text as tool tip.
-    for (QWidget *label : {static_cast<QWidget *>(status_label),
-                           static_cast<QWidget *>(labelScanCounters),
-                           static_cast<QWidget *>(labelScanFiles),
-                           static_cast<QWidget *>(labelScanFilter),
-                           static_cast<QWidget *>(labelContentStatus)}) {
+    for (QWidget *label :
+         {static_cast<QWidget *>(status_label), static_cast<QWidget *>(labelScanCounters),
+          static_cast<QWidget *>(labelScanNotes), static_cast<QWidget *>(labelScanFiles),
+          static_cast<QWidget *>(labelScanFilter), static_cast<QWidget *>(labelContentNotes),
+          static_cast<QWidget *>(labelContentStatus)}) {
         if (label)
             label->setMinimumWidth(1);
     }

@@ -13,6 +13,7 @@
 #include "srcPosix/FolderList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -92,6 +93,7 @@ XFindStats &XFindStats::operator=(const XFindStats &o)
     filesMatched = o.filesMatched.load();
     for (int i = 0; i < notSearchedReasons; ++i)
         notSearched[i] = o.notSearched[i].load();
+    leftOutNotText = o.leftOutNotText.load();
     return *this;
 }
 
@@ -114,6 +116,7 @@ void XFindStats::reset()
     filesMatched = 0;
     for (XAtomic<quint64> &n : notSearched)
         n = 0;
+    leftOutNotText = 0;
 }
 
 void XFindStats::countNotSearched(NotSearched reason)
@@ -676,12 +679,19 @@ void XDirInfo::filterView(const XFileFilter &filter, bool shuffle)
     // Each test reads the entry, which lies somewhere in memory (and a size or date test asks the
     // file system): a large list is tested in slices on several threads, the view kept in order.
     const size_t threads = find::matchesEveryFile(filter) ? 1 : find::partsFor(files.size(), 8192);
+    std::atomic<quint64> leftOut {0};
     filteredFiles = find::collectInParts<const QFileInfo *>(
         files.size(), threads, [&](size_t from, size_t to, std::vector<const QFileInfo *> &out) {
-            for (size_t i = from; i < to; ++i)
+            quint64 notText = 0;
+            for (size_t i = from; i < to; ++i) {
                 if (filter.match(files[i]))
                     out.push_back(&files[i]);
+                else if (filter.leftOutAsNotText(files[i]))
+                    ++notText;
+            }
+            leftOut += notText;
         });
+    countLeftOutNotText = leftOut.load();
     if (shuffle)
         shuffle_filtered_files();
 }
@@ -695,6 +705,7 @@ XFindStats XDirInfo::viewStats() const
     stats.bytes = bytes;
     stats.filesTotal = files.size();
     stats.filesMatched = filteredFiles.size();
+    stats.leftOutNotText = countLeftOutNotText;
     stats.notSearched[int(NotSearched::NameNotCarried)] = countNamesNotCarried.load();
     stats.notSearched[int(NotSearched::FolderUnreadable)] = countFoldersNotRead.load();
     return stats;

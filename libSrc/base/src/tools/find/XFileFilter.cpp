@@ -98,7 +98,7 @@ bool XFileFilter::isTextFile(const QFileInfo &file) const
     return textExtensions.count(key) > 0;
 }
 
-bool XFileFilter::match(const QFileInfo &file) const
+bool XFileFilter::passesSizeAndTime(const QFileInfo &file) const
 {
     if (sizeArea != NO_AREA) {
         const quint64 size = quint64(qMax<qint64>(0, file.size()));
@@ -153,13 +153,27 @@ bool XFileFilter::match(const QFileInfo &file) const
             break;
         }
     }
-    if (!textExtensions.empty() && !isTextFile(file))
-        return false;
+    return true;
+}
+
+bool XFileFilter::passesPatterns(const QFileInfo &file) const
+{
     if (!patterns.empty() && !matchesAny(file, patterns))
         return false;
-    if (!notPatterns.empty() && matchesAny(file, notPatterns))
-        return false;
-    return true;
+    return notPatterns.empty() || !matchesAny(file, notPatterns);
+}
+
+bool XFileFilter::match(const QFileInfo &file) const
+{
+    return passesSizeAndTime(file) && (textExtensions.empty() || isTextFile(file))
+        && passesPatterns(file);
+}
+
+bool XFileFilter::leftOutAsNotText(const QFileInfo &file) const
+{
+    // The cheap suffix test first: the others may ask the file system.
+    return !textExtensions.empty() && !isTextFile(file) && passesSizeAndTime(file)
+        && passesPatterns(file);
 }
 
 QString XFileFilter::toString() const

@@ -1,0 +1,252 @@
+// The notes of a search that is less than complete, on a laptop-sized virtual display driven with
+// key and mouse events: painted where they are read first, whatever the counts beside them take,
+// and what "Text Files only" passed over said on the result pages and the summary.
+#include "QtPrinters.h"
+#include "SearchWindowXvfb.h"
+#include "TestDir.h"
+
+#include "gui/win/FilterDescription.h"
+
+#include <orv/XLabel.h>
+#include <orv/XPanelStacked.h>
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QImage>
+#include <QToolTip>
+
+#include <map>
+
+namespace {
+
+class SearchNotesXvfb : public orvtest::SearchWindowXvfb
+{
+protected:
+    // The window at the screen's width, with the filter switches of a first start: "Text Files
+    // only" is on.
+    void open(const QString &folder)
+    {
+        // The configuration as the program's start reads it, with its list of text suffixes.
+        orv::XNode *app = orv::KernelGUI::kernelGui().getCreateNodeApplication();
+        winFinderConfig.fromNode(app->getCreateNode(QStringLiteral("Config"), QString(), nullptr));
+        ASSERT_EQ(winFinderConfig.filterBits, orvFinder::FILTER_TEXT_FILES);
+        SearchWindowXvfb::open(folder, QSize(1024, 700), winFinderConfig.filterBits);
+        ASSERT_EQ(win->width(), 1024);
+    }
+
+    // Whether part, in the text of a shown label of page, is painted up to its last character: it
+    // ends inside its label and the window, and the window's picture has ink under it.
+    bool painted(QWidget *page, const QString &part) const
+    {
+        for (QLabel *label : page->findChildren<QLabel *>()) {
+            const int at = label->text().indexOf(part);
+            // A tool tip's label is a window of its own.
+            if (!label->isVisible() || label->window() != win || at < 0)
+                continue;
+            const QFontMetrics metrics(label->font());
+            const QRect area = label->contentsRect();
+            const QString upTo = label->text().left(at + part.size());
+            const int end = area.left() + metrics.horizontalAdvance(upTo);
+            const int last = area.left() + metrics.horizontalAdvance(upTo.chopped(1));
+            const QRect cell(label->mapTo(win, QPoint(last, area.top())),
+                             label->mapTo(win, QPoint(end - 1, area.bottom())));
+            if (end > area.right() + 1 || cell.right() >= win->width())
+                return false;
+            const QImage picture = win->grab().toImage();
+            const QRect whole(label->mapTo(win, QPoint()), label->size());
+            return hasInk(picture, cell, background(picture, whole));
+        }
+        return false;
+    }
+
+    // The tool tip that hovering over label shows.
+    static QString hoverToolTip(QWidget *label)
+    {
+        const QPoint at = label->rect().center();
+        QHelpEvent hover(QEvent::ToolTip, at, label->mapToGlobal(at));
+        QApplication::sendEvent(label, &hover);
+        orvtest::spin(50);
+        const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return shown;
+    }
+
+    void clickButton(QWidget *page, const char *text)
+    {
+        orv::XButton *b = button(page, orv::xt(QString::fromUtf8(text)));
+        ASSERT_NE(b, nullptr) << text;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+private:
+    // The colour most of the area has.
+    static QRgb background(const QImage &picture, const QRect &area)
+    {
+        std::map<QRgb, int> counts;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                ++counts[picture.pixel(x, y)];
+        QRgb most = 0;
+        int n = -1;
+        for (const auto &c : counts)
+            if (c.second > n)
+                most = c.first, n = c.second;
+        return most;
+    }
+
+    static bool hasInk(const QImage &picture, const QRect &cell, QRgb paper)
+    {
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (qGray(picture.pixel(x, y)) + 40 < qGray(paper)
+                    || qGray(picture.pixel(x, y)) > qGray(paper) + 40)
+                    return true;
+        return false;
+    }
+};
+
+} // namespace
+
+// Many hits, then Cancel halfway: the notes are painted in full at every width, the counts take
+// what is left, and hovering shows the whole text.
+TEST_F(SearchNotesXvfb, AStoppedSearchOfManyHitsIsReadFirstAtEveryWidth)
+{
+    // Every line one hit, at its end, after the expression has backtracked from every x before
+    // it: each file keeps the one worker a while.
+    orvtest::TestDir tree;
+    const QByteArray line = QByteArray(200, 'x') + "#x1\n";
+    const QByteArray text = line.repeated((1 << 20) / line.size());
+    const int files = 60;
+    for (int i = 0; i < files; ++i)
+        tree.createFile(QStringLiteral("part%1.txt").arg(i, 2, 10, QLatin1Char('0')), text);
+    tree.createFile(QStringLiteral("Makefile"), line);
+    tree.createFile(QStringLiteral("Kconfig"), line);
+    open(tree.path());
+    winFinderConfig.countThreads = 1;
+    showContentField();
+    QTest::mouseClick(regexButton(), Qt::LeftButton);
+    ASSERT_TRUE(win->flag_regex);
+    type(win->combo_filter_content->lineEdit(), QStringLiteral("(x)\\1*\\d"));
+
+    clickFind();
+    ASSERT_TRUE(orvtest::waitFor([&] { return win->orvFind.files_searched() >= 3; }));
+    clickButton(win->pageContentSearch, "Cancel");
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(win->search_state, 4u);
+    ASSERT_TRUE(win->stack_top()->isCurrentWidget(win->pageContentResult));
+    const QString counts = win->labelContentStatus->text();
+    ASSERT_TRUE(counts.startsWith(QStringLiteral("files-total:60 => "))) << counts.toStdString();
+    const quint64 searched = win->orvFind.files_searched();
+    ASSERT_LT(searched, quint64(files)) << "stopped halfway";
+    const QString stopped = QStringLiteral("stopped: %1 of 60 files searched").arg(searched);
+    const QString leftOut = QStringLiteral("2 left out by 'Text Files only'");
+    const QString whole = counts + QStringLiteral(", ") + stopped + QStringLiteral(", ") + leftOut;
+    EXPECT_EQ(win->labelContentNotes->text(), stopped + QStringLiteral(", ") + leftOut);
+    QDir().mkpath(QStringLiteral(ORV_ARTIFACTS_DIR));
+    EXPECT_TRUE(win->grab().save(QStringLiteral(ORV_ARTIFACTS_DIR "/search-notes-1024.png")));
+
+    for (const int width : {1024, 1280, 1600}) {
+        SCOPED_TRACE(width);
+        win->resize(width, 700);
+        ASSERT_TRUE(orvtest::waitFor([&] { return win->width() == width; }, 3000));
+        orvtest::spin(50);
+        EXPECT_TRUE(painted(win->pageContentResult, stopped));
+        EXPECT_TRUE(painted(win->pageContentResult, leftOut));
+        EXPECT_TRUE(painted(win->pageContentResult, QStringLiteral("files-total:")))
+            << "the counts begin beside them";
+        for (QWidget *label : {win->labelContentNotes, win->labelContentStatus})
+            EXPECT_EQ(hoverToolTip(label), whole);
+    }
+    EXPECT_TRUE(painted(win->pageContentResult, counts)) << "at 1600 pixels all of it";
+
+    // Notes longer than the row are cut as well, never a reason to widen the window.
+    win->resize(1024, 700);
+    ASSERT_TRUE(orvtest::waitFor([&] { return win->width() == 1024; }, 3000));
+    win->labelContentNotes->setString(stopped.repeated(12));
+    orvtest::spin(50);
+    EXPECT_EQ(win->width(), 1024);
+    EXPECT_LE(win->minimumSizeHint().expandedTo(win->minimumSize()).width(), 1024);
+}
+
+// A tree like the kernel's: what "Text Files only" left out is counted on the result pages and
+// the summary, for a content search and for a listing, and only what the other filters let by.
+TEST_F(SearchNotesXvfb, WhatTextFilesOnlyLeftOutIsSaid)
+{
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("Kconfig"),
+                    "config SMP\n\tbool \"Symmetric multi-processing support\"\n");
+    tree.createFile(QStringLiteral("Makefile"), "# Symmetric multi-processing support\n");
+    tree.createFile(QStringLiteral("arch/head.S"), "/* Symmetric multi-processing support */\n");
+    tree.createFile(QStringLiteral("init/main.c"), "int main(void) { return 0; }\n");
+    tree.createFile(QStringLiteral("Documentation/smp.txt"), "smp notes\n");
+    open(tree.path());
+
+    struct Case
+    {
+        const char *what;
+        const char *query; // empty: a listing without content query
+        const char *pattern; // empty: the pattern field stays closed
+        QString counts; // the result page's counts
+        QStringList found; // the result table
+        int leftOut;
+    };
+    const Case cases[] = {
+        {"the kernel's phrase is only in files without a text suffix",
+         "\"Symmetric multi-processing support\"", "", QStringLiteral("Nothing found"), {}, 3},
+        {"a content search with a hit", "smp{i}", "", QString(), {"smp.txt"}, 3},
+        {"a listing", "", "", QStringLiteral("files: total:5, files match:2"),
+         {"main.c", "smp.txt"}, 3},
+        {"a file the pattern keeps out is not counted", "", "*.S,*.txt",
+         QStringLiteral("files: total:5, files match:1"), {"smp.txt"}, 1},
+    };
+    bool contentShown = false;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool content = *c.query != '\0';
+        if (content != contentShown) {
+            key(Qt::Key_C, Qt::AltModifier);
+            ASSERT_TRUE(orvtest::waitFor(
+                [&] { return win->combo_filter_content->isVisible() == content; }));
+            contentShown = content;
+        }
+        if (content)
+            type(win->combo_filter_content->lineEdit(), QString::fromUtf8(c.query));
+        if (*c.pattern) {
+            key(Qt::Key_P, Qt::AltModifier);
+            ASSERT_TRUE(orvtest::waitFor([&] { return win->combo_pattern->isVisible(); }));
+            type(win->combo_pattern->lineEdit(), QString::fromUtf8(c.pattern));
+        }
+        clickFind();
+        ASSERT_TRUE(waitIdle());
+        QWidget *page = content ? win->pageContentResult : win->pageScanResult;
+        ASSERT_TRUE(win->stack_top()->isCurrentWidget(page));
+        orv::XLabel *counts = content ? win->labelContentStatus : win->labelScanFiles;
+        orv::XLabel *notes = content ? win->labelContentNotes : win->labelScanNotes;
+        if (!c.counts.isEmpty()) {
+            EXPECT_EQ(counts->text(), c.counts);
+        }
+        const QString note = QStringLiteral("%1 left out by 'Text Files only'").arg(c.leftOut);
+        EXPECT_EQ(notes->text(), note);
+        EXPECT_TRUE(painted(page, note));
+        EXPECT_EQ(hoverToolTip(counts), counts->text() + QStringLiteral(", ") + note);
+
+        EXPECT_EQ(win->buttonContentResults->isEnabled(), !c.found.isEmpty());
+        if (!c.found.isEmpty()) {
+            QStringList found;
+            for (int r = 0; r < win->results()->table()->model()->rowCount(); ++r)
+                found << cell(r, 0);
+            found.sort();
+            EXPECT_EQ(found, c.found);
+            // "Results" brings the summary page, which says it too.
+            clickButton(page, "Results");
+            EXPECT_EQ(win->results()->stackedArea()->currentWidget(),
+                      static_cast<QWidget *>(win->results()->summaryPanel()));
+            EXPECT_TRUE(summaryText().contains(
+                QStringLiteral("Left out by 'Text Files only':%1").arg(c.leftOut)))
+                << summaryText().toStdString();
+        }
+        clickButton(page, "Back");
+        ASSERT_TRUE(win->stack_top()->isCurrentWidget(win->pageSearch));
+    }
+}
