@@ -37,15 +37,15 @@ QString claimName(const QString &key)
     return hashedName(key, QStringLiteral("_sharedmemKey"));
 }
 
-// The holder answers from an event loop.
-void ensureEventLoop()
+// The holder answers from an event loop; the application lives for the test.
+std::unique_ptr<QCoreApplication> eventLoop()
 {
     static int argc = 1;
     static char name[] = "XRunGuardTest";
     static char *argv[] = {name, nullptr};
-    static std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    if (QCoreApplication::instance())
+        return nullptr;
+    return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 // Runs a caller on a thread of its own while this thread's loop lets the holder answer.
@@ -147,7 +147,7 @@ TEST(XRunGuardTest, ClaimOfACrashedInstanceIsCleared)
 
 TEST(XRunGuardTest, TheHolderAnswersCallsOnItsChannel)
 {
-    ensureEventLoop();
+    const auto app = eventLoop();
     const QString key = uniqueIpcKey("guard-channel");
     XRunGuard holder(key);
     EXPECT_FALSE(holder.open_channel([] {})) << "no channel without the claim";
@@ -187,7 +187,7 @@ TEST(XRunGuardTest, TheChannelTakesOneShortCallPerConnection)
          "its line is longer than 64 bytes"},
         {"the call without its line end, then silence", "raise", "", 0, "no call within 5 seconds"},
     };
-    ensureEventLoop();
+    const auto app = eventLoop();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString key = uniqueIpcKey("guard-line");
@@ -225,7 +225,7 @@ TEST(XRunGuardTest, TheChannelTakesOneShortCallPerConnection)
 
 TEST(XRunGuardTest, ACrowdOfHeldConnectionsKeepsNoCallerOut)
 {
-    ensureEventLoop();
+    const auto app = eventLoop();
     const QString key = uniqueIpcKey("guard-crowd");
     XRunGuard holder(key);
     ASSERT_TRUE(holder.run_instance_of_program());

@@ -57,7 +57,12 @@ void RunGuardChannel::take(QLocalSocket *peer)
         peer->deleteLater();
     });
     QObject::connect(peer, &QLocalSocket::readyRead, peer, [this, peer] { read(peer); });
-    QTimer::singleShot(peerTimeMs, Qt::PreciseTimer, peer, [this, peer] { drop(peer, TooSlow); });
+    // The timer goes with its peer; a flood leaves no timers behind.
+    auto *timer = new QTimer(peer);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer, &QTimer::timeout, peer, [this, peer] { drop(peer, TooSlow); });
+    timer->start(peerTimeMs);
     if (peer->bytesAvailable() > 0)
         read(peer);
 }
