@@ -1,5 +1,6 @@
 // The real program started as a user starts it, on the display the test runs on: ends asked for
-// from outside, files that are no files, and a second start.
+// from outside, files that are no files, a second start, and a flood of its channel.
+#include "ChannelPeer.h"
 #include "HostileFiles.h"
 #include "TestDir.h"
 
@@ -14,8 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <csignal>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -119,6 +124,51 @@ void seedConfiguration(const TestDir &home)
     ASSERT_TRUE(orvtest::writeBytes(configOf(home), bytes));
 }
 
+// The channel a second start of a user with this home calls.
+QString channelOf(const TestDir &home)
+{
+    return orvtest::channelPath(QStringLiteral("orvFind@") + home.file("config"));
+}
+
+int openFiles(qint64 pid)
+{
+    return QDir(QStringLiteral("/proc/%1/fd").arg(pid))
+        .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+        .size();
+}
+
+// The resident memory in kB, from the process's status.
+qint64 residentKb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Sends the call a second start sends; true when the window answers.
+bool callWindow(const TestDir &home)
+{
+    orvtest::ChannelPeer peer(channelOf(home), 10000);
+    return peer.send("raise\n", 30000) == 6 && peer.receive(30000) == "ok\n";
+}
+
+// As many connections as this process may hold, up to the flood that used to take all of the
+// window's file handles.
+int floodSize()
+{
+    rlimit limit {};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    return int(std::min<rlim_t>(20000, limit.rlim_cur - 300));
+}
+
 } // namespace
 
 TEST(AppRun, EndsAskedForFromOutsideSaveAndEndWithZero)
@@ -159,7 +209,8 @@ TEST(AppRun, FilesThatAreNoFilesNeitherBlockNorFloodTheStart)
         // The unattended close finds the main window (after the box): the start reached it
         // without blocking on a reader or reading a device.
         EXPECT_TRUE(app.waitFor("KelvoTesting::closeAfter, closing window 'Orvane Vireve'", 5000))
-            << "a window within 5 s\n" << app.out.toStdString();
+            << "a window within 5 s\n"
+            << app.out.toStdString();
         EXPECT_EQ(app.finish(30000), 0) << app.out.toStdString();
         EXPECT_TRUE(app.out.contains("'Damaged files'")) << app.out.toStdString();
         for (const QString &name : places)
@@ -190,4 +241,69 @@ TEST(AppRun, ASecondStartBringsTheFirstForwardAndWritesNothing)
 
     ::kill(pid_t(first.process.processId()), SIGTERM);
     EXPECT_EQ(first.finish(), 0) << first.out.toStdString();
+}
+
+TEST(AppRun, AFloodOfItsChannelNeitherGrowsTheWindowNorTakesItsFiles)
+{
+    const int flood = floodSize();
+    TestDir home;
+    seedConfiguration(home);
+    App first(home);
+#ifdef ORV_SANITIZED_BUILD
+    // The sanitizer keeps freed memory resident on purpose: without its quarantine, what stays
+    // resident is what the window holds.
+    first.setEnv("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":quarantine_size_mb=0");
+#endif
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(first.waitFor("main(...) => 'app'")) << first.out.toStdString();
+    const qint64 pid = first.process.processId();
+    // The channel opens a moment after the start is logged.
+    QElapsedTimer opening;
+    opening.start();
+    while (!callWindow(home) && opening.elapsed() < 60000)
+        QThread::msleep(100);
+    ASSERT_TRUE(callWindow(home)) << first.out.toStdString();
+    const int filesBefore = openFiles(pid);
+    const qint64 memoryBefore = residentKb(pid);
+
+    // Held connections that never call: the window keeps a few and its files stay its own.
+    std::vector<std::unique_ptr<orvtest::ChannelPeer>> held;
+    int connected = 0;
+    for (int i = 0; i < flood; ++i) {
+        held.push_back(std::make_unique<orvtest::ChannelPeer>(channelOf(home), 10000));
+        connected += held.back()->connected() ? 1 : 0;
+    }
+    EXPECT_EQ(connected, flood);
+    EXPECT_TRUE(callWindow(home)) << "answered while the flood is held";
+    EXPECT_LE(openFiles(pid), filesBefore + 8 + 32)
+        << flood << " held, " << filesBefore << " open before";
+
+    // A line that never ends: the window stops reading it instead of keeping it.
+    orvtest::ChannelPeer endless(channelOf(home), 10000);
+    ASSERT_TRUE(endless.connected());
+    const qint64 sent = endless.send(QByteArray(64 << 20, 'x'), 60000);
+    EXPECT_TRUE(endless.closed()) << sent << " bytes sent";
+    EXPECT_LT(sent, 64 << 20);
+    EXPECT_TRUE(callWindow(home));
+    EXPECT_LT(residentKb(pid) - memoryBefore, 16 * 1024) << memoryBefore << " kB before";
+    held.clear();
+
+    // The window still works as a user meets it: a second start brings it forward, and an end
+    // asked for saves the settings.
+    App second(home);
+    ASSERT_TRUE(second.start());
+    EXPECT_EQ(second.finish(), 0) << second.out.toStdString();
+    EXPECT_TRUE(second.out.contains("the running program shows its window"))
+        << second.out.toStdString();
+    ::kill(pid_t(pid), SIGTERM);
+    EXPECT_EQ(first.finish(), 0) << first.out.toStdString();
+    const QByteArray saved = TestDir::readAll(configOf(home));
+    EXPECT_FALSE(saved.contains("SEEDED")) << "written anew at the end";
+    EXPECT_TRUE(saved.contains("<Config ")) << saved.left(400).toStdString();
+
+    // The log names each kind of closed peer, not each peer.
+    EXPECT_TRUE(first.out.contains("a peer closed: 8 other peers are held"))
+        << first.out.right(3000).toStdString();
+    EXPECT_TRUE(first.out.contains("a peer closed: its line is longer than 64 bytes"));
+    EXPECT_LE(first.out.count("a peer closed:"), 12);
 }

@@ -27,7 +27,10 @@ public:
     bool run_instance_of_program();
 
     // The channel of the instance that holds the claim: while the guard lives, every call of
-    // call_running_instance from another process runs onCall in this thread's event loop.
+    // call_running_instance from another process runs onCall in this thread's event loop. A
+    // connection carries that one call; one that sends anything else, stays silent for 5 seconds
+    // or is the oldest of more than 8 held at once is closed (and logged), so no local process
+    // can grow the holder's memory or take its file handles.
     // False when the guard holds no claim or the channel cannot be opened.
     bool open_channel(std::function<void()> onCall);
     // Asks the instance that holds the key to come forward (it runs its onCall); true once it

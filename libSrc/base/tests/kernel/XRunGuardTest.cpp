@@ -1,6 +1,8 @@
 #include <orv/XRunGuard.h>
 
+#include "ChannelPeer.h"
 #include "IpcPeer.h"
+#include "LogRecorder.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -11,10 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using orv::XRunGuard;
+using orvtest::ChannelPeer;
 using orvtest::IpcPeer;
 using orvtest::uniqueIpcKey;
 
@@ -30,6 +35,30 @@ QString hashedName(const QString &key, const QString &suffix)
 QString claimName(const QString &key)
 {
     return hashedName(key, QStringLiteral("_sharedmemKey"));
+}
+
+// The holder answers from an event loop; the application lives for the test.
+std::unique_ptr<QCoreApplication> eventLoop()
+{
+    static int argc = 1;
+    static char name[] = "XRunGuardTest";
+    static char *argv[] = {name, nullptr};
+    if (QCoreApplication::instance())
+        return nullptr;
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+// Runs a caller on a thread of its own while this thread's loop lets the holder answer.
+void whileHolderAnswers(const std::function<void()> &caller)
+{
+    std::atomic<bool> done {false};
+    std::thread thread([&] {
+        caller();
+        done = true;
+    });
+    while (!done.load())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    thread.join();
 }
 
 } // namespace
@@ -118,13 +147,7 @@ TEST(XRunGuardTest, ClaimOfACrashedInstanceIsCleared)
 
 TEST(XRunGuardTest, TheHolderAnswersCallsOnItsChannel)
 {
-    // The holder answers from an event loop.
-    int argc = 1;
-    char name[] = "XRunGuardTest";
-    char *argv[] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    const auto app = eventLoop();
     const QString key = uniqueIpcKey("guard-channel");
     XRunGuard holder(key);
     EXPECT_FALSE(holder.open_channel([] {})) << "no channel without the claim";
@@ -132,19 +155,102 @@ TEST(XRunGuardTest, TheHolderAnswersCallsOnItsChannel)
     int calls = 0;
     ASSERT_TRUE(holder.open_channel([&calls] { ++calls; }));
 
-    // The caller waits for the answer on a thread of its own.
-    std::atomic<int> answered {-1};
-    std::thread caller([&] {
-        XRunGuard second(key);
-        answered = second.call_running_instance(5000) ? 1 : 0;
-    });
-    while (answered.load() < 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    caller.join();
-    EXPECT_EQ(answered.load(), 1);
+    bool answered = false;
+    whileHolderAnswers([&] { answered = XRunGuard(key).call_running_instance(5000); });
+    EXPECT_TRUE(answered);
     EXPECT_EQ(calls, 1);
 
     // A key whose holder has no channel (or no holder at all) is not reached.
     XRunGuard silent(uniqueIpcKey("guard-silent"));
     EXPECT_FALSE(silent.call_running_instance(200));
+}
+
+TEST(XRunGuardTest, TheChannelTakesOneShortCallPerConnection)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray sent;
+        QByteArray answer;
+        int calls;
+        const char *logged;
+    };
+    const Case cases[] = {
+        {"the call", "raise\n", "ok\n", 1, nullptr},
+        // What follows the call on its connection is not read.
+        {"the call twice", "raise\nraise\n", "ok\n", 1, nullptr},
+        {"another line", "hello\n", "", 0, "its line is not the call"},
+        // The holder reads no more than a line: the sender is stopped, not buffered.
+        {"1 MiB without a line end", QByteArray(1 << 20, 'x'), "", 0,
+         "its line is longer than 64 bytes"},
+        {"a long line that ends", QByteArray(1000, 'x') + "\n", "", 0,
+         "its line is longer than 64 bytes"},
+        {"the call without its line end, then silence", "raise", "", 0, "no call within 5 seconds"},
+    };
+    const auto app = eventLoop();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString key = uniqueIpcKey("guard-line");
+        XRunGuard holder(key);
+        ASSERT_TRUE(holder.run_instance_of_program());
+        int calls = 0;
+        ASSERT_TRUE(holder.open_channel([&calls] { ++calls; }));
+        orvtest::LogCapture log;
+
+        qint64 sent = 0;
+        QByteArray answer;
+        bool closed = false;
+        whileHolderAnswers([&] {
+            ChannelPeer peer(orvtest::channelPath(key), 5000);
+            if (!peer.connected())
+                return;
+            sent = peer.send(c.sent, 30000);
+            // The holder closes every connection, at the latest when its time is up.
+            answer = peer.receive(30000);
+            closed = peer.closed();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_LT(sent, 1 << 20);
+        const std::vector<std::string> lines = log.stop(QStringLiteral("XRunGuard"));
+        if (c.logged) {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+        } else {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+        }
+    }
+}
+
+TEST(XRunGuardTest, ACrowdOfHeldConnectionsKeepsNoCallerOut)
+{
+    const auto app = eventLoop();
+    const QString key = uniqueIpcKey("guard-crowd");
+    XRunGuard holder(key);
+    ASSERT_TRUE(holder.run_instance_of_program());
+    int calls = 0;
+    ASSERT_TRUE(holder.open_channel([&calls] { ++calls; }));
+
+    const int crowd = 200;
+    int connected = 0;
+    int closedByHolder = 0;
+    bool answered = false;
+    whileHolderAnswers([&] {
+        std::vector<std::unique_ptr<ChannelPeer>> peers;
+        for (int i = 0; i < crowd; ++i) {
+            peers.push_back(std::make_unique<ChannelPeer>(orvtest::channelPath(key), 5000));
+            connected += peers.back()->connected() ? 1 : 0;
+        }
+        answered = XRunGuard(key).call_running_instance(5000);
+        // The holder keeps the newest few; it had closed the others before it took the call.
+        for (const auto &peer : peers) {
+            peer->receive(0);
+            closedByHolder += peer->closed() ? 1 : 0;
+        }
+    });
+    EXPECT_EQ(connected, crowd);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(calls, 1);
+    EXPECT_GE(closedByHolder, crowd - 8);
 }

@@ -1,9 +1,10 @@
 #include <orv/XRunGuard.h>
 
+#include "RunGuardChannel_p.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QSharedMemory>
 #include <QSystemSemaphore>
@@ -56,15 +57,8 @@ public:
     QString sharedmemKey;
     QSharedMemory sharedMem;
     QSystemSemaphore memLock;
-    std::unique_ptr<QLocalServer> channel;
+    std::unique_ptr<detail::RunGuardChannel> channel;
 };
-
-namespace {
-
-const QByteArray callLine = "raise\n";
-const QByteArray answerLine = "ok\n";
-
-} // namespace
 
 XRunGuard::XRunGuard(const QString &key)
     : d(new XRunGuardPrivate(key))
@@ -121,34 +115,11 @@ bool XRunGuard::open_channel(std::function<void()> onCall)
 {
     if (!d->sharedMem.isAttached())
         return false;
-    const QString name = hashedName(d->guardKey, "_channel");
-    d->channel = std::make_unique<QLocalServer>();
-    d->channel->setSocketOptions(QLocalServer::UserAccessOption);
-    // A channel left by a holder that crashed would refuse the name.
-    QLocalServer::removeServer(name);
-    if (!d->channel->listen(name)) {
+    d->channel = std::make_unique<detail::RunGuardChannel>(std::move(onCall));
+    if (!d->channel->listen(hashedName(d->guardKey, "_channel"))) {
         d->channel.reset();
         return false;
     }
-    QLocalServer *server = d->channel.get();
-    QObject::connect(server, &QLocalServer::newConnection, server, [server, onCall] {
-        while (QLocalSocket *peer = server->nextPendingConnection()) {
-            QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-            QObject::connect(peer, &QLocalSocket::readyRead, peer, [peer, onCall] {
-                if (!peer->canReadLine())
-                    return;
-                const QByteArray line = peer->readLine(64);
-                if (line != callLine) {
-                    peer->abort();
-                    return;
-                }
-                peer->write(answerLine);
-                peer->flush();
-                if (onCall)
-                    onCall();
-            });
-        }
-    });
     return true;
 }
 
@@ -160,14 +131,15 @@ bool XRunGuard::call_running_instance(int timeoutMs)
     socket.connectToServer(hashedName(d->guardKey, "_channel"));
     if (!socket.waitForConnected(int(deadline.remainingTime())))
         return false;
-    socket.write(callLine);
+    socket.write(detail::RunGuardChannel::callLine());
     if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
         return false;
     while (!socket.canReadLine()) {
         if (!socket.waitForReadyRead(int(deadline.remainingTime())))
             return false;
     }
-    return socket.readLine(64) == answerLine;
+    return socket.readLine(detail::RunGuardChannel::maxLine + 1)
+        == detail::RunGuardChannel::answerLine();
 }
 
 } // namespace orv
