@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -32,6 +33,8 @@ public:
     bool chosen = false;
     // The entries of the level where the path left the menu, when an entry was not there.
     QStringList missing;
+    // Where the first popup showed, on the screen.
+    QRect shown;
 
 private:
     void step()
@@ -39,6 +42,8 @@ private:
         auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!popup || !popup->isVisible() || (level > 0 && popup != expected))
             return;
+        if (level == 0 && shown.isNull())
+            shown = popup->geometry();
         QAction *target = nullptr;
         for (QAction *a : popup->actions()) {
             if (!a->isSeparator() && a->text() == path.value(level))

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPoint>
 #include <QString>
 
 class QEvent;
@@ -46,6 +47,24 @@ public:
 
     // Modal at the mouse cursor: the chosen entry when it is an XAction, else null.
     XAction *exec_at_mouse_Pos();
+    // Where a menu the user asked for opens: beside the row whose list serves a menu key right
+    // now (KeyRequest), else at the mouse cursor.
+    static QPoint requestPos();
+
+    // Held by a list while it serves a menu asked for with the keyboard, so that the menu opens
+    // at its row rather than wherever the mouse pointer was left.
+    class ORV_KELVO_EXPORT KeyRequest
+    {
+    public:
+        explicit KeyRequest(const QPoint &global);
+        ~KeyRequest();
+        KeyRequest(const KeyRequest &) = delete;
+        KeyRequest &operator=(const KeyRequest &) = delete;
+
+    private:
+        QPoint at;
+        const QPoint *outer;
+    };
 
     bool enabledToolTips = true;
 

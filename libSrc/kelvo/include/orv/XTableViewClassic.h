@@ -14,7 +14,9 @@
 namespace orv {
 
 // A table over a QStandardItemModel with the framework's header: clicks on sortable titles reach
-// listenerHeaderClicked, the owner sorts and calls setSortColum. Rows keep a fixed height.
+// listenerHeaderClicked, the owner sorts and calls setSortColum. Rows keep a fixed height. A table
+// of whole rows takes the keys of a list: Home and End go to the first and last row, Shift+F10 and
+// the menu key ask for the current row's menu, which opens at that row.
 class ORV_KELVO_EXPORT XTableViewClassic : public XTableView
 {
     Q_OBJECT
@@ -45,6 +47,11 @@ public:
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override;
 
 private:
     unsigned rowHeightDefault = 20;

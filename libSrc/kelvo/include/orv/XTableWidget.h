@@ -12,7 +12,9 @@
 namespace orv {
 
 // An item-based table with fixed row heights, sort arrows on header items and listener lists
-// for clicks, cells and context menus.
+// for clicks, cells and context menus. A table of whole rows takes the keys of a list: Home and
+// End go to the first and last row, Shift+F10 and the menu key ask for the current row's menu,
+// which opens at that row.
 class ORV_KELVO_EXPORT XTableWidget : public QTableWidget
 {
     Q_OBJECT
@@ -45,6 +47,11 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override;
 
 private:
     int rowHovered = -1;

@@ -21,7 +21,27 @@ void showEntryToolTip(bool enabled, QEvent *event, const QAction *active)
     QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), tip);
 }
 
+// Where the request a list serves now wants its menu; GUI thread only.
+const QPoint *keyRequestPos = nullptr;
+
 } // namespace
+
+XMenu::KeyRequest::KeyRequest(const QPoint &global)
+    : at(global)
+    , outer(keyRequestPos)
+{
+    keyRequestPos = &at;
+}
+
+XMenu::KeyRequest::~KeyRequest()
+{
+    keyRequestPos = outer;
+}
+
+QPoint XMenu::requestPos()
+{
+    return keyRequestPos ? *keyRequestPos : QCursor::pos();
+}
 
 XMenu::XMenu() = default;
 

@@ -74,6 +74,7 @@ void PanelResults::setup()
     tableResult->setObjectName(QStringLiteral("tableResult"));
     // Tab moves the focus on; the arrows move between the rows.
     tableResult->setTabKeyNavigation(false);
+    tableKeys.set_table(tableResult);
 
     containerPreviews = new XContainerPreviews();
     if (!containerPreviews)
@@ -109,6 +110,11 @@ void PanelResults::setup()
     tableResult->listenerDoubleClicked = [this](const QModelIndex &index) {
         on_double_click(index);
     };
+    // A click on the row already shown selects nothing new, yet Left and Right are for its hits.
+    connect(tableResult, &QAbstractItemView::clicked, this, [this] {
+        if (!model.isBasic())
+            tableKeys.return_focus();
+    });
     containerPreviews->set_stand_alone_listener(
         [this](const orv::Preview *preview) { on_preview_double_click(preview); });
 }
@@ -192,6 +198,7 @@ void PanelResults::on_jump_to_result(int row)
     }
     view.re_paint();
     view.setFocus(Qt::OtherFocusReason);
+    tableKeys.hold(&view);
     containerPreviews->setCurrentWidget(text->widget_preview());
 }
 

@@ -4,6 +4,7 @@
 #include "gui/previews/ContextPreviews.h"
 #include "gui/previews/HitScroll.h"
 #include "gui/results/FileResultModel.h"
+#include "gui/results/TableKeys.h"
 
 #include <orv/FileOpener.h>
 #include <orv/XEventListener.h>
@@ -103,6 +104,8 @@ private:
     orv::XBrowser *browserSummary = nullptr;
     // The scroll to the first hit waits for the text view's load; a newer selection drops it.
     HitScroll hitScroll;
+    // The table's keys while the text preview holds the focus for it.
+    TableKeys tableKeys;
 };
 
 } // namespace orvFinder

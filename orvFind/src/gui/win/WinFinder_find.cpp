@@ -309,7 +309,7 @@ void WinFinder::onContextMenu_rightSide_FileResults(const FileResult &result)
         "WinFinder::onContextMenu_rightSide_FileResults, fResult:$", result.hits_as_string());
     orv::XMenu menu(this);
     build_menu_result(menu, result);
-    menu.exec_at_mouse_Pos();
+    menu.exec(orv::XMenu::requestPos());
 }
 
 void WinFinder::build_menu_result(orv::XMenu &menu, const FileResult &result)

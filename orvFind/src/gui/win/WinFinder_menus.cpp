@@ -195,7 +195,7 @@ void WinFinder::on_contextMenu_rightSide(const QFileInfo &file)
 {
     orv::XMenu menu(this);
     build_menu_rightSide(menu, file);
-    menu.exec(QCursor::pos());
+    menu.exec(orv::XMenu::requestPos());
 }
 
 void WinFinder::build_menu_rightSide(orv::XMenu &menu, const QFileInfo &file)

@@ -1,11 +1,14 @@
 #include <orv/XTableViewClassic.h>
 
+#include "RowKeys_p.h"
+
 #include <orv/FailureChecks.h>
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QStandardItemModel>
 
 namespace orv {
@@ -133,6 +136,33 @@ bool XTableViewClassic::edit(const QModelIndex &index, EditTrigger trigger, QEve
     if (trigger & QAbstractItemView::DoubleClicked)
         return false;
     return QAbstractItemView::edit(index, trigger, event);
+}
+
+bool XTableViewClassic::event(QEvent *event)
+{
+    const auto atRow = rowKeys::menuAtRow(*this, event);
+    return XTableView::event(event);
+}
+
+void XTableViewClassic::keyPressEvent(QKeyEvent *event)
+{
+    if (rowKeys::askForMenu(*this, event))
+        return;
+    const rowKeys::PlainSelection plain;
+    XTableView::keyPressEvent(event);
+}
+
+QModelIndex XTableViewClassic::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const bool homeOrEnd = action == MoveHome || action == MoveEnd;
+    return XTableView::moveCursor(action, rowKeys::moveModifiers(*this, homeOrEnd, modifiers));
+}
+
+QItemSelectionModel::SelectionFlags XTableViewClassic::selectionCommand(const QModelIndex &index,
+                                                                        const QEvent *event) const
+{
+    return rowKeys::keepsRow(*this, event) ? rowKeys::rowAlone
+                                           : XTableView::selectionCommand(index, event);
 }
 
 } // namespace orv

@@ -1,10 +1,13 @@
 #include <orv/XTableWidget.h>
 
+#include "RowKeys_p.h"
+
 #include <orv/FailureChecks.h>
 #include <orv/Logger.h>
 
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace orv {
@@ -114,6 +117,33 @@ void XTableWidget::mousePressEvent(QMouseEvent *event)
     QAbstractItemView::mousePressEvent(event);
     if (listenerMousePress.isEnabled())
         listenerMousePress.fire(XMouseEvent(this, event));
+}
+
+bool XTableWidget::event(QEvent *event)
+{
+    const auto atRow = rowKeys::menuAtRow(*this, event);
+    return QTableWidget::event(event);
+}
+
+void XTableWidget::keyPressEvent(QKeyEvent *event)
+{
+    if (rowKeys::askForMenu(*this, event))
+        return;
+    const rowKeys::PlainSelection plain;
+    QTableWidget::keyPressEvent(event);
+}
+
+QModelIndex XTableWidget::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const bool homeOrEnd = action == MoveHome || action == MoveEnd;
+    return QTableWidget::moveCursor(action, rowKeys::moveModifiers(*this, homeOrEnd, modifiers));
+}
+
+QItemSelectionModel::SelectionFlags XTableWidget::selectionCommand(const QModelIndex &index,
+                                                                   const QEvent *event) const
+{
+    return rowKeys::keepsRow(*this, event) ? rowKeys::rowAlone
+                                           : QTableWidget::selectionCommand(index, event);
 }
 
 } // namespace orv
