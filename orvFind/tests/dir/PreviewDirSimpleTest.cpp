@@ -4,7 +4,7 @@
 #include "LogRecorder.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
-#include "Unprivileged.h"
+#include "UnprivilegedHome.h"
 
 #include "dir/PDirInfo.h"
 #include "dir/PreviewDirSimple.h"
@@ -266,7 +266,7 @@ TEST(PreviewDirSimple, NoFolderCountsNothingRatherThanTheWorkingFolder)
 // It gives up root, so that folders can be closed to it.
 TEST(PreviewDirSimple, DeepCountSaysHowManyFoldersItCouldNotRead)
 {
-    ASSERT_TRUE(orvtest::dropRootRights());
+    ASSERT_TRUE(orvtest::dropRootRightsKeepingHome());
     TestDir dir;
     dir.createFile(QStringLiteral("open/a.txt"), "abc");
     dir.createFile(QStringLiteral("one/hidden.txt"), "x");
