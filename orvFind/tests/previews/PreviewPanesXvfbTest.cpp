@@ -1,11 +1,9 @@
 // The main window's preview panes on a virtual display, with mouse events through the window: a
 // result's hit marks appear only over its own text, and a folder that cannot be read says so in
 // the listing and in its summary.
-#include "EventLoopWait.h"
-#include "MainWindow.h"
 #include "MenuPath.h"
 #include "QtPrinters.h"
-#include "ShownWindow.h"
+#include "SearchWindowXvfb.h"
 #include "TestDir.h"
 #include "UnprivilegedHome.h"
 
@@ -28,40 +26,25 @@
 #include <orv/XTextViewModel.h>
 #include <orv/XTreeViewFiles.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using orvFinder::WinFinder;
-
-class PreviewPanesXvfb : public ::testing::Test
+class PreviewPanesXvfb : public orvtest::SearchWindowXvfb
 {
 protected:
     void TearDown() override
     {
-        if (win) {
-            win->on_escape_key();
-            orvtest::waitFor([&] { return !win->is_search_busy(); });
-            win->close();
-        }
-        EXPECT_TRUE(orvtest::waitDeleted(win));
+        SearchWindowXvfb::TearDown();
+        EXPECT_TRUE(win.isNull()) << "the window is gone after the test";
     }
 
     // The window on folder, shown and active, with no filter switched on.
-    void open(const QString &folder)
-    {
-        orvtest::mainWindowNode()->setUInt(QStringLiteral("filterFlags"), 0);
-        win = orvtest::openMainWindow(folder);
-        win->resize(1200, 700);
-        ASSERT_TRUE(orvtest::showActive(win));
-        ASSERT_TRUE(orvtest::waitFor([&] { return win->tree()->selectedFile().exists(); }));
-    }
+    void open(const QString &folder) { SearchWindowXvfb::open(folder, QSize(1200, 700)); }
 
     // A press and release at `at` of the widget, through the window system.
     void click(QWidget *widget, const QPoint &at, Qt::MouseButton button = Qt::LeftButton)
@@ -74,8 +57,6 @@ protected:
         return dynamic_cast<orv::PreviewAscii *>(
             win->results()->previews()->preview_by_extension(QStringLiteral("txt")));
     }
-
-    QPointer<WinFinder> win;
 };
 
 // Pixels of the hit colour in the text view as it paints now.
@@ -116,34 +97,29 @@ TEST_F(PreviewPanesXvfb, MarksOfTheNextResultWaitForItsText)
     tree.createFile(QStringLiteral("b.txt"),
                     largeText("one\n" + QByteArray(20, 'b') + " apple apple apple\n", 'b'));
     open(tree.path());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
-    ASSERT_TRUE(orvtest::waitFor([&] { return win->combo_filter_content->isVisible(); }));
-    win->combo_filter_content->setFocus();
-    QTest::keyClicks(win->combo_filter_content->lineEdit(), QStringLiteral("apple"));
-    QTest::mouseClick(win->buttonFind, Qt::LeftButton);
+    showContentField();
+    type(win->combo_filter_content->lineEdit(), QStringLiteral("apple"));
+    clickFind();
     ASSERT_TRUE(orvtest::waitFor([&] {
         return win->search_state == 4 && win->stack_top()->isCurrentWidget(win->pageContentResult);
     }));
     orv::XTableViewClassic *table = win->results()->table();
     ASSERT_EQ(table->model()->rowCount(), 2);
-    auto rowOf = [&](const QString &name) {
-        for (int r = 0; r < table->model()->rowCount(); ++r)
-            if (table->model()->index(r, 0).data().toString() == name)
-                return table->visualRect(table->model()->index(r, 0)).center();
-        return QPoint(-1, -1);
+    auto rowAt = [&](const QString &name) {
+        return table->visualRect(table->model()->index(rowOf(name), 0)).center();
     };
     orv::PreviewAscii *text = textPreview();
     ASSERT_NE(text, nullptr);
     orv::viewText::XTextView &view = text->get_XTextView();
 
-    click(table->viewport(), rowOf(QStringLiteral("a.txt")));
+    click(table->viewport(), rowAt(QStringLiteral("a.txt")));
     ASSERT_TRUE(orvtest::waitFor([&] { return !view.isTextPending() && greenPixels(view) > 0; }));
     const QString rowOfA = firstRows(view);
     ASSERT_EQ(rowOfA, QString(70, QLatin1Char('a')));
 
     // The event reaches the table at once: the load of b.txt can end only in a later turn.
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      rowOf(QStringLiteral("b.txt")));
+                      rowAt(QStringLiteral("b.txt")));
     ASSERT_TRUE(view.isTextPending());
     EXPECT_EQ(firstRows(view), rowOfA) << "the text before stays while b.txt loads";
     EXPECT_EQ(greenPixels(view), 0) << "no mark of b.txt over the text of a.txt";

@@ -1,7 +1,9 @@
 // The real program started as a user starts it, on the display the test runs on: ends asked for
-// from outside, files that are no files, a second start, and a flood of its channel.
+// from outside, files that are no files, a second start, and a flood of its channel with a search
+// in its window afterwards.
 #include "ChannelPeer.h"
 #include "HostileFiles.h"
+#include "QtPrinters.h"
 #include "TestDir.h"
 
 #include <QDateTime>
@@ -122,6 +124,71 @@ void seedConfiguration(const TestDir &home)
     bytes.replace(QFile::encodeName(seedHome.path()), QFile::encodeName(home.path()));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(configOf(home)).absolutePath()));
     ASSERT_TRUE(orvtest::writeBytes(configOf(home), bytes));
+}
+
+// The configuration of home opening the window on folder, as "Use Start Folder" does.
+void startIn(const TestDir &home, const QString &folder)
+{
+    QByteArray bytes = TestDir::readAll(configOf(home));
+    ASSERT_TRUE(bytes.contains("flagUseStartFolder=\"false\"")
+                && bytes.contains("startFolder=\"\""));
+    bytes.replace("flagUseStartFolder=\"false\"", "flagUseStartFolder=\"true\"");
+    bytes.replace("startFolder=\"\"",
+                  "startFolder=\"" + QFile::encodeName(folder).toBase64() + '"');
+    ASSERT_TRUE(orvtest::writeBytes(configOf(home), bytes));
+}
+
+// Runs xdotool on the test's display; false when it failed or ms passed. out takes what it printed.
+bool xdotool(const QStringList &args, QString *out = nullptr, int ms = 30000)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), args);
+    if (!tool.waitForFinished(ms)) {
+        tool.kill();
+        tool.waitForFinished(5000);
+        return false;
+    }
+    if (out)
+        *out = QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+// The first visible window whose title matches the pattern, waiting at most ms; empty if none.
+QString windowNamed(const QString &pattern, int ms)
+{
+    QString ids;
+    xdotool({"search", "--sync", "--onlyvisible", "--name", pattern}, &ids, ms);
+    return ids.section('\n', 0, 0);
+}
+
+// A content search as a user runs it in the main window open on folder: Alt+C, the query typed,
+// Return. Then a double click on the first result's preview opens that file in a window of its
+// own; on the search page such a click does nothing, so it is repeated until the results are
+// there. Returns the file named by the title of the window that came, empty when none came.
+QString searchAndOpenFirstResult(App &app, const QString &folder, const QString &query)
+{
+    const QString win = windowNamed("^OV " + folder + '$', 120000);
+    QString geometry;
+    if (win.isEmpty() || !xdotool({"windowfocus", "--sync", win})
+        || !xdotool({"getwindowgeometry", "--shell", win}, &geometry))
+        return QString();
+    xdotool({"key", "alt+c"});
+    xdotool({"type", query});
+    xdotool({"key", "Return"});
+    const auto value = [&](const char *name) {
+        return QString::number(geometry.section(name, 1).section('\n', 0, 0).toInt() * 3 / 4);
+    };
+    const QString opened = QStringLiteral("WinDetails::set_title, fi:'");
+    QElapsedTimer t;
+    t.start();
+    while (!app.out.contains(opened) && app.process.state() == QProcess::Running
+           && t.elapsed() < 120000) {
+        xdotool({"mousemove", "--window", win, value("WIDTH="), value("HEIGHT="), "click",
+                 "--repeat", "2", "1"});
+        app.waitFor(opened, 2000);
+    }
+    const QString file = app.out.section(opened, 1).section(QStringLiteral(", sz:"), 0, 0);
+    return !file.isEmpty() && !windowNamed('^' + file + '$', 30000).isEmpty() ? file : QString();
 }
 
 // The channel a second start of a user with this home calls.
@@ -248,6 +315,10 @@ TEST(AppRun, AFloodOfItsChannelNeitherGrowsTheWindowNorTakesItsFiles)
     const int flood = floodSize();
     TestDir home;
     seedConfiguration(home);
+    const QString folder = home.createDir("tree");
+    const QString hit = home.createFile("tree/sub/hit.txt", "a needle here\n");
+    home.createFile("tree/near.txt", "a needl here\n");
+    startIn(home, folder);
     App first(home);
 #ifdef ORV_SANITIZED_BUILD
     // The sanitizer keeps freed memory resident on purpose: without its quarantine, what stays
@@ -257,6 +328,11 @@ TEST(AppRun, AFloodOfItsChannelNeitherGrowsTheWindowNorTakesItsFiles)
     ASSERT_TRUE(first.start());
     ASSERT_TRUE(first.waitFor("main(...) => 'app'")) << first.out.toStdString();
     const qint64 pid = first.process.processId();
+    // The window runs with the usual desktop limit of open files, well below the flood.
+    rlimit files {};
+    ASSERT_EQ(::prlimit(pid_t(pid), RLIMIT_NOFILE, nullptr, &files), 0);
+    files.rlim_cur = std::min<rlim_t>(files.rlim_cur, 1024);
+    ASSERT_EQ(::prlimit(pid_t(pid), RLIMIT_NOFILE, &files, nullptr), 0);
     // The channel opens a moment after the start is logged.
     QElapsedTimer opening;
     opening.start();
@@ -286,10 +362,13 @@ TEST(AppRun, AFloodOfItsChannelNeitherGrowsTheWindowNorTakesItsFiles)
     EXPECT_LT(sent, 64 << 20);
     EXPECT_TRUE(callWindow(home));
     EXPECT_LT(residentKb(pid) - memoryBefore, 16 * 1024) << memoryBefore << " kB before";
-    held.clear();
 
-    // The window still works as a user meets it: a second start brings it forward, and an end
-    // asked for saves the settings.
+    // The window still works as a user meets it: a search in it finds the one file that holds
+    // the word, while the flood is still held; a second start brings it forward, and an end asked
+    // for saves the settings.
+    EXPECT_EQ(searchAndOpenFirstResult(first, folder, "needle"), hit)
+        << first.out.right(3000).toStdString();
+    held.clear();
     App second(home);
     ASSERT_TRUE(second.start());
     EXPECT_EQ(second.finish(), 0) << second.out.toStdString();
