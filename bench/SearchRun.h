@@ -22,8 +22,8 @@ struct SearchOutcome
 };
 
 // The search workers of the application: each takes the next file under a mutex, skips what is
-// no regular file or empty, opens it with the direct-access line reader (lines cut at 65,536
-// bytes) and evaluates its own copy of the query, counting the files it could not search.
+// empty, opens it with the direct-access line reader (lines cut at 65,536 bytes) and evaluates its
+// own copy of the query, counting what is no regular file and the files it could not search.
 SearchOutcome searchFiles(const orv::ArrayView<const QFileInfo *> &files,
                           const orv::find::XContentFilter &query, int threads);
 

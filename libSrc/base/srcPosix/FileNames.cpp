@@ -1,5 +1,6 @@
 #include <orv/Platform.h>
 
+#include "srcPosix/FolderList.h"
 #include "srcPosix/OsLayer.h"
 #include "tools/find/Utf8Text.h"
 
@@ -169,16 +170,12 @@ QString folderRefusal(const QString &path)
 {
     if (path.isEmpty())
         return os::errnoText(ENOENT);
-    const QByteArray name = QFile::encodeName(path);
-    int fd;
-    do {
-        fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = os::openFolderToRead(path);
     if (fd < 0)
         return os::errnoText(errno);
-    ::close(fd);
+    os::closeFolder(fd);
     // Without the right to search it, a folder gives its names but none of its entries.
-    if (::faccessat(AT_FDCWD, name.constData(), X_OK, AT_EACCESS) != 0)
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), X_OK, AT_EACCESS) != 0)
         return os::errnoText(errno);
     return QString();
 }

@@ -82,7 +82,7 @@ bool FolderList::read(const QString &path, bool hidden)
     close();
     list.clear();
     names.clear();
-    dirFd = openRetrying(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    dirFd = openFolderToRead(path);
     if (dirFd < 0) {
         lastError = errno;
         return false;
@@ -137,6 +137,11 @@ long long sizeAt(int dirFd, const char *name)
 int openFolder(const QString &path)
 {
     return openRetrying(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+int openFolderToRead(const QString &path)
+{
+    return openRetrying(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 void closeFolder(int fd)

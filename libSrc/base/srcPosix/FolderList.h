@@ -61,6 +61,8 @@ private:
 long long sizeAt(int dirFd, const char *name);
 // Opens a folder by path only to reach its entries by name; -1 (errno set) on failure.
 int openFolder(const QString &path);
+// Opens a folder by path to read its entries, as a listing does; -1 (errno set) on failure.
+int openFolderToRead(const QString &path);
 void closeFolder(int fd);
 // How many files this process may have open at once.
 int openFileLimit();
