@@ -1,5 +1,7 @@
 #include <orv/XFileNotices.h>
 
+#include "NoticeList_p.h"
+
 #include <orv/Logger.h>
 #include <orv/XBox.h>
 #include <orv/XMutexLocker.h>
@@ -16,12 +18,7 @@ namespace orv {
 
 namespace {
 
-struct Notice
-{
-    QString file;
-    QString copy;
-    QString why;
-};
+using detail::Notice;
 
 struct Notices
 {
@@ -44,34 +41,25 @@ QString key(const QString &file)
     return QFileInfo(file).absoluteFilePath();
 }
 
-QString listText(const QString &head, const std::vector<Notice> &list, bool aside)
+QString whereKept(const Notice &n)
 {
-    if (list.empty())
-        return QString();
-    QString text = head + QStringLiteral("\n");
-    for (const Notice &n : list) {
-        text += QStringLiteral("\n") + n.file + QStringLiteral("\n    ") + n.why;
-        if (aside)
-            text += n.copy.isEmpty()
-                ? QStringLiteral(": left as it is, not read and not replaced in this run")
-                : QStringLiteral(": kept as ") + n.copy;
-        text += QLatin1Char('\n');
-    }
-    return text;
+    return n.copy.isEmpty()
+        ? QStringLiteral(": left as it is, not read and not replaced in this run")
+        : QStringLiteral(": kept as ") + n.copy;
 }
 
 QString asideText(const std::vector<Notice> &list)
 {
-    return listText(QStringLiteral("These files could not be read; the program works on "
-                                   "without what they hold:"),
-                    list, true);
+    return detail::noticeListText(QStringLiteral("These files could not be read; the program "
+                                                 "works on without what they hold:"),
+                                  list, whereKept);
 }
 
 QString failedText(const std::vector<Notice> &list)
 {
-    return listText(QStringLiteral("These files could not be saved; each keeps what it held "
-                                   "before:"),
-                    list, false);
+    return detail::noticeListText(QStringLiteral("These files could not be saved; each keeps "
+                                                 "what it held before:"),
+                                  list);
 }
 
 // The notices of one kind not yet told, in one box.

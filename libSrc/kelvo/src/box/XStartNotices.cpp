@@ -1,5 +1,7 @@
 #include <orv/XStartNotices.h>
 
+#include "NoticeList_p.h"
+
 #include <orv/XBox.h>
 #include <orv/XMutexLocker.h>
 
@@ -14,16 +16,12 @@ namespace orv {
 
 namespace {
 
-struct Failure
-{
-    QString what;
-    QString why;
-};
+using detail::Notice;
 
 struct Failures
 {
     QMutex mutex;
-    std::vector<Failure> untold;
+    std::vector<Notice> untold;
     bool tellPosted = false;
 };
 
@@ -33,14 +31,9 @@ Failures &failures()
     return f;
 }
 
-QString text(const std::vector<Failure> &list)
+QString text(const std::vector<Notice> &list)
 {
-    if (list.empty())
-        return QString();
-    QString out = QStringLiteral("These could not be started:\n");
-    for (const Failure &f : list)
-        out += QStringLiteral("\n") + f.what + QStringLiteral("\n    ") + f.why + QLatin1Char('\n');
-    return out;
+    return detail::noticeListText(QStringLiteral("These could not be started:"), list);
 }
 
 } // namespace
@@ -51,7 +44,7 @@ void XStartNotices::notStarted(const QString &what, const QString &why)
     bool post = false;
     {
         XMutexLocker lock(&f.mutex);
-        f.untold.push_back({what, why});
+        f.untold.push_back({what, QString(), why});
         post = !f.tellPosted && QCoreApplication::instance();
         if (post)
             f.tellPosted = true;
@@ -66,7 +59,7 @@ void XStartNotices::notStarted(const QString &what, const QString &why)
 void XStartNotices::tell(QWidget *parent)
 {
     Failures &f = failures();
-    std::vector<Failure> list;
+    std::vector<Notice> list;
     {
         XMutexLocker lock(&f.mutex);
         list.swap(f.untold);
