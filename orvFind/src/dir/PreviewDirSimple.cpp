@@ -94,19 +94,17 @@ QString PreviewDirSimple::unreadable_text(const QString &refusal)
 QString PreviewDirSimple::folder_page(const QString &absolutePath, int subdirs, int files,
                                       const QString &refusal)
 {
-    const QFileInfo info(absolutePath);
-    const QDateTime modified = info.lastModified();
+    const QDateTime modified = QFileInfo(absolutePath).lastModified();
+    const Row date {"Date", modified.toString(QStringLiteral("yyyy/MM/dd"))};
+    const Row time {"Time", modified.toString(QStringLiteral("hh:mm"))};
     // Its entries are unknown, not none.
     if (!refusal.isEmpty())
         return page(absolutePath,
                     unreadable_text(refusal).toHtmlEscaped() + QStringLiteral("<br/>"),
-                    {{"Date", modified.toString(QStringLiteral("yyyy/MM/dd"))},
-                     {"Time", modified.toString(QStringLiteral("hh:mm"))}});
-    return page(absolutePath, QString(),
-                {{"Date", modified.toString(QStringLiteral("yyyy/MM/dd"))},
-                 {"Time", modified.toString(QStringLiteral("hh:mm"))},
-                 {"Subdirs", orv::format1000(subdirs)},
-                 {"Files", orv::format1000(files)}});
+                    {date, time});
+    return page(
+        absolutePath, QString(),
+        {date, time, {"Subdirs", orv::format1000(subdirs)}, {"Files", orv::format1000(files)}});
 }
 
 QString PreviewDirSimple::deep_page(const QString &absolutePath, const QDateTime &modified,

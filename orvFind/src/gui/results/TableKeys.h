@@ -25,7 +25,6 @@ public:
     // A click on the table's row that the widget shows already: the focus goes back to it, as at
     // the row's selection.
     void return_focus();
-    bool is_held() const { return held; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -70,43 +70,44 @@ bool read_size(const QString &text, unsigned field, quint64 &bytes)
     return readable;
 }
 
-const unsigned sizeReversed = 3;
-
-// 0, the size field (1 or 2) whose text is no size, or sizeReversed.
-unsigned size_filter(const FilterInput &in, XFileFilter &f)
+// Sets size_error to the size field (1 or 2) whose text is no size, or size_reversed; the filter
+// then has no size test.
+void size_filter(const FilterInput &in, FilterBuilt &out)
 {
+    XFileFilter &f = out.filter.fileFilter;
     const unsigned mode = in.size_mode;
     if (mode == XFileFilter::NO_AREA || mode >= XFileFilter::MARK)
-        return 0;
+        return;
     const QString first = in.size1.trimmed();
     if (first.isEmpty()) {
         orv::Logger::logFormatted<orv::WARNING>("WinFinder::filter_from_GUI, size 1 - empty");
-        return 0;
+        return;
     }
     f.sizeArea = XFileFilter::Area(mode);
     if (!read_size(first, 1, f.size1)) {
         f.sizeArea = XFileFilter::NO_AREA;
-        return 1;
+        out.size_error = 1;
+        return;
     }
     if (mode != XFileFilter::BETWEEN)
-        return 0;
+        return;
     const QString second = in.size2.trimmed();
     if (second.isEmpty()) {
         orv::Logger::logFormatted<orv::WARNING>("WinFinder::filter_from_GUI, size 2 - empty");
         f.sizeArea = XFileFilter::NO_AREA;
-        return 0;
+        return;
     }
     if (!read_size(second, 2, f.size2)) {
         f.sizeArea = XFileFilter::NO_AREA;
-        return 2;
+        out.size_error = 2;
+        return;
     }
     if (f.size1 > f.size2) {
         orv::Logger::logFormatted<orv::WARNING>(
             "WinFinder::filter_from_GUI, size range reversed, $ > $", f.size1, f.size2);
         f.sizeArea = XFileFilter::NO_AREA;
-        return sizeReversed;
+        out.size_reversed = true;
     }
-    return 0;
 }
 
 } // namespace
@@ -127,12 +128,8 @@ FilterBuilt build_filter(const FilterInput &in)
     }
     if (in.flags & FILTER_TIME)
         out.time_reversed = !time_filter(in, f);
-    if (in.flags & FILTER_SIZE) {
-        out.size_error = size_filter(in, f);
-        out.size_reversed = out.size_error == sizeReversed;
-        if (out.size_reversed)
-            out.size_error = 0;
-    }
+    if (in.flags & FILTER_SIZE)
+        size_filter(in, out);
     if (in.flags & FILTER_CONTENT) {
         const QString text = in.content.trimmed();
         if (text.isEmpty()) {
