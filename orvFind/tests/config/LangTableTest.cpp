@@ -20,6 +20,7 @@ const char *const partKeys[] = {
     "$ not searched (see log)",
     "&add",
     "&clear",
+    "1 folder cannot be read",
     "Add Bookmark",
     "ALT",
     "Apply",
@@ -33,6 +34,7 @@ const char *const partKeys[] = {
     "Bottom Right",
     "Calculate checksum",
     "Cancel",
+    "cannot be read",
     "Cannot rename file",
     "Choose display language",
     "Collapse Tree",
@@ -101,6 +103,7 @@ const char *const partKeys[] = {
     "Filter",
     "Filter for Directory Tree",
     "Filter Strings inside File [ Alt+c ]",
+    "folders cannot be read",
     "Font Size",
     "Font Size Hex Viewer",
     "Font Size Hex-View",
@@ -312,8 +315,8 @@ TEST(LanguageTable, KeysInTheirOrderWithEnglishGermanRussian)
             EXPECT_NE(cleaned(t), QString()) << "not blank";
         }
     }
-    EXPECT_EQ(german, 205);
-    EXPECT_EQ(russian, 202);
+    EXPECT_EQ(german, 208);
+    EXPECT_EQ(russian, 205);
     EXPECT_EQ(russianEmpty, QStringList({"Text Bytes", "View", "Window"}));
 }
 
