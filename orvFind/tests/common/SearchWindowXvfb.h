@@ -130,10 +130,12 @@ protected:
         return idle;
     }
 
-    // The note the search page shows, empty when none is shown.
+    // The note the search page shows, empty when none is shown. The label's own state, not
+    // isVisible(): on a result page the whole search page is hidden, and a note left over must
+    // still count.
     QString note() const
     {
-        return win->labelSearchNote->isVisible() ? win->labelSearchNote->text() : QString();
+        return win->labelSearchNote->isHidden() ? QString() : win->labelSearchNote->text();
     }
 
     // The regular-expression switch beside the content field.
