@@ -6,9 +6,11 @@
 
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/details/WinDetails.h"
+#include "gui/previews/XContainerPreviews.h"
 #include "gui/results/PanelResults.h"
 #include "gui/win/WinFinder.h"
 
+#include <orv/PreviewAscii.h>
 #include <orv/XBrowser.h>
 #include <orv/XButton.h>
 #include <orv/XLabel.h>
@@ -120,6 +122,13 @@ protected:
     }
 
     QString summaryText() const { return win->results()->summaryBrowser()->toPlainText(); }
+
+    // The text preview beside the result table.
+    orv::PreviewAscii *textPreview() const
+    {
+        return dynamic_cast<orv::PreviewAscii *>(
+            win->results()->previews()->preview_by_extension(QStringLiteral("txt")));
+    }
 
     void clickFind() { QTest::mouseClick(win->buttonFind, Qt::LeftButton); }
 
