@@ -6,9 +6,11 @@
 
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/details/WinDetails.h"
+#include "gui/previews/XContainerPreviews.h"
 #include "gui/results/PanelResults.h"
 #include "gui/win/WinFinder.h"
 
+#include <orv/PreviewAscii.h>
 #include <orv/XBrowser.h>
 #include <orv/XButton.h>
 #include <orv/XLabel.h>
@@ -121,6 +123,13 @@ protected:
 
     QString summaryText() const { return win->results()->summaryBrowser()->toPlainText(); }
 
+    // The text preview beside the result table.
+    orv::PreviewAscii *textPreview() const
+    {
+        return dynamic_cast<orv::PreviewAscii *>(
+            win->results()->previews()->preview_by_extension(QStringLiteral("txt")));
+    }
+
     void clickFind() { QTest::mouseClick(win->buttonFind, Qt::LeftButton); }
 
     bool waitIdle()
@@ -130,10 +139,12 @@ protected:
         return idle;
     }
 
-    // The note the search page shows, empty when none is shown.
+    // The note the search page shows, empty when none is shown. The label's own state, not
+    // isVisible(): on a result page the whole search page is hidden, and a note left over must
+    // still count.
     QString note() const
     {
-        return win->labelSearchNote->isVisible() ? win->labelSearchNote->text() : QString();
+        return win->labelSearchNote->isHidden() ? QString() : win->labelSearchNote->text();
     }
 
     // The regular-expression switch beside the content field.

@@ -51,12 +51,6 @@ protected:
     {
         QTest::mouseClick(win->windowHandle(), button, Qt::NoModifier, widget->mapTo(win, at));
     }
-
-    orv::PreviewAscii *textPreview() const
-    {
-        return dynamic_cast<orv::PreviewAscii *>(
-            win->results()->previews()->preview_by_extension(QStringLiteral("txt")));
-    }
 };
 
 // Pixels of the hit colour in the text view as it paints now.

@@ -341,6 +341,9 @@ TEST(AppRun, AFloodOfItsChannelNeitherGrowsTheWindowNorTakesItsFiles)
     ASSERT_TRUE(callWindow(home)) << first.out.toStdString();
     const int filesBefore = openFiles(pid);
     const qint64 memoryBefore = residentKb(pid);
+    // A measure that reads nothing would let every bound below hold.
+    ASSERT_GT(filesBefore, 0);
+    ASSERT_GT(memoryBefore, 0);
 
     // Held connections that never call: the window keeps a few and its files stay its own.
     std::vector<std::unique_ptr<orvtest::ChannelPeer>> held;
@@ -361,7 +364,9 @@ TEST(AppRun, AFloodOfItsChannelNeitherGrowsTheWindowNorTakesItsFiles)
     EXPECT_TRUE(endless.closed()) << sent << " bytes sent";
     EXPECT_LT(sent, 64 << 20);
     EXPECT_TRUE(callWindow(home));
-    EXPECT_LT(residentKb(pid) - memoryBefore, 16 * 1024) << memoryBefore << " kB before";
+    const qint64 memoryAfter = residentKb(pid);
+    EXPECT_GT(memoryAfter, 0);
+    EXPECT_LT(memoryAfter - memoryBefore, 16 * 1024) << memoryBefore << " kB before";
 
     // The window still works as a user meets it: a search in it finds the one file that holds
     // the word, while the flood is still held; a second start brings it forward, and an end asked

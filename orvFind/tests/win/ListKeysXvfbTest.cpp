@@ -5,9 +5,9 @@
 // the selected row's menu at that row; the text preview keeps Left, Right and, once clicked into,
 // its own keys.
 #include "EventLoopWait.h"
-#include "MainWindow.h"
 #include "MenuPath.h"
 #include "QtPrinters.h"
+#include "SearchWindowXvfb.h"
 #include "ShownWindow.h"
 #include "TestDir.h"
 
@@ -26,7 +26,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -38,8 +37,6 @@
 #include <functional>
 
 namespace {
-
-using orvFinder::WinFinder;
 
 constexpr int files = 300;
 const QString longName = QStringLiteral("long.txt");
@@ -78,7 +75,7 @@ const char *listName(List list)
                                 : "folder listing";
 }
 
-class ListKeys : public ::testing::Test
+class ListKeys : public orvtest::SearchWindowXvfb
 {
 protected:
     void SetUp() override
@@ -93,19 +90,13 @@ protected:
         for (int i = 0; i < 400; ++i)
             lines += "apple " + QByteArray::number(i) + '\n';
         tree.createFile(longName, lines);
-        win = orvtest::showMainWindow(tree.path(), QSize(1200, 700));
-        ASSERT_TRUE(orvtest::showActive(win));
-        ASSERT_TRUE(orvtest::waitFor([&] { return win->tree()->selectedFile().exists(); }));
+        SearchWindowXvfb::open(tree.path(), QSize(1200, 700));
     }
 
     void TearDown() override
     {
-        if (win) {
-            win->on_escape_key();
-            orvtest::waitFor([&] { return !win->is_search_busy(); });
-            win->close();
-        }
-        EXPECT_TRUE(orvtest::waitDeleted(win));
+        SearchWindowXvfb::TearDown();
+        EXPECT_TRUE(win.isNull()) << "the window is gone after the test";
     }
 
     // The list filled and shown, a row of it clicked.
@@ -160,12 +151,6 @@ protected:
         return view->model()->index(row, 0).data().toString();
     }
 
-    orv::PreviewAscii *textPreview() const
-    {
-        return dynamic_cast<orv::PreviewAscii *>(
-            win->results()->previews()->preview_by_extension(QStringLiteral("txt")));
-    }
-
     // The preview that shows the selected row: the text preview of a content search, else the one
     // the preview chooser picked.
     orv::Preview *shownPreview(const QAbstractItemView *view) const
@@ -211,7 +196,6 @@ protected:
     }
 
     orvtest::TestDir tree;
-    QPointer<WinFinder> win;
 };
 
 // Where a key takes the selection from a row in the middle: the first or last row, or a page on.

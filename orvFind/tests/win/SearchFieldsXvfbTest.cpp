@@ -431,8 +431,7 @@ TEST_F(SearchFields, CtrlCInTheTextPreviewCopiesTheSelection)
     show_field(Qt::Key_C, win->combo_filter_content);
     QTest::mouseClick(win->buttonFind, Qt::LeftButton);
     ASSERT_EQ(rows(), QStringList {QStringLiteral("notes.txt")});
-    auto *preview = dynamic_cast<orv::PreviewAscii *>(
-        win->results()->previews()->preview_by_extension(QStringLiteral("txt")));
+    orv::PreviewAscii *preview = textPreview();
     ASSERT_NE(preview, nullptr);
     orv::viewText::XTextView &view = preview->get_XTextView();
     ASSERT_TRUE(orvtest::waitFor([&] { return view.isVisible() && view.count_lines() >= 3; }));

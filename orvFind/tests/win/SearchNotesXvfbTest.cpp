@@ -231,7 +231,10 @@ TEST_F(SearchNotesXvfb, WhatTextFilesOnlyLeftOutIsSaid)
         EXPECT_TRUE(painted(page, note));
         EXPECT_EQ(hoverToolTip(counts), counts->text() + QStringLiteral(", ") + note);
 
-        EXPECT_EQ(win->buttonContentResults->isEnabled(), !c.found.isEmpty());
+        // The shown page's own button: a listing leaves the content page's as it was.
+        orv::XButton *results = button(page, orv::xt(QStringLiteral("Results")));
+        ASSERT_NE(results, nullptr);
+        EXPECT_EQ(results->isEnabled(), !c.found.isEmpty());
         if (!c.found.isEmpty()) {
             QStringList found;
             for (int r = 0; r < win->results()->table()->model()->rowCount(); ++r)

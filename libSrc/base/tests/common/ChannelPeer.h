@@ -19,14 +19,19 @@
 
 namespace orvtest {
 
+// The name the single-instance guard gives one of its system objects for a key.
+inline QString hashedName(const QString &key, const QString &suffix)
+{
+    return QString::fromLatin1(
+               QCryptographicHash::hash((key + suffix).toUtf8(), QCryptographicHash::Sha1).toHex())
+        + suffix;
+}
+
 // Where the single-instance channel of a key listens: named like the guard's claim, in the
 // temporary folder, as the local server places its sockets.
 inline QString channelPath(const QString &key)
 {
-    const QByteArray data = (key + QStringLiteral("_channel")).toUtf8();
-    return QDir::tempPath() + QLatin1Char('/')
-        + QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex())
-        + QStringLiteral("_channel");
+    return QDir::tempPath() + QLatin1Char('/') + hashedName(key, QStringLiteral("_channel"));
 }
 
 // A client of that channel that sends what no guard sends, and sees when the other end closes.

@@ -5,7 +5,6 @@
 #include "LogRecorder.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSharedMemory>
 #include <QSystemSemaphore>
@@ -20,17 +19,11 @@
 
 using orv::XRunGuard;
 using orvtest::ChannelPeer;
+using orvtest::hashedName;
 using orvtest::IpcPeer;
 using orvtest::uniqueIpcKey;
 
 namespace {
-
-QString hashedName(const QString &key, const QString &suffix)
-{
-    return QString::fromLatin1(
-               QCryptographicHash::hash((key + suffix).toUtf8(), QCryptographicHash::Sha1).toHex())
-        + suffix;
-}
 
 QString claimName(const QString &key)
 {
