@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 bool privateBus = false;
@@ -34,6 +36,16 @@ void processFor(int ms)
     t.start();
     while (t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Events until done says so, at most 10 s: the bus answers in its own time.
+bool processUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
 }
 
 } // namespace
@@ -107,7 +119,8 @@ TEST_F(FileManager, AFileIsShownSelectedAndAFolderOpened)
     registerFake();
     EXPECT_TRUE(orv::XTools::showFolderInFileManager(file));
     EXPECT_TRUE(orv::XTools::showFolderInFileManager(dir.path()));
-    processFor(200);
+    processUntil([&] { return fake.items.size() + fake.folders.size() >= 2; });
+    processFor(50); // a folder opened besides would come now
     EXPECT_EQ(fake.items, QStringList {QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)})
         << "a URL: the leading '-' of the name can never read as an option";
     EXPECT_EQ(fake.folders,
@@ -122,7 +135,8 @@ TEST_F(FileManager, ARefusedRequestOpensTheFolderOnce)
     registerFake();
     fake.refuse = true;
     EXPECT_TRUE(orv::XTools::showFolderInFileManager(file));
-    processFor(200);
+    processUntil([&] { return !opened.urls.isEmpty(); });
+    processFor(50); // a second folder would come now
     EXPECT_EQ(fake.items.size(), 1);
     EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile(QFileInfo(file).absolutePath())});
 }
@@ -139,7 +153,7 @@ TEST_F(FileManager, ARefusalWhereNoFolderCanOpenIsSaid)
     orv::XStartNotices::reset();
     orv::XBox::queueAnswer(orv::XBoxAnswer::ok());
     EXPECT_TRUE(orv::XTools::showFolderInFileManager(file)) << "the request is on its way";
-    processFor(200);
+    processUntil([] { return !orv::XBox::scriptedBoxes().empty(); });
     ASSERT_EQ(orv::XBox::scriptedBoxes().size(), 1);
     const QString box = orv::XBox::scriptedBoxes().front();
     const QString folder = QFileInfo(file).absolutePath();
@@ -185,7 +199,7 @@ TEST_F(FileManager, NamesReachTheDesktopAsTheirBytes)
             continue;
         fake.items.clear();
         EXPECT_TRUE(orv::XTools::showFolderInFileManager(path));
-        processFor(200);
+        processUntil([&] { return !fake.items.isEmpty(); });
         ASSERT_EQ(fake.items.size(), 1);
         EXPECT_EQ(QByteArray::fromPercentEncoding(
                       QUrl(fake.items.first()).path(QUrl::FullyEncoded).toLatin1()),
