@@ -1,7 +1,10 @@
 #include "FreshLogger.h"
 #include "QtPrinters.h"
 
+#include "TestDir.h"
+
 #include "gui/config/ConfigOrvFinder.h"
+#include "prog/MapOpenWith.h"
 
 #include <orv/KelvoTesting.h>
 #include <orv/KernelGUI.h>
@@ -12,6 +15,7 @@
 #include <orv/XTools.h>
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +80,8 @@ TEST(WinFinderConfig, EmptyNodeGivesDefaultsWithTheMissingValues)
 
 TEST(WinFinderConfig, RoundTripThroughTheFile)
 {
+    // Kept paths name folders that exist: a gone one gives way to the current one.
+    const orvtest::TestDir dir;
     WinFinderConfig cfg;
     cfg.flagUseFilter = false;
     cfg.flagTreeDirOnly = true;
@@ -90,11 +96,11 @@ TEST(WinFinderConfig, RoundTripThroughTheFile)
     cfg.HotkeyCyclePreviews = 0x08000000;
     cfg.flagUseStartFolder = true;
     cfg.startFolder = "/home/jürgen/Проекты & <x> \"q\"";
-    cfg.homeFolder = "/home/jürgen";
+    cfg.homeFolder = dir.createDir("jürgen");
     cfg.flagUseRootFolder = true;
     cfg.root = "/data;with;semicolons";
     cfg.max_file_size_auto_calc_checksums = (1ULL << 32) + 5;
-    cfg.openWithConfig = "/cfg/apps <&>.xml";
+    cfg.openWithConfig = dir.file("apps <&>.xml");
     cfg.timeout_test_process = 3600;
     cfg.textFileExtensions = {"txt", "c++", "Makefile"};
     cfg.filter = {QFileInfo("/mnt/a b"), QFileInfo("/srv/ü")};
@@ -176,6 +182,73 @@ TEST(WinFinderConfig, AttributeEdgeCases)
               (std::vector<std::string> {
                   "WinFinderConfig::fromNode, countThreads:0, allowed range 1...64, set to 2",
                   "WinFinderConfig::fromNode, countThreads:65, allowed range 1...64, set to 2"}));
+}
+
+// A configuration kept from before the data folder moved (another XDG_DATA_HOME, another home):
+// a path into a folder that is gone gives way to the one of this start.
+TEST(WinFinderConfig, APathIntoAGoneFolderGivesWayToTheCurrentOne)
+{
+    const orvtest::TestDir dir;
+    const QString gone = dir.file("moved/orvaneEngine/orvFind");
+    const QString kept = dir.createDir("apps");
+    const QString current = WinFinderConfig::default_open_with_file();
+    const QString home = orv::XTools::get_home_dir_string();
+    ASSERT_FALSE(home.isEmpty());
+    const struct
+    {
+        const char *why;
+        QString openWith, homeFolder;
+        QString wantOpenWith, wantHome;
+        int warnings;
+    } rows[] = {
+        {"both folders gone", gone + "/exported-programs2.xml", gone, current, home, 2},
+        {"both folders there, the files not", kept + "/mine.xml", kept, kept + "/mine.xml", kept,
+         0},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.why);
+        auto n = configNode();
+        n->setString("openWithConfig", r.openWith);
+        n->setBase64String("homeFolder", r.homeFolder);
+        orvtest::LogCapture log;
+        WinFinderConfig cfg;
+        cfg.fromNode(n.get());
+        EXPECT_EQ(cfg.openWithConfig, r.wantOpenWith);
+        EXPECT_EQ(cfg.homeFolder, r.wantHome);
+        const auto lines = log.stop("WinFinderConfig::fromNode, ");
+        EXPECT_EQ(int(lines.size()), r.warnings);
+        if (r.warnings) {
+            EXPECT_EQ(lines.front(),
+                      ("WinFinderConfig::fromNode, homeFolder '" + gone + "': the folder '" + gone
+                       + "' is gone, taking '" + home + "'")
+                          .toStdString());
+        }
+        // The quit keeps what this start took.
+        auto out = configNode();
+        cfg.toNode(out.get());
+        EXPECT_EQ(out->getString("openWithConfig", ""), r.wantOpenWith);
+    }
+
+    // The start then reads the applications of the current data folder.
+    const QString apps = "<OVOpenWithInterface><OpenWith name=\"viewer\" openWith=\"/bin/true\" />"
+                         "<MapOpenWith><OW ext=\"moved\" owName=\"viewer\"/></MapOpenWith>"
+                         "</OVOpenWithInterface>\n";
+    ASSERT_FALSE(QFileInfo::exists(current));
+    {
+        QFile f(current);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(apps.toUtf8());
+    }
+    const WinFinderConfig saved = winFinderConfig;
+    auto n = configNode();
+    n->setString("openWithConfig", gone + "/exported-programs2.xml");
+    winFinderConfig.fromNode(n.get());
+    MapOpenWith::instance().clear();
+    MapOpenWith::load();
+    EXPECT_TRUE(MapOpenWith::instance().has_OpenWith("moved"));
+    MapOpenWith::instance().clear();
+    winFinderConfig = saved;
+    QFile::remove(current);
 }
 
 TEST(WinFinderConfig, ExtensionTexts)

@@ -68,6 +68,8 @@ TEST(ContentSearch, QueriesOverSmallTexts)
         {"and-not, line without pear", "apple pie\napple pear\n", "apple & ~pear", P, "0-5 !0-9"},
         {"negation alone marks lines", "a\npear\nb\n", "~pear", P, "!0-1 !7-8"},
         {"negation alone in file scope", "a\npear\nb\n", "~pear", F, ""},
+        {"repeated negation counts once", "a\npear\nb\n", "~~~pear", P, "!0-1 !7-8"},
+        {"repeated negation in file scope", "a\nbar", "~~foo & bar", F, "2-5"},
         {"group or", "a c", "(a & b) | c", P, "2-3"},
         {"no precedence: c never searched", "a c", "a & b | c", P, ""},
         {"first true alternative only", "a b", "a | b", P, "0-1"},
@@ -374,6 +376,13 @@ TEST(ContentSearch, RegularExpressions)
         {"per sentence", "ab. ab", "^ ?ab", S, "0-2 3-6"},
         {"offsets in bytes", "\xC3\xA4x", "x", P, "2-3"},
         {"alternation", "cat dog", "dog|cat", F, "0-3 4-7"},
+        // Classes and word ends take ASCII only, unless the expression asks for Unicode.
+        {"\\w is ASCII", "gr\xC3\xBCn", "\\w+", P, "0-2 4-5"},
+        {"\\w with (*UCP)", "gr\xC3\xBCn", "(*UCP)\\w+", P, "0-5"},
+        {"\\d is ASCII", "\xD9\xA3 3", "\\d", P, "3-4"},
+        {"\\d with (*UCP)", "\xD9\xA3 3", "(*UCP)\\d", P, "0-2 3-4"},
+        {"\\b is ASCII", "gr\xC3\xBCn", "\\b\xC3\xBC", P, "2-4"},
+        {"\\b with (*UCP)", "gr\xC3\xBCn", "(*UCP)\\b\xC3\xBC", P, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

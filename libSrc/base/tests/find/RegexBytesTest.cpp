@@ -110,6 +110,7 @@ TEST(RegexBytes, SameAsTheDecodedText)
         {"[a-z]+_[a-z]+\\d{3}x", "classes found in the bytes"},
         {"\\w+$", "the end of a unit, also before a carriage return"},
         {"\\bgr\\w+", "\\w takes no letter beyond ASCII"},
+        {"(*UCP)\\bgr\\w+", "(*UCP): \\w and \\b take letters beyond ASCII"},
         {"(?i)\u00e4rger|strasse", "case ignored beyond ASCII"},
         {"(?i)kelvin|static", "letters that fold to ASCII from beyond it"},
         {"(?i)static int", "case ignored in the bytes looked for"},

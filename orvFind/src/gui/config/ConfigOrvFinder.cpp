@@ -25,6 +25,23 @@ QString defaultTextExtensions()
     return text;
 }
 
+// The configuration keeps absolute paths: a data folder moved since, another XDG_DATA_HOME or
+// another home would leave them pointing into a folder that is gone. Such a path gives way to
+// the one of this start; a path whose folder is there is the user's choice and stays.
+QString keptOrCurrent(const char *key, const QString &kept, const QString &current, bool isFile)
+{
+    const auto folderOf = [isFile](const QString &path) {
+        return isFile ? QFileInfo(path).absolutePath() : path;
+    };
+    if (kept.isEmpty() || kept == current || dirExists(folderOf(kept))
+        || !dirExists(folderOf(current)))
+        return kept;
+    Logger::logFormatted<WARNING>("WinFinderConfig::fromNode, $ '$': the folder '$' is gone, "
+                                  "taking '$'",
+                                  key, kept, folderOf(kept), current);
+    return current;
+}
+
 } // namespace
 
 WinFinderConfig::WinFinderConfig()
@@ -93,8 +110,11 @@ void WinFinderConfig::fromNode(XNode *nConfig)
 
     flagUseStartFolder = nConfig->isBool("flagUseStartFolder", false);
     startFolder = nConfig->getBase64String("startFolder", startFolder);
-    homeFolder = nConfig->getBase64String("homeFolder", homeFolder);
-    openWithConfig = nConfig->getString("openWithConfig", default_open_with_file());
+    homeFolder = keptOrCurrent("homeFolder", nConfig->getBase64String("homeFolder", homeFolder),
+                               XTools::get_home_dir_string(), false);
+    const QString openWith = default_open_with_file();
+    openWithConfig = keptOrCurrent("openWithConfig", nConfig->getString("openWithConfig", openWith),
+                                   openWith, true);
 }
 
 void WinFinderConfig::toNode(XNode *nConfig) const
