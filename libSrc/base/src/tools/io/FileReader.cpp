@@ -532,6 +532,7 @@ bool FileWriter::writeLocked(const char *buffer, uint64_t count)
     if (fwrite(buffer, 1, size_t(count), stream) != size_t(count)) {
         // A short write without a reason is a full disk.
         const int err = errno != 0 ? errno : ENOSPC;
+        Logger::logFormatted<DEBUG>("::writeBytes, errno:$", err);
         Logger::logFormatted<ERROR>("FileWriter::write, cannot write '$', errno:$", name, err);
         failed = true;
         tellSaveError(err);
