@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -107,6 +108,36 @@ bool processMayExist(qint64 pid)
 bool syncToDisk(int fd)
 {
     return ::fdatasync(fd) == 0;
+}
+
+namespace {
+
+std::atomic<WriteCall> writeCall {&::write};
+
+} // namespace
+
+void setWriteCall(WriteCall call)
+{
+    writeCall.store(call ? call : &::write);
+}
+
+qint64 writeAll(int fd, const char *data, qint64 count)
+{
+    const WriteCall call = writeCall.load();
+    qint64 written = 0;
+    while (written < count) {
+        const ssize_t n = call(fd, data + written, size_t(count - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // A regular file takes nothing more only when its disk is full.
+            if (n == 0)
+                errno = ENOSPC;
+            break;
+        }
+        written += n;
+    }
+    return written;
 }
 
 } // namespace orv::os

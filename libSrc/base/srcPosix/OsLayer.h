@@ -3,10 +3,13 @@
 // Private helpers of the operating-system layer for the rest of the library. Code outside
 // srcPosix/ calls the operating system only through these.
 
+#include <orv/base_export.h>
+
 #include <QString>
 #include <QtGlobal>
 
 #include <ctime>
+#include <sys/types.h>
 
 namespace orv::os {
 
@@ -34,5 +37,13 @@ qint64 processStartMsecs();
 bool processMayExist(qint64 pid);
 // Writes a file's data through to its disk; false, with errno set, when that fails.
 bool syncToDisk(int fd);
+
+// Writes count bytes to fd, going on after partial writes; what was written, with errno set to
+// the system's reason when that is less than count.
+qint64 writeAll(int fd, const char *data, qint64 count);
+// The write call writeAll makes, for tests that need a disk that fills up or a device that
+// fails; nullptr puts the system's own back.
+using WriteCall = ssize_t (*)(int fd, const void *data, size_t count);
+ORV_BASE_EXPORT void setWriteCall(WriteCall call);
 
 } // namespace orv::os

@@ -1,18 +1,24 @@
 // The main window's preview panes on a virtual display, with mouse events through the window: a
-// result's hit marks appear only over its own text, and a folder that cannot be read says so in
-// the listing and in its summary.
+// result's hit marks appear only over its own text, a folder that cannot be read says so in the
+// listing and in its summary, and a program's output shows in the pane its menu came from.
 #include "MenuPath.h"
 #include "QtPrinters.h"
 #include "SearchWindowXvfb.h"
 #include "TestDir.h"
 #include "UnprivilegedHome.h"
 
+#include "gui/config/ConfigOrvFinder.h"
+#include "prog/MapOpenWith.h"
+#include "prog/OutputCache.h"
+
 #include "dir/PreviewDir.h"
 #include "dir/PreviewDirSimple.h"
 #include "dir/impl/PreviewDirImpl.h"
 #include "gui/previews/LimitedPreviewContainer.h"
 #include "gui/previews/XContainerPreviews.h"
+#include "gui/results/PanThumb.h"
 #include "gui/results/PanelResults.h"
+#include "gui/results/PanelThumbs.h"
 #include "gui/win/WinFinder.h"
 
 #include <orv/PreviewAscii.h>
@@ -28,9 +34,13 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -62,6 +72,16 @@ int greenPixels(orv::viewText::XTextView &view)
         for (int x = 0; x < shot.width(); ++x)
             count += shot.pixel(x, y) == QColor(Qt::green).rgb() ? 1 : 0;
     return count;
+}
+
+// Every row the view holds, as it shows them.
+QStringList shownRows(orv::viewText::XTextView &view)
+{
+    QStringList rows;
+    orv::viewText::XTextViewModel *model = view.getTextViewModel();
+    for (int r = 0; model && r < model->rowCount(); ++r)
+        rows << model->stringAtRow(r);
+    return rows;
 }
 
 QString firstRows(orv::viewText::XTextView &view)
@@ -189,4 +209,91 @@ TEST_F(PreviewPanesXvfb, AFolderThatCannotBeReadSaysSoInTheListingAndItsSummary)
     const QString page = summary->page_view()->toPlainText();
     EXPECT_TRUE(page.contains(QStringLiteral("1 folder cannot be read: Permission denied")))
         << page.toStdString();
+}
+
+// A script that prints one line, as the application of a folder listing's entry with "Show
+// Process Output": the line shows in the listing's own text preview, where the menu was opened,
+// in the table and in the thumbnails.
+TEST_F(PreviewPanesXvfb, ProgramOutputShowsInTheListingTheMenuCameFrom)
+{
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("a.txt"), "apple\n");
+    tree.createFile(QStringLiteral("b.txt"), "banana\n");
+    const QString script = tree.createFile(QStringLiteral("tools/say.sh"),
+                                           "#!/bin/sh\necho \"said about $(basename \"$1\")\"\n");
+    ASSERT_TRUE(QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner));
+    const QString apps = tree.createFile(
+        QStringLiteral("tools/apps.xml"),
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<OVOpenWithInterface>\n"
+                       "    <OpenWith name=\"say\" openWith=\"%1\" title=\"Say\" "
+                       "flagShowOutput=\"true\" >$(O_PATH)</OpenWith>\n</OVOpenWithInterface>\n")
+            .arg(script)
+            .toUtf8());
+    struct Restore
+    {
+        ~Restore() { winFinderConfig.openWithConfig = apps; }
+        QString apps = winFinderConfig.openWithConfig;
+    } restore;
+    winFinderConfig.openWithConfig = apps;
+    MapOpenWith::instance().clear();
+    orvFinder::OutputCache::reset();
+    orvFinder::WinFinder::ini();
+
+    open(tree.path());
+    orvFinder::PreviewDir *dir = win->current_preview_dir();
+    ASSERT_NE(dir, nullptr);
+    auto *text = dynamic_cast<orv::PreviewAscii *>(
+        dir->impl()->container->preview_by_extension(QStringLiteral("txt")));
+    ASSERT_NE(text, nullptr);
+    orv::viewText::XTextView &view = text->get_XTextView();
+
+    // Where each view shows a file: a widget and a point in it, none while it is not there.
+    using Spot = std::pair<QWidget *, QPoint>;
+    const auto inTable = [&](const QString &name) {
+        orv::XTableWidget *listing = dir->impl()->table;
+        const QList<QTableWidgetItem *> found = listing->findItems(name, Qt::MatchExactly);
+        return found.isEmpty()
+            ? Spot()
+            : Spot(listing->viewport(), listing->visualItemRect(found[0]).center());
+    };
+    const auto inThumbs = [&](const QString &name) {
+        // A tile takes presses once the grid has announced it.
+        for (orvFinder::PanThumb *tile : dir->impl()->grid->visible_tiles())
+            if (tile->file().fileName() == name && tile->labelGlass->isVisible()
+                && tile->labelGlass->listenerMousePress.size() > 0)
+                return Spot(tile->labelGlass, tile->labelGlass->rect().center());
+        return Spot();
+    };
+    const struct
+    {
+        const char *view;
+        int index; // the listing's view: 0 table, 1 thumbnails
+        QString file, content;
+        std::function<Spot(const QString &)> spot;
+    } rows[] = {
+        {"table", 0, QStringLiteral("a.txt"), QStringLiteral("apple"), inTable},
+        {"thumbnails", 1, QStringLiteral("b.txt"), QStringLiteral("banana"), inThumbs},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.view);
+        orvFinder::PreviewDir::on_active_win_view(win, row.index);
+        Spot spot;
+        ASSERT_TRUE(orvtest::waitFor([&] {
+            spot = row.spot(row.file);
+            return spot.first != nullptr;
+        }));
+        click(spot.first, spot.second);
+        ASSERT_TRUE(orvtest::waitFor([&] { return shownRows(view).contains(row.content); }))
+            << shownRows(view).join('|').toStdString();
+
+        orvtest::MenuPath say({orv::xt(QStringLiteral("Open with ...")), QStringLiteral("Say")});
+        click(spot.first, spot.second, Qt::RightButton);
+        const QString said = QStringLiteral("said about ") + row.file;
+        EXPECT_TRUE(orvtest::waitFor([&] { return shownRows(view).contains(said); }))
+            << "the listing's preview shows " << shownRows(view).join('|').toStdString();
+        EXPECT_TRUE(say.chosen) << say.missing.join('|').toStdString();
+        EXPECT_TRUE(text->widget_preview()->isVisible());
+        EXPECT_TRUE(orvFinder::OutputCache::is_output_file_name(text->file_info().fileName()))
+            << text->file_info().absoluteFilePath().toStdString();
+    }
 }

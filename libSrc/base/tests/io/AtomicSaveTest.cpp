@@ -1,8 +1,14 @@
 #include "IpcPeer.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
+#include "srcPosix/OsLayer.h"
 
 #include <orv/FileReader.h>
+#include <orv/FileTools.h>
+#include <orv/StoredFile.h>
+#include <orv/XByteArray.h>
+#include <orv/XJson.h>
+#include <orv/XMem.h>
 #include <orv/XNode.h>
 #include <orv/XTree.h>
 #include <orv/XTypeSupporter.h>
@@ -11,13 +17,19 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -144,6 +156,146 @@ TEST(AtomicSave, OnlyLeftoversOfKilledSavesOfTheSameFileAreRemoved)
         EXPECT_EQ(left, expected);
         EXPECT_EQ(orvtest::TestDir::readAll(dir.file(kept[7])), "partial");
     }
+}
+
+// A disk with a few KiB free while it lives: the saves' writes go through until it is full, then
+// fail as the system's write does.
+class NearlyFullDisk
+{
+public:
+    explicit NearlyFullDisk(qint64 freeBytes)
+    {
+        left = freeBytes;
+        orv::os::setWriteCall(&write);
+    }
+    ~NearlyFullDisk() { orv::os::setWriteCall(nullptr); }
+
+private:
+    static ssize_t write(int fd, const void *data, size_t count)
+    {
+        const qint64 room = left.load();
+        if (room <= 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const ssize_t n = ::write(fd, data, size_t(qMin<qint64>(room, qint64(count))));
+        if (n > 0)
+            left -= n;
+        return n;
+    }
+
+    static inline std::atomic<qint64> left {0};
+};
+
+using Save = std::function<bool(const QString &, const QByteArray &)>;
+
+struct StoredKind
+{
+    const char *name;
+    Save save;
+    bool stream = false; // writes through the C library's stream, not the OS layer's write
+};
+
+// The callers that stored files go through, each with the content given.
+const StoredKind storedKinds[] = {
+    // Configuration (with the search history), open-with file, language table.
+    {"xml document",
+     [](const QString &path, const QByteArray &content) {
+         orv::XNode n;
+         n.setType(QStringLiteral("Config"));
+         n.setString(QStringLiteral("history"), QString::fromLatin1(content.toHex()));
+         return n.saveNodeToXml(path, QString());
+     }},
+    // Bookmarks, thumbnail indexes.
+    {"tree file",
+     [](const QString &path, const QByteArray &content) {
+         orv::XTree t;
+         t.set<QString>(QStringLiteral("data"), QString::fromLatin1(content.toHex()));
+         return t.saveAsFile(path, orv::XTypeSupporter::basicTypes());
+     }},
+    {"compressed tree file",
+     [](const QString &path, const QByteArray &content) {
+         orv::XTree t;
+         t.set<QString>(QStringLiteral("data"), QString::fromLatin1(content.toBase64()));
+         return t.save_as_compressed_file(path, orv::XTypeSupporter::basicTypes());
+     }},
+    // Program output, the bookmarks' backup, thumbnails.
+    {"byte array",
+     [](const QString &path, const QByteArray &content) {
+         return orv::XByteArray(content).saveToFile(path, 0);
+     }},
+    {"memory block",
+     [](const QString &path, const QByteArray &content) {
+         return orv::XMem(content).saveMem(path);
+     }},
+    {"json",
+     [](const QString &path, const QByteArray &content) {
+         return orv::XJson::save_as(
+             path, QJsonObject {{QStringLiteral("data"), QString::fromLatin1(content.toHex())}});
+     }},
+    // The search machines' copy.
+    {"streaming writer",
+     [](const QString &path, const QByteArray &content) {
+         return orv::writeByteArrayToFile(content, path);
+     },
+     true},
+};
+
+// Bytes that no compression shrinks below what they hold.
+QByteArray noise(int count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    QRandomGenerator gen(45);
+    for (char &c : bytes)
+        c = char(gen.bounded(256));
+    return bytes;
+}
+
+TEST(AtomicSave, AFullDiskIsSaidInTheSystemsWordsAndTheOldFileStays)
+{
+    // 5.6 KiB (twice that as text) onto a disk with 4 KiB free.
+    const QByteArray content = noise(5700);
+    for (const StoredKind &kind : storedKinds) {
+        if (kind.stream)
+            continue; // the next test gives it a short write
+        SCOPED_TRACE(kind.name);
+        orvtest::TestDir dir;
+        const QString old = dir.createFile(QStringLiteral("stored"), "old contents");
+        {
+            NearlyFullDisk disk(4096);
+            EXPECT_FALSE(kind.save(old, content));
+        }
+        EXPECT_EQ(orv::lastSaveError(), "No space left on device");
+        EXPECT_EQ(orvtest::TestDir::readAll(old), "old contents");
+        EXPECT_EQ(tempNames(dir.path()), QStringList());
+
+        ASSERT_TRUE(kind.save(old, content));
+        EXPECT_EQ(orv::lastSaveError(), QString());
+    }
+}
+
+// A real short write: the system lets a file grow only to a limit, and says why it stopped.
+TEST(AtomicSave, AShortWriteOfTheSystemIsSaidInItsWords)
+{
+    const QByteArray content = noise(5700);
+    rlimit before = {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    for (const StoredKind &kind : storedKinds) {
+        SCOPED_TRACE(kind.name);
+        orvtest::TestDir dir;
+        const QString old = dir.createFile(QStringLiteral("stored"), "old contents");
+        rlimit limited = before;
+        limited.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const bool saved = kind.save(old, content);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(orv::lastSaveError(), "File too large");
+        EXPECT_EQ(orvtest::TestDir::readAll(old), "old contents");
+        EXPECT_EQ(tempNames(dir.path()), QStringList());
+    }
+    std::signal(SIGXFSZ, oldSignal);
 }
 
 } // namespace

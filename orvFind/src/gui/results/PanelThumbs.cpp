@@ -1,5 +1,6 @@
 #include "gui/results/PanelThumbs.h"
 
+#include "dir/PreviewDir.h"
 #include "gui/results/PanThumb.h"
 #include "gui/results/ThumbLoader.h"
 #include "gui/win/WinFinder.h"
@@ -179,8 +180,9 @@ PanThumb *PanelThumbs::makeTile(size_t index)
         tile->labelGlass->listenerContextPress = [win, info](const orv::XMouseEvent &) {
             orv::Logger::logFormatted<orv::DEBUG>(
                 "PanelThumbs::set_dirs_and_files - context, ......");
+            // The grid is the folder listing's: its chooser shows what the menu's programs print.
             if (win)
-                win->on_contextMenu_rightSide(info);
+                win->on_contextMenu_rightSide(info, win->current_preview_dir());
         };
     }
     slotTiles[index] = tile;

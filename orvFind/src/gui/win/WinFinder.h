@@ -50,6 +50,7 @@ namespace orvFinder {
 
 class OpenWith;
 class PanelResults;
+class AbstractPreviewDir;
 class PreviewDir;
 class XContainerPreviews;
 struct FileResult;
@@ -191,10 +192,13 @@ public:
     void setup_hotkeys();
     void on_settings_menu();
     void on_contextMenu_treeView(const QFileInfo &file);
-    void on_contextMenu_rightSide(const QFileInfo &file);
+    // The menu of a file of the folder listing (dir) or, without one, of the result panel; its
+    // programs show their output in the chooser of that pane.
+    void on_contextMenu_rightSide(const QFileInfo &file, AbstractPreviewDir *dir = nullptr);
     // The entries of the context menus, without running them.
     void build_menu_treeView(orv::XMenu &menu, const QFileInfo &file);
-    void build_menu_rightSide(orv::XMenu &menu, const QFileInfo &file);
+    void build_menu_rightSide(orv::XMenu &menu, const QFileInfo &file,
+                              AbstractPreviewDir *dir = nullptr);
     void build_menu_result(orv::XMenu &menu, const FileResult &result);
     // Window, file manager, terminal, clipboard, web search and bookmark entries.
     void add_shared_entries(orv::XMenu &menu, const QFileInfo &file);

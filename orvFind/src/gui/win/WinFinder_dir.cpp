@@ -41,8 +41,8 @@ void WinFinder::setup_preview_dir()
     };
     dir->listenerSelect = [](const QFileInfo &) {
     };
-    dir->listenerContextMenu = [this](const QFileInfo &f) {
-        on_contextMenu_rightSide(f);
+    dir->listenerContextMenu = [this, dir](const QFileInfo &f) {
+        on_contextMenu_rightSide(f, dir);
     };
     dir->listenerDoubleClick = [this](const QFileInfo &f) {
         orv::Logger::logFormatted<orv::DEBUG>("WinFinder::setUp, doubleClick:$", f);

@@ -1,6 +1,7 @@
 // Hot keys, the settings menu, the context menus and their shared entries.
 #include "gui/win/WinFinder.h"
 
+#include "dir/AbstractPreviewDir.h"
 #include "gui/bookmarks/DiaBookmark.h"
 #include "gui/config/Bookmarks.h"
 #include "gui/config/ConfigOrvFinder.h"
@@ -191,14 +192,15 @@ void WinFinder::build_menu_treeView(orv::XMenu &menu, const QFileInfo &file)
     }
 }
 
-void WinFinder::on_contextMenu_rightSide(const QFileInfo &file)
+void WinFinder::on_contextMenu_rightSide(const QFileInfo &file, AbstractPreviewDir *dir)
 {
     orv::XMenu menu(this);
-    build_menu_rightSide(menu, file);
+    build_menu_rightSide(menu, file, dir);
     menu.exec(orv::XMenu::requestPos());
 }
 
-void WinFinder::build_menu_rightSide(orv::XMenu &menu, const QFileInfo &file)
+void WinFinder::build_menu_rightSide(orv::XMenu &menu, const QFileInfo &file,
+                                     AbstractPreviewDir *dir)
 {
     if (file.isFile()) {
         menu.createAction(orv::xt(QStringLiteral("View")))->listeners = [this, file] {
@@ -223,9 +225,12 @@ void WinFinder::build_menu_rightSide(orv::XMenu &menu, const QFileInfo &file)
                 orv::XTools::open_file_with_default_program(file);
             };
     }
-    if (file.isFile())
-        WinFinder_open_with::create_open_with_app(this, &menu, file,
-                                                  &panelResults->previewChooser());
+    if (file.isFile()) {
+        // The pane the menu came from shows what its programs print.
+        ContextPreviews *chooser = dir ? dir->context_previews() : nullptr;
+        WinFinder_open_with::create_open_with_app(
+            this, &menu, file, chooser ? chooser : &panelResults->previewChooser());
+    }
     if (!winFinderConfig.flag_ov_read_only) {
         menu.addSeparator();
         context_menu_modify(&menu, file);

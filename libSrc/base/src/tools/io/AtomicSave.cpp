@@ -77,12 +77,14 @@ QString &lastError()
     return text;
 }
 
-void fillFailure(SaveOutcome &outcome, SaveOutcome::Step step, int err, const QString &text)
+// The system's reason for err ("No space left on device"); the file's own account only where
+// the system gave no error number.
+void fillFailure(SaveOutcome &outcome, SaveOutcome::Step step, int err, const QFile &file)
 {
     outcome.step = step;
     outcome.err = err;
-    outcome.errorText = text;
-    setLastSaveError(text.isEmpty() ? os::errnoText(err) : text);
+    outcome.errorText = err != 0 ? os::errnoText(err) : file.errorString();
+    setLastSaveError(outcome.errorText);
 }
 
 } // namespace
@@ -140,32 +142,35 @@ void removeSaveLeftovers(const QString &target)
     }
 }
 
-SaveOutcome saveAtomically(const QString &path, const char *data, qint64 count,
-                           QIODevice::OpenMode extraMode)
+SaveOutcome saveAtomically(const QString &path, const char *data, qint64 count)
 {
     SaveOutcome outcome;
+    QFile file;
     const QString target = saveTarget(path);
     if (const int refusal = saveRefusal(target)) {
-        fillFailure(outcome, SaveOutcome::NotOpened, refusal, os::errnoText(refusal));
+        fillFailure(outcome, SaveOutcome::NotOpened, refusal, file);
         return outcome;
     }
     removeSaveLeftovers(target);
 
-    QFile file;
+    int openErr = 0;
     for (int attempt = 0; attempt < 8 && !file.isOpen(); ++attempt) {
         file.setFileName(saveTempPath(target));
         errno = 0;
         // NewOnly: never write into a file that is already there.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | extraMode) && errno != EEXIST)
-            break;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            openErr = errno;
+            if (openErr != EEXIST)
+                break;
+        }
     }
     if (!file.isOpen()) {
-        fillFailure(outcome, SaveOutcome::NotOpened, errno, file.errorString());
+        fillFailure(outcome, SaveOutcome::NotOpened, openErr, file);
         return outcome;
     }
     const QString tempPath = file.fileName();
-    const auto discard = [&](SaveOutcome::Step step, int err, const QString &text) {
-        fillFailure(outcome, step, err, text);
+    const auto discard = [&](SaveOutcome::Step step, int err) {
+        fillFailure(outcome, step, err, file);
         file.close();
         QFile::remove(tempPath);
         return outcome;
@@ -174,28 +179,25 @@ SaveOutcome saveAtomically(const QString &path, const char *data, qint64 count,
     if (QFileInfo::exists(target))
         file.setPermissions(QFileInfo(target).permissions());
 
+    // Straight to the file, past Qt's buffer: a full disk shows here, with the system's errno.
     errno = 0;
-    outcome.written = count == 0 ? 0 : file.write(data, count);
-    if (outcome.written != count)
-        return discard(outcome.written < 0 ? SaveOutcome::WriteFailed : SaveOutcome::ShortWrite,
-                       errno, file.errorString());
-    errno = 0;
-    if (!file.flush())
-        return discard(SaveOutcome::NotCommitted, errno, file.errorString());
-    // A file system that cannot sync still takes the save; one that lost the data does not.
-    if (!os::syncToDisk(file.handle()) && (errno == EIO || errno == ENOSPC || errno == EDQUOT)) {
+    outcome.written = os::writeAll(file.handle(), data, count);
+    if (outcome.written != count) {
         const int err = errno;
-        return discard(SaveOutcome::NotCommitted, err, os::errnoText(err));
+        return discard(outcome.written == 0 ? SaveOutcome::WriteFailed : SaveOutcome::ShortWrite,
+                       err);
     }
+    // A file system that cannot sync still takes the save; one that lost the data does not.
+    if (!os::syncToDisk(file.handle()) && (errno == EIO || errno == ENOSPC || errno == EDQUOT))
+        return discard(SaveOutcome::NotCommitted, errno);
+    errno = 0;
     file.close();
     if (file.error() != QFileDevice::NoError)
-        return discard(SaveOutcome::NotCommitted, errno, file.errorString());
+        return discard(SaveOutcome::NotCommitted, errno);
     // rename replaces the target in one step.
     if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(target).constData())
-        != 0) {
-        const int err = errno;
-        return discard(SaveOutcome::NotCommitted, err, os::errnoText(err));
-    }
+        != 0)
+        return discard(SaveOutcome::NotCommitted, errno);
     setLastSaveError(QString());
     return outcome;
 }

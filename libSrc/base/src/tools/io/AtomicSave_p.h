@@ -2,8 +2,8 @@
 
 // Whole-file saves that replace the old file only once the new content is complete on disk.
 
-#include <QIODevice>
 #include <QString>
+#include <QtGlobal>
 
 namespace orv::detail {
 
@@ -15,16 +15,14 @@ struct SaveOutcome
     Step step = Saved;
     qint64 written = 0; // what the write reported
     int err = 0; // errno right after the failing step
-    QString errorText; // the file's own account of the failing step
+    QString errorText; // the system's reason for it ("No space left on device")
 
     bool saved() const { return step == Saved; }
 };
 
 // Writes count bytes beside path and renames them over it; on any failure the old file stays
-// as it was. extraMode is added to WriteOnly (Unbuffered, so that a short write shows in the
-// count instead of in a later flush). Through a link, the file behind it is replaced.
-SaveOutcome saveAtomically(const QString &path, const char *data, qint64 count,
-                           QIODevice::OpenMode extraMode = QIODevice::NotOpen);
+// as it was. Through a link, the file behind it is replaced.
+SaveOutcome saveAtomically(const QString &path, const char *data, qint64 count);
 
 // The file a save of path replaces: the file behind a link, else path itself.
 QString saveTarget(const QString &path);

@@ -5,6 +5,7 @@
 #include <orv/Logger.h>
 
 #include "AtomicSave_p.h"
+#include "srcPosix/OsLayer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -408,6 +409,17 @@ XByteArray FileReader::readXByteArrayFromFile(const QString &fileName, int64_t m
 // ---------------------------------------------------------------------------------------------
 // FileWriter
 
+namespace {
+
+// The system's reason for err becomes the last save error; errno is left at err for the caller.
+void tellSaveError(int err)
+{
+    detail::setLastSaveError(os::errnoText(err));
+    errno = err;
+}
+
+} // namespace
+
 FileWriter::~FileWriter()
 {
     FileWriter::close();
@@ -423,9 +435,9 @@ bool FileWriter::open(const QString &fileName)
     targetPath = detail::saveTarget(fileName);
     if (const int refusal = detail::saveRefusal(targetPath)) {
         Logger::logFormatted<ERROR>("FileWriter::open, file problems - cannot open '$'", fileName);
-        // The reason fopen on the target would have given.
-        errno = refusal;
         failed = true;
+        // The reason fopen on the target would have given.
+        tellSaveError(refusal);
         return false;
     }
     detail::removeSaveLeftovers(targetPath);
@@ -437,9 +449,9 @@ bool FileWriter::open(const QString &fileName)
     if (!stream) {
         const int err = errno;
         Logger::logFormatted<ERROR>("FileWriter::open, file problems - cannot open '$'", fileName);
-        errno = err;
         tempPath.clear();
         failed = true;
+        tellSaveError(err);
         return false;
     }
     return true;
@@ -472,13 +484,17 @@ void FileWriter::close()
     QMutexLocker lock(&mutex);
     if (!stream)
         return;
+    errno = 0;
     const bool flushed = fflush(stream) == 0 && !ferror(stream);
+    int err = errno;
     const bool closed = fclose(stream) == 0;
+    if (err == 0)
+        err = closed ? EIO : errno;
     stream = nullptr;
     if (!flushed || !closed) {
-        Logger::logFormatted<ERROR>("FileWriter::close, problems writing '$', errno:$", name,
-                                    errno);
+        Logger::logFormatted<ERROR>("FileWriter::close, problems writing '$', errno:$", name, err);
         failed = true;
+        tellSaveError(err);
         discardLocked();
         return;
     }
@@ -488,12 +504,15 @@ void FileWriter::close()
     if (std::rename(QFile::encodeName(tempPath).constData(),
                     QFile::encodeName(targetPath).constData())
         != 0) {
-        Logger::logFormatted<ERROR>("FileWriter::close, cannot replace '$', errno:$", name, errno);
+        const int err = errno;
+        Logger::logFormatted<ERROR>("FileWriter::close, cannot replace '$', errno:$", name, err);
         failed = true;
+        tellSaveError(err);
         discardLocked();
         return;
     }
     tempPath.clear();
+    detail::setLastSaveError(QString());
 }
 
 bool FileWriter::writeLocked(const char *buffer, uint64_t count)
@@ -501,6 +520,7 @@ bool FileWriter::writeLocked(const char *buffer, uint64_t count)
     if (!stream) {
         Logger::logFormatted<ERROR>("FileWriter::write, fp == NULL, file '$'", name);
         failed = true;
+        tellSaveError(EBADF);
         return false;
     }
     // Nothing to write is a successful no-op.
@@ -510,9 +530,12 @@ bool FileWriter::writeLocked(const char *buffer, uint64_t count)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("values == NULL"));
     errno = 0;
     if (fwrite(buffer, 1, size_t(count), stream) != size_t(count)) {
-        Logger::logFormatted<DEBUG>("::writeBytes, errno:$", errno);
-        Logger::logFormatted<ERROR>("FileWriter::write, cannot write '$', errno:$", name, errno);
+        // A short write without a reason is a full disk.
+        const int err = errno != 0 ? errno : ENOSPC;
+        Logger::logFormatted<DEBUG>("::writeBytes, errno:$", err);
+        Logger::logFormatted<ERROR>("FileWriter::write, cannot write '$', errno:$", name, err);
         failed = true;
+        tellSaveError(err);
         discardLocked();
         return false;
     }

@@ -153,10 +153,8 @@ bool XNode::saveNodeToXml(const QString &path, const QString &comment) const
         return false;
     }
     const QByteArray bytes = documentBytes(*this, comment);
-    // Unbuffered, so that a short write shows in the count instead of getting lost in a later
-    // flush.
-    const detail::SaveOutcome outcome = detail::saveAtomically(
-        QFileInfo(path).absoluteFilePath(), bytes.constData(), bytes.size(), QIODevice::Unbuffered);
+    const detail::SaveOutcome outcome =
+        detail::saveAtomically(QFileInfo(path).absoluteFilePath(), bytes.constData(), bytes.size());
     if (outcome.step == detail::SaveOutcome::NotOpened) {
         Logger::logFormatted<ERROR>("XNode::saveNodeToXml, cannot write file '$'", path);
         return false;
