@@ -23,12 +23,15 @@ int openRetrying(const char *path, int flags)
     return d;
 }
 
-// The kind of a link's target; false for a broken link.
+// The kind of a link's target; false for a dangling link. A loop of links is listed as Special:
+// it is there, but nothing can be read through it.
 bool linkTarget(int dirFd, const char *name, EntryKind &kind)
 {
     struct stat st;
-    if (::fstatat(dirFd, name, &st, 0) != 0)
-        return false;
+    if (::fstatat(dirFd, name, &st, 0) != 0) {
+        kind = EntryKind::Special;
+        return errno == ELOOP;
+    }
     kind = S_ISDIR(st.st_mode) ? EntryKind::FolderLink
         : S_ISREG(st.st_mode)  ? EntryKind::File
                                : EntryKind::Special;
@@ -132,6 +135,12 @@ long long sizeAt(int dirFd, const char *name)
 {
     struct stat st;
     return ::fstatat(dirFd, name, &st, 0) == 0 ? (long long)st.st_size : -1;
+}
+
+bool isLinkLoop(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ELOOP;
 }
 
 int openFolder(const QString &path)

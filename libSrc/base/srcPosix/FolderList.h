@@ -15,7 +15,7 @@ namespace orv::os {
 
 enum class EntryKind : unsigned char {
     File, // a regular file, or a link to one
-    Special, // a link to something that is neither a regular file nor a folder
+    Special, // a link to something that is neither a regular file nor a folder, or a link loop
     Folder, // a real folder
     FolderLink, // a link to a folder
 };
@@ -27,7 +27,7 @@ struct FolderEntry
     EntryKind kind = EntryKind::File;
 };
 
-// The entries of one folder, without "." and "..", without broken links and without entries
+// The entries of one folder, without "." and "..", without dangling links and without entries
 // that are neither files, folders nor links (pipes, sockets, devices), in the order the folder
 // gives them.
 class FolderList
@@ -59,6 +59,8 @@ private:
 
 // Size of the entry name in the open folder dirFd, links followed; -1 when it cannot be asked.
 long long sizeAt(int dirFd, const char *name);
+// Whether following the links of path goes round in a loop (the system's ELOOP).
+bool isLinkLoop(const QString &path);
 // Opens a folder by path only to reach its entries by name; -1 (errno set) on failure.
 int openFolder(const QString &path);
 // Opens a folder by path to read its entries, as a listing does; -1 (errno set) on failure.

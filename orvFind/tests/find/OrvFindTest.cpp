@@ -543,6 +543,10 @@ TEST(OrvFind, ListedEntriesThatAreNoRegularFilesCountAsNotSearched)
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.file("zero")));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), dir.file("null")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("pipe")).constData(), 0600), 0);
+    // Two links that point at each other; a link to nothing is not listed.
+    ASSERT_EQ(::symlink("b.lnk", QFile::encodeName(dir.file("a.lnk")).constData()), 0);
+    ASSERT_EQ(::symlink("a.lnk", QFile::encodeName(dir.file("b.lnk")).constData()), 0);
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(dir.file("gone.lnk")).constData()), 0);
     orv::find::XFilter filter;
     filter.contentFilter = filterOf("alpha", XContentFilter::Paragraph, false);
     orvtest::LogCapture capture;
@@ -562,16 +566,21 @@ TEST(OrvFind, ListedEntriesThatAreNoRegularFilesCountAsNotSearched)
     Driver d;
     ASSERT_TRUE(d.search(scan.searchFiles, filter.contentFilter, 2, scan.searchSizes));
     EXPECT_EQ(texts(d.find.results()), std::vector<std::string> {"a.txt: 0-5"});
-    EXPECT_EQ(d.find.count_files(), 3u);
+    EXPECT_EQ(d.find.count_files(), 5u);
     EXPECT_EQ(d.find.stats().notSearchedCount(orv::NotSearched::NotRegularFile), 2u);
-    EXPECT_EQ(d.find.stats().notSearchedTotal(), 2u);
+    EXPECT_EQ(d.find.stats().notSearchedCount(orv::NotSearched::LinkLoop), 2u);
+    EXPECT_EQ(d.find.stats().notSearchedTotal(), 4u);
     std::vector<std::string> logged = capture.stop(QStringLiteral("FindThread::runCustom"));
     std::sort(logged.begin(), logged.end());
-    const auto line = [&](const char *name) {
+    const auto line = [&](const char *name, const char *why) {
         return "FindThread::runCustom, <<<" + dir.file(name).toStdString()
-            + ">>> not searched: not a regular file";
+            + ">>> not searched: " + why;
     };
-    EXPECT_EQ(logged, (std::vector<std::string> {line("null"), line("zero")}));
+    const char *loop = "link loop (Too many levels of symbolic links)";
+    EXPECT_EQ(logged,
+              (std::vector<std::string> {line("a.lnk", loop), line("b.lnk", loop),
+                                         line("null", "not a regular file"),
+                                         line("zero", "not a regular file")}));
     orv::XThreadPool::wait_for_all(-1);
 }
 

@@ -236,18 +236,21 @@ TEST(PanelResults, SummaryListsWhatWasNotSearchedByReason)
     stats.countNotSearched(orv::NotSearched::Unreadable);
     stats.countNotSearched(orv::NotSearched::FolderUnreadable);
     stats.countNotSearched(orv::NotSearched::NotRegularFile);
+    stats.countNotSearched(orv::NotSearched::LinkLoop);
+    stats.countNotSearched(orv::NotSearched::LinkLoop);
     PanelResults panel;
     panel.setup();
     panel.show_summary(orv::getMicroseconds(), stats, QStringLiteral("/p"), q);
     const QString shown = panel.summaryBrowser()->toPlainText();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Not searched:4 (see log)"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Not searched:6 (see log)"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("files that could not be read:2")));
     EXPECT_TRUE(shown.contains(QStringLiteral("folders that could not be read:1")));
     EXPECT_TRUE(shown.contains(QStringLiteral("links to what is not a regular file:1")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("link loops:2")));
     EXPECT_FALSE(shown.contains(QStringLiteral("gone since the scan")))
         << "only reasons that occurred";
     panel.show_summary_simple(orv::getMicroseconds(), stats, QStringLiteral("/p"));
-    EXPECT_TRUE(panel.summaryBrowser()->toPlainText().contains(QStringLiteral("Not searched:4")));
+    EXPECT_TRUE(panel.summaryBrowser()->toPlainText().contains(QStringLiteral("Not searched:6")));
 }
 
 TEST(PanelResults, ViewModeZeroShowsTheSummaryAndOtherValuesChangeNothing)

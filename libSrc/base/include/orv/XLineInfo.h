@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringRef>
 
+#include <vector>
+
 namespace orv {
 
 // One line piece of a block of UTF-8 memory: where it starts, its text bytes, the bytes it takes
@@ -48,6 +50,34 @@ struct ORV_BASE_EXPORT XLineInfo
     quint32 lineNr = 0;
     qint32 subLine = -1;
     bool flagLF = false;
+};
+
+// The characters of a row's bytes as the view decodes them (QString::fromUtf8): every byte that
+// starts no well-formed sequence is one replacement character, a character outside the Basic
+// Multilingual Plane two QChars, a byte order mark at the start none. The one mapping between
+// the byte offsets of marks and the QChar columns of a decoded row.
+class ORV_BASE_EXPORT XByteColumns
+{
+public:
+    XByteColumns() = default;
+    XByteColumns(const char *bytes, int count);
+    explicit XByteColumns(const QByteArray &bytes);
+
+    int byteCount() const { return offsets.empty() ? 0 : offsets.back(); }
+    int columnCount() const { return offsets.empty() ? 0 : int(offsets.size()) - 1; }
+    // The QChars whose bytes begin before the offset: a mark from byte a to byte b covers the
+    // columns columnAt(a) to columnAt(b).
+    int columnAt(int byte) const;
+    // The offset of the first byte of the character at the column; byteCount() for
+    // columnCount(), -1 outside.
+    int byteAt(int column) const;
+    // How many bytes the character at the column takes (1 for a replacement character); 0
+    // outside.
+    int bytesAt(int column) const;
+
+private:
+    // Per QChar the offset of its first byte (both QChars of a pair share one), then the count.
+    std::vector<int> offsets;
 };
 
 } // namespace orv

@@ -18,15 +18,17 @@ enum class NotSearched : quint32 {
     NameNotCarried = 5, // its name cannot be passed on to open it
     FolderUnreadable = 6, // a folder of the scan could not be listed: one count per folder
     NotRegularFile = 7, // it is listed but is no regular file (a link to a device or a pipe)
+    LinkLoop = 8, // it is a link that leads round in a loop of links
 };
 
-constexpr int notSearchedReasons = 8;
+constexpr int notSearchedReasons = 9;
 
 // The enumerator's name; "unknown" for other values.
 ORV_BASE_EXPORT QString notSearchedToString(NotSearched reason);
 
 // The reason a search gives for a listed entry it does not read: NotRegularFile for one that is
-// there but is no regular file, Vanished for one that is gone, None for a regular file or a folder.
+// there but is no regular file, LinkLoop for a link in a loop of links, Vanished for one that is
+// gone, None for a regular file or a folder.
 // A reason other than None gets a WARNING line that names the entry after who.
 ORV_BASE_EXPORT NotSearched notSearchedEntry(const QFileInfo &entry, const char *who);
 

@@ -1,8 +1,14 @@
+#include <orv/XByteArray.h>
+#include <orv/XContentFilter.h>
 #include <orv/XLineInfo.h>
+#include <orv/XLineReaderDA.h>
+#include <orv/XRamLayer.h>
 
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using orv::XLineInfo;
 
@@ -89,4 +95,112 @@ TEST(XLineInfo, ElidedText)
     EXPECT_EQ(XLineInfo::elidedText(QStringLiteral("123456789"), 0), QStringLiteral("12345678..."));
     EXPECT_EQ(XLineInfo::elidedText(QStringLiteral("12345678"), 0), QStringLiteral("12345678"));
     EXPECT_EQ(XLineInfo::elidedText(QStringLiteral("123456789"), 3), QStringLiteral("123..."));
+}
+
+TEST(XByteColumns, ColumnsAreThoseOfTheDecodedRow)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        std::vector<int> offsets; // of each QChar's first byte
+    };
+    const Case cases[] = {
+        {"ASCII", "abc", {0, 1, 2}},
+        {"two and three bytes", "\xC3\xA4\xE4\xB8\xAD", {0, 2}},
+        {"lone continuation bytes",
+         "a\x80\xBF"
+         "b",
+         {0, 1, 2, 3}},
+        {"a truncated sequence before ASCII", "\xE2\x82x", {0, 1, 2}},
+        {"a truncated sequence at the end", "x\xF0\x9F\x98", {0, 1, 2, 3}},
+        {"overlong forms", "\xC0\xAF\xE0\x80\xAF\xF0\x80\x80\xAF", {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {"surrogate halves", "\xED\xA0\x80\xED\xBF\xBF", {0, 1, 2, 3, 4, 5}},
+        {"bytes F5 to FF and beyond U+10FFFF",
+         "\xF5\xF8\xFE\xFF\xF4\x90\x80\x80",
+         {0, 1, 2, 3, 4, 5, 6, 7}},
+        // Two QChars for one character.
+        {"outside the Basic Multilingual Plane",
+         "a\xF0\x9F\x98\x80"
+         "b",
+         {0, 1, 1, 5}},
+        {"a byte order mark at the start",
+         "\xEF\xBB\xBF"
+         "ab",
+         {3, 4}},
+        {"a byte order mark later", "a\xEF\xBB\xBF", {0, 1}},
+        {"a Latin-1 letter", "M\xFCnchen", {0, 1, 2, 3, 4, 5, 6}},
+        // A Windows-1251 pair can be well-formed UTF-8: CC B8 is U+0338.
+        {"Windows-1251 bytes", "\xCC\xB8\xE4 \xF7\xB8", {0, 2, 3, 4, 5}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString decoded = QString::fromUtf8(c.bytes);
+        const orv::XByteColumns columns(c.bytes);
+        ASSERT_EQ(columns.columnCount(), decoded.size());
+        ASSERT_EQ(columns.byteCount(), c.bytes.size());
+        for (int col = 0; col < decoded.size(); ++col) {
+            SCOPED_TRACE(col);
+            const int at = columns.byteAt(col);
+            EXPECT_EQ(at, c.offsets[size_t(col)]);
+            EXPECT_EQ(columns.columnAt(at), decoded.at(col).isLowSurrogate() ? col - 1 : col);
+            // The character's own bytes decode to the QChars of the row at its column.
+            const int pair = decoded.at(col).isHighSurrogate() ? 2 : 1;
+            if (!decoded.at(col).isLowSurrogate() && decoded.at(col) != QChar(0xFEFF)) {
+                EXPECT_EQ(QString::fromUtf8(c.bytes.mid(at, columns.bytesAt(col))),
+                          decoded.mid(col, pair));
+            }
+        }
+        EXPECT_EQ(columns.byteAt(decoded.size()), c.bytes.size());
+        EXPECT_EQ(columns.columnAt(c.bytes.size()), decoded.size());
+        EXPECT_EQ(columns.byteAt(decoded.size() + 1), -1);
+        EXPECT_EQ(columns.bytesAt(decoded.size()), 0);
+    }
+    // A byte inside a character belongs to it: a mark ending there covers the character.
+    const orv::XByteColumns umlaut(QByteArray("\xC3\xA4"
+                                              "b"));
+    EXPECT_EQ(umlaut.columnAt(1), 1);
+    EXPECT_EQ(orv::XByteColumns().columnCount(), 0);
+}
+
+// The engine's hits are byte offsets of the file; in the row as the view decodes it, a hit's
+// columns hold exactly its word, however many bytes before it are not UTF-8.
+TEST(XByteColumns, HitsAfterUndecodableBytesMarkTheirWords)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray text;
+        const char *query;
+        const char *word;
+    };
+    const Case cases[] = {
+        {"a Latin-1 letter",
+         "M\xFCnchen, den 3. M\xE4rz. Sehr geehrter Herr Dr. Wei\xDF,\n"
+         "Gr\xFC\xDF"
+         "e an Dr. M\xFCller\n",
+         "Dr.", "Dr."},
+        {"a Windows-1251 letter",
+         "\xD3\xE2\xE0\xE6\xE0\xE5\xEC\xFB\xE9 \xEA\xEE\xEB\xEB\xE5\xE3\xE0, \xEE\xF2\xF7\xB8\xF2 "
+         "\xEE \xCC\xB8\xE4\xE5 report.txt\n",
+         "report.txt", "report.txt"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const orv::XByteArray memory(c.text);
+        orv::XLineReaderDA reader(memory, 0x10000, true);
+        orv::find::XContentFilter filter;
+        ASSERT_TRUE(filter.createSymbols(QString::fromUtf8(c.query), false));
+        filter.seekHome();
+        const orv::find::XRamLayer layer = filter.find(0, reader);
+        ASSERT_FALSE(layer.arMarkRam.empty());
+        for (const orv::find::XRam &m : layer.arMarkRam) {
+            const XLineInfo li = reader.lineInfoAtRamPos(m.start);
+            const QString row = reader.lineAt(li);
+            const orv::XByteColumns columns(c.text.constData() + li.posMemory, int(li.length));
+            const int from = columns.columnAt(int(m.start - li.posMemory));
+            const int to = columns.columnAt(int(m.end - li.posMemory));
+            EXPECT_EQ(row.mid(from, to - from), QString::fromUtf8(c.word));
+        }
+    }
 }

@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using orv::XDirInfo;
 using orv::XFileFilter;
@@ -177,25 +178,46 @@ TEST(XTreeSearch, EntriesThatAreNoRegularFilesAreCountedAsNotSearched)
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), dir.file("null")));
     // A pipe itself is not listed; a link to one is.
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("pipe")).constData(), 0600), 0);
+    // Two links that point at each other; a link to nothing is not listed at all.
+    ASSERT_EQ(::symlink("b.lnk", QFile::encodeName(dir.file("a.lnk")).constData()), 0);
+    ASSERT_EQ(::symlink("a.lnk", QFile::encodeName(dir.file("b.lnk")).constData()), 0);
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(dir.file("gone.lnk")).constData()), 0);
     XContentFilter query;
     ASSERT_TRUE(query.createSymbols(QStringLiteral("apple"), false));
     XFileFilter all;
     XFileFilter text;
     text.setPattern(QStringLiteral("*.txt"), false);
+    XFileFilter links;
+    links.setPattern(QStringLiteral("*.lnk"), false);
+    const auto line = [&](const char *name, const char *why) {
+        return "XTreeSearch::run, <<<" + dir.file(name).toStdString() + ">>> not searched: " + why;
+    };
+    const std::string loop = "link loop (Too many levels of symbolic links)";
     const struct
     {
         const char *what;
         const XFileFilter &names;
         quint64 notRegular;
+        quint64 loops;
+        std::vector<std::string> logged;
+        const char *stats;
     } rows[] = {
-        {"every entry", all, 2},
+        {"every entry",
+         all,
+         2,
+         2,
+         {line("a.lnk", loop.c_str()), line("b.lnk", loop.c_str()),
+          line("null", "not a regular file"), line("zero", "not a regular file")},
+         "not searched:4 (NotRegularFile:2, LinkLoop:2)"},
         // What the filter leaves out is not the search's to count.
-        {"text files by name", text, 0},
+        {"text files by name", text, 0, 0, {}, "not searched:0"},
+        {"links by name",
+         links,
+         0,
+         2,
+         {line("a.lnk", loop.c_str()), line("b.lnk", loop.c_str())},
+         "not searched:2 (LinkLoop:2)"},
     };
-    const std::string zero = "XTreeSearch::run, <<<" + dir.file("zero").toStdString()
-        + ">>> not searched: not a regular file";
-    const std::string null = "XTreeSearch::run, <<<" + dir.file("null").toStdString()
-        + ">>> not searched: not a regular file";
     for (const auto &row : rows) {
         for (const bool fromDisk : {true, false}) {
             SCOPED_TRACE(testing::Message() << row.what << (fromDisk ? ", from disk" : ", cached"));
@@ -203,17 +225,13 @@ TEST(XTreeSearch, EntriesThatAreNoRegularFilesAreCountedAsNotSearched)
             const Outcome o = together(dir.path(), row.names, query, 4, fromDisk);
             std::vector<std::string> logged = capture.stop(QStringLiteral("XTreeSearch::run"));
             std::sort(logged.begin(), logged.end());
-            EXPECT_EQ(o.found, (Found {{QFile::encodeName(dir.file("a.txt")), "0-5"}}));
-            EXPECT_EQ(o.stats.filesTotal.load(), 3u);
+            EXPECT_EQ(o.found.empty(), &row.names == &links);
+            EXPECT_EQ(o.stats.filesTotal.load(), 5u);
             EXPECT_EQ(o.stats.notSearchedCount(orv::NotSearched::NotRegularFile), row.notRegular);
-            EXPECT_EQ(o.stats.notSearchedTotal(), row.notRegular);
-            if (row.notRegular > 0) {
-                EXPECT_EQ(logged, (std::vector<std::string> {null, zero}));
-                EXPECT_EQ(o.stats.notSearchedToString(),
-                          QStringLiteral("not searched:2 (NotRegularFile:2)"));
-            } else {
-                EXPECT_TRUE(logged.empty());
-            }
+            EXPECT_EQ(o.stats.notSearchedCount(orv::NotSearched::LinkLoop), row.loops);
+            EXPECT_EQ(o.stats.notSearchedTotal(), row.notRegular + row.loops);
+            EXPECT_EQ(logged, row.logged);
+            EXPECT_EQ(o.stats.notSearchedToString(), QString::fromUtf8(row.stats));
             expectSame(o, oneAfterTheOther(dir.path(), row.names, query));
         }
     }

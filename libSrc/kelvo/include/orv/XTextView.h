@@ -131,6 +131,8 @@ private:
     void zoom(bool forward);
     void installLoaded(XTextViewModel *model, bool detectWrap);
     void selectTo(const XMouseEvent &e);
+    // The byte position of the character under the mouse and, in bytes, how long it is.
+    int charUnderMouse(const XMouseEvent &e, QChar &ch, int &bytes);
     void finishReset(bool ok);
 
     bool wrap = false;

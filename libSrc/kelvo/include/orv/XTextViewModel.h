@@ -6,6 +6,7 @@
 #include <orv/XUTF8_Detector.h>
 #include <orv/kelvo_export.h>
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -56,12 +57,21 @@ public:
     void end_Reset_Model();
     // The text, at most limit bytes of a file.
     QString get_text(quint64 limit);
+    // The bytes the row's text was decoded from: the piece's own where the model holds the text
+    // (without a copy), else the UTF-8 form of the text (a generated row). Marks and the mouse map
+    // between bytes and characters over these, as the row is decoded.
+    QByteArray rowBytes(const XLineInfo &li, const QString &text) const;
+    XByteColumns rowColumns(const XLineInfo &li, const QString &text) const;
+    XByteColumns rowColumns(int row);
 
     XEventListener<std::function<void()>> listenerReset;
 
 protected:
     // Where the text lies: the bytes of a file, or a text of the model's own (ownText).
     virtual void textMemory(const char *&memory, quint64 &size, bool &ownText) const;
+
+    // The piece's bytes in the text the model holds; null without them.
+    const char *pieceBytes(const XLineInfo &li) const;
 
     static const XLineInfo &invalidLineInfo();
     static const XLineInfo &invalidLineInfoAt();

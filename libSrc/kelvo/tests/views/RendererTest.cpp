@@ -5,6 +5,8 @@
 #include <orv/XTextViewModel.h>
 #include <orv/XTools.h>
 
+#include "TestDir.h"
+
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
@@ -53,6 +55,21 @@ QImage blank()
     return image;
 }
 
+// The first and one past the last column of the mark colour in the image's line y.
+std::pair<int, int> markedColumns(const QImage &image, int y)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) == kMark) {
+            if (first < 0)
+                first = x;
+            last = x + 1;
+        }
+    }
+    return {first, last};
+}
+
 // Paints the layer over one row and answers the first and one past the last marked column.
 std::pair<int, int> paintedSpan(const QString &text, const XLineInfo &li, const XRamLayer &layer,
                                 int offset, int *expectWidthOf = nullptr)
@@ -65,16 +82,7 @@ std::pair<int, int> paintedSpan(const QString &text, const XLineInfo &li, const 
     if (expectWidthOf)
         *expectWidthOf = 0;
     painter.end();
-    int first = -1;
-    int last = -1;
-    for (int x = 0; x < image.width(); ++x) {
-        if (image.pixel(x, 10) == kMark) {
-            if (first < 0)
-                first = x;
-            last = x + 1;
-        }
-    }
-    return {first, last};
+    return markedColumns(image, 10);
 }
 
 int widthOf(const QString &text, int chars)
@@ -281,6 +289,48 @@ TEST(RendererText, LayersPaintInTheirOrder)
     EXPECT_EQ(at(10), kMark);
     EXPECT_EQ(at(12), 0xFF0000FF);
     EXPECT_EQ(at(16), r.backgroundColor().rgba());
+}
+
+// A hit is a range of the file's bytes; its mark covers its word in the row as the view decodes
+// the row, each byte that is not UTF-8 one replacement character.
+TEST(RendererText, MarksCoverTheirWordsAfterBytesThatAreNotUtf8)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray row;
+        QByteArray word;
+    } rows[] = {
+        {"a Latin-1 letter",
+         "M\xFCnchen, 3. M\xE4rz. Gr\xFC\xDF"
+         "e, Herr Dr. Wei\xDF",
+         "Dr."},
+        // CC B8 of Windows-1251 is also a well-formed UTF-8 pair.
+        {"a Windows-1251 letter", "\xEE\xF2\xF7\xB8\xF2 \xEE \xCC\xB8\xE4\xE5: report.txt",
+         "report.txt"},
+    };
+    orvtest::TestDir dir;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString path = dir.createFile(QStringLiteral("letter.txt"), r.row + "\n");
+        orv::viewText::XTextView view;
+        view.setFont(fixedFont());
+        view.resize(600, 100);
+        ASSERT_TRUE(view.loadFile(path, false));
+        const int at = r.row.indexOf(r.word);
+        XRam hit(at, at + r.word.size());
+        hit.color = kMark;
+        view.renderer.layerGroupSearch.add_layer(1, false).add_mark(hit);
+        view.show();
+        const QImage image = view.viewport()->grab().toImage();
+        const QRect rect = view.visualRect(view.model()->index(0, 0));
+        const auto [first, last] = markedColumns(image, rect.y() + 1);
+        const QString shown = QString::fromUtf8(r.row);
+        const int column = shown.indexOf(QString::fromUtf8(r.word));
+        ASSERT_GT(column, 0);
+        EXPECT_EQ(first, rect.x() + widthOf(shown, column));
+        EXPECT_EQ(last, rect.x() + widthOf(shown, column + r.word.size()));
+    }
 }
 
 // Long rows are measured in pieces; their spans are those of the whole prefixes, within a pixel.

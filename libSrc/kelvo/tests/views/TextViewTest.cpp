@@ -216,6 +216,40 @@ TEST(TextView, MouseOverMarksAreByteRanges)
     EXPECT_GT(nBytes, 10);
 }
 
+// Under the mouse in a Latin-1 row: each byte that is not UTF-8 is one character of one byte, so
+// the marks hold the bytes of what the mouse is over.
+TEST(TextView, MouseMarksOfARowWithBytesThatAreNotUtf8)
+{
+    orvtest::TestDir dir;
+    const QByteArray row = "M\xFCnchen, 3. M\xE4rz. Gr\xFC\xDF"
+                           "e an Dr. Wei\xDF. Bis bald";
+    ShownView shown(600);
+    XTextView &view = shown.view;
+    ASSERT_TRUE(view.loadFile(dir.createFile(QStringLiteral("latin1.txt"), row + "\n"), false));
+    const QString text = QString::fromUtf8(row);
+    MouseOverMark seen;
+    view.listenerMouseOverMark += [&](const MouseOverMark &m) {
+        seen = m;
+    };
+    auto bytesOf = [&](const XRam &m) {
+        return QString::fromUtf8(row.mid(m.start, m.end - m.start));
+    };
+    const int r = text.indexOf(QStringLiteral("Dr")) + 1;
+    shown.mouse(QEvent::MouseMove, shown.at(0, text, r), Qt::NoButton);
+    EXPECT_TRUE(seen.markChar.isEquals(XRam(row.indexOf("Dr") + 1, row.indexOf("Dr") + 2)))
+        << seen.toString().toStdString();
+    EXPECT_EQ(bytesOf(seen.markWord), QStringLiteral("Dr"));
+    EXPECT_EQ(bytesOf(seen.markSentence), QStringLiteral(" Gr\uFFFD\uFFFDe an Dr"));
+    // The letter that is not UTF-8 is one byte long, not the three of a replacement character.
+    std::vector<XRam> selected;
+    view.listenerSelection += [&](const XRam &m) {
+        selected.push_back(m);
+    };
+    shown.mouse(QEvent::MouseButtonPress, shown.at(0, text, 1), Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_TRUE(selected.back().isEquals(XRam(1, 2)));
+}
+
 TEST(TextView, ScrollToRamMovesTheMarkIntoSight)
 {
     ShownView shown(200);

@@ -49,6 +49,7 @@ const char *const notSearchedWords[] = {
     "names that cannot be passed on to open them",
     "folders that could not be read",
     "links to what is not a regular file",
+    "link loops",
 };
 static_assert(std::size(notSearchedWords) == orv::notSearchedReasons, "one text per reason");
 } // namespace

@@ -51,43 +51,16 @@ void decode(const char *data, int n, QString &text, std::vector<int> &offsets)
     offsets.resize(size_t(n) + 1);
     QChar *out = text.data();
     int count = 0;
-    const unsigned char *base = reinterpret_cast<const unsigned char *>(data);
-    const unsigned char *p = base;
-    const unsigned char *end = base + n;
-    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
-        p += 3;
-    while (p < end) {
-        const int at = int(p - base);
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            out[count] = QChar(b);
-            offsets[size_t(count++)] = at;
-            ++p;
-            continue;
-        }
-        const int len = sequenceLength(p, end);
-        switch (len) {
-        case 2:
-        case 3:
-            out[count] = QChar(ushort(codePointAt(p, len)));
-            offsets[size_t(count++)] = at;
-            break;
-        case 4: {
-            const uint cp = codePointAt(p, 4);
+    walk(data, n, [&](int at, int, uint cp) {
+        if (cp > 0xFFFF) {
             out[count] = QChar(QChar::highSurrogate(cp));
             offsets[size_t(count++)] = at;
             out[count] = QChar(QChar::lowSurrogate(cp));
-            offsets[size_t(count++)] = at;
-            break;
+        } else {
+            out[count] = QChar(ushort(cp));
         }
-        default:
-            out[count] = QChar(QChar::ReplacementCharacter);
-            offsets[size_t(count++)] = at;
-            p += 1;
-            continue;
-        }
-        p += len;
-    }
+        offsets[size_t(count++)] = at;
+    });
     text.resize(count);
     offsets[size_t(count)] = n;
     offsets.resize(size_t(count) + 1);

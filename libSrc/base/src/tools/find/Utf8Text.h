@@ -84,6 +84,35 @@ inline uint codePointAt(const unsigned char *p, int len)
     }
 }
 
+// Walks n bytes as QString::fromUtf8(data, n) decodes them: a leading byte order mark is dropped,
+// and each character is handed to emit(at, len, codePoint): a well-formed sequence of len bytes
+// at offset at, or one byte that starts none (len 1, U+FFFD).
+template<typename Emit>
+inline void walk(const char *data, int n, Emit emit)
+{
+    const unsigned char *base = reinterpret_cast<const unsigned char *>(data);
+    const unsigned char *p = base;
+    const unsigned char *end = base + n;
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        p += 3;
+    while (p < end) {
+        const int at = int(p - base);
+        if (*p < 0x80) {
+            emit(at, 1, uint(*p));
+            ++p;
+            continue;
+        }
+        const int len = sequenceLength(p, end);
+        if (len == 0) {
+            emit(at, 1, uint(QChar::ReplacementCharacter));
+            ++p;
+            continue;
+        }
+        emit(at, len, codePointAt(p, len));
+        p += len;
+    }
+}
+
 // Whether all n bytes are well-formed UTF-8.
 bool isValid(const char *data, std::size_t n);
 // Whether all n bytes are below 0x80.

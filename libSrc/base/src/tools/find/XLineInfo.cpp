@@ -7,6 +7,8 @@
 #include <orv/NumberFormat.h>
 #include <orv/XStringStream.h>
 
+#include <algorithm>
+
 namespace orv {
 
 QString XLineInfo::toString() const
@@ -90,6 +92,47 @@ QString XLineInfo::elidedText(const QString &s, uint maxChars)
     if (s.length() <= limit)
         return s;
     return s.left(limit) + QStringLiteral("...");
+}
+
+XByteColumns::XByteColumns(const char *bytes, int count)
+{
+    const int n = bytes ? std::max(0, count) : 0;
+    offsets.reserve(size_t(n) + 1);
+    utf8::walk(bytes, n, [this](int at, int, uint cp) {
+        offsets.push_back(at);
+        if (cp > 0xFFFF)
+            offsets.push_back(at);
+    });
+    offsets.push_back(n);
+}
+
+XByteColumns::XByteColumns(const QByteArray &bytes)
+    : XByteColumns(bytes.constData(), bytes.size())
+{ }
+
+int XByteColumns::columnAt(int byte) const
+{
+    if (offsets.empty())
+        return 0;
+    const auto last = offsets.end() - 1;
+    return int(std::lower_bound(offsets.begin(), last, byte) - offsets.begin());
+}
+
+int XByteColumns::byteAt(int column) const
+{
+    if (column < 0 || column > columnCount())
+        return -1;
+    return offsets[size_t(column)];
+}
+
+int XByteColumns::bytesAt(int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return 0;
+    size_t next = size_t(column) + 1;
+    while (offsets[next] == offsets[size_t(column)])
+        ++next;
+    return offsets[next] - offsets[size_t(column)];
 }
 
 } // namespace orv

@@ -2,7 +2,12 @@
 
 #include <orv/Logger.h>
 
+#include "srcPosix/FolderList.h"
+#include "srcPosix/OsLayer.h"
+
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace orv {
 
@@ -25,6 +30,8 @@ QString notSearchedToString(NotSearched reason)
         return QStringLiteral("FolderUnreadable");
     case NotSearched::NotRegularFile:
         return QStringLiteral("NotRegularFile");
+    case NotSearched::LinkLoop:
+        return QStringLiteral("LinkLoop");
     }
     return QStringLiteral("unknown");
 }
@@ -33,6 +40,11 @@ NotSearched notSearchedEntry(const QFileInfo &entry, const char *who)
 {
     if (entry.isFile() || entry.isDir())
         return NotSearched::None;
+    if (!entry.exists() && os::isLinkLoop(entry.absoluteFilePath())) {
+        Logger::logFormatted<WARNING>("$, <<<$>>> not searched: link loop ($)", who,
+                                      entry.absoluteFilePath(), os::errnoText(ELOOP));
+        return NotSearched::LinkLoop;
+    }
     if (!entry.exists()) {
         Logger::logFormatted<WARNING>("$, <<<$>>> not searched: it is gone since the scan", who,
                                       entry.absoluteFilePath());

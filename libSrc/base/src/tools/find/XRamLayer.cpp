@@ -256,14 +256,15 @@ void XRamLayer::showInfo(unsigned space, bool withText) const
         const XRam &m = arMarkRam[i];
         if (withText && pLineAccess) {
             const XLineInfo li = pLineAccess->lineInfoAtRamPos(m.start);
-            const QString line = pLineAccess->lineAtRamPos(m.start);
-            const int c1 = XLineInfo::get_UTF8_Chars_CountFromBytes(
-                line, uint(qMax<qint64>(0, qint64(m.start) - qint64(li.posMemory))));
-            const int c2 = XLineInfo::get_UTF8_Chars_CountFromBytes(
-                line, uint(qMax<qint64>(0, qint64(m.end) - qint64(li.posMemory))));
-            const int a = qBound(0, c1, line.size());
-            const int b = qBound(a, c2, line.size());
-            const QString text = xprintF("$[$]$", line.left(a), line.mid(a, b - a), line.mid(b));
+            // The line's bytes before, in and after the mark, each decoded as they are.
+            const qint64 first = qint64(li.posMemory);
+            const qint64 last = first + li.length;
+            const qint64 a = qBound(first, qint64(m.start), last);
+            const qint64 b = qBound(a, qint64(m.end), last);
+            auto bytes = [this](qint64 from, qint64 to) {
+                return to > from ? pLineAccess->midString(uint(from), uint(to)) : QString();
+            };
+            const QString text = xprintF("$[$]$", bytes(first, a), bytes(a, b), bytes(b, last));
             Logger::logFormatted<DEBUG>(space + 4, "[$] = $ <<<$>>>", quint64(i), m.asShortForm(),
                                         text);
         } else {

@@ -111,7 +111,7 @@ void RendererText::draw_row(QPainter *painter, int row, const QRect &rect, bool 
         painter->fillRect(QRect(rect.x(), rect.y(), width, rect.height()), colorMarkLine);
     }
     const QFontMetrics metrics = painter->fontMetrics();
-    RowText rowText(text, metrics, painter->font(), painter->device(),
+    RowText rowText(text, model->rowBytes(li, text), metrics, painter->font(), painter->device(),
                     caches->longRows.piecesOf(row, painter->font(), text.length()));
     rowText.limitTo(offset, portWidth);
     drawLayer(painter, rect, rowText, li, offset, layerMisc);
@@ -133,7 +133,8 @@ void RendererText::draw_row_layers(QPainter *painter, const QRect &rect, const Q
                                    const find::XRamLayer &layer) const
 {
     const QFontMetrics metrics = painter->fontMetrics();
-    RowText row(text, metrics, painter->font(), painter->device());
+    RowText row(text, model ? model->rowBytes(li, text) : text.toUtf8(), metrics, painter->font(),
+                painter->device());
     drawLayer(painter, rect, row, li, offset, layer);
 }
 

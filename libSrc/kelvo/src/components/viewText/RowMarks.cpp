@@ -19,9 +19,10 @@ constexpr int kMeasuredAlone = 8;
 
 } // namespace
 
-RowText::RowText(const QString &t, const QFontMetrics &m, const QFont &f, QPaintDevice *d,
-                 TextAdvance::Pieces *pieces)
+RowText::RowText(const QString &t, const QByteArray &b, const QFontMetrics &m, const QFont &f,
+                 QPaintDevice *d, TextAdvance::Pieces *pieces)
     : text(t)
+    , bytes(b)
     , metrics(m)
     , font(f)
     , device(d)
@@ -48,58 +49,13 @@ void RowText::limitTo(int offset, int portWidth)
 
 RowText::~RowText() = default;
 
-void RowText::ensure()
+int RowText::chars(int count)
 {
-    if (ready)
-        return;
-    ready = true;
-    utf8 = text.toUtf8();
-    units.assign(size_t(utf8.size()) + 1, -1);
-    int count = 0;
-    for (int i = 0; i < utf8.size(); ++i) {
-        const uchar b = uchar(utf8.at(i));
-        if ((b & 0xC0) == 0x80)
-            continue;
-        units[size_t(i)] = count;
-        count += b >= 0xF0 ? 2 : 1;
-    }
-    units.back() = count;
-}
-
-bool RowText::isBoundary(int byte) const
-{
-    return byte >= 0 && byte <= utf8.size() && units[size_t(byte)] >= 0;
-}
-
-int RowText::chars(int bytes)
-{
-    if (text.isEmpty())
+    if (text.isEmpty() || count < 0 || count > bytes.size())
         return 0;
-    ensure();
-    if (bytes < 0 || bytes > utf8.size())
-        return 0;
-    if (isBoundary(bytes))
-        return units[size_t(bytes)];
-    return QString::fromUtf8(utf8.constData(), bytes).length();
-}
-
-int RowText::charsAfter(int skipped, int skippedBytes, int bytes)
-{
-    if (skipped >= text.length())
-        return 0;
-    ensure();
-    if (bytes < 0)
-        return 0;
-    if (isBoundary(skippedBytes) && units[size_t(skippedBytes)] == skipped) {
-        if (bytes > utf8.size() - skippedBytes)
-            return 0;
-        if (isBoundary(skippedBytes + bytes))
-            return units[size_t(skippedBytes + bytes)] - skipped;
-        return QString::fromUtf8(utf8.constData() + skippedBytes, bytes).length();
-    }
-    // A skip that ends inside a character: count over the rest of the text itself.
-    const QByteArray rest = text.mid(skipped).toUtf8();
-    return bytes > rest.size() ? 0 : QString::fromUtf8(rest.constData(), bytes).length();
+    if (!columns)
+        columns = std::make_unique<XByteColumns>(bytes);
+    return columns->columnAt(count);
 }
 
 int RowText::width(int chars)
@@ -196,10 +152,8 @@ void paintMark(QPainter *painter, const QRect &rect, RowText &row, const XLineIn
     const bool startIn = p <= s && s <= q;
     const bool endIn = p <= e && e <= q;
     if (startIn && endIn) {
-        const int c0 = row.chars(int(s - p));
-        const int c1 = row.charsAfter(c0, int(s - p), int(e - s));
-        const int x0 = row.width(c0);
-        const int x1 = row.width(c0 + c1);
+        const int x0 = row.width(row.chars(int(s - p)));
+        const int x1 = row.width(row.chars(int(e - p)));
         const QRect r = span(x0 - offset, x1 - x0);
         painter->fillRect(r, color);
         if (mark.active) {

@@ -23,25 +23,24 @@ class QTextOption;
 
 namespace orv::viewText {
 
-// Byte counts of a row's text turned into characters, as XLineInfo's conversion counts them over
-// the text's UTF-8 form, with the UTF-8 form made once per row.
+// Byte counts of a row's text turned into characters as the row's bytes decode (XByteColumns),
+// with the columns made once per row and only when a mark needs them.
 class RowText
 {
 public:
-    // A long row keeps what it measured in pieces, when given, for the next paint.
-    // The font and device are those of metrics: a row with many marks is laid out once with them.
-    RowText(const QString &text, const QFontMetrics &metrics, const QFont &font,
-            QPaintDevice *device, TextAdvance::Pieces *pieces = nullptr);
+    // bytes: those the text was decoded from. A long row keeps what it measured in pieces, when
+    // given, for the next paint. The font and device are those of metrics: a row with many marks
+    // is laid out once with them.
+    RowText(const QString &text, const QByteArray &bytes, const QFontMetrics &metrics,
+            const QFont &font, QPaintDevice *device, TextAdvance::Pieces *pieces = nullptr);
     ~RowText();
 
     // A long row measures no character beyond the pixels offset to offset + portWidth (and a
     // margin): positions outside count as its edges, which lie outside the viewport.
     void limitTo(int offset, int portWidth);
 
-    // Characters of the first bytes; a count past the text is 0.
+    // Characters that begin within the first bytes; a count past the text is 0.
     int chars(int bytes);
-    // Characters of the first bytes of the text that follows the first skipped characters.
-    int charsAfter(int skipped, int skippedBytes, int bytes);
     // Pixel widths of the first characters; a long row sums its characters' advances.
     int width(int chars);
     int widthAll();
@@ -51,11 +50,10 @@ public:
               const QTextOption &option);
 
 private:
-    void ensure();
-    bool isBoundary(int byte) const;
     int laidOutWidth(int chars);
 
     const QString &text;
+    const QByteArray bytes;
     const QFontMetrics &metrics;
     const QFont font;
     QPaintDevice *device;
@@ -70,10 +68,7 @@ private:
     // One layout of a short row gives the widths of all its prefixes with one shaping.
     std::unique_ptr<QTextLayout> layout;
     bool layoutFits = true;
-    QByteArray utf8;
-    // UTF-16 units before each byte that begins a character (and at the end).
-    std::vector<int> units;
-    bool ready = false;
+    std::unique_ptr<XByteColumns> columns;
 };
 
 // Paints one mark over the row as the renderer's rules say.

@@ -61,6 +61,20 @@ void offGuiThread(XTextView *view, std::function<Result()> job, std::function<vo
     });
 }
 
+// The byte position of a column of the text that the rows from first on make, each row decoded
+// on its own as the view shows it; -1 past the rows.
+qint64 byteOfColumn(XTextViewModel &m, int first, int column)
+{
+    for (int row = first; row >= 0 && row < m.rowCount(); ++row) {
+        const XLineInfo &li = m.lineInfoAt(unsigned(row));
+        const XByteColumns columns = m.rowColumns(row);
+        if (column <= columns.columnCount())
+            return qint64(li.posMemory) + columns.byteAt(column);
+        column -= columns.columnCount();
+    }
+    return -1;
+}
+
 } // namespace
 
 QString XActiveMark::toString() const
@@ -358,10 +372,9 @@ void XTextView::scrollToRam(const find::XRam &mark)
         return;
     const quint64 rel0 = quint64(mark.start) - li.posMemory;
     const quint64 rel1 = mark.end > mark.start ? quint64(mark.end) - li.posMemory : rel0;
-    const int a = std::max(0, XLineInfo::get_UTF8_Chars_CountFromBytes(text, uint(rel0)));
-    const int b = std::max(
-        0,
-        XLineInfo::get_UTF8_Chars_CountFromBytes(text, uint(std::min<quint64>(rel1, li.length))));
+    const XByteColumns columns = m->rowColumns(li, text);
+    const int a = columns.columnAt(int(std::min<quint64>(rel0, li.length)));
+    const int b = columns.columnAt(int(std::min<quint64>(rel1, li.length)));
     const QFontMetrics metrics(font());
     const int xa = XTools::width_str_pixel(metrics, text, a);
     const int xb = XTools::width_str_pixel(metrics, text, b);
@@ -398,6 +411,12 @@ void XTextView::on_update_mark_viewport()
 
 int XTextView::ram_pos_from_mouse(const XMouseEvent &e, QChar &ch)
 {
+    int bytes = 0;
+    return charUnderMouse(e, ch, bytes);
+}
+
+int XTextView::charUnderMouse(const XMouseEvent &e, QChar &ch, int &bytes)
+{
     XTextViewModel *m = getTextViewModel();
     if (!m)
         return -1;
@@ -413,27 +432,23 @@ int XTextView::ram_pos_from_mouse(const XMouseEvent &e, QChar &ch)
     if (idx < 0 || idx >= text.length())
         return -1;
     ch = text.at(idx);
-    if (XLineInfo::countBytes(ch) <= 0)
+    const XLineInfo &li = m->lineInfoAt(unsigned(row));
+    const XByteColumns columns = m->rowColumns(li, text);
+    bytes = columns.bytesAt(idx);
+    if (bytes <= 0)
         return -1;
-    const int before = XLineInfo::get_UTF8_Bytes_CountFromString(text, 0, uint(idx));
-    if (before < 0)
-        return -1;
-    return int(m->lineInfoAt(unsigned(row)).posMemory) + before;
+    return int(li.posMemory) + columns.byteAt(idx);
 }
 
 void XTextView::on_mouse_press(const XMouseEvent &e)
 {
     QChar ch;
-    anchor = ram_pos_from_mouse(e, ch);
+    int n = 0;
+    anchor = charUnderMouse(e, ch, n);
     selectionRange = find::XRam();
     Logger::logFormatted<DEBUG>("XTextView::on_mouse_press, pt:$, ramPos:$, ch => '$'",
                                 translate_With_Scrollbars(e.pos()), anchor, QString(ch));
     if (anchor >= 0) {
-        const int n = XLineInfo::countBytes(ch);
-        if (n < 0) {
-            setFocus();
-            return;
-        }
         selectionRange = find::XRam(anchor, anchor + n);
         listenerSelection.fire(selectionRange);
         setFocus(Qt::MouseFocusReason);
@@ -449,11 +464,9 @@ void XTextView::on_mouse_press(const XMouseEvent &e)
 void XTextView::selectTo(const XMouseEvent &e)
 {
     QChar ch;
-    const int pos = ram_pos_from_mouse(e, ch);
+    int n = 0;
+    const int pos = charUnderMouse(e, ch, n);
     if (pos < 0)
-        return;
-    const int n = XLineInfo::countBytes(ch);
-    if (n <= 0)
         return;
     // Both ways the range reaches to the anchor, also after the mouse crossed it.
     if (pos < anchor)
@@ -594,38 +607,31 @@ void XTextView::on_roll_over(const XMouseEvent &e)
                        qint32(pieces.back()->posMemory + pieces.back()->length), 50);
     const int idx = XLinesMetric::indexFromString(text, font(), x);
     if (idx >= 0 && idx < text.length()) {
-        const int before = XLineInfo::get_UTF8_Bytes_CountFromString(text, 0, uint(idx));
-        const int n = XLineInfo::countBytes(text.at(idx));
-        if (before >= 0 && n > 0)
-            marks.markChar = find::XRam(p + before, p + before + n, 20);
+        const XByteColumns columns = m->rowColumns(li, text);
+        if (const int n = columns.bytesAt(idx))
+            marks.markChar = find::XRam(p + columns.byteAt(idx), p + columns.byteAt(idx) + n, 20);
         const XStringRef word = XLinesMetric::getWordAt(text, idx);
-        if (word.isValid()) {
-            const int wb = XLineInfo::get_UTF8_Bytes_CountFromString(text, 0, word.posBegin());
-            const int wn = XLineInfo::countBytes(word.toString());
-            if (wb >= 0 && wn > 0)
-                marks.markWord = find::XRam(p + wb, p + wb + wn, 30);
-        }
+        if (word.isValid())
+            marks.markWord = find::XRam(p + columns.byteAt(int(word.posBegin())),
+                                        p + columns.byteAt(int(word.posBegin() + word.size())), 30);
         // The sentence is looked for in the real line, within reach of the row on both sides.
         int rel = idx;
-        int first = 0;
+        int first = -1;
         QString para;
-        qint64 paraStart = -1;
         if (auto *fileModel = qobject_cast<XTextViewModel_File *>(m)) {
             para = fileModel->paragraphWindowAtRow(row, li, rel, kSentenceReach, first);
-            if (first >= 0 && first < fileModel->rowCount())
-                paraStart = qint64(fileModel->lineInfoAt(unsigned(first)).posMemory);
         } else {
             para = m->paragraphAtRow(row, li, rel);
-            if (!pieces.empty())
-                paraStart = qint64(pieces.front()->posMemory);
+            const auto at = std::find(pieces.begin(), pieces.end(), &li);
+            if (at != pieces.end())
+                first = row - int(at - pieces.begin());
         }
         const XStringRef sentence = XLinesMetric::getSentenceAt(para, rel);
-        if (sentence.isValid() && paraStart >= 0) {
-            const int sb = XLineInfo::get_UTF8_Bytes_CountFromString(para, 0, sentence.posBegin());
-            const int sn = XLineInfo::countBytes(sentence.toString());
-            if (sb >= 0 && sn > 0)
-                marks.markSentence =
-                    find::XRam(qint32(paraStart + sb), qint32(paraStart + sb + sn), 45);
+        if (sentence.isValid() && first >= 0) {
+            const qint64 sb = byteOfColumn(*m, first, int(sentence.posBegin()));
+            const qint64 se = byteOfColumn(*m, first, int(sentence.posBegin() + sentence.size()));
+            if (sb >= 0 && se > sb)
+                marks.markSentence = find::XRam(qint32(sb), qint32(se), 45);
         }
     }
     listenerMouseOverMark.fire(marks);

@@ -107,6 +107,36 @@ QString XTextViewModel::get_text(quint64 limit)
     return QString::fromUtf8(memory, int(qMin<quint64>(size, quint64(INT_MAX))));
 }
 
+const char *XTextViewModel::pieceBytes(const XLineInfo &li) const
+{
+    const char *memory = nullptr;
+    quint64 size = 0;
+    bool ownText = false;
+    textMemory(memory, size, ownText);
+    return memory && li.isValid() && li.posMemory + li.length <= size ? memory + li.posMemory
+                                                                      : nullptr;
+}
+
+QByteArray XTextViewModel::rowBytes(const XLineInfo &li, const QString &text) const
+{
+    if (const char *piece = pieceBytes(li))
+        return QByteArray::fromRawData(piece, int(li.length));
+    return text.toUtf8();
+}
+
+XByteColumns XTextViewModel::rowColumns(const XLineInfo &li, const QString &text) const
+{
+    return XByteColumns(rowBytes(li, text));
+}
+
+XByteColumns XTextViewModel::rowColumns(int row)
+{
+    const XLineInfo &li = lineInfoAt(unsigned(row));
+    if (const char *piece = pieceBytes(li))
+        return XByteColumns(piece, int(li.length));
+    return XByteColumns(stringAtRow(row).toUtf8());
+}
+
 XTextViewModel_Generated::XTextViewModel_Generated() = default;
 
 XTextViewModel_Generated::~XTextViewModel_Generated() = default;
