@@ -134,11 +134,7 @@ TEST_F(SearchStatusXvfb, FilesAndFoldersNotSearchedAreCountedWhereTheUserLooks)
     QTest::mouseClick(button(win->pageScanResult, orv::xt(QStringLiteral("Back"))),
                       Qt::LeftButton);
     ASSERT_TRUE(win->stack_top()->isCurrentWidget(win->pageSearch));
-    showContentField();
-    type(win->combo_filter_content->lineEdit(), QStringLiteral("apple"));
-    clickFind();
-    ASSERT_TRUE(waitIdle());
-    ASSERT_EQ(win->search_state, 4u);
+    ASSERT_NO_FATAL_FAILURE(searchContent(QStringLiteral("apple")));
     const QString status = win->labelContentStatus->text();
     EXPECT_TRUE(status.startsWith(QStringLiteral("files-total:2 => "))) << status.toStdString();
     EXPECT_TRUE(status.endsWith(QStringLiteral(" sec"))) << status.toStdString();
@@ -164,11 +160,7 @@ TEST_F(SearchStatusXvfb, AFileAtTheMarkCapCountsAsAtLeast)
     tree.createFile(QStringLiteral("many.txt"), QByteArray("apple\n").repeated(120000));
     tree.createFile(QStringLiteral("one.txt"), "apple\n");
     open(tree.path());
-    showContentField();
-    type(win->combo_filter_content->lineEdit(), QStringLiteral("apple"));
-    clickFind();
-    ASSERT_TRUE(waitIdle());
-    ASSERT_EQ(win->search_state, 4u);
+    ASSERT_NO_FATAL_FAILURE(searchContent(QStringLiteral("apple")));
     const int many = rowOf(QStringLiteral("many.txt"));
     ASSERT_GE(many, 0);
     EXPECT_EQ(cell(many, 3), QStringLiteral("100.000+"));

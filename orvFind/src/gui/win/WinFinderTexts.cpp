@@ -85,12 +85,12 @@ int progress_percent(quint64 done, quint64 total)
 
 namespace {
 
-// The translation of key with its $ filled.
+// The translation of key with its $ filled; the translation is filled as text, so that its
+// German and Russian letters survive.
 template<typename... Args>
 QString translated(const char *key, const Args &...args)
 {
-    const QByteArray format = orv::xt(QString::fromUtf8(key)).toUtf8();
-    return orv::xprintF(format.constData(), args...);
+    return orv::xprintF(orv::xt(QString::fromUtf8(key)), args...);
 }
 
 } // namespace
