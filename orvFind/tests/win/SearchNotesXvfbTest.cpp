@@ -12,11 +12,13 @@
 #include <orv/XLineEdit.h>
 #include <orv/XPanelStacked.h>
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QImage>
+#include <QKeySequence>
 #include <QRegularExpression>
 #include <QToolTip>
 
@@ -309,7 +311,7 @@ protected:
 } // namespace
 
 // The counts, the notes and a refusal in the window's language, with their numbers filled in and
-// every letter as the table has it.
+// every letter as the table has it; the note of files not searched names the log window's key.
 TEST_P(SearchNotesSpokenXvfb, CountsNotesAndRefusalsKeepTheirLetters)
 {
     const Spoken &s = GetParam();
@@ -328,6 +330,10 @@ TEST_P(SearchNotesSpokenXvfb, CountsNotesAndRefusalsKeepTheirLetters)
         QString::fromUtf8(s.notSearched) + QStringLiteral(", ") + QString::fromUtf8(s.leftOut);
     EXPECT_EQ(win->labelContentNotes->text(), notes);
     EXPECT_EQ(hoverToolTip(win->labelContentNotes), counts + QStringLiteral(", ") + notes);
+    // The key the note names is the one that opens the log window.
+    auto *log = win->findChild<QAction *>(QStringLiteral("orv.tools.log.window.toggle"));
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     for (const QString &shown : {counts, notes})
         for (const char *garbled : {"\xc3\x83", "\xc3\x90", "\xc3\x91", "\xc3\x82"})
             EXPECT_FALSE(shown.contains(QString::fromUtf8(garbled))) << shown.toStdString();
@@ -347,13 +353,18 @@ TEST_P(SearchNotesSpokenXvfb, CountsNotesAndRefusalsKeepTheirLetters)
 INSTANTIATE_TEST_SUITE_P(
     ShippedTable, SearchNotesSpokenXvfb,
     ::testing::Values(
-        Spoken {"de",
-                "^Dateien gesamt:3 => [^,]+, Dateien mit Treffern:1, Treffer gesamt:1 - [0-9.,]+ s$",
-                "1 nicht durchsucht (siehe Log)", "1 durch 'Nur Textdateien' ausgelassen",
-                "Größe '1M' ist nicht lesbar: eine Zahl von Bytes oder eine Zahl mit kb, mb oder "
-                "gb"},
+        Spoken {"en", "^files-total:3 => [^,]+, files-match:1, match-total:1 - [0-9.,]+ sec$",
+                "1 not searched (see log: Ctrl+L)", "1 left out by 'Text Files only'",
+                "size '1M' does not read: a number of bytes, or a number with kb, mb or gb"},
+        Spoken {
+            "de",
+            "^Dateien gesamt:3 => [^,]+, Dateien mit Treffern:1, Treffer gesamt:1 - [0-9.,]+ s$",
+            "1 nicht durchsucht (siehe Log: Strg+L)", "1 durch 'Nur Textdateien' ausgelassen",
+            "Größe '1M' ist nicht lesbar: eine Zahl von Bytes oder eine Zahl mit kb, mb oder "
+            "gb"},
         Spoken {"ru",
                 "^всего файлов:3 => [^,]+, совпавших файлов:1, всего совпадений:1 - [0-9.,]+ сек$",
-                "1 не просмотрено (см. журнал)", "1 пропущено фильтром 'Только текстовые файлы'",
+                "1 не просмотрено (см. журнал: Ctrl+L)",
+                "1 пропущено фильтром 'Только текстовые файлы'",
                 "размер '1M' не читается: число байтов или число с kb, mb или gb"}),
     [](const ::testing::TestParamInfo<Spoken> &info) { return std::string(info.param.lang); });

@@ -125,7 +125,7 @@ TEST_F(SearchStatusXvfb, FilesAndFoldersNotSearchedAreCountedWhereTheUserLooks)
     ASSERT_TRUE(waitIdle());
     ASSERT_TRUE(win->stack_top()->isCurrentWidget(win->pageScanResult));
     EXPECT_EQ(win->labelScanFiles->text(), QStringLiteral("files: total:2, files match:2"));
-    EXPECT_EQ(win->labelScanNotes->text(), QStringLiteral("1 not searched (see log)"));
+    EXPECT_EQ(win->labelScanNotes->text(), QStringLiteral("1 not searched (see log: Ctrl+L)"));
     EXPECT_TRUE(win->labelScanNotes->isVisible());
     EXPECT_TRUE(summaryText().contains(QStringLiteral("folders that could not be read:1")))
         << summaryText().toStdString();
@@ -138,7 +138,7 @@ TEST_F(SearchStatusXvfb, FilesAndFoldersNotSearchedAreCountedWhereTheUserLooks)
     const QString status = win->labelContentStatus->text();
     EXPECT_TRUE(status.startsWith(QStringLiteral("files-total:2 => "))) << status.toStdString();
     EXPECT_TRUE(status.endsWith(QStringLiteral(" sec"))) << status.toStdString();
-    EXPECT_EQ(win->labelContentNotes->text(), QStringLiteral("2 not searched (see log)"));
+    EXPECT_EQ(win->labelContentNotes->text(), QStringLiteral("2 not searched (see log: Ctrl+L)"));
     EXPECT_EQ(win->results()->table()->model()->rowCount(), 1);
     EXPECT_EQ(cell(0, 0), QStringLiteral("open.txt"));
 
@@ -148,7 +148,7 @@ TEST_F(SearchStatusXvfb, FilesAndFoldersNotSearchedAreCountedWhereTheUserLooks)
     EXPECT_EQ(win->results()->stackedArea()->currentWidget(),
               static_cast<QWidget *>(win->results()->summaryPanel()));
     const QString summary = summaryText();
-    EXPECT_TRUE(summary.contains(QStringLiteral("Not searched:2 (see log)")))
+    EXPECT_TRUE(summary.contains(QStringLiteral("Not searched:2 (see log: Ctrl+L)")))
         << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("files that could not be read:1")));
     EXPECT_TRUE(summary.contains(QStringLiteral("folders that could not be read:1")));

@@ -108,7 +108,7 @@ QString stopped_scan_text()
 
 QString not_searched_text(quint64 count)
 {
-    return translated("$ not searched (see log)", orv::format1000(qint64(count)));
+    return translated("$ not searched (see log: Ctrl+L)", orv::format1000(qint64(count)));
 }
 
 QString left_out_text(quint64 count)
