@@ -98,6 +98,18 @@ protected:
         ASSERT_TRUE(waitFor([&] { return win->combo_filter_content->isVisible(); }));
     }
 
+    // A content search of query as a user runs it: the content field (Alt+C), the query typed,
+    // the find button; returns once the result page is up.
+    void searchContent(const QString &query)
+    {
+        if (!win->combo_filter_content->isVisible())
+            showContentField();
+        type(win->combo_filter_content->lineEdit(), query);
+        clickFind();
+        ASSERT_TRUE(waitIdle());
+        ASSERT_EQ(win->search_state, 4u);
+    }
+
     // A button of a page by its text.
     static orv::XButton *button(QWidget *page, const QString &text)
     {

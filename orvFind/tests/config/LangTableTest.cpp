@@ -17,7 +17,7 @@ namespace {
 // The keys of the built-in table, in its order; "\n" marks a line break.
 const char *const partKeys[] = {
     "$ left out by 'Text Files only'",
-    "$ not searched (see log)",
+    "$ not searched (see log: Ctrl+L)",
     "&add",
     "&clear",
     "1 folder cannot be read",

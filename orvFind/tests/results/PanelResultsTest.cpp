@@ -242,7 +242,8 @@ TEST(PanelResults, SummaryListsWhatWasNotSearchedByReason)
     panel.setup();
     panel.show_summary(orv::getMicroseconds(), stats, QStringLiteral("/p"), q);
     const QString shown = panel.summaryBrowser()->toPlainText();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Not searched:6 (see log)"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Not searched:6 (see log: Ctrl+L)")))
+        << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("files that could not be read:2")));
     EXPECT_TRUE(shown.contains(QStringLiteral("folders that could not be read:1")));
     EXPECT_TRUE(shown.contains(QStringLiteral("links to what is not a regular file:1")));

@@ -114,6 +114,7 @@ TEST(DiaFirstMessage, StartUpStoresOnlyASavedChoice)
         QString lang; // stored "lang" afterwards, empty: none
         bool seeAfter;
         QString current; // the interface language afterwards
+        const char *inUse = "en"; // the interface language the start set up before
     };
     const std::vector<Case> cases = {
         {"noAttribute", nullptr, [](DiaFirstMessage &d) { d.close(); }, true, QString(), true,
@@ -123,10 +124,17 @@ TEST(DiaFirstMessage, StartUpStoresOnlyASavedChoice)
          true, "de"},
         {"russianSave", nullptr, [](DiaFirstMessage &d) { choose(d, "Russian", "OK + save"); },
          true, "ru", false, "ru"},
+        // The page offers the language in use: its OK keeps it.
+        {"russianInUseOk", "true",
+         [](DiaFirstMessage &d) { childWithText<orv::XButton>(d, "OK")->click(); }, true,
+         QString(), true, "ru", "ru"},
+        {"germanInUseSave", nullptr,
+         [](DiaFirstMessage &d) { childWithText<orv::XButton>(d, "OK + save")->click(); }, true,
+         "de", false, "de", "de"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        orv::XTools::set_lang(QStringLiteral("en"));
+        orv::XTools::set_lang(QString::fromLatin1(c.inUse));
         orv::XNode root;
         if (c.flagBefore)
             root.setString(QStringLiteral("flagSeeIniMessage"), QString::fromLatin1(c.flagBefore));

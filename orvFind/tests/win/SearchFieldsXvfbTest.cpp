@@ -524,7 +524,7 @@ TEST_F(SearchFields, WindowFitsALaptopScreen)
     // Counts with all their notes on the result pages are cut, not a reason to widen the window.
     const QString longStatus = QStringLiteral("files-total:102.888 => 1,3 GB, files-match:79, "
                                               "match-total:100.000+ - 0,549.154 sec")
-                               + QStringLiteral(", 12.345 not searched (see log)").repeated(8);
+        + QStringLiteral(", 12.345 not searched (see log: Ctrl+L)").repeated(8);
     for (orv::XLabel *label : {win->labelScanCounters, win->labelScanFiles, win->labelScanFilter,
                                win->labelContentStatus})
         label->setString(longStatus);

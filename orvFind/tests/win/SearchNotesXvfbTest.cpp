@@ -1,6 +1,7 @@
 // The notes of a search that is less than complete, on a laptop-sized virtual display driven with
 // key and mouse events: painted where they are read first, whatever the counts beside them take,
-// and what "Text Files only" passed over said on the result pages and the summary.
+// what "Text Files only" passed over said on the result pages and the summary, and the counts,
+// notes and refusals in each language of the shipped table.
 #include "QtPrinters.h"
 #include "SearchWindowXvfb.h"
 #include "TestDir.h"
@@ -8,15 +9,22 @@
 #include "gui/win/FilterDescription.h"
 
 #include <orv/XLabel.h>
+#include <orv/XLineEdit.h>
 #include <orv/XPanelStacked.h>
 
+#include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QImage>
+#include <QKeySequence>
+#include <QRegularExpression>
 #include <QToolTip>
 
 #include <map>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -193,12 +201,24 @@ TEST_F(SearchNotesXvfb, WhatTextFilesOnlyLeftOutIsSaid)
     };
     const Case cases[] = {
         {"the kernel's phrase is only in files without a text suffix",
-         "\"Symmetric multi-processing support\"", "", QStringLiteral("Nothing found"), {}, 3},
+         "\"Symmetric multi-processing support\"",
+         "",
+         QStringLiteral("Nothing found"),
+         {},
+         3},
         {"a content search with a hit", "smp{i}", "", QString(), {"smp.txt"}, 3},
-        {"a listing", "", "", QStringLiteral("files: total:5, files match:2"),
-         {"main.c", "smp.txt"}, 3},
-        {"a file the pattern keeps out is not counted", "", "*.S,*.txt",
-         QStringLiteral("files: total:5, files match:1"), {"smp.txt"}, 1},
+        {"a listing",
+         "",
+         "",
+         QStringLiteral("files: total:5, files match:2"),
+         {"main.c", "smp.txt"},
+         3},
+        {"a file the pattern keeps out is not counted",
+         "",
+         "*.S,*.txt",
+         QStringLiteral("files: total:5, files match:1"),
+         {"smp.txt"},
+         1},
     };
     bool contentShown = false;
     for (const Case &c : cases) {
@@ -253,3 +273,98 @@ TEST_F(SearchNotesXvfb, WhatTextFilesOnlyLeftOutIsSaid)
         ASSERT_TRUE(win->stack_top()->isCurrentWidget(win->pageSearch));
     }
 }
+
+namespace {
+
+// One language of the shipped table and what the result page and a refusal say in it.
+struct Spoken
+{
+    const char *lang;
+    const char *counts; // a regular expression of the counts
+    const char *notSearched;
+    const char *leftOut;
+    const char *sizeRefused;
+};
+
+void PrintTo(const Spoken &s, std::ostream *out)
+{
+    *out << s.lang;
+}
+
+class SearchNotesSpokenXvfb : public SearchNotesXvfb, public ::testing::WithParamInterface<Spoken>
+{
+protected:
+    void SetUp() override
+    {
+        orv::XTools::set_lang_path(QStringLiteral(":/ov/lang/lang.xml"));
+        ASSERT_TRUE(orv::XTools::lang_ini(false));
+        ASSERT_TRUE(orv::XTools::set_lang(QString::fromLatin1(GetParam().lang)));
+    }
+
+    void TearDown() override
+    {
+        SearchNotesXvfb::TearDown();
+        orv::XTools::set_lang(QStringLiteral("en"));
+    }
+};
+
+} // namespace
+
+// The counts, the notes and a refusal in the window's language, with their numbers filled in and
+// every letter as the table has it; the note of files not searched names the log window's key.
+TEST_P(SearchNotesSpokenXvfb, CountsNotesAndRefusalsKeepTheirLetters)
+{
+    const Spoken &s = GetParam();
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("a.txt"), "apple\n");
+    tree.createFile(QStringLiteral("b.txt"), "pear\n");
+    tree.createFile(QStringLiteral("Makefile"), "apple\n");
+    // Listed, but no regular file: not searched.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), tree.file(QStringLiteral("null.txt"))));
+    open(tree.path());
+    ASSERT_NO_FATAL_FAILURE(searchContent(QStringLiteral("apple")));
+    const QString counts = win->labelContentStatus->text();
+    EXPECT_TRUE(QRegularExpression(QString::fromUtf8(s.counts)).match(counts).hasMatch())
+        << counts.toStdString();
+    const QString notes =
+        QString::fromUtf8(s.notSearched) + QStringLiteral(", ") + QString::fromUtf8(s.leftOut);
+    EXPECT_EQ(win->labelContentNotes->text(), notes);
+    EXPECT_EQ(hoverToolTip(win->labelContentNotes), counts + QStringLiteral(", ") + notes);
+    // The key the note names is the one that opens the log window.
+    auto *log = win->findChild<QAction *>(QStringLiteral("orv.tools.log.window.toggle"));
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    for (const QString &shown : {counts, notes})
+        for (const char *garbled : {"\xc3\x83", "\xc3\x90", "\xc3\x91", "\xc3\x82"})
+            EXPECT_FALSE(shown.contains(QString::fromUtf8(garbled))) << shown.toStdString();
+
+    // Back, and a size that does not read.
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(
+        orvtest::waitFor([&] { return win->stack_top()->isCurrentWidget(win->pageSearch); }));
+    key(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(orvtest::waitFor([&] { return win->editSize1->isVisible(); }));
+    type(win->editSize1, QStringLiteral("1M"));
+    clickFind();
+    EXPECT_EQ(note(), QString::fromUtf8(s.sizeRefused));
+    EXPECT_EQ(hoverToolTip(win->labelSearchNote), QString::fromUtf8(s.sizeRefused));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShippedTable, SearchNotesSpokenXvfb,
+    ::testing::Values(
+        Spoken {"en", "^files-total:3 => [^,]+, files-match:1, match-total:1 - [0-9.,]+ sec$",
+                "1 not searched (see log: Ctrl+L)", "1 left out by 'Text Files only'",
+                "size '1M' does not read: a number of bytes, or a number with kb, mb or gb"},
+        Spoken {
+            "de",
+            "^Dateien gesamt:3 => [^,]+, Dateien mit Treffern:1, Treffer gesamt:1 - [0-9.,]+ s$",
+            "1 nicht durchsucht (siehe Log: Strg+L)", "1 durch 'Nur Textdateien' ausgelassen",
+            "Größe '1M' ist nicht lesbar: eine Zahl von Bytes oder eine Zahl mit kb, mb oder "
+            "gb"},
+        Spoken {"ru",
+                "^всего файлов:3 => [^,]+, совпавших файлов:1, всего совпадений:1 - [0-9.,]+ сек$",
+                "1 не просмотрено (см. журнал: Ctrl+L)",
+                "1 пропущено фильтром 'Только текстовые файлы'",
+                "размер '1M' не читается: число байтов или число с kb, mb или gb"}),
+    [](const ::testing::TestParamInfo<Spoken> &info) { return std::string(info.param.lang); });

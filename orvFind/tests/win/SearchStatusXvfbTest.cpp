@@ -125,7 +125,7 @@ TEST_F(SearchStatusXvfb, FilesAndFoldersNotSearchedAreCountedWhereTheUserLooks)
     ASSERT_TRUE(waitIdle());
     ASSERT_TRUE(win->stack_top()->isCurrentWidget(win->pageScanResult));
     EXPECT_EQ(win->labelScanFiles->text(), QStringLiteral("files: total:2, files match:2"));
-    EXPECT_EQ(win->labelScanNotes->text(), QStringLiteral("1 not searched (see log)"));
+    EXPECT_EQ(win->labelScanNotes->text(), QStringLiteral("1 not searched (see log: Ctrl+L)"));
     EXPECT_TRUE(win->labelScanNotes->isVisible());
     EXPECT_TRUE(summaryText().contains(QStringLiteral("folders that could not be read:1")))
         << summaryText().toStdString();
@@ -134,15 +134,11 @@ TEST_F(SearchStatusXvfb, FilesAndFoldersNotSearchedAreCountedWhereTheUserLooks)
     QTest::mouseClick(button(win->pageScanResult, orv::xt(QStringLiteral("Back"))),
                       Qt::LeftButton);
     ASSERT_TRUE(win->stack_top()->isCurrentWidget(win->pageSearch));
-    showContentField();
-    type(win->combo_filter_content->lineEdit(), QStringLiteral("apple"));
-    clickFind();
-    ASSERT_TRUE(waitIdle());
-    ASSERT_EQ(win->search_state, 4u);
+    ASSERT_NO_FATAL_FAILURE(searchContent(QStringLiteral("apple")));
     const QString status = win->labelContentStatus->text();
     EXPECT_TRUE(status.startsWith(QStringLiteral("files-total:2 => "))) << status.toStdString();
     EXPECT_TRUE(status.endsWith(QStringLiteral(" sec"))) << status.toStdString();
-    EXPECT_EQ(win->labelContentNotes->text(), QStringLiteral("2 not searched (see log)"));
+    EXPECT_EQ(win->labelContentNotes->text(), QStringLiteral("2 not searched (see log: Ctrl+L)"));
     EXPECT_EQ(win->results()->table()->model()->rowCount(), 1);
     EXPECT_EQ(cell(0, 0), QStringLiteral("open.txt"));
 
@@ -152,7 +148,7 @@ TEST_F(SearchStatusXvfb, FilesAndFoldersNotSearchedAreCountedWhereTheUserLooks)
     EXPECT_EQ(win->results()->stackedArea()->currentWidget(),
               static_cast<QWidget *>(win->results()->summaryPanel()));
     const QString summary = summaryText();
-    EXPECT_TRUE(summary.contains(QStringLiteral("Not searched:2 (see log)")))
+    EXPECT_TRUE(summary.contains(QStringLiteral("Not searched:2 (see log: Ctrl+L)")))
         << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("files that could not be read:1")));
     EXPECT_TRUE(summary.contains(QStringLiteral("folders that could not be read:1")));
@@ -164,11 +160,7 @@ TEST_F(SearchStatusXvfb, AFileAtTheMarkCapCountsAsAtLeast)
     tree.createFile(QStringLiteral("many.txt"), QByteArray("apple\n").repeated(120000));
     tree.createFile(QStringLiteral("one.txt"), "apple\n");
     open(tree.path());
-    showContentField();
-    type(win->combo_filter_content->lineEdit(), QStringLiteral("apple"));
-    clickFind();
-    ASSERT_TRUE(waitIdle());
-    ASSERT_EQ(win->search_state, 4u);
+    ASSERT_NO_FATAL_FAILURE(searchContent(QStringLiteral("apple")));
     const int many = rowOf(QStringLiteral("many.txt"));
     ASSERT_GE(many, 0);
     EXPECT_EQ(cell(many, 3), QStringLiteral("100.000+"));

@@ -9,6 +9,7 @@
 #include <QChar>
 #include <QIODevice>
 #include <QString>
+#include <QStringView>
 #include <QTextStream>
 
 #include <atomic>
@@ -98,6 +99,14 @@ public:
         appendF(p + 1, rest...);
     }
 
+    // The same rule for a format that is text already, such as a translated message: its
+    // characters are written as they are, where the byte form reads each byte as Latin-1.
+    template<typename T, typename... Rest>
+    void appendF(const QString &format, const T &first, const Rest &...rest)
+    {
+        appendFilled(QStringView(format), first, rest...);
+    }
+
     // Writes one argument in the text form of its kind.
     template<typename T>
     void appendArg(const T &v)
@@ -154,6 +163,21 @@ public:
 private:
     void useOwnSettings();
 
+    void appendFilled(QStringView rest) { *this << rest; }
+
+    template<typename T, typename... Rest>
+    void appendFilled(QStringView format, const T &first, const Rest &...rest)
+    {
+        const qsizetype at = format.indexOf(QLatin1Char('$'));
+        if (at < 0) {
+            *this << format; // surplus arguments are dropped
+            return;
+        }
+        *this << format.left(at);
+        appendArg(first);
+        appendFilled(format.mid(at + 1), rest...);
+    }
+
     // Target of the default constructor; the stream detaches from it before it goes.
     QByteArray ownBytes;
     QBuffer ownBuffer;
@@ -167,6 +191,16 @@ QString xprintF(const char *format, const T &first, const Rest &...rest)
 {
     if (!format)
         return QString();
+    XStringStream s;
+    s.appendF(format, first, rest...);
+    return s.toString();
+}
+
+// The same for a format that is text already (a translated message): every character of it
+// survives.
+template<typename T, typename... Rest>
+QString xprintF(const QString &format, const T &first, const Rest &...rest)
+{
     XStringStream s;
     s.appendF(format, first, rest...);
     return s.toString();

@@ -74,6 +74,38 @@ TEST(XprintF, ArgumentKinds)
     });
 }
 
+// A format that is text already, as a translation gives it, keeps every character; the `$` rule
+// is the same as for a byte format.
+TEST(XprintF, TextFormatKeepsEveryCharacter)
+{
+    const QString russian = QString::fromUtf8("всего файлов:$ => $");
+    const QString german = QString::fromUtf8("Größe '$' ist nicht lesbar");
+    orvtest::checkTexts({
+        {"Cyrillic with numbers", orv::xprintF(russian, QStringLiteral("1.234"), 5),
+         QString::fromUtf8("всего файлов:1.234 => 5")},
+        {"umlaut and sharp s", orv::xprintF(german, QStringLiteral("12x")),
+         QString::fromUtf8("Größe '12x' ist nicht lesbar")},
+        {"the byte form reads the same UTF-8 as Latin-1",
+         orv::xprintF(german.toUtf8().constData(), 1),
+         QString::fromLatin1(german.toUtf8()).replace(QLatin1Char('$'), QLatin1Char('1'))},
+        {"surplus $ stays", orv::xprintF(QString::fromUtf8("ä$ö$ü"), 1),
+         QString::fromUtf8("ä1ö$ü")},
+        {"surplus argument dropped", orv::xprintF(QString::fromUtf8("ж$"), 1, 2),
+         QString::fromUtf8("ж1")},
+        {"no escape: $$ takes two", orv::xprintF(QStringLiteral("$$"), 1, 2), "12"},
+        {"argument text is not rescanned",
+         orv::xprintF(QString::fromUtf8("$—$"), QStringLiteral("x$y"), 2.5),
+         QString::fromUtf8("x$y—2.500000")},
+        {"format without $ drops all", orv::xprintF(QString::fromUtf8("Привет"), 1),
+         QString::fromUtf8("Привет")},
+        {"null format", orv::xprintF(QString(), 1), ""},
+    });
+    QString target = QStringLiteral("<");
+    orv::XStringStream stream(target);
+    stream.appendF(QString::fromUtf8("$ не просмотрено"), 2);
+    EXPECT_EQ(stream.toString().toStdString(), "<2 не просмотрено");
+}
+
 TEST(XprintF, NumbersIgnoreTheDefaultLocale)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

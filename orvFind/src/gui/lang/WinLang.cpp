@@ -14,6 +14,7 @@
 #include <orv/XMainPanel.h>
 #include <orv/XNode.h>
 #include <orv/XPlainTextEdit.h>
+#include <orv/XStringStream.h>
 #include <orv/XTools.h>
 
 #include <QSignalBlocker>
@@ -193,9 +194,8 @@ bool WinLang::add_lang(const QString &entered)
     }
     const std::vector<QString> codes = orv::XTools::get_ar_lang_from_node(nLang.get());
     if (std::find(codes.begin(), codes.end(), code) != codes.end()) {
-        orv::XBox::warn(
-            this, orv::xt(QStringLiteral("Already exists")),
-            orv::xt(QStringLiteral("'$' already exists!")).replace(QLatin1Char('$'), code));
+        orv::XBox::warn(this, orv::xt(QStringLiteral("Already exists")),
+                        orv::xprintF(orv::xt(QStringLiteral("'$' already exists!")), code));
         return false;
     }
     orv::Logger::logFormatted<orv::DEBUG>("WinLang::on_add_lang - ok accept '$'", code);
@@ -218,10 +218,9 @@ void WinLang::on_remove_lang(const QString &code)
     }
     if (code.isEmpty() || !nLang)
         return;
-    const auto answer =
-        orv::XBox::ask_yes_no(this, orv::xt(QStringLiteral("Remove Language")),
-                              orv::xt(QStringLiteral("Do you really want to remove '$' ?"))
-                                  .replace(QLatin1Char('$'), code));
+    const auto answer = orv::XBox::ask_yes_no(
+        this, orv::xt(QStringLiteral("Remove Language")),
+        orv::xprintF(orv::xt(QStringLiteral("Do you really want to remove '$' ?")), code));
     if (answer != orv::XBox::YES)
         return;
     for (orv::XNode *message : nLang->getTypedChildren(messageType)) {

@@ -363,7 +363,7 @@ QString PanelResults::summary_html(uint64_t start, const orv::XFindStats &stats,
         html += QStringLiteral("<br/>Left out by 'Text Files only':%1")
                     .arg(orv::format1000((long long)leftOut));
     if (const quint64 unsearched = stats.notSearchedTotal()) {
-        html += QStringLiteral("<br/>Not searched:%1 (see log)")
+        html += QStringLiteral("<br/>Not searched:%1 (see log: Ctrl+L)")
                     .arg(orv::format1000((long long)unsearched));
         for (int i = 1; i < orv::notSearchedReasons; ++i) {
             const orv::NotSearched reason = orv::NotSearched(i);

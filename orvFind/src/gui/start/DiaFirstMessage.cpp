@@ -20,10 +20,22 @@ QString page_of(DaLang lang)
     return QStringLiteral(":ov/html/FirstMessage.%1.html").arg(DiaFirstMessage::code_of(lang));
 }
 
+// The page's choice for the language in use: a language chosen before stays chosen when the
+// page comes again and is confirmed with OK.
+DaLang lang_in_use()
+{
+    if (orv::XTools::lang == QLatin1String("de"))
+        return DaLangGerman;
+    if (orv::XTools::lang == QLatin1String("ru"))
+        return DaLangRussian;
+    return DaLangEnglish;
+}
+
 } // namespace
 
 DiaFirstMessage::DiaFirstMessage(QWidget *parent)
     : orv::XDialog(parent, Qt::WindowFlags())
+    , lang(lang_in_use())
 { }
 
 DiaFirstMessage::~DiaFirstMessage() = default;
@@ -78,7 +90,7 @@ void DiaFirstMessage::setup()
     browser->setOpenLinks(false);
     browser->setOpenExternalLinks(false);
     browser->setDocMargin(0);
-    browser->setResourceHTML(page_of(DaLangEnglish), true);
+    browser->setResourceHTML(page_of(lang), true);
     browser->setMinimumSize(960, 500);
 
     orv::XPanel *row = content->createPanelHorizontal(false);

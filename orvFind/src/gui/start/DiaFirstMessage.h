@@ -43,6 +43,7 @@ public:
     void setup();
     void on_lang(DaLang value);
 
+    // The language in use when the dialog is built, then the one clicked.
     DaLang lang = DaLangEnglish;
     int result = CANCEL;
     orv::XBrowser *browser = nullptr;

@@ -85,12 +85,12 @@ int progress_percent(quint64 done, quint64 total)
 
 namespace {
 
-// The translation of key with its $ filled.
+// The translation of key with its $ filled; the translation is filled as text, so that its
+// German and Russian letters survive.
 template<typename... Args>
 QString translated(const char *key, const Args &...args)
 {
-    const QByteArray format = orv::xt(QString::fromUtf8(key)).toUtf8();
-    return orv::xprintF(format.constData(), args...);
+    return orv::xprintF(orv::xt(QString::fromUtf8(key)), args...);
 }
 
 } // namespace
@@ -108,7 +108,7 @@ QString stopped_scan_text()
 
 QString not_searched_text(quint64 count)
 {
-    return translated("$ not searched (see log)", orv::format1000(qint64(count)));
+    return translated("$ not searched (see log: Ctrl+L)", orv::format1000(qint64(count)));
 }
 
 QString left_out_text(quint64 count)

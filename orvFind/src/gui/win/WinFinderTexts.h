@@ -28,7 +28,7 @@ unsigned next_thumb_size(unsigned current, bool bigger);
 int progress_percent(quint64 done, quint64 total);
 
 // The notes a search's status text adds when the search is less than complete, translated:
-// "stopped: N of M files searched", "stopped while scanning", "N not searched (see log)",
+// "stopped: N of M files searched", "stopped while scanning", "N not searched (see log: Ctrl+L)",
 // "N left out by 'Text Files only'".
 QString stopped_text(quint64 searched, quint64 total);
 QString stopped_scan_text();

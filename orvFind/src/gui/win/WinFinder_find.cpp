@@ -215,13 +215,12 @@ void WinFinder::on_find_done()
                                filter.contentFilter.pattern);
     if (orvFind.has_results()) {
         buttonContentResults->setEnabled(true);
-        const QByteArray format =
-            orv::xt(QStringLiteral("files-total:$ => $, files-match:$, match-total:$ - $ sec"))
-                .toUtf8();
+        const QString format =
+            orv::xt(QStringLiteral("files-total:$ => $, files-match:$, match-total:$ - $ sec"));
         const QString hits = hits_text(orvFind.count_hits(), orvFind.has_capped_hits());
         show_counts_and_notes(
             labelContentNotes, labelContentStatus,
-            orv::xprintF(format.constData(), orv::format1000(qint64(orvFind.count_files())),
+            orv::xprintF(format, orv::format1000(qint64(orvFind.count_files())),
                          orv::formatBytes(double(orvFind.bytes_to_read())),
                          orv::format1000(qint64(orvFind.count_results())), hits,
                          orv::formatMicrosecond_as_Sec(orv::getMicroseconds() - timeSearchStart)),

@@ -47,14 +47,7 @@ void WindowBase::set_tray_text(orv::XAction *action, const QString &format, cons
 {
     if (!action)
         return;
-    QString text = format;
-    const int first = text.indexOf(QLatin1Char('$'));
-    if (first >= 0)
-        text.replace(first, 1, a);
-    const int second = text.indexOf(QLatin1Char('$'), first < 0 ? 0 : first + a.size());
-    if (second >= 0)
-        text.replace(second, 1, b);
-    action->setString(text);
+    action->setString(orv::xprintF(format, a, b));
 }
 
 void WindowBase::setupTray(WindowBase *window)
