@@ -3,6 +3,7 @@
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/previews/XContainerPreviews.h"
 #include "gui/win/WinFinder.h"
+#include "gui/win/WinFinderTexts.h"
 
 #include <orv/FailureChecks.h>
 #include <orv/KernelGUI.h>
@@ -349,12 +350,15 @@ QString PanelResults::summary_html(uint64_t start, const orv::XFindStats &stats,
     const QString filesTotal = orv::format1000((long long)stats.filesTotal.load());
     const QString files = orv::format1000((long long)stats.filesMatched.load());
     if (pattern) {
+        const quint64 capped = stats.filesCapped.load();
         html += QStringLiteral("Pattern <b>'%1'</b> found %2 times<br/>")
-                    .arg(pattern->toHtmlEscaped(), orv::format1000((long long)stats.hits.load()));
+                    .arg(pattern->toHtmlEscaped(), hits_text(stats.hits.load(), capped > 0));
         if (stats.filesMatched.load() == 0)
             html += QStringLiteral("Files total:%1").arg(filesTotal);
         else
             html += QStringLiteral("Files total:%1, found in files:%2").arg(filesTotal, files);
+        if (capped > 0)
+            html += QStringLiteral("<br/>") + capped_text(capped).toHtmlEscaped();
     } else {
         html += QStringLiteral("Files total:%1, found in files:%2").arg(filesTotal, files);
     }
