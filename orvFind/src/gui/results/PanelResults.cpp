@@ -23,6 +23,7 @@
 #include <orv/XTools.h>
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QHeaderView>
 
 #include <iterator>
@@ -264,6 +265,20 @@ void PanelResults::setHeader()
     h->resizeSection(2, 160);
     h->resizeSection(1, 100);
     h->resizeSection(0, 240);
+    // Numbers read whole: a column at least as wide as its widest value in the table's font.
+    tableResult->ensurePolished();
+    const QFontMetrics metrics = tableResult->fontMetrics();
+    const int grid = tableResult->showGrid() ? 1 : 0;
+    for (int column : {1, 2, 3}) {
+        const QString widest = model.widestText(column);
+        if (widest.isEmpty())
+            continue;
+        const int needed =
+            orv::XTools::width_item_text(*tableResult, orv::XTools::widest_digits(widest, metrics))
+            + grid;
+        if (needed > h->sectionSize(column))
+            h->resizeSection(column, needed);
+    }
     h->setSectionResizeMode(4, QHeaderView::Stretch);
     h->setVisible(true);
 }
