@@ -218,6 +218,8 @@ orv::XFindStats OrvFind::stats() const
     }
     sum.filesMatched = count_results();
     sum.hits = count_hits();
+    if (!busy)
+        sum.filesCapped = count_capped();
     return sum;
 }
 
@@ -236,8 +238,13 @@ bool OrvFind::was_stopped() const
 
 bool OrvFind::has_capped_hits() const
 {
-    return std::any_of(controller->ar_results.begin(), controller->ar_results.end(),
-                       [](const FileResult &r) { return hits_capped(r.layer); });
+    return count_capped() > 0;
+}
+
+quint64 OrvFind::count_capped() const
+{
+    return quint64(std::count_if(controller->ar_results.begin(), controller->ar_results.end(),
+                                 [](const FileResult &r) { return hits_capped(r.layer); }));
 }
 
 bool OrvFind::open_and_find(const QFileInfo &file, orv::find::XContentFilter &filter,

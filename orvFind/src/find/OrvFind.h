@@ -80,14 +80,17 @@ public:
     quint64 count_hits() const;
     quint64 bytes_to_read() const { return bytesToRead; }
     quint64 bytes_read() const;
-    // The counters of the workers of the last search: files, lines, bytes, files not searched.
+    // The counters of the workers of the last search: files, lines, bytes, files not searched;
+    // after the end also the results at the mark cap.
     orv::XFindStats stats() const;
     // After the end: the files of the list whose search came to its end (a file the stop cut
     // short is not one of them), and whether a stop left any of the list unsearched.
     quint64 files_searched() const;
     bool was_stopped() const;
-    // After the end: a result whose marks reached the cap, so that count_hits is a lower bound.
+    // After the end: a result whose marks reached the cap, so that count_hits is a lower bound;
+    // how many results did.
     bool has_capped_hits() const;
+    quint64 count_capped() const;
 
     // One file on the calling thread; the filter's stop check, when set, reaches the reader too.
     static FileResult find(const QFileInfo &file, orv::find::XContentFilter &filter);

@@ -99,6 +99,7 @@ const char *const partKeys[] = {
     "File size in bytes,kb,mb or gb [ Alt+s ]",
     "File Time Stamp",
     "Files",
+    "Files capped at $ hits:$",
     "files-total:$ => $, files-match:$, match-total:$ - $ sec",
     "Filter",
     "Filter for Directory Tree",
@@ -315,8 +316,8 @@ TEST(LanguageTable, KeysInTheirOrderWithEnglishGermanRussian)
             EXPECT_NE(cleaned(t), QString()) << "not blank";
         }
     }
-    EXPECT_EQ(german, 208);
-    EXPECT_EQ(russian, 205);
+    EXPECT_EQ(german, 209);
+    EXPECT_EQ(russian, 206);
     EXPECT_EQ(russianEmpty, QStringList({"Text Bytes", "View", "Window"}));
 }
 

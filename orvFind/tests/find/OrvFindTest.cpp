@@ -241,6 +241,7 @@ TEST(OrvFind, AFileAtTheMarkCapSaysSo)
     ASSERT_TRUE(
         d.search({&files[0], &files[1]}, filterOf("x", XContentFilter::Paragraph, false), 2));
     EXPECT_TRUE(d.find.has_capped_hits());
+    EXPECT_EQ(d.find.stats().filesCapped.load(), 1u);
     std::vector<std::string> shown;
     for (const FileResult &r : d.find.results())
         shown.push_back(

@@ -167,6 +167,18 @@ TEST_F(SearchStatusXvfb, AFileAtTheMarkCapCountsAsAtLeast)
     EXPECT_EQ(cell(rowOf(QStringLiteral("one.txt")), 3), QStringLiteral("1"));
     EXPECT_TRUE(win->labelContentStatus->text().contains(QStringLiteral("match-total:100.001+ - ")))
         << win->labelContentStatus->text().toStdString();
+    EXPECT_TRUE(win->labelContentStatus->toolTip().contains(QStringLiteral("match-total:100.001+")))
+        << win->labelContentStatus->toolTip().toStdString();
+
+    // "Results" brings the summary page: the same "at least", and how many files were capped.
+    QTest::mouseClick(win->buttonContentResults, Qt::LeftButton);
+    ASSERT_EQ(win->results()->stackedArea()->currentWidget(),
+              static_cast<QWidget *>(win->results()->summaryPanel()));
+    const QString summary = summaryText();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Pattern 'apple' found 100.001+ times\n")))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("\nFiles capped at 100.000 hits:1")))
+        << summary.toStdString();
 
     // The file's own window, opened by a double click on its row, counts the same way.
     orv::XTableViewClassic *table = win->results()->table();

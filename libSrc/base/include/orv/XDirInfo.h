@@ -50,6 +50,9 @@ struct ORV_BASE_EXPORT XFindStats
     XAtomic<quint64> notSearched[notSearchedReasons];
     // Listed files that only the text-extension test kept out of the filtered view.
     XAtomic<quint64> leftOutNotText;
+    // Files whose marks reached the per-file cap, so that hits counts at least this many; the
+    // window's content search fills it.
+    XAtomic<quint64> filesCapped;
 };
 
 // One directory tree as a flat list of file entries, with a filtered view and a text-file view

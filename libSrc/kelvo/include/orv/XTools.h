@@ -27,6 +27,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QBuffer;
 class QComboBox;
 class QFont;
@@ -138,6 +139,13 @@ public:
     static int width_str_pixel(const QFontMetrics &metrics, QChar c);
     // The width of the widest label of these texts, at least 10.
     static unsigned getLongestXLabel(const std::vector<QString> &texts);
+    // The text with each digit the font's widest one: its width holds any number of as many
+    // digits, in fonts whose digits differ in width too.
+    static QString widest_digits(const QString &text, const QFontMetrics &metrics);
+    // The width an item of the view needs to paint text on one line, whole: the text in the
+    // view's font with the item's margins as the view's style paints them (the view's frame and
+    // grid not counted).
+    static int width_item_text(const QAbstractItemView &view, const QString &text);
 
     // Colours of the current style.
     static bool isOrvStyleDark();

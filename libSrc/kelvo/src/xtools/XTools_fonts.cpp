@@ -8,10 +8,13 @@
 #include <orv/XLabel.h>
 #include <orv/XPanel.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QWidget>
 
 #include <algorithm>
@@ -204,6 +207,33 @@ int XTools::width_str_pixel(const QFontMetrics &metrics, const QString &text, in
 int XTools::width_str_pixel(const QFontMetrics &metrics, QChar c)
 {
     return metrics.horizontalAdvance(c);
+}
+
+QString XTools::widest_digits(const QString &text, const QFontMetrics &metrics)
+{
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    QString out = text;
+    for (QChar &c : out)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            c = widest;
+    return out;
+}
+
+int XTools::width_item_text(const QAbstractItemView &view, const QString &text)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.font = view.font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    option.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    // No room given: the style measures the text on one line.
+    option.rect = QRect();
+    return view.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &view).width();
 }
 
 unsigned XTools::getLongestXLabel(const std::vector<QString> &texts)

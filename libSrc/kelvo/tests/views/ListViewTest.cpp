@@ -1,5 +1,6 @@
 #include "GuiTestSupport.h"
 #include "LogRecorder.h"
+#include "PaintedTexts.h"
 
 #include <orv/KernelGUI.h>
 #include <orv/NumberFormat.h>
@@ -224,6 +225,51 @@ TEST(Ruler, LabelsFollowAndWidth)
     wheel(ruler.viewport(), -120);
     EXPECT_EQ(ruler.verticalScrollBar()->value(), 40);
     EXPECT_EQ(ruler.focusPolicy(), Qt::NoFocus);
+    view.setModelStringList(nullptr, false);
+}
+
+// The ruler's width holds its widest label as its items paint it: in the view's font, small or
+// large, in pixels or points, and in a style whose items keep wider margins.
+TEST(Ruler, FourDigitLabelsArePaintedWholeInEveryFontAndStyle)
+{
+    orvtest::WideItemMargins wide;
+    XStringListView view;
+    Rows rows(1500);
+    view.setModelStringList(&rows, false);
+    QFont points = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    points.setPointSize(12);
+    QFont pixels = points;
+    pixels.setPixelSize(12);
+    QFont large = points;
+    large.setPixelSize(30);
+    const struct
+    {
+        const char *what;
+        QFont font;
+        QStyle *style;
+    } cases[] = {
+        {"12 points", points, nullptr},
+        {"12 pixels", pixels, nullptr},
+        {"30 pixels", large, nullptr},
+        {"12 points, wide item margins", points, &wide},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        XRuler ruler;
+        if (c.style)
+            ruler.setStyle(c.style);
+        showBeside(view, ruler, 300);
+        view.setFont(c.font);
+        ruler.checkWidth();
+        EXPECT_EQ(ruler.minimumWidth(), ruler.maximumWidth()) << "never squeezed";
+        view.verticalScrollBar()->setValue(1400);
+        orvtest::processFor(20);
+        const QStringList painted = orvtest::paintedTexts(ruler.viewport());
+        EXPECT_TRUE(painted.contains(orv::format1000(1401)))
+            << painted.join(QStringLiteral(" | ")).toStdString();
+        for (const QString &label : painted)
+            EXPECT_FALSE(label.contains(QChar(0x2026))) << label.toStdString();
+    }
     view.setModelStringList(nullptr, false);
 }
 

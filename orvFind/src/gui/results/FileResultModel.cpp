@@ -226,6 +226,31 @@ QFileInfo FileResultModel::fromRow(int row) const
     return flagBasic ? arFiles[size_t(row)] : arFileResults[size_t(row)].file_info;
 }
 
+QString FileResultModel::widestText(int column) const
+{
+    const size_t count = std::min(size_t(std::max(0, rowCount())),
+                                  flagBasic ? arFiles.size() : arFileResults.size());
+    if (count == 0 || (column == 3 && flagBasic))
+        return QString();
+    auto fileAt = [this](size_t i) -> const QFileInfo & {
+        return flagBasic ? arFiles[i] : arFileResults[i].file_info;
+    };
+    size_t widest = 0;
+    if (column == 1) {
+        for (size_t i = 1; i < count; ++i)
+            if (fileAt(i).size() > fileAt(widest).size())
+                widest = i;
+    } else if (column == 3) {
+        for (size_t i = 1; i < count; ++i)
+            if (hitsOf(arFileResults[i].layer) > hitsOf(arFileResults[widest].layer))
+                widest = i;
+    } else if (column != 2) {
+        return QString();
+    }
+    const FileResult *result = flagBasic ? nullptr : &arFileResults[widest];
+    return cell(fileAt(widest), result, int(widest), column, Qt::DisplayRole).toString();
+}
+
 quint64 FileResultModel::hits() const
 {
     if (flagBasic) {

@@ -36,6 +36,10 @@ public:
     // The hits of all rows; basic mode: an ERROR line and 0.
     quint64 hits() const;
     bool isBasic() const { return flagBasic; }
+    // The shown text of the row with the column's largest value (1 size, 3 hits), of the first
+    // row for the date (2, one length for all); empty without rows and for other columns: what
+    // the column's width must hold.
+    QString widestText(int column) const;
     void refreshAll();
     // Sorts the current list by a column (0 name, 1 size, 2 date, 3 hits, 4 path); equal keys
     // in no set order. No model signal: the caller refreshes.

@@ -3,6 +3,7 @@
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/previews/XContainerPreviews.h"
 #include "gui/win/WinFinder.h"
+#include "gui/win/WinFinderTexts.h"
 
 #include <orv/FailureChecks.h>
 #include <orv/KernelGUI.h>
@@ -22,6 +23,7 @@
 #include <orv/XTools.h>
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QHeaderView>
 
 #include <iterator>
@@ -264,6 +266,20 @@ void PanelResults::setHeader()
     h->resizeSection(2, 160);
     h->resizeSection(1, 100);
     h->resizeSection(0, 240);
+    // Numbers read whole: a column at least as wide as its widest value in the table's font.
+    tableResult->ensurePolished();
+    const QFontMetrics metrics = tableResult->fontMetrics();
+    const int grid = tableResult->showGrid() ? 1 : 0;
+    for (int column : {1, 2, 3}) {
+        const QString widest = model.widestText(column);
+        if (widest.isEmpty())
+            continue;
+        const int needed =
+            orv::XTools::width_item_text(*tableResult, orv::XTools::widest_digits(widest, metrics))
+            + grid;
+        if (needed > h->sectionSize(column))
+            h->resizeSection(column, needed);
+    }
     h->setSectionResizeMode(4, QHeaderView::Stretch);
     h->setVisible(true);
 }
@@ -350,12 +366,15 @@ QString PanelResults::summary_html(uint64_t start, const orv::XFindStats &stats,
     const QString filesTotal = orv::format1000((long long)stats.filesTotal.load());
     const QString files = orv::format1000((long long)stats.filesMatched.load());
     if (pattern) {
+        const quint64 capped = stats.filesCapped.load();
         html += QStringLiteral("Pattern <b>'%1'</b> found %2 times<br/>")
-                    .arg(pattern->toHtmlEscaped(), orv::format1000((long long)stats.hits.load()));
+                    .arg(pattern->toHtmlEscaped(), hits_text(stats.hits.load(), capped > 0));
         if (stats.filesMatched.load() == 0)
             html += QStringLiteral("Files total:%1").arg(filesTotal);
         else
             html += QStringLiteral("Files total:%1, found in files:%2").arg(filesTotal, files);
+        if (capped > 0)
+            html += QStringLiteral("<br/>") + capped_text(capped).toHtmlEscaped();
     } else {
         html += QStringLiteral("Files total:%1, found in files:%2").arg(filesTotal, files);
     }

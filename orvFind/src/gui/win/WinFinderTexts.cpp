@@ -2,6 +2,7 @@
 
 #include <orv/NumberFormat.h>
 #include <orv/StringTools.h>
+#include <orv/XContentFilter.h>
 #include <orv/XStringStream.h>
 #include <orv/XTools.h>
 
@@ -114,6 +115,13 @@ QString not_searched_text(quint64 count)
 QString left_out_text(quint64 count)
 {
     return translated("$ left out by 'Text Files only'", orv::format1000(qint64(count)));
+}
+
+QString capped_text(quint64 files)
+{
+    return translated("Files capped at $ hits:$",
+                      orv::format1000(qint64(orv::find::XContentFilter::maxMarksPerFile)),
+                      orv::format1000(qint64(files)));
 }
 
 QString size_refused_text(const QString &text)

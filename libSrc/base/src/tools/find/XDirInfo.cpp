@@ -94,6 +94,7 @@ XFindStats &XFindStats::operator=(const XFindStats &o)
     for (int i = 0; i < notSearchedReasons; ++i)
         notSearched[i] = o.notSearched[i].load();
     leftOutNotText = o.leftOutNotText.load();
+    filesCapped = o.filesCapped.load();
     return *this;
 }
 
@@ -117,6 +118,7 @@ void XFindStats::reset()
     for (XAtomic<quint64> &n : notSearched)
         n = 0;
     leftOutNotText = 0;
+    filesCapped = 0;
 }
 
 void XFindStats::countNotSearched(NotSearched reason)

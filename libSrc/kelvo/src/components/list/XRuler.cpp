@@ -8,9 +8,12 @@
 #include <orv/XTools.h>
 
 #include <QColor>
+#include <QMargins>
 #include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace orv {
 
@@ -118,10 +121,18 @@ void XRuler::checkWidth()
     if (!m)
         return;
     setRowCount(m->rowCount());
+    // The style and its sheet first: they decide the frame and the items' margins.
+    ensurePolished();
     setFont(listView->font());
     rulerModel.reset_model();
-    const QString widest = format1000(qint64(rows) + 1);
-    setMaximumWidth(XTools::width_str_pixel(fontMetrics(), widest, -1) + 10);
+    const QString widest = XTools::widest_digits(format1000(qint64(rows) + 1), fontMetrics());
+    // Room for the widest label as the items paint it in this font: the text, the item's margins
+    // and the frame; fixed, so that a narrow preview never cuts the numbers.
+    const QMargins frame = contentsMargins();
+    const QMargins port = viewportMargins();
+    const int painted = XTools::width_item_text(*this, widest) + frame.left() + frame.right()
+        + port.left() + port.right();
+    setFixedWidth(std::max(XTools::width_str_pixel(fontMetrics(), widest, -1) + 10, painted));
     viewport()->update();
 }
 
