@@ -9,10 +9,13 @@
 #include <orv/XTree.h>
 #include <orv/XTypeSupporter.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <unistd.h>
 
@@ -118,6 +121,72 @@ TEST(Bookmarks, SaveKeepsTheReplacedFileAsBackup)
     ASSERT_TRUE(Bookmarks::save(two, path));
     EXPECT_EQ(orvtest::TestDir::readAll(path + ".bak"), first);
     EXPECT_NE(orvtest::TestDir::readAll(path), first);
+}
+
+// The runs of a user, each ending with the quit's save: a run that changed no bookmark leaves the
+// file and its backup as they were, to the byte and the modification time; after a change the
+// backup is the file before it, also after later runs without a change.
+TEST(Bookmarks, OnlyAChangeRewritesTheFileAndItsBackup)
+{
+    const QString path = Bookmarks::file_path();
+    const QString bak = path + ".bak";
+    QFile::remove(path);
+    QFile::remove(bak);
+    orv::XTree before = treeOf({{"one", "/1"}});
+    orv::XTree two = treeOf({{"one", "/1"}, {"two", "/2"}});
+    ASSERT_TRUE(Bookmarks::save(before, path));
+    ASSERT_TRUE(Bookmarks::save(two, path));
+    const QByteArray bytesOne = orvtest::TestDir::readAll(path + ".bak");
+    const QByteArray bytesTwo = orvtest::TestDir::readAll(path);
+    // Before each run both files are dated back, so that a write shows in their dates.
+    const QDateTime old(QDate(2020, 1, 1), QTime(12, 0));
+    const auto dateBack = [&] {
+        for (const QString &f : {path, bak}) {
+            QFile file(f);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+    };
+    const auto quitRun = [](const std::function<void(orv::XTree &)> &change) {
+        Bookmarks::load_instance();
+        change(Bookmarks::instance());
+        return Bookmarks::save(Bookmarks::instance());
+    };
+    const auto noChange = [](orv::XTree &) {
+    };
+
+    struct Run
+    {
+        const char *what;
+        std::function<void(orv::XTree &)> change;
+        QByteArray file, backup;
+        // Neither file written.
+        bool untouched;
+    };
+    const Run runs[] = {
+        {"no change", noChange, bytesTwo, bytesOne, true},
+        {"added and removed again",
+         [](orv::XTree &t) {
+             Bookmarks::add_bookmark(t, {"three", "/3"});
+             Bookmarks::remove_bookmark(t, "/3");
+         },
+         bytesTwo, bytesOne, true},
+        {"one removed", [](orv::XTree &t) { Bookmarks::remove_bookmark(t, "/2"); }, bytesOne,
+         bytesTwo, false},
+        {"no change after the change", noChange, bytesOne, bytesTwo, true},
+    };
+    for (const Run &run : runs) {
+        SCOPED_TRACE(run.what);
+        dateBack();
+        EXPECT_TRUE(quitRun(run.change));
+        EXPECT_EQ(orvtest::TestDir::readAll(path), run.file);
+        EXPECT_EQ(orvtest::TestDir::readAll(bak), run.backup);
+        for (const QString &f : {path, bak})
+            EXPECT_EQ(QFileInfo(f).lastModified() == old, run.untouched) << f.toStdString();
+    }
+    Bookmarks::to_tree(Bookmarks::instance(), {});
+    QFile::remove(path);
+    QFile::remove(bak);
 }
 
 // Cut at every length, random bytes and trees of another kind: the file is kept as ".bad", the

@@ -100,6 +100,18 @@ bool copyFile(const QString &from, const QString &to)
     return XByteArray(in.readAll()).saveToFile(to, 0);
 }
 
+// Whether the file holds exactly these bytes.
+bool holds(const QString &path, const XMem &mem)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || (unsigned long long)info.size() != mem.size())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.readAll() == QByteArray::fromRawData(mem.mem(), int(mem.size()));
+}
+
 XTreeArray *bookmarkArray(XTree &tree)
 {
     if (!tree.containsKey(keyBookmarks))
@@ -209,6 +221,12 @@ bool Bookmarks::save(XTree &tree, const QString &path)
     if (mem.size() == 0 || !mem.isOK()) {
         Logger::logFormatted<DEBUG>("Bookmarks::save, mem ?");
         return false;
+    }
+    // Unchanged bookmarks are not written again: the backup stays the file before the last
+    // change instead of becoming a second copy of the file.
+    if (holds(path, mem)) {
+        Logger::logFormatted<DEBUG>("Bookmarks::save, <<<$>>> holds them already", path);
+        return true;
     }
     // The file replaced stays as the backup, when it is a bookmarks file; a backup that holds
     // bookmarks is never given up for a file that holds none.

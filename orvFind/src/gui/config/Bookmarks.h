@@ -21,8 +21,9 @@ struct Bookmark
 // folder, and the operations on its list. GUI thread only.
 //
 // The file is never lost: a save goes through a temporary file and a rename and keeps the file it
-// replaces as "<file>.bak", unless that file holds no bookmarks and the backup does; a file that
-// is damaged (empty, not a bookmarks file, no regular file or over 64 MiB) is kept as
+// replaces as "<file>.bak", unless that file holds no bookmarks and the backup does; bookmarks the
+// file holds already are not written again, so the backup is the file before the last change; a
+// file that is damaged (empty, not a bookmarks file, no regular file or over 64 MiB) is kept as
 // "<file>.bad" and the backup read instead; a file that could not be read (or a folder) is not
 // replaced in that run. Both are said at start (XFileNotices), and so is a failed save.
 class Bookmarks
@@ -32,7 +33,8 @@ public:
     static void load_instance();
 
     static void load(orv::XTree &tree);
-    // True when the file was written.
+    // True when the file holds the tree. A file that holds it already is not written again, and
+    // its backup stays as it is.
     static bool save(orv::XTree &tree);
     // The same on a file of the caller's choice.
     static bool load(orv::XTree &tree, const QString &path);

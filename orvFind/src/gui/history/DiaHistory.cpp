@@ -45,17 +45,17 @@ std::pair<std::vector<QString>, bool> DiaHistory::run(const std::vector<QString>
     return run(nullptr, entries);
 }
 
-void DiaHistory::edit_history_of(QComboBox *combo, QWidget *parent)
+bool DiaHistory::edit_history_of(QComboBox *combo, QWidget *parent)
 {
     if (!combo)
-        return;
+        return false;
     const QString current = combo->currentText();
     std::vector<QString> items;
     for (int i = 0; i < combo->count(); ++i)
         items.push_back(combo->itemText(i));
     const std::pair<std::vector<QString>, bool> answer = run(parent, items);
     if (!answer.second)
-        return;
+        return false;
     if (auto *x = dynamic_cast<orv::XComboBox *>(combo)) {
         x->set_data(answer.first, false);
     } else {
@@ -66,6 +66,7 @@ void DiaHistory::edit_history_of(QComboBox *combo, QWidget *parent)
     const int index = combo->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0)
         combo->setCurrentIndex(index);
+    return true;
 }
 
 ListModelHistory *DiaHistory::model() const

@@ -34,8 +34,9 @@ public:
     static std::pair<std::vector<QString>, bool> run(const std::vector<QString> &entries);
 
     // The "Edit History" entry of a search field: its items through the editor; on OK the field
-    // holds the edited list, with its former text current again when that is still there.
-    static void edit_history_of(QComboBox *combo, QWidget *parent);
+    // holds the edited list, with its former text current again when that is still there. Whether
+    // the user pressed OK.
+    static bool edit_history_of(QComboBox *combo, QWidget *parent);
 
     // Once, before the dialog is shown; also gives the title.
     void setup(const std::vector<QString> &entries);

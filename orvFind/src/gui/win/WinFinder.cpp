@@ -35,8 +35,10 @@
 #include <orv/XTools.h>
 #include <orv/XTreeViewFiles.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QThreadPool>
 
 namespace orvFinder {
@@ -483,7 +485,7 @@ QString WinFinder::tooltip_file_info(const QFileInfo &file)
     return orvFinder::tooltip_file_info(file);
 }
 
-void WinFinder::quit_application()
+void WinFinder::quit_application(WinFinder *from)
 {
     if (winFinderConfig.flagConfirmQuit) {
         const auto answer = orv::XBox::ask_yes_no(
@@ -494,14 +496,17 @@ void WinFinder::quit_application()
             return;
         }
     }
-    quit_the_app();
+    quit_the_app(from);
 }
 
-void WinFinder::quit_the_app()
+void WinFinder::quit_the_app(WinFinder *from)
 {
     orv::Logger::logFormatted<orv::DEBUG>("WinFinder::quit_the_app");
     // The question, when the configuration asks for one, came before.
     quitting = true;
+    // All main windows keep their layout in one node: the last one closed is the one kept.
+    const QPointer<WinFinder> last(from ? from
+                                        : qobject_cast<WinFinder *>(QApplication::activeWindow()));
     // Workers are told to stop first, so that the wait below is short.
     for (orv::AbstractWindow *w : orv::XTools::getAbstractWindows(true, false)) {
         if (auto *finder = dynamic_cast<WinFinder *>(w)) {
@@ -513,9 +518,11 @@ void WinFinder::quit_the_app()
     // The main windows first: the last of them records which tool windows are open, for the next
     // start to open them again; the tool windows left open close after it.
     for (orv::AbstractWindow *w : orv::XTools::getAbstractWindows(true, false)) {
-        if (!w->isToolWindow())
+        if (!w->isToolWindow() && dynamic_cast<WinFinder *>(w) != last)
             w->closeAbstractWindow();
     }
+    if (last && last->isVisible())
+        last->closeAbstractWindow();
     for (orv::AbstractWindow *w : orv::XTools::getAbstractWindows(true, false))
         w->closeAbstractWindow();
     // No worker should report to the closed windows once the loop has ended; the program's run

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <map>
 #include <vector>
 
@@ -120,8 +121,11 @@ public:
     // The container's directory preview when it is the folder listing, else null.
     PreviewDir *current_preview_dir() const;
     static QString tooltip_file_info(const QFileInfo &file);
-    static void quit_application();
-    static void quit_the_app();
+    // from: the window the user quits from; it closes after the other main windows, so that its
+    // place, size, splitter and filters are the ones the next start opens with. Without one, the
+    // active window.
+    static void quit_application(WinFinder *from = nullptr);
+    static void quit_the_app(WinFinder *from = nullptr);
 
     // Search panel and filter.
     void setup_panel_find();
@@ -136,6 +140,13 @@ public:
     void apply_filter_bits(unsigned bits);
     void restoreSearchHistory();
     void saveSearchHistory();
+    // The fields whose texts are kept: name patterns, NOT patterns, content.
+    std::array<orv::XComboBox *, 3> history_fields() const;
+    // A text searched in field joins its history at the end, once, in every main window.
+    void remember_search_text(orv::XComboBox *field, const QString &text);
+    // The same field of every main window, and the stored history, take field's items: what was
+    // searched or edited in any window is kept, whichever window closes last.
+    void share_search_history(orv::XComboBox *field);
     void on_traditional_chinese(bool traditional);
     void cycle_tree_view();
 

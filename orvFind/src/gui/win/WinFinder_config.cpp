@@ -16,7 +16,7 @@
 #include <orv/XTools.h>
 #include <orv/XTreeViewFiles.h>
 
-#include <QCoreApplication>
+#include <QPointer>
 
 namespace orvFinder {
 
@@ -59,10 +59,13 @@ void WinFinder::on_config()
         orv::xt(QStringLiteral(
             "Some options will work only after restart!\nDo you want to restart Orvane Vireve ?")));
     if (answer == orv::XBox::YES) {
+        // The restart ends the run as a quit from this window does, so that it keeps what a quit
+        // keeps: every window's history and this window's layout.
+        const QPointer<WinFinder> self(this);
         orv::XTools::run_in_gui_thread(
-            [] {
+            [self] {
                 orv::Kernel::setRebootProgram(true);
-                QCoreApplication::exit(0);
+                quit_the_app(self.data());
             },
             1000);
     }

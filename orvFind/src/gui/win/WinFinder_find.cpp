@@ -133,12 +133,12 @@ void WinFinder::on_find()
 
     const orv::XFileFilter &ff = filter.fileFilter;
     if (ff.has_Pattern())
-        combo_pattern->add_to_history(ff.pattern(false), Qt::MatchCaseSensitive);
+        remember_search_text(combo_pattern, ff.pattern(false));
     if (ff.has_not_Pattern())
-        combo_not_pattern->add_to_history(ff.pattern(true), Qt::MatchCaseSensitive);
+        remember_search_text(combo_not_pattern, ff.pattern(true));
     const QString query = combo_filter_content->currentText().trimmed();
-    if (filter.has_content_filter() && !query.isEmpty())
-        combo_filter_content->add_to_history(query, Qt::MatchCaseSensitive);
+    if (filter.has_content_filter())
+        remember_search_text(combo_filter_content, query);
 
     scan_running = true;
     orv::XThreadPool::start_global(&thScanDir, false);

@@ -89,7 +89,7 @@ void WinFinder::setup_hotkeys()
     key(Qt::ALT | Qt::Key_S, [this] { filter_flags.toggle_flag(16, true); });
     key(Qt::ALT | Qt::Key_C, [this] { filter_flags.toggle_flag(128, true); });
     key(Qt::ALT | Qt::Key_0, [this] { filter_flags.reset_flags(true); });
-    key(Qt::CTRL | Qt::Key_Q, [] { quit_application(); });
+    key(Qt::CTRL | Qt::Key_Q, [this] { quit_application(this); });
     key(Qt::ALT | Qt::Key_F, [this] { show_filter_menu(); });
     key(Qt::Key_F2, [this] { on_rename(); });
     key(Qt::Key_F4, [this] { on_delete_cache(); });
@@ -270,7 +270,8 @@ void WinFinder::on_context_menu_pattern(QComboBox *comboBox)
     QPointer<QComboBox> combo(comboBox);
     orv::XMenu::createAction(menu.get(), orv::xt(QStringLiteral("Edit History")))->listeners =
         [this, combo] {
-            DiaHistory::edit_history_of(combo, this);
+            if (DiaHistory::edit_history_of(combo, this))
+                share_search_history(qobject_cast<orv::XComboBox *>(combo.data()));
         };
     menu->exec(QCursor::pos());
 }

@@ -30,9 +30,12 @@
 #include <orv/XTools.h>
 #include <orv/XTreeViewFiles.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
+#include <algorithm>
 #include <limits>
 
 namespace orvFinder {
@@ -109,6 +112,39 @@ void save_combo(orv::XNode *node, QComboBox *combo)
     node->setInt(QStringLiteral("currIndex"), x->currentIndex());
     if (x->isEditable())
         node->setString(QStringLiteral("currText"), x->currentText());
+}
+
+// The nodes of the history fields, in the order of history_fields.
+orv::XNode *history_node(orv::XNode *nWin, std::size_t field)
+{
+    static const char *const names[] = {"PatternFile", "NPatternFile", "Content"};
+    return nWin->getCreateNode(QStringLiteral("SearchHistory"), QString(), nullptr)
+        ->getCreateNode(QLatin1String(names[field]), QString(), nullptr);
+}
+
+// Another window's field takes the items; what it shows stays, and so does the note beside it.
+void take_history_items(orv::XComboBox *field, const std::vector<QString> &items)
+{
+    if (field->get_string_items() == items)
+        return;
+    const QSignalBlocker quiet(field);
+    const QString text = field->currentText();
+    field->set_data(items, false);
+    field->QComboBox::setCurrentIndex(
+        field->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    field->setEditText(text);
+}
+
+// Every main window that has its search panel, hidden ones too.
+std::vector<WinFinder *> main_windows()
+{
+    std::vector<WinFinder *> windows;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *win = qobject_cast<WinFinder *>(w);
+        if (win && win->combo_filter_content)
+            windows.push_back(win);
+    }
+    return windows;
 }
 
 } // namespace
@@ -512,6 +548,40 @@ void WinFinder::saveSearchHistory()
     orv::XNode *c = h->getCreateNode(QStringLiteral("Content"), QString(), nullptr);
     save_combo(c, combo_filter_content);
     c->setInt(QStringLiteral("scopeIndex"), combo_scope->currentIndex());
+}
+
+std::array<orv::XComboBox *, 3> WinFinder::history_fields() const
+{
+    return {combo_pattern, combo_not_pattern, combo_filter_content};
+}
+
+void WinFinder::remember_search_text(orv::XComboBox *field, const QString &text)
+{
+    if (!field || text.isEmpty())
+        return;
+    field->add_to_history(text, Qt::MatchCaseSensitive);
+    share_search_history(field);
+}
+
+void WinFinder::share_search_history(orv::XComboBox *field)
+{
+    const std::array<orv::XComboBox *, 3> fields = history_fields();
+    const auto at = std::find(fields.begin(), fields.end(), field);
+    if (!field || at == fields.end())
+        return;
+    const std::size_t k = std::size_t(at - fields.begin());
+    const std::vector<QString> items = field->get_string_items();
+    std::vector<WinFinder *> windows = main_windows();
+    if (std::find(windows.begin(), windows.end(), this) == windows.end())
+        windows.push_back(this);
+    for (WinFinder *win : windows) {
+        if (win != this)
+            take_history_items(win->history_fields()[k], items);
+        // Stored at once, so that an end without the windows' close (a window hidden to the tray)
+        // keeps it too.
+        if (orv::XNode *node = win->getNodeWin())
+            history_node(node, k)->set_string_array(QStringLiteral("pattern"), items);
+    }
 }
 
 void WinFinder::on_traditional_chinese(bool traditional)
