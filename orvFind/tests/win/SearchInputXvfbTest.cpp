@@ -136,10 +136,13 @@ TEST_F(SearchInputXvfb, ThePathFieldAndTheSearchedFolderAgree)
         QString why; // empty: the typed folder is searched
     };
     const QString missing = folders.tree.file(QStringLiteral("nowhere"));
+    const QString typo = folders.a() + QStringLiteral("/typo");
     const QString hidden = folders.tree.file(QStringLiteral(".hid"));
     const Case cases[] = {
         {"a folder that does not exist", missing,
          QStringLiteral("'%1': No such file or directory").arg(missing)},
+        {"a missing folder under the shown one", typo,
+         QStringLiteral("'%1': No such file or directory").arg(typo)},
         {"a folder the tree does not show", hidden,
          QStringLiteral("'%1': not shown in the folder tree").arg(hidden)},
         {"a folder typed without Return", folders.b(), QString()},

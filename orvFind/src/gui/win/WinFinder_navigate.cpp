@@ -26,7 +26,8 @@ namespace {
 const QSize buttonIconSize(16, 16);
 
 // Whether the tree's selection is the typed path, or the folder of a typed file (all that a tree
-// of folders only can select): a search then runs on what the path field shows.
+// of folders only can select): a search then runs on what the path field shows. A missing path
+// stands for nothing, least of all for the folder it would be in.
 bool shows_typed_path(const QFileInfo &selected, const QString &typed)
 {
     if (!selected.exists())
@@ -35,7 +36,8 @@ bool shows_typed_path(const QFileInfo &selected, const QString &typed)
     const QString path = QDir::cleanPath(file.absoluteFilePath());
     const QString shown = QDir::cleanPath(selected.absoluteFilePath());
     return shown == path
-        || (!file.isDir() && selected.isDir() && shown == QDir::cleanPath(file.absolutePath()));
+        || (file.exists() && !file.isDir() && selected.isDir()
+            && shown == QDir::cleanPath(file.absolutePath()));
 }
 } // namespace
 
