@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 
@@ -168,6 +169,53 @@ TEST_F(SearchInputXvfb, ThePathFieldAndTheSearchedFolderAgree)
         EXPECT_EQ(selected(), folders.b());
         EXPECT_EQ(note(), QString());
         backToTheSearchPage();
+    }
+}
+
+// A start (the program's "--file") that the tree cannot show is refused as the same path typed
+// into the path field is: the note says why, the field keeps the path, and neither Return nor the
+// search button searches the tree's root instead.
+TEST_F(SearchInputXvfb, AStartTheTreeCannotShowIsRefused)
+{
+    const TwoFolders folders;
+    const QString missing = folders.a() + QStringLiteral("/typo");
+    // Under the system's folders that the tree leaves out, as the program's configuration has it.
+    const QString proc = QStringLiteral("/proc/self");
+    const auto keptFilter = winFinderConfig.filter;
+    winFinderConfig.filter = WinFinderConfig::default_filter_dirs();
+    winFinderConfig.flagUseFilter = true;
+    const auto restore = qScopeGuard([&] { winFinderConfig.filter = keptFilter; });
+    struct Case
+    {
+        const char *what;
+        QString start;
+        QString why;
+    };
+    const Case cases[] = {
+        {"a missing folder", missing,
+         QStringLiteral("'%1': No such file or directory").arg(missing)},
+        {"a folder of the system's own", proc,
+         QStringLiteral("'%1': not shown in the folder tree").arg(proc)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        orvtest::mainWindowNode()->setUInt(QStringLiteral("filterFlags"), 0);
+        win = orvtest::openMainWindow(c.start);
+        win->resize(1200, 600);
+        ASSERT_TRUE(orvtest::showActive(win));
+        ASSERT_TRUE(orvtest::waitFor([&] { return note() == c.why; })) << note().toStdString();
+        EXPECT_EQ(pathField()->text(), c.start);
+        EXPECT_EQ(pathField()->toolTip(), c.why.mid(c.start.size() + 4));
+        ASSERT_TRUE(orvtest::waitFor([&] { return fieldColour(pathField()) != red; }, 3000));
+        win->tree()->setFocus();
+        key(Qt::Key_Return);
+        expectRefused(pathField(), c.why);
+        ASSERT_TRUE(orvtest::waitFor([&] { return fieldColour(pathField()) != red; }, 3000));
+        clickFind();
+        expectRefused(pathField(), c.why);
+        EXPECT_EQ(pathField()->text(), c.start);
+        win->close();
+        ASSERT_TRUE(orvtest::waitDeleted(win));
     }
 }
 

@@ -290,11 +290,17 @@ void WinFinder::setUp(const QString &sSelectFile)
 
 void WinFinder::setup_window_appear_first_time(const QString &sSelectFile)
 {
-    if (!sSelectFile.isEmpty())
-        treeView->selectFile(sSelectFile, true);
-    else
-        treeView->expandRoot();
+    // The switches first: whether the tree shows dot folders decides whether it can show the
+    // start.
     filter_flags.set_flags(saved_filter_flags(), true);
+    // The start is taken as a typed path is: one the tree cannot show is said and stays in the
+    // path field, so that no search runs on another folder than the field shows.
+    if (!sSelectFile.isEmpty()) {
+        navigationBar->editPath->setText(sSelectFile);
+        on_key_return();
+    }
+    if (!treeView->selectedFile().exists())
+        treeView->expandRoot();
     update_tree_background();
 }
 

@@ -191,6 +191,8 @@ void WinFinder::on_key_return()
     orv::Logger::logFormatted<orv::WARNING>("WinFinder_navigate::on_key_return, <<<$>>> $", text,
                                             refusal);
     const QString said = path_refused_text(text, refusal);
+    // A selection the tree made on the way must not put another path in the field.
+    navigationBar->editPath->setText(text);
     if (status_label)
         status_label->setText(said);
     // The typed path stays, to be mended; the search refuses it too until the field agrees with
