@@ -1,13 +1,16 @@
 // What the search window does with its inputs, on a virtual display with key and mouse events:
-// the folder in the path field is the one searched, a refused input's note goes when that input
-// changes or is hidden, long queries and patterns are searched whole, and a reversed date or size
-// range is refused.
+// the folder in the path field is the one searched, a start the tree cannot show is refused, a
+// refused input's note goes when that input changes or is hidden, long queries, patterns, paths
+// and the file window's queries are taken whole, and a reversed date or size range is refused.
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
 #include "SearchWindowXvfb.h"
 #include "TestDir.h"
 
 #include "gui/config/ConfigOrvFinder.h"
+#include "gui/details/PanPreviewAsc.h"
+#include "gui/details/PanelSearch.h"
+#include "gui/details/WinDetails.h"
 #include "gui/win/WinFinder.h"
 
 #include <orv/XComboBox.h>
@@ -394,6 +397,64 @@ TEST_F(SearchInputXvfb, LongQueriesAreSearchedWhole)
         EXPECT_LE(win->width(), screenWidth);
         EXPECT_LE(win->minimumSizeHint().width(), 1024) << "the list's long item";
     }
+}
+
+// A pasted text longer than a line edit takes by default stays whole in the path field, which
+// refuses it in the system's words, and in the file window's search row, which searches it (a
+// term of 100,000 x's is not in the file of 40,000, its first 32,767 would be) or, as an
+// expression too large, refuses it in the engine's words. The long texts do not widen the
+// windows.
+TEST_F(SearchInputXvfb, LongPastesStayWholeInThePathFieldAndTheFileWindow)
+{
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("x40000.txt"), QByteArray(40000, 'x') + "\n");
+    open(tree.path());
+    const int screenWidth = win->screen()->availableGeometry().width();
+
+    const QString path = tree.path() + QLatin1Char('/') + QString(100000, QLatin1Char('p'));
+    paste(pathField(), path);
+    EXPECT_EQ(pathField()->text().size(), path.size()) << "the whole path is pasted";
+    QTest::keyClick(pathField(), Qt::Key_Return);
+    // The text covers the field's colour: the note and the search say it.
+    EXPECT_EQ(note(), QStringLiteral("'%1': File name too long").arg(path));
+    clickFind();
+    EXPECT_EQ(note(), QStringLiteral("'%1': File name too long").arg(path));
+    EXPECT_FALSE(win->is_search_busy());
+    EXPECT_EQ(pathField()->text(), path);
+    EXPECT_LE(win->width(), screenWidth);
+    type(pathField(), tree.path());
+
+    toggleField(Qt::Key_C, win->combo_filter_content, true);
+    const QString term(40000, QLatin1Char('x'));
+    paste(win->combo_filter_content->lineEdit(), term);
+    QTest::keyClick(win->combo_filter_content->lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(rows(), QStringList {QStringLiteral("x40000.txt")});
+    orvFinder::WinDetails *details = openFileWindow(0);
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(orvtest::showActive(details));
+    orvFinder::PanelSearch *row = details->panAsc->panSearch[0];
+    QLineEdit *query = row->comboPattern->lineEdit();
+    EXPECT_EQ(query->text(), term) << "the query the window is opened with";
+    EXPECT_EQ(row->labelHits->text(), QStringLiteral("1"));
+
+    const QString longer(100000, QLatin1Char('x'));
+    paste(query, longer);
+    EXPECT_EQ(query->text().size(), longer.size()) << "the whole text is pasted";
+    QTest::keyClick(query, Qt::Key_Return);
+    ASSERT_TRUE(orvtest::waitFor([&] { return row->labelHits->text() == QStringLiteral("0"); }))
+        << row->labelHits->text().toStdString();
+    EXPECT_EQ(query->text(), longer);
+    // As an expression it is more than the engine takes: refused in the engine's words.
+    QTest::mouseClick(row->buttonRegEx, Qt::LeftButton);
+    ASSERT_TRUE(row->buttonRegEx->isChecked());
+    query->setFocus();
+    QTest::keyClick(query, Qt::Key_Return);
+    EXPECT_EQ(row->comboPattern->toolTip(),
+              QStringLiteral("the regular expression does not compile: regular expression is too "
+                             "large at offset 100000"));
+    EXPECT_FALSE(details->panAsc->is_searching(0));
+    EXPECT_EQ(query->text(), longer);
+    EXPECT_LE(details->frameGeometry().width(), screenWidth);
 }
 
 // A date range whose first day is after its second and a size range whose first bound is larger

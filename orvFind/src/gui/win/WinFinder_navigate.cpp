@@ -94,6 +94,8 @@ void WinFinder::NavigationBar::setup(WinFinder *win)
         win->on_refresh();
     };
     editPath = new orv::XLineEdit();
+    // A pasted path is taken whole: the system says whether it is too long.
+    orv::XLineEdit::take_any_length(editPath);
     add(editPath, true);
     buttonThumbs = createButtonImageIcon595(icon_path(QStringLiteral("picture.svg")),
                                             orv::xt(QStringLiteral("Thumbs ( Symbolic View )")),
