@@ -189,6 +189,11 @@ void WinFinder::setUp(const QString &sSelectFile)
         orv::Logger::logFormatted<orv::DEBUG>("WinFinder::setUp - dir reload, '$'", folder);
         on_directory_loaded(folder);
     };
+    // A click on the selected folder brings its listing back: the selection itself stays.
+    treeView->listenerClickedFile = [this](const QFileInfo &f) {
+        if (f == treeView->selectedFile())
+            show_listing_again();
+    };
     treeView->listenerDoubleClickedFile = [this](const QFileInfo &f) {
         on_double_click_file(f);
     };

@@ -3,6 +3,7 @@
 
 #include "dir/PreviewDir.h"
 #include "gui/config/ConfigOrvFinder.h"
+#include "gui/previews/XContainerPreviews.h"
 #include "gui/win/WinFinderTexts.h"
 
 #include <orv/Logger.h>
@@ -14,6 +15,7 @@
 #include <orv/XLineEdit.h>
 #include <orv/XMenu.h>
 #include <orv/XMouseEvent.h>
+#include <orv/XPanelStacked.h>
 #include <orv/XTools.h>
 #include <orv/XTreeViewFiles.h>
 
@@ -214,9 +216,28 @@ bool WinFinder::path_field_taken()
     return shows_typed_path(treeView->selectedFile(), edit->text());
 }
 
+bool WinFinder::show_listing_again()
+{
+    if (!stackTop->isCurrentWidget(pageSearch))
+        return false;
+    const QFileInfo folder = treeView->selectedFile();
+    PreviewDir *dir = current_preview_dir();
+    if (!folder.isDir() || !dir)
+        return false;
+    if (stacked->isCurrentWidget(containerPreviews)
+        && containerPreviews->currentWidget() == dir->widget_preview())
+        return false;
+    // The same folder again: no second entry in the history.
+    flag_record_history = 0;
+    on_treeView_selectFile(folder);
+    return true;
+}
+
 void WinFinder::on_refresh()
 {
     orv::Logger::logFormatted<orv::INFO>("WinFinder::on_refresh");
+    if (show_listing_again())
+        return;
     orv::Preview *p = ContextPreviews::currentPreview();
     if (!p)
         return;
