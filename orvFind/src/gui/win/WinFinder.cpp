@@ -295,9 +295,6 @@ void WinFinder::setUp(const QString &sSelectFile)
 
 void WinFinder::setup_window_appear_first_time(const QString &sSelectFile)
 {
-    // The switches first: whether the tree shows dot folders decides whether it can show the
-    // start.
-    filter_flags.set_flags(saved_filter_flags(), true);
     // The start is taken as a typed path is: one the tree cannot show is said and stays in the
     // path field, so that no search runs on another folder than the field shows.
     if (!sSelectFile.isEmpty()) {
@@ -306,6 +303,7 @@ void WinFinder::setup_window_appear_first_time(const QString &sSelectFile)
     }
     if (!treeView->selectedFile().exists())
         treeView->expandRoot();
+    filter_flags.set_flags(saved_filter_flags(), true);
     update_tree_background();
 }
 
