@@ -133,6 +133,26 @@ protected:
         return -1;
     }
 
+    // The file window of a result row, opened by a double click on the row as a user opens it;
+    // null when none came.
+    orvFinder::WinDetails *openFileWindow(int row)
+    {
+        orv::XTableViewClassic *table = win->results()->table();
+        const QModelIndex index = table->model()->index(row, 0);
+        table->scrollTo(index);
+        const QPoint at = table->visualRect(index).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        orvFinder::WinDetails *details = nullptr;
+        waitFor([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<orvFinder::WinDetails *>(w); d && d->isVisible())
+                    details = d;
+            return details != nullptr;
+        });
+        return details;
+    }
+
     QString summaryText() const { return win->results()->summaryBrowser()->toPlainText(); }
 
     // The text preview beside the result table.

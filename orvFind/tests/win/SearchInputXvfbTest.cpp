@@ -1,13 +1,16 @@
 // What the search window does with its inputs, on a virtual display with key and mouse events:
-// the folder in the path field is the one searched, a refused input's note goes when that input
-// changes or is hidden, long queries and patterns are searched whole, and a reversed date or size
-// range is refused.
+// the folder in the path field is the one searched, a start the tree cannot show is refused, a
+// refused input's note goes when that input changes or is hidden, long queries, patterns, paths
+// and the file window's queries are taken whole, and a reversed date or size range is refused.
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
 #include "SearchWindowXvfb.h"
 #include "TestDir.h"
 
 #include "gui/config/ConfigOrvFinder.h"
+#include "gui/details/PanPreviewAsc.h"
+#include "gui/details/PanelSearch.h"
+#include "gui/details/WinDetails.h"
 #include "gui/win/WinFinder.h"
 
 #include <orv/XComboBox.h>
@@ -17,6 +20,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 
@@ -136,10 +140,13 @@ TEST_F(SearchInputXvfb, ThePathFieldAndTheSearchedFolderAgree)
         QString why; // empty: the typed folder is searched
     };
     const QString missing = folders.tree.file(QStringLiteral("nowhere"));
+    const QString typo = folders.a() + QStringLiteral("/typo");
     const QString hidden = folders.tree.file(QStringLiteral(".hid"));
     const Case cases[] = {
         {"a folder that does not exist", missing,
          QStringLiteral("'%1': No such file or directory").arg(missing)},
+        {"a missing folder under the shown one", typo,
+         QStringLiteral("'%1': No such file or directory").arg(typo)},
         {"a folder the tree does not show", hidden,
          QStringLiteral("'%1': not shown in the folder tree").arg(hidden)},
         {"a folder typed without Return", folders.b(), QString()},
@@ -165,6 +172,53 @@ TEST_F(SearchInputXvfb, ThePathFieldAndTheSearchedFolderAgree)
         EXPECT_EQ(selected(), folders.b());
         EXPECT_EQ(note(), QString());
         backToTheSearchPage();
+    }
+}
+
+// A start (the program's "--file") that the tree cannot show is refused as the same path typed
+// into the path field is: the note says why, the field keeps the path, and neither Return nor the
+// search button searches the tree's root instead.
+TEST_F(SearchInputXvfb, AStartTheTreeCannotShowIsRefused)
+{
+    const TwoFolders folders;
+    const QString missing = folders.a() + QStringLiteral("/typo");
+    // Under the system's folders that the tree leaves out, as the program's configuration has it.
+    const QString proc = QStringLiteral("/proc/self");
+    const auto keptFilter = winFinderConfig.filter;
+    winFinderConfig.filter = WinFinderConfig::default_filter_dirs();
+    winFinderConfig.flagUseFilter = true;
+    const auto restore = qScopeGuard([&] { winFinderConfig.filter = keptFilter; });
+    struct Case
+    {
+        const char *what;
+        QString start;
+        QString why;
+    };
+    const Case cases[] = {
+        {"a missing folder", missing,
+         QStringLiteral("'%1': No such file or directory").arg(missing)},
+        {"a folder of the system's own", proc,
+         QStringLiteral("'%1': not shown in the folder tree").arg(proc)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        orvtest::mainWindowNode()->setUInt(QStringLiteral("filterFlags"), 0);
+        win = orvtest::openMainWindow(c.start);
+        win->resize(1200, 600);
+        ASSERT_TRUE(orvtest::showActive(win));
+        ASSERT_TRUE(orvtest::waitFor([&] { return note() == c.why; })) << note().toStdString();
+        EXPECT_EQ(pathField()->text(), c.start);
+        EXPECT_EQ(pathField()->toolTip(), c.why.mid(c.start.size() + 4));
+        ASSERT_TRUE(orvtest::waitFor([&] { return fieldColour(pathField()) != red; }, 3000));
+        win->tree()->setFocus();
+        key(Qt::Key_Return);
+        expectRefused(pathField(), c.why);
+        ASSERT_TRUE(orvtest::waitFor([&] { return fieldColour(pathField()) != red; }, 3000));
+        clickFind();
+        expectRefused(pathField(), c.why);
+        EXPECT_EQ(pathField()->text(), c.start);
+        win->close();
+        ASSERT_TRUE(orvtest::waitDeleted(win));
     }
 }
 
@@ -343,6 +397,64 @@ TEST_F(SearchInputXvfb, LongQueriesAreSearchedWhole)
         EXPECT_LE(win->width(), screenWidth);
         EXPECT_LE(win->minimumSizeHint().width(), 1024) << "the list's long item";
     }
+}
+
+// A pasted text longer than a line edit takes by default stays whole in the path field, which
+// refuses it in the system's words, and in the file window's search row, which searches it (a
+// term of 100,000 x's is not in the file of 40,000, its first 32,767 would be) or, as an
+// expression too large, refuses it in the engine's words. The long texts do not widen the
+// windows.
+TEST_F(SearchInputXvfb, LongPastesStayWholeInThePathFieldAndTheFileWindow)
+{
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("x40000.txt"), QByteArray(40000, 'x') + "\n");
+    open(tree.path());
+    const int screenWidth = win->screen()->availableGeometry().width();
+
+    const QString path = tree.path() + QLatin1Char('/') + QString(100000, QLatin1Char('p'));
+    paste(pathField(), path);
+    EXPECT_EQ(pathField()->text().size(), path.size()) << "the whole path is pasted";
+    QTest::keyClick(pathField(), Qt::Key_Return);
+    // The text covers the field's colour: the note and the search say it.
+    EXPECT_EQ(note(), QStringLiteral("'%1': File name too long").arg(path));
+    clickFind();
+    EXPECT_EQ(note(), QStringLiteral("'%1': File name too long").arg(path));
+    EXPECT_FALSE(win->is_search_busy());
+    EXPECT_EQ(pathField()->text(), path);
+    EXPECT_LE(win->width(), screenWidth);
+    type(pathField(), tree.path());
+
+    toggleField(Qt::Key_C, win->combo_filter_content, true);
+    const QString term(40000, QLatin1Char('x'));
+    paste(win->combo_filter_content->lineEdit(), term);
+    QTest::keyClick(win->combo_filter_content->lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(rows(), QStringList {QStringLiteral("x40000.txt")});
+    orvFinder::WinDetails *details = openFileWindow(0);
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(orvtest::showActive(details));
+    orvFinder::PanelSearch *row = details->panAsc->panSearch[0];
+    QLineEdit *query = row->comboPattern->lineEdit();
+    EXPECT_EQ(query->text(), term) << "the query the window is opened with";
+    EXPECT_EQ(row->labelHits->text(), QStringLiteral("1"));
+
+    const QString longer(100000, QLatin1Char('x'));
+    paste(query, longer);
+    EXPECT_EQ(query->text().size(), longer.size()) << "the whole text is pasted";
+    QTest::keyClick(query, Qt::Key_Return);
+    ASSERT_TRUE(orvtest::waitFor([&] { return row->labelHits->text() == QStringLiteral("0"); }))
+        << row->labelHits->text().toStdString();
+    EXPECT_EQ(query->text(), longer);
+    // As an expression it is more than the engine takes: refused in the engine's words.
+    QTest::mouseClick(row->buttonRegEx, Qt::LeftButton);
+    ASSERT_TRUE(row->buttonRegEx->isChecked());
+    query->setFocus();
+    QTest::keyClick(query, Qt::Key_Return);
+    EXPECT_EQ(row->comboPattern->toolTip(),
+              QStringLiteral("the regular expression does not compile: regular expression is too "
+                             "large at offset 100000"));
+    EXPECT_FALSE(details->panAsc->is_searching(0));
+    EXPECT_EQ(query->text(), longer);
+    EXPECT_LE(details->frameGeometry().width(), screenWidth);
 }
 
 // A date range whose first day is after its second and a size range whose first bound is larger

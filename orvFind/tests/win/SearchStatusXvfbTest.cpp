@@ -181,19 +181,8 @@ TEST_F(SearchStatusXvfb, AFileAtTheMarkCapCountsAsAtLeast)
         << summary.toStdString();
 
     // The file's own window, opened by a double click on its row, counts the same way.
-    orv::XTableViewClassic *table = win->results()->table();
-    const QModelIndex index = table->model()->index(many, 0);
-    table->scrollTo(index);
-    const QPoint at = table->visualRect(index).center();
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    orvFinder::WinDetails *details = nullptr;
-    ASSERT_TRUE(orvtest::waitFor([&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<orvFinder::WinDetails *>(w); d && d->isVisible())
-                details = d;
-        return details != nullptr;
-    }));
+    orvFinder::WinDetails *details = openFileWindow(many);
+    ASSERT_NE(details, nullptr);
     EXPECT_EQ(details->fileInfo.fileName(), QStringLiteral("many.txt"));
     EXPECT_EQ(details->panAsc->panSearch[0]->labelHits->text(), QStringLiteral("100.000+"));
 }

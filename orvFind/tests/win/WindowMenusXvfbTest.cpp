@@ -22,6 +22,7 @@
 #include <orv/PreviewHex.h>
 #include <orv/XBox.h>
 #include <orv/XComboBox.h>
+#include <orv/XLineEdit.h>
 #include <orv/XSearchMachines.h>
 #include <orv/XTableViewClassic.h>
 #include <orv/XTools.h>
@@ -31,6 +32,7 @@
 #include <QDBusConnection>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -329,3 +331,56 @@ TEST_F(WindowMenusXvfbTest, ReadOnlyRefusesRenameAndDelete)
 }
 
 } // namespace
+
+// "Configure: <txt>" on a file of the folder listing puts the file's open-with panel in the
+// listing's place; F5 and a click on the folder in the tree each bring the listing back.
+TEST_F(WindowMenusXvfbTest, TheListingComesBackAfterConfigure)
+{
+    orv::XTreeViewFiles *view = win->tree();
+    const QString folder = QFileInfo(tree.path()).absoluteFilePath();
+    ASSERT_TRUE(
+        orvtest::waitFor([&] { return view->selectedFile().absoluteFilePath() == folder; }));
+    QTableWidget *listing = nullptr;
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        listing = win->containerPreviews->findChild<QTableWidget *>(QStringLiteral("previewDir"));
+        return listing && listing->isVisible() && listing->rowCount() >= 3;
+    }));
+    const int rows = listing->rowCount();
+    struct Case
+    {
+        const char *what;
+        std::function<void()> back;
+    };
+    const Case cases[] = {
+        {"F5",
+         [&] {
+             QWidget *focus = QApplication::focusWidget();
+             QTest::keyClick(focus ? focus : win.data(), Qt::Key_F5);
+         }},
+        {"a click on the folder",
+         [&] {
+             const QModelIndex index = view->selected_ModelIndex();
+             view->scrollTo(index);
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               view->visualRect(index).center());
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        int row = 0;
+        while (row < listing->rowCount()
+               && listing->model()->index(row, 0).data().toString() != QStringLiteral("alpha.txt"))
+            ++row;
+        ASSERT_LT(row, listing->rowCount());
+        const QRect cell = listing->visualRect(listing->model()->index(row, 0));
+        ASSERT_TRUE(choose({QStringLiteral("Configure: <txt>")},
+                           [&] { rightClick(listing->viewport(), cell.center()); }));
+        ASSERT_TRUE(orvtest::waitFor([&] { return !listing->isVisible(); }))
+            << "the open-with panel in the listing's place";
+        c.back();
+        EXPECT_TRUE(
+            orvtest::waitFor([&] { return listing->isVisible() && listing->rowCount() == rows; }));
+        EXPECT_EQ(view->selectedFile().absoluteFilePath(), folder);
+        EXPECT_EQ(win->navigationBar->editPath->text(), folder);
+    }
+}

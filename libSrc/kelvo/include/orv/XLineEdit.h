@@ -42,6 +42,10 @@ public:
     void flash_error_input(unsigned ms);
     QColor get_col_flash() const { return colFlash; }
     void set_col_flash(const QColor &color) { colFlash = color; }
+    // Qt cuts a field's text at 32,767 characters without a word: a field whose whole text is
+    // searched or named takes any length instead, and what is too long is refused by whoever
+    // reads it.
+    static void take_any_length(QLineEdit *edit);
     // While set, the window's shortcuts take keys the field would keep for editing.
     void setShortcutsDisabled(bool on) { flagShortcutsDisabled = on; }
     bool isShortcutsDisabled() const { return flagShortcutsDisabled; }

@@ -5,6 +5,8 @@
 
 #include <QEvent>
 
+#include <limits>
+
 namespace orv {
 
 XLineEdit::XLineEdit(const QString &text, const QString &toolTip)
@@ -26,6 +28,12 @@ XLineEdit::XLineEdit(const QString &text, const QString &toolTip)
 }
 
 XLineEdit::~XLineEdit() = default;
+
+void XLineEdit::take_any_length(QLineEdit *edit)
+{
+    if (edit)
+        edit->setMaxLength(std::numeric_limits<int>::max());
+}
 
 QString XLineEdit::text() const
 {

@@ -45,7 +45,16 @@ QFileInfo ProxyView_FS_Model::fileInfo(const QModelIndex &index) const
 
 QModelIndex ProxyView_FS_Model::index(const QString &path, int column) const
 {
-    return model_fs ? mapFromSource(model_fs->index(path, column)) : QModelIndex();
+    if (!model_fs)
+        return QModelIndex();
+    const QModelIndex source = model_fs->index(path, column);
+    // Qt maps an entry of a left-out folder all the same, as a row without a parent: a path has a
+    // row only when every folder on its way is shown.
+    for (QModelIndex s = source; s.isValid(); s = s.parent()) {
+        if (!filterAcceptsRow(s.row(), s.parent()))
+            return QModelIndex();
+    }
+    return mapFromSource(source);
 }
 
 QModelIndex ProxyView_FS_Model::indexFromDir(const QString &path) const

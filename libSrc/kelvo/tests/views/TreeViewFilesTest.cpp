@@ -238,3 +238,24 @@ TEST_F(TreeFiles, NothingSelectedGivesAnEmptyFile)
     EXPECT_TRUE(view->selectedFile().filePath().isEmpty());
     EXPECT_FALSE(view->fileFromModelIndex(QModelIndex()).exists());
 }
+
+TEST_F(TreeFiles, AnEntryOfALeftOutFolderHasNoRow)
+{
+    // Qt's proxy maps such an entry as a row without a parent, which is the tree's first row.
+    dir.createDir(QStringLiteral("z/inner"));
+    orv::FileInfoSet set;
+    set.insert(QFileInfo(root + QStringLiteral("/z")));
+    view->set_filter(set);
+    view->invalidateModel();
+    load();
+    const QString inner = root + QStringLiteral("/z/inner");
+    EXPECT_FALSE(view->indexFromDir(inner).isValid());
+    std::vector<QString> selected;
+    view->listenerSelectedFile += [&](const QFileInfo &fi) {
+        selected.push_back(fi.absoluteFilePath());
+    };
+    view->selectFile(inner, true);
+    EXPECT_TRUE(selected.empty()) << selected.front().toStdString();
+    EXPECT_FALSE(view->selectedFile().exists());
+    EXPECT_TRUE(view->indexFromDir(root + QStringLiteral("/Y")).isValid());
+}

@@ -308,9 +308,13 @@ void PanPreviewAsc::on_search(PanelSearch *panel)
     if (!filter.createSymbols(pattern, regEx)) {
         orv::Logger::logFormatted<orv::WARNING>(
             "PanPreviewAsc::on_search, problems with expression '$'", pattern);
+        // The engine's reason (an expression too large, a bracket left open) stays on the field
+        // until a search of it runs.
+        panel->comboPattern->setToolTip(filter.compileError());
         orv::XTools::flash_combobox_editable(panel->comboPattern, 600);
         return;
     }
+    panel->comboPattern->setToolTip(QString());
     filter.scope = scope <= orv::find::XContentFilter::Sentence
         ? orv::find::XContentFilter::Scope(scope)
         : orv::find::XContentFilter::File;

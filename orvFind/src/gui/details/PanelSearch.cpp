@@ -60,6 +60,8 @@ void PanelSearch::build(unsigned n)
     policy.setHorizontalStretch(1);
     policy.setVerticalStretch(1);
     comboPattern->setSizePolicy(policy);
+    // The search takes a text of any length: a cut one would be searched as if it were the whole.
+    orv::XLineEdit::take_any_length(comboPattern->lineEdit());
     // The right click lands on the field's line edit.
     if (QLineEdit *edit = comboPattern->lineEdit()) {
         edit->setContextMenuPolicy(Qt::CustomContextMenu);

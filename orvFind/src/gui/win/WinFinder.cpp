@@ -191,6 +191,11 @@ void WinFinder::setUp(const QString &sSelectFile)
         orv::Logger::logFormatted<orv::DEBUG>("WinFinder::setUp - dir reload, '$'", folder);
         on_directory_loaded(folder);
     };
+    // A click on the selected folder brings its listing back: the selection itself stays.
+    treeView->listenerClickedFile = [this](const QFileInfo &f) {
+        if (f == treeView->selectedFile())
+            show_listing_again();
+    };
     treeView->listenerDoubleClickedFile = [this](const QFileInfo &f) {
         on_double_click_file(f);
     };
@@ -292,9 +297,13 @@ void WinFinder::setUp(const QString &sSelectFile)
 
 void WinFinder::setup_window_appear_first_time(const QString &sSelectFile)
 {
-    if (!sSelectFile.isEmpty())
-        treeView->selectFile(sSelectFile, true);
-    else
+    // The start is taken as a typed path is: one the tree cannot show is said and stays in the
+    // path field, so that no search runs on another folder than the field shows.
+    if (!sSelectFile.isEmpty()) {
+        navigationBar->editPath->setText(sSelectFile);
+        on_key_return();
+    }
+    if (!treeView->selectedFile().exists())
         treeView->expandRoot();
     filter_flags.set_flags(saved_filter_flags(), true);
     update_tree_background();

@@ -193,6 +193,9 @@ public:
     void on_navi_root();
     void on_navi_home();
     void on_key_return();
+    // On the search page, the listing of the tree's folder back on the right side where another
+    // page took its place (an open-with panel, the empty result list); false when it is shown.
+    bool show_listing_again();
     void on_refresh();
     void on_thumb_size(bool bigger);
     void menu_history();

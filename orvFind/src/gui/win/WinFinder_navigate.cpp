@@ -3,6 +3,7 @@
 
 #include "dir/PreviewDir.h"
 #include "gui/config/ConfigOrvFinder.h"
+#include "gui/previews/XContainerPreviews.h"
 #include "gui/win/WinFinderTexts.h"
 
 #include <orv/Logger.h>
@@ -14,6 +15,7 @@
 #include <orv/XLineEdit.h>
 #include <orv/XMenu.h>
 #include <orv/XMouseEvent.h>
+#include <orv/XPanelStacked.h>
 #include <orv/XTools.h>
 #include <orv/XTreeViewFiles.h>
 
@@ -26,7 +28,8 @@ namespace {
 const QSize buttonIconSize(16, 16);
 
 // Whether the tree's selection is the typed path, or the folder of a typed file (all that a tree
-// of folders only can select): a search then runs on what the path field shows.
+// of folders only can select): a search then runs on what the path field shows. A missing path
+// stands for nothing, least of all for the folder it would be in.
 bool shows_typed_path(const QFileInfo &selected, const QString &typed)
 {
     if (!selected.exists())
@@ -35,7 +38,8 @@ bool shows_typed_path(const QFileInfo &selected, const QString &typed)
     const QString path = QDir::cleanPath(file.absoluteFilePath());
     const QString shown = QDir::cleanPath(selected.absoluteFilePath());
     return shown == path
-        || (!file.isDir() && selected.isDir() && shown == QDir::cleanPath(file.absolutePath()));
+        || (file.exists() && !file.isDir() && selected.isDir()
+            && shown == QDir::cleanPath(file.absolutePath()));
 }
 } // namespace
 
@@ -92,6 +96,8 @@ void WinFinder::NavigationBar::setup(WinFinder *win)
         win->on_refresh();
     };
     editPath = new orv::XLineEdit();
+    // A pasted path is taken whole: the system says whether it is too long.
+    orv::XLineEdit::take_any_length(editPath);
     add(editPath, true);
     buttonThumbs = createButtonImageIcon595(icon_path(QStringLiteral("picture.svg")),
                                             orv::xt(QStringLiteral("Thumbs ( Symbolic View )")),
@@ -189,6 +195,8 @@ void WinFinder::on_key_return()
     orv::Logger::logFormatted<orv::WARNING>("WinFinder_navigate::on_key_return, <<<$>>> $", text,
                                             refusal);
     const QString said = path_refused_text(text, refusal);
+    // A selection the tree made on the way must not put another path in the field.
+    navigationBar->editPath->setText(text);
     if (status_label)
         status_label->setText(said);
     // The typed path stays, to be mended; the search refuses it too until the field agrees with
@@ -208,9 +216,28 @@ bool WinFinder::path_field_taken()
     return shows_typed_path(treeView->selectedFile(), edit->text());
 }
 
+bool WinFinder::show_listing_again()
+{
+    if (!stackTop->isCurrentWidget(pageSearch))
+        return false;
+    const QFileInfo folder = treeView->selectedFile();
+    PreviewDir *dir = current_preview_dir();
+    if (!folder.isDir() || !dir)
+        return false;
+    if (stacked->isCurrentWidget(containerPreviews)
+        && containerPreviews->currentWidget() == dir->widget_preview())
+        return false;
+    // The same folder again: no second entry in the history.
+    flag_record_history = 0;
+    on_treeView_selectFile(folder);
+    return true;
+}
+
 void WinFinder::on_refresh()
 {
     orv::Logger::logFormatted<orv::INFO>("WinFinder::on_refresh");
+    if (show_listing_again())
+        return;
     orv::Preview *p = ContextPreviews::currentPreview();
     if (!p)
         return;

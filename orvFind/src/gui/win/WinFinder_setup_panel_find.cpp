@@ -36,7 +36,6 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
-#include <limits>
 
 namespace orvFinder {
 
@@ -61,7 +60,7 @@ orv::XComboBox *pattern_combo(orv::XPanel *panel, WinFinder *win, const QString 
     combo->setInsertPolicy(QComboBox::NoInsert);
     // The engine takes queries and pattern lists of any length: a cut text would be searched as
     // if it were the whole.
-    combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    orv::XLineEdit::take_any_length(combo->lineEdit());
     // A long text in the list must not widen the window to its length: the width comes from a
     // few characters and the row's stretch, not from the items.
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -406,7 +405,7 @@ void WinFinder::setup_panel_findContents_result()
     buttonContentScope->setEnabled(false);
     editContentPattern = pageContentResult->add(new orv::XLineEdit());
     editContentPattern->setReadOnly(true);
-    editContentPattern->setMaxLength(std::numeric_limits<int>::max());
+    orv::XLineEdit::take_any_length(editContentPattern);
     editContentPattern->setMinimumWidth(200);
     editContentPattern->setToolTip(orv::xt(QStringLiteral("Pattern")));
     orv::XButton *full = pageContentResult->createButtonImageIcon595(
