@@ -121,6 +121,7 @@ const char *const partKeys[] = {
     "Hide",
     "Hide to Tray Menu",
     "Hide to Tray Menu [ Alt + h ]",
+    "No system tray: a hidden window could not be brought back, so it stays open.",
     "Hide/Show dot file names",
     "History Editor",
     "Hits",
@@ -315,8 +316,8 @@ TEST(LanguageTable, KeysInTheirOrderWithEnglishGermanRussian)
             EXPECT_NE(cleaned(t), QString()) << "not blank";
         }
     }
-    EXPECT_EQ(german, 208);
-    EXPECT_EQ(russian, 205);
+    EXPECT_EQ(german, 209);
+    EXPECT_EQ(russian, 206);
     EXPECT_EQ(russianEmpty, QStringList({"Text Bytes", "View", "Window"}));
 }
 
