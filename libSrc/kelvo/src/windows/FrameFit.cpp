@@ -4,6 +4,7 @@
 #include <orv/QtToString.h>
 #include <orv/XTools.h>
 
+#include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -55,6 +56,15 @@ QMargins FrameFit::frame_of(const QWidget *window)
         const QMargins own = framed(window);
         if (!own.isNull())
             return own;
+    }
+    // A window shown now has the frame the manager gives windows of its kind.
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = other->windowType();
+        if (other == window || !other->isVisible() || (type != Qt::Window && type != Qt::Dialog))
+            continue;
+        const QMargins shown = framed(other);
+        if (!shown.isNull())
+            return shown;
     }
     return lastFrame;
 }

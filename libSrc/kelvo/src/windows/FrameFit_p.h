@@ -16,8 +16,9 @@ class FrameFit : public QObject
 public:
     // Starts watching the window unless a watcher is already there.
     static void watch(QWidget *window);
-    // The window's frame when it has one now, else the frame of the window framed last, the best
-    // guess for a window not shown yet; no margins before any window was framed.
+    // The window's frame when it has one now, else the best guess for a window not shown yet:
+    // the frame of a window shown now, else of the window framed last; no margins before any
+    // window was framed.
     static QMargins frame_of(const QWidget *window);
 
 protected:
