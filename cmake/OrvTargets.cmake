@@ -61,7 +61,7 @@ function(orv_add_test name)
 endfunction()
 
 # orv_add_xvfb_test(<name> {SOURCES <files...> [LIBS <libs...>] [OWN_MAIN] | TARGET <target>}
-#                   [NOT_GTEST] [LABELS <labels...>] [SCREEN <WxHxD>])
+#                   [NOT_GTEST] [LABELS <labels...>] [SCREEN <WxHxD>] [WM <program>])
 # A test executable that runs on a virtual X display: cmake/xvfb-test.sh starts it through
 # xvfb-run -a on a 1600x1000x24 screen with QT_QPA_PLATFORM=xcb. With SOURCES the executable is
 # made as by orv_add_test; TARGET takes an executable made elsewhere. Every GoogleTest case becomes
@@ -70,9 +70,10 @@ endfunction()
 # picks the same display. Made here, the executable links the sanitizer suppressions
 # (orv_add_leak_suppressions); a TARGET made elsewhere brings its own. In sanitizer builds no
 # library is unloaded, so that the leak check can tell the GL driver's allocations apart. SCREEN
-# gives the display another size, e.g. 1366x768x24.
+# gives the display another size, e.g. 1366x768x24. WM runs the cases under that window manager
+# (cmake/xvfb-wm.sh, e.g. icewm), which frames and places the windows.
 function(orv_add_xvfb_test name)
-    cmake_parse_arguments(T "OWN_MAIN;NOT_GTEST" "TARGET;SCREEN" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "OWN_MAIN;NOT_GTEST" "TARGET;SCREEN;WM" "SOURCES;LIBS;LABELS" ${ARGN})
     if(T_TARGET)
         set(target ${T_TARGET})
     else()
@@ -83,6 +84,9 @@ function(orv_add_xvfb_test name)
     set(launcher sh ${PROJECT_SOURCE_DIR}/cmake/xvfb-test.sh)
     if(T_SCREEN)
         set(launcher env ORV_XVFB_SCREEN=${T_SCREEN} ${launcher})
+    endif()
+    if(T_WM)
+        set(launcher env ORV_XVFB_WM=${T_WM} ${launcher})
     endif()
     set(properties "LABELS \"xvfb;${T_LABELS}\" RESOURCE_LOCK xvfb TIMEOUT 300")
     if(T_NOT_GTEST)

@@ -13,7 +13,10 @@
 #include <orv/PreviewAscii.h>
 #include <orv/XBrowser.h>
 #include <orv/XButton.h>
+#include <orv/XComboBox.h>
+#include <orv/XDateEdit.h>
 #include <orv/XLabel.h>
+#include <orv/XLineEdit.h>
 #include <orv/XPanelStacked.h>
 #include <orv/XTableViewClassic.h>
 #include <orv/XTools.h>
@@ -29,7 +32,25 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace orvtest {
+
+// The search page's fields, row by row: content and scope, name and NOT patterns, the time and
+// size rows with both fields of their range operators.
+inline std::vector<QWidget *> searchFields(orvFinder::WinFinder *win)
+{
+    return {win->combo_filter_content,
+            win->combo_scope,
+            win->combo_pattern,
+            win->combo_not_pattern,
+            win->combo_time,
+            win->date1,
+            win->date2,
+            win->combo_size,
+            win->editSize1,
+            win->editSize2};
+}
 
 // A pixel of a field as it is painted now, away from its text: the right end of the text area.
 inline QColor fieldPixel(QWidget *field)

@@ -122,6 +122,7 @@ const char *const partKeys[] = {
     "Hide",
     "Hide to Tray Menu",
     "Hide to Tray Menu [ Alt + h ]",
+    "No system tray: a hidden window could not be brought back, so it stays open.",
     "Hide/Show dot file names",
     "History Editor",
     "Hits",

@@ -106,7 +106,8 @@ TEST(DIALOGS_GRAB_SUITE, LanguageEditorShowsItsMessages)
         expectFits(win);
         const QPixmap shot = win.grab();
         ASSERT_FALSE(shot.isNull());
-        EXPECT_GE(shot.width(), 800);
+        // As wide as asked, less its frame: an 800 pixel screen holds the frame too.
+        EXPECT_GE(shot.width(), 800 - (win.frameGeometry().width() - win.width()));
         EXPECT_GT(colours(shot), 4) << "not blank";
         keep(shot, QStringLiteral("language-editor.png"));
         win.setAttribute(Qt::WA_DeleteOnClose, false);

@@ -1,12 +1,16 @@
 // The application's main window on a real (virtual) display, driven with key and mouse events as
 // a user drives it: content filter on, a query typed, the search button clicked, the result table
-// compared with a sequential search of the same tree; the window's picture is kept.
+// compared with a sequential search of the same tree; the window's picture is kept. Without a
+// system tray, hiding a window says why it stays.
 #include "EventLoopWait.h"
+#include "MainWindow.h"
+#include "OnModal.h"
 #include "QtPrinters.h"
 #include "ShownWindow.h"
 #include "TestDir.h"
 
 #include "find/OrvFind.h"
+#include "gui/details/WinDetails.h"
 #include "gui/results/PanelResults.h"
 #include "gui/win/WinFinder.h"
 
@@ -17,14 +21,17 @@
 #include <orv/XNode.h>
 #include <orv/XPanelStacked.h>
 #include <orv/XTableViewClassic.h>
+#include <orv/XTools.h>
 #include <orv/XTreeViewFiles.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -102,4 +109,68 @@ TEST(AppWindow, ContentSearchFromThePanel)
     const QPointer<orvFinder::WinFinder> alive(win);
     win->close();
     EXPECT_TRUE(orvtest::waitDeleted(alive));
+}
+
+// No window manager runs a tray on the virtual display: Alt+H, the search page's hide button and
+// the details window's each say in a box that the window stays, and it stays shown.
+TEST(AppWindow, HidingWithoutATraySaysWhyTheWindowStays)
+{
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+    orvtest::TestDir tree;
+    const QString file = tree.createFile(QStringLiteral("notes.txt"), "a line\n");
+    QPointer<orvFinder::WinFinder> win(
+        orvFinder::WinFinder::create_window(orvtest::mainWindowNode(), tree.path()));
+    ASSERT_TRUE(orvtest::showActive(win));
+    QPointer<orvFinder::WinDetails> details(orvFinder::WinDetails::open_stand_alone(
+        QFileInfo(file), orv::find::XRamLayer(), orv::find::XContentFilter()));
+    ASSERT_TRUE(details && QTest::qWaitForWindowExposed(details));
+    orv::XButton *detailsHide = nullptr;
+    for (orv::XButton *b : details->findChildren<orv::XButton *>())
+        if (b->toolTip() == QStringLiteral("Hide to Tray Menu"))
+            detailsHide = b;
+    ASSERT_NE(detailsHide, nullptr);
+    struct Way
+    {
+        const char *what;
+        QWidget *window;
+        std::function<void()> act;
+    };
+    const Way ways[] = {
+        {"Alt+H", win.data(),
+         [&] {
+             QWidget *focus = QApplication::focusWidget();
+             QTest::keyClick(focus && focus->window() == win ? focus : win.data(), Qt::Key_H,
+                             Qt::AltModifier);
+         }},
+        {"the search page's button", win.data(),
+         [&] {
+             QTest::mouseClick(win->buttonsHide.front(), Qt::LeftButton);
+         }},
+        {"the details window's button", details.data(),
+         [&] {
+             QTest::mouseClick(detailsHide, Qt::LeftButton);
+         }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.what);
+        ASSERT_TRUE(orvtest::showActive(way.window));
+        QString title;
+        QString text;
+        orvtest::OnModal<QMessageBox> box([&](QMessageBox &b) {
+            title = b.windowTitle();
+            text = b.text();
+            QTest::keyClick(&b, Qt::Key_Return);
+        });
+        way.act();
+        ASSERT_TRUE(orvtest::waitFor([&] { return box.shown; }, 5000));
+        EXPECT_EQ(title, orv::xt(QStringLiteral("Hide to Tray Menu")));
+        EXPECT_EQ(text,
+                  QStringLiteral("No system tray: a hidden window could not be brought "
+                                 "back, so it stays open."));
+        orvtest::spin(50);
+        EXPECT_TRUE(way.window->isVisible());
+    }
+    details->close();
+    win->close();
+    EXPECT_TRUE(orvtest::waitDeleted(win));
 }

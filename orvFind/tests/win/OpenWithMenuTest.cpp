@@ -256,7 +256,13 @@ TEST_F(OpenWithMenuTest, ApplicationEditorOnceAtATime)
     open->trigger();
     ASSERT_TRUE(orvtest::waitFor([] { return WinTreeEditorApps::is_open(); }));
     QPointer<WinTreeEditorApps> editor(WinTreeEditorApps::instance());
-    EXPECT_EQ(editor->geometry().size(), QSize(800, 500));
+    // The size it asks for, inside the screen with the frame around it.
+    const QRect inner = editor->geometry();
+    const QRect outer = editor->frameGeometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    EXPECT_EQ(inner.size(),
+              orv::XTools::adapt_to_screen_limits(QRect(50, 50, 800, 500), frame).size());
 
     // While it is open the entry and the button wait disabled, and a second call opens nothing.
     orv::XMenu again(win);

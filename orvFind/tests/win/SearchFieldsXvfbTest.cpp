@@ -543,17 +543,8 @@ TEST_F(SearchFields, WindowFitsALaptopScreen)
     ASSERT_TRUE(orvtest::waitFor([&] { return win->size() == QSize(1024, 600); }))
         << win->width() << " x " << win->height();
     fits();
-    const std::vector<QWidget *> fields = {win->combo_pattern,
-                                           win->combo_not_pattern,
-                                           win->combo_time,
-                                           win->date1,
-                                           win->date2,
-                                           win->combo_size,
-                                           win->editSize1,
-                                           win->editSize2,
-                                           win->combo_filter_content,
-                                           win->combo_scope,
-                                           win->buttonFind};
+    std::vector<QWidget *> fields = orvtest::searchFields(win);
+    fields.push_back(win->buttonFind);
     for (QWidget *w : fields) {
         SCOPED_TRACE(w->metaObject()->className());
         EXPECT_TRUE(w->isVisible());

@@ -473,8 +473,9 @@ TEST_F(WinFinderTest, TrayEntryOnceAndHiddenWithoutATray)
     ASSERT_NE(entry, nullptr);
     orvFinder::WindowBase::setupTray(win);
     EXPECT_EQ(win->actionShow, entry) << "a second set-up adds no entry";
+    // Without a tray the buttons still answer: they say why the window stays.
     for (orv::XButton *b : win->buttonsHide)
-        EXPECT_EQ(b->isEnabled(), orvFinder::WindowBase::can_hide_to_tray());
+        EXPECT_TRUE(b->isEnabled());
     win->on_hide_window();
     EXPECT_EQ(win->isVisible(), !orvFinder::WindowBase::can_hide_to_tray());
     win->show();

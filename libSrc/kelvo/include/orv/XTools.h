@@ -169,8 +169,10 @@ public:
 
     // Screens.
     static QRect screenRect();
-    // Inside the screen: as it is, else moved to the screen's corner, else the screen.
-    static QRect adapt_to_screen_limits(const QRect &rect);
+    // Window bounds (the frame's corner, the inner size) fitted into the area windows may take on
+    // the screen they lie on, the desktop's panels left out, with the frame around them: as they
+    // are when inside, else moved to the area's corner, else the whole area.
+    static QRect adapt_to_screen_limits(const QRect &rect, const QMargins &frame = QMargins());
     static void centerOnScreen(QWidget *widget);
     static void centerOnScreen(QWidget *widget, const QSize &size);
     static QRect rect_widget_global(const QWidget *widget);

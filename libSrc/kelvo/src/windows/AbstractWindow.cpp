@@ -1,5 +1,7 @@
 #include <orv/AbstractWindow.h>
 
+#include "FrameFit_p.h"
+
 #include <orv/ActionLog.h>
 #include <orv/DiaAbout.h>
 #include <orv/FailureChecks.h>
@@ -250,10 +252,13 @@ void AbstractWindow::setBounds(const QRect &rect)
         else
             nodeWin->setString(key, qt::toString(rect));
     }
-    bounds = XTools::adapt_to_screen_limits(bounds);
+    // With the frame the window manager puts around it, also when that is known only after the
+    // show.
+    bounds = XTools::adapt_to_screen_limits(bounds, FrameFit::frame_of(widgetWindow));
     if (widgetWindow) {
         widgetWindow->move(bounds.topLeft());
         widgetWindow->resize(bounds.size());
+        FrameFit::watch(widgetWindow);
     }
     restore_state(nodeWin);
 }

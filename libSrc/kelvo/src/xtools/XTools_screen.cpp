@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
@@ -37,15 +38,19 @@ QRect XTools::screenRect()
     return fallback;
 }
 
-QRect XTools::adapt_to_screen_limits(const QRect &rect)
+QRect XTools::adapt_to_screen_limits(const QRect &rect, const QMargins &frame)
 {
-    const QRect screen = screenRect();
-    if (screen.contains(rect))
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QRect outer(rect.topLeft(), rect.size() + frameSize);
+    QScreen *screen = QGuiApplication::screenAt(outer.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : screenRect();
+    if (area.contains(outer))
         return rect;
-    const QRect moved(screen.topLeft(), rect.size());
-    if (screen.contains(moved))
-        return moved;
-    return screen;
+    if (area.contains(QRect(area.topLeft(), outer.size())))
+        return QRect(area.topLeft(), rect.size());
+    return QRect(area.topLeft(), area.size() - frameSize);
 }
 
 void XTools::centerOnScreen(QWidget *widget)

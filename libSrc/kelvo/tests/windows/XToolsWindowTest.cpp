@@ -189,6 +189,15 @@ TEST_F(XToolsWindowTest, ScreenLimitsAndCentring)
     EXPECT_EQ(XTools::adapt_to_screen_limits(QRect(750, 550, 100, 100)),
               QRect(screen.topLeft(), QSize(100, 100)));
     EXPECT_EQ(XTools::adapt_to_screen_limits(QRect(0, 0, 900, 100)), screen);
+    // With a window manager's frame around the inside, the frame too stays on the screen.
+    const QMargins frame(5, 24, 5, 5);
+    EXPECT_EQ(XTools::adapt_to_screen_limits(QRect(10, 10, 100, 100), frame),
+              QRect(10, 10, 100, 100));
+    EXPECT_EQ(XTools::adapt_to_screen_limits(QRect(700, 480, 90, 100), frame),
+              QRect(screen.topLeft(), QSize(90, 100)))
+        << "the inside fits, the frame's bottom would not";
+    EXPECT_EQ(XTools::adapt_to_screen_limits(QRect(0, 0, 800, 100), frame),
+              QRect(screen.topLeft(), screen.size() - QSize(10, 29)));
 
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QPoint expected(area.center().x() - 101 / 2, area.center().y() - 51 / 2);

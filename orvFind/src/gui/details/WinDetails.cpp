@@ -212,12 +212,7 @@ void WinDetails::build_tool_bar(orv::XPanel *row)
 
     *row->createButtonImageIcon(icon_path(QStringLiteral("hide.svg")),
                                 QStringLiteral("Hide to Tray Menu"), buttonSize) += [this] {
-        // Without a tray nothing could bring the window back.
-        if (!WindowBase::can_hide_to_tray()) {
-            orv::Logger::logFormatted<orv::WARNING>("WinDetails, no system tray: window kept");
-            return;
-        }
-        hide();
+        hide_to_tray();
     };
 }
 

@@ -21,6 +21,7 @@
 #include <orv/XTools.h>
 
 #include <QDateTime>
+#include <QStyle>
 #include <QThread>
 
 #include <algorithm>
@@ -153,7 +154,11 @@ orv::XLineEdit *WinProperties::create_crc_panel(orv::XPanel *parent, unsigned la
         row->create<orv::XCheckBox>(QString(), worker->flagEnabled.load(), QString());
     orv::XLineEdit *field = row->create<orv::XLineEdit>();
     field->setReadOnly(true);
-    field->setMinimumWidth(900);
+    // Room for the longest sum (SHA-256, 64 hexadecimal digits), and no more: the window fits a
+    // small screen, and the field grows with it.
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QString(64, QLatin1Char('0')))
+                           + 2 * field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth)
+                           + field->fontMetrics().averageCharWidth());
     setGrowable(field);
     auto changed = [worker, field, nodeChecksums, algo](bool on) {
         worker->flagEnabled = on;

@@ -106,11 +106,7 @@ int FindApplication::orvFind(orv::KernelGUI &kernel)
 
     Bookmarks::load_instance();
     WinFinder::ini();
-    auto *win = new WinFinder();
-    win->init_window(node);
-    orvFinder::WindowBase::setupTray(win);
-    win->setUp(sFile);
-    orv::XTools::centerOnScreen(win, QSize(1200, 600));
+    WinFinder *win = WinFinder::create_window(node, sFile);
 
     kernel.listenerKeysPressed += [] {
         if (!orv::XTools::is_modifier(winFinderConfig.HotkeyCyclePreviews))

@@ -99,6 +99,9 @@ public:
     // Shows the output of a finished run in the window that started it, while that is shown.
     static void show_string_in_win(const OpenWith &ow);
     static void new_win(const QString &path);
+    // A main window on the node, set up at start (may be empty) with its tray entry and placed in
+    // the middle of the screen at 1200 x 600 or its remembered bounds; not shown yet.
+    static WinFinder *create_window(orv::XNode *node, const QString &start);
     void on_open_new_win_here(const QFileInfo &file);
     void on_open_new_win();
 

@@ -38,12 +38,7 @@ namespace orvFinder {
 
 void WinFinder::on_hide_window()
 {
-    // Without a system tray a hidden window could not be brought back.
-    if (!can_hide_to_tray()) {
-        orv::Logger::logFormatted<orv::DEBUG>("WinFinder::on_hide_window, no system tray");
-        return;
-    }
-    hide();
+    hide_to_tray();
 }
 
 void WinFinder::setup_hotkeys()
@@ -66,9 +61,7 @@ void WinFinder::setup_hotkeys()
         }
     });
     key(Qt::ALT | Qt::Key_B, [this] { on_bookmarks(); });
-    orv::XAction *hideKey = key(Qt::ALT | Qt::Key_H, [this] { on_hide_window(); });
-    if (hideKey)
-        hideKey->setEnabled(can_hide_to_tray());
+    key(Qt::ALT | Qt::Key_H, [this] { on_hide_window(); });
     key(Qt::ALT | Qt::Key_Left, [this] {
         orv::Logger::logFormatted<orv::DEBUG>("WinFinder::setup_hotkeys - LEFT");
         on_navi_back();

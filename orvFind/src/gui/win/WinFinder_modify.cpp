@@ -120,12 +120,17 @@ void WinFinder::new_win(const QString &path)
         start = winFinderConfig.startFolder;
     orv::XNode *node = app->getCreateNode(QStringLiteral("GUI"), QString(), nullptr)
                            ->getCreateNode(QStringLiteral("Window"), QString(), nullptr);
+    create_window(node, start)->show();
+}
+
+WinFinder *WinFinder::create_window(orv::XNode *node, const QString &start)
+{
     auto *win = new WinFinder();
     win->init_window(node);
     setupTray(win);
     win->setUp(start);
     orv::XTools::centerOnScreen(win, QSize(1200, 600));
-    win->show();
+    return win;
 }
 
 void WinFinder::on_open_new_win_here(const QFileInfo &file)

@@ -422,8 +422,6 @@ void WinFinder::setup_panel_findContents_result()
         *b = [this] {
             on_hide_window();
         };
-        // Without a tray nothing could bring a hidden window back.
-        b->setEnabled(can_hide_to_tray());
     }
 }
 

@@ -4,35 +4,23 @@
 
 #include <orv/XLabel.h>
 
-#include <QLayout>
-
-#include <algorithm>
-
 namespace orvFinder {
 
 void WinFinder::limit_minimum_size()
 {
     // A growable area is never lower than its preferred height (a list's is 192 pixels), and a
-    // stack counts every page it holds: each area gets the least height its content needs and
-    // scrolls below its preferred one. Children come before their parents, whose least height
-    // follows from theirs.
+    // stack counts every page it holds: each area may shrink to the least height its content
+    // needs and scrolls below its preferred one. The least height stays the content's own, so a
+    // row shown later (a filter field) still counts.
     QWidget *content = centralWidget();
     QList<QWidget *> widgets = content->findChildren<QWidget *>();
     widgets.prepend(content);
-    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
-        QWidget *w = *it;
-        if (w->isWindow() || w->minimumHeight() > 0
-            || w->sizePolicy().verticalPolicy() != QSizePolicy::MinimumExpanding)
+    for (QWidget *w : widgets) {
+        QSizePolicy policy = w->sizePolicy();
+        if (w->isWindow() || policy.verticalPolicy() != QSizePolicy::MinimumExpanding)
             continue;
-        w->setMinimumHeight(std::max(1, w->minimumSizeHint().height()));
-        // A page the stack does not show tells its stack nothing.
-        if (QLayout *parentLayout = w->parentWidget()->layout())
-            parentLayout->invalidate();
-    }
-    for (QWidget *w = content; w; w = w->parentWidget()) {
-        w->updateGeometry();
-        if (QLayout *layout = w->layout())
-            layout->invalidate();
+        policy.setVerticalPolicy(QSizePolicy::Expanding);
+        w->setSizePolicy(policy);
     }
     // A long path in the status line, or a long count with its notes on a result page, is cut
     // rather than widening the window; the result pages' labels keep the whole text as tool tip.

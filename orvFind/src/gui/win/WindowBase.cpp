@@ -42,6 +42,19 @@ bool WindowBase::can_hide_to_tray()
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
+void WindowBase::hide_to_tray()
+{
+    if (can_hide_to_tray()) {
+        hide();
+        return;
+    }
+    orv::Logger::logFormatted<orv::WARNING>("WindowBase::hide_to_tray, no system tray: $ kept",
+                                            tray_prefix());
+    orv::XBox::info(this, orv::xt(QStringLiteral("Hide to Tray Menu")),
+                    orv::xt(QStringLiteral("No system tray: a hidden window could not be brought "
+                                           "back, so it stays open.")));
+}
+
 void WindowBase::set_tray_text(orv::XAction *action, const QString &format, const QString &a,
                                const QString &b)
 {

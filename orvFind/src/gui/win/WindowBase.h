@@ -37,6 +37,8 @@ public:
                               const QString &b);
     // Hiding needs a tray to bring the window back: without a system tray it is refused.
     static bool can_hide_to_tray();
+    // Hides the window to the tray; without a system tray the window stays and a box says why.
+    void hide_to_tray();
 
     // The help page of the current language.
     static QString help_page();
