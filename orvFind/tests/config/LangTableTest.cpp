@@ -317,8 +317,8 @@ TEST(LanguageTable, KeysInTheirOrderWithEnglishGermanRussian)
             EXPECT_NE(cleaned(t), QString()) << "not blank";
         }
     }
-    EXPECT_EQ(german, 209);
-    EXPECT_EQ(russian, 206);
+    EXPECT_EQ(german, 210);
+    EXPECT_EQ(russian, 207);
     EXPECT_EQ(russianEmpty, QStringList({"Text Bytes", "View", "Window"}));
 }
 
