@@ -11,8 +11,10 @@
 #include "TestDir.h"
 #include "UrlSink.h"
 
+#include "dir/PreviewDir.h"
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/previews/ContextPreviews.h"
+#include "gui/previews/PreviewDefault.h"
 #include "gui/previews/XContainerPreviews.h"
 #include "gui/results/PanelResults.h"
 #include "gui/win/WinFinder.h"
@@ -332,8 +334,10 @@ TEST_F(WindowMenusXvfbTest, ReadOnlyRefusesRenameAndDelete)
 
 } // namespace
 
-// "Configure: <txt>" on a file of the folder listing puts the file's open-with panel in the
-// listing's place; F5 and a click on the folder in the tree each bring the listing back.
+// "Configure: <txt>" on a file of the folder listing opens the file's open-with form in the
+// listing's own pane, beside the listing. A page that takes the listing's place on the search page
+// (the result panel's form, where that menu used to open it) goes again with F5 or a click on the
+// folder in the tree.
 TEST_F(WindowMenusXvfbTest, TheListingComesBackAfterConfigure)
 {
     orv::XTreeViewFiles *view = win->tree();
@@ -346,6 +350,23 @@ TEST_F(WindowMenusXvfbTest, TheListingComesBackAfterConfigure)
         return listing && listing->isVisible() && listing->rowCount() >= 3;
     }));
     const int rows = listing->rowCount();
+    orvFinder::PreviewDir *dir = win->current_preview_dir();
+    ASSERT_NE(dir, nullptr);
+    ASSERT_NE(dir->context_previews(), nullptr);
+    QWidget *ownForm = dir->context_previews()->container()->preview_default()->widget_preview();
+    int row = 0;
+    while (row < listing->rowCount()
+           && listing->model()->index(row, 0).data().toString() != QStringLiteral("alpha.txt"))
+        ++row;
+    ASSERT_LT(row, listing->rowCount());
+    const QRect cell = listing->visualRect(listing->model()->index(row, 0));
+    ASSERT_TRUE(choose({QStringLiteral("Configure: <txt>")},
+                       [&] { rightClick(listing->viewport(), cell.center()); }));
+    EXPECT_TRUE(orvtest::waitFor([&] { return ownForm->isVisible(); }))
+        << "the form in the listing's pane";
+    EXPECT_TRUE(listing->isVisible());
+    EXPECT_EQ(listing->rowCount(), rows);
+
     struct Case
     {
         const char *what;
@@ -367,16 +388,9 @@ TEST_F(WindowMenusXvfbTest, TheListingComesBackAfterConfigure)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        int row = 0;
-        while (row < listing->rowCount()
-               && listing->model()->index(row, 0).data().toString() != QStringLiteral("alpha.txt"))
-            ++row;
-        ASSERT_LT(row, listing->rowCount());
-        const QRect cell = listing->visualRect(listing->model()->index(row, 0));
-        ASSERT_TRUE(choose({QStringLiteral("Configure: <txt>")},
-                           [&] { rightClick(listing->viewport(), cell.center()); }));
+        win->results()->previewChooser().on_select_default(QFileInfo(alpha));
         ASSERT_TRUE(orvtest::waitFor([&] { return !listing->isVisible(); }))
-            << "the open-with panel in the listing's place";
+            << "the result panel's form in the listing's place";
         c.back();
         EXPECT_TRUE(
             orvtest::waitFor([&] { return listing->isVisible() && listing->rowCount() == rows; }));
