@@ -85,10 +85,10 @@ inline uint codePointAt(const unsigned char *p, int len)
 }
 
 // Walks n bytes as QString::fromUtf8(data, n) decodes them: a leading byte order mark is dropped,
-// and each character is handed to emit(at, len, codePoint): a well-formed sequence of len bytes
+// and each character is handed to take(at, len, codePoint): a well-formed sequence of len bytes
 // at offset at, or one byte that starts none (len 1, U+FFFD).
 template<typename Emit>
-inline void walk(const char *data, int n, Emit emit)
+inline void walk(const char *data, int n, Emit take)
 {
     const unsigned char *base = reinterpret_cast<const unsigned char *>(data);
     const unsigned char *p = base;
@@ -98,17 +98,17 @@ inline void walk(const char *data, int n, Emit emit)
     while (p < end) {
         const int at = int(p - base);
         if (*p < 0x80) {
-            emit(at, 1, uint(*p));
+            take(at, 1, uint(*p));
             ++p;
             continue;
         }
         const int len = sequenceLength(p, end);
         if (len == 0) {
-            emit(at, 1, uint(QChar::ReplacementCharacter));
+            take(at, 1, uint(QChar::ReplacementCharacter));
             ++p;
             continue;
         }
-        emit(at, len, codePointAt(p, len));
+        take(at, len, codePointAt(p, len));
         p += len;
     }
 }
