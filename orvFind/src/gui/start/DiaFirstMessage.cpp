@@ -24,10 +24,9 @@ QString page_of(DaLang lang)
 // page comes again and is confirmed with OK.
 DaLang lang_in_use()
 {
-    if (orv::XTools::lang == QLatin1String("de"))
-        return DaLangGerman;
-    if (orv::XTools::lang == QLatin1String("ru"))
-        return DaLangRussian;
+    for (DaLang lang : {DaLangGerman, DaLangRussian})
+        if (DiaFirstMessage::code_of(lang) == orv::XTools::lang)
+            return lang;
     return DaLangEnglish;
 }
 

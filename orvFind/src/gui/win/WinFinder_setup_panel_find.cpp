@@ -113,7 +113,10 @@ void save_combo(orv::XNode *node, QComboBox *combo)
         node->setString(QStringLiteral("currText"), x->currentText());
 }
 
-// The nodes of the history fields, in the order of history_fields.
+// The nodes of the history fields, in the order of history_fields; the content's also keeps the
+// scope.
+constexpr std::size_t contentField = 2;
+
 orv::XNode *history_node(orv::XNode *nWin, std::size_t field)
 {
     static const char *const names[] = {"PatternFile", "NPatternFile", "Content"};
@@ -521,15 +524,13 @@ void WinFinder::restoreSearchHistory()
     orv::XNode *nWin = getNodeWin();
     if (!nWin)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nWin == NULL"));
-    orv::XNode *h = nWin->getCreateNode(QStringLiteral("SearchHistory"), QString(), nullptr);
-    restore_combo(h->getCreateNode(QStringLiteral("PatternFile"), QString(), nullptr),
-                  combo_pattern);
-    restore_combo(h->getCreateNode(QStringLiteral("NPatternFile"), QString(), nullptr),
-                  combo_not_pattern);
-    orv::XNode *c = h->getCreateNode(QStringLiteral("Content"), QString(), nullptr);
-    restore_combo(c, combo_filter_content);
+    const std::array<orv::XComboBox *, 3> fields = history_fields();
+    for (std::size_t k = 0; k < fields.size(); ++k)
+        restore_combo(history_node(nWin, k), fields[k]);
     combo_scope->setCurrentIndex(
-        c->getInt(QStringLiteral("scopeIndex"), int(winFinderConfig.scope)), true);
+        history_node(nWin, contentField)
+            ->getInt(QStringLiteral("scopeIndex"), int(winFinderConfig.scope)),
+        true);
 }
 
 void WinFinder::saveSearchHistory()
@@ -538,13 +539,11 @@ void WinFinder::saveSearchHistory()
     orv::XNode *nWin = getNodeWin();
     if (!nWin)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nWin == NULL"));
-    orv::XNode *h = nWin->getCreateNode(QStringLiteral("SearchHistory"), QString(), nullptr);
-    save_combo(h->getCreateNode(QStringLiteral("PatternFile"), QString(), nullptr), combo_pattern);
-    save_combo(h->getCreateNode(QStringLiteral("NPatternFile"), QString(), nullptr),
-               combo_not_pattern);
-    orv::XNode *c = h->getCreateNode(QStringLiteral("Content"), QString(), nullptr);
-    save_combo(c, combo_filter_content);
-    c->setInt(QStringLiteral("scopeIndex"), combo_scope->currentIndex());
+    const std::array<orv::XComboBox *, 3> fields = history_fields();
+    for (std::size_t k = 0; k < fields.size(); ++k)
+        save_combo(history_node(nWin, k), fields[k]);
+    history_node(nWin, contentField)
+        ->setInt(QStringLiteral("scopeIndex"), combo_scope->currentIndex());
 }
 
 std::array<orv::XComboBox *, 3> WinFinder::history_fields() const
