@@ -284,6 +284,7 @@ struct Spoken
     const char *notSearched;
     const char *leftOut;
     const char *sizeRefused;
+    const char *scope; // the result page's name of the search's scope
 };
 
 void PrintTo(const Spoken &s, std::ostream *out)
@@ -330,6 +331,7 @@ TEST_P(SearchNotesSpokenXvfb, CountsNotesAndRefusalsKeepTheirLetters)
         QString::fromUtf8(s.notSearched) + QStringLiteral(", ") + QString::fromUtf8(s.leftOut);
     EXPECT_EQ(win->labelContentNotes->text(), notes);
     EXPECT_EQ(hoverToolTip(win->labelContentNotes), counts + QStringLiteral(", ") + notes);
+    EXPECT_EQ(win->buttonContentScope->text(), QString::fromUtf8(s.scope));
     // The key the note names is the one that opens the log window.
     auto *log = win->findChild<QAction *>(QStringLiteral("orv.tools.log.window.toggle"));
     ASSERT_NE(log, nullptr);
@@ -355,16 +357,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Spoken {"en", "^files-total:3 => [^,]+, files-match:1, match-total:1 - [0-9.,]+ sec$",
                 "1 not searched (see log: Ctrl+L)", "1 left out by 'Text Files only'",
-                "size '1M' does not read: a number of bytes, or a number with kb, mb or gb"},
+                "size '1M' does not read: a number of bytes, or a number with kb, mb or gb",
+                "Paragraph"},
         Spoken {
             "de",
             "^Dateien gesamt:3 => [^,]+, Dateien mit Treffern:1, Treffer gesamt:1 - [0-9.,]+ s$",
             "1 nicht durchsucht (siehe Log: Strg+L)", "1 durch 'Nur Textdateien' ausgelassen",
             "Größe '1M' ist nicht lesbar: eine Zahl von Bytes oder eine Zahl mit kb, mb oder "
-            "gb"},
+            "gb",
+            "Absatz"},
         Spoken {"ru",
                 "^всего файлов:3 => [^,]+, совпавших файлов:1, всего совпадений:1 - [0-9.,]+ сек$",
                 "1 не просмотрено (см. журнал: Ctrl+L)",
                 "1 пропущено фильтром 'Только текстовые файлы'",
-                "размер '1M' не читается: число байтов или число с kb, mb или gb"}),
+                "размер '1M' не читается: число байтов или число с kb, mb или gb", "Абзац"}),
     [](const ::testing::TestParamInfo<Spoken> &info) { return std::string(info.param.lang); });

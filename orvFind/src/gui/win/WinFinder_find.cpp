@@ -205,7 +205,8 @@ void WinFinder::on_find_done()
     orv::Logger::logFormatted<orv::DEBUG>(0u, stars);
     orv::Logger::logFormatted<orv::DEBUG>("*** DONE ********************************************");
     orv::Logger::logFormatted<orv::DEBUG>(0u, stars);
-    buttonContentScope->setText(filter.contentFilter.scope_as_string());
+    // The engine names its scope in English: the button speaks the interface's language.
+    buttonContentScope->setText(orv::xt(filter.contentFilter.scope_as_string()));
     editContentPattern->setText(filter.contentFilter.pattern);
     // Before the results move out of the driver.
     const orv::XFindStats stats = content_search_stats();
