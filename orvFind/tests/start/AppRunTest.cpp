@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <csignal>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -115,12 +117,16 @@ QByteArray seededBytes(const TestDir &seedHome)
     return bytes;
 }
 
-void seedConfiguration(const TestDir &home)
+// With firstStartDone false the first-start page still comes at each start, as for a user who
+// never saved a choice on it.
+void seedConfiguration(const TestDir &home, bool firstStartDone = true)
 {
     static const TestDir seedHome;
     static const QByteArray seeded = seededBytes(seedHome);
     ASSERT_FALSE(seeded.isEmpty());
     QByteArray bytes = seeded;
+    if (!firstStartDone)
+        bytes.replace("flagSeeIniMessage=\"false\" ", "");
     bytes.replace(QFile::encodeName(seedHome.path()), QFile::encodeName(home.path()));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(configOf(home)).absolutePath()));
     ASSERT_TRUE(orvtest::writeBytes(configOf(home), bytes));
@@ -256,6 +262,106 @@ TEST(AppRun, EndsAskedForFromOutsideSaveAndEndWithZero)
         EXPECT_TRUE(saved.contains("<Config ")) << saved.left(400).toStdString();
     }
 }
+
+namespace {
+
+// The value of an attribute of the first element of that name in a stored configuration.
+QByteArray attributeOf(const QByteArray &xml, const QByteArray &element, const QByteArray &name)
+{
+    const int start = xml.indexOf('<' + element + ' ');
+    if (start < 0)
+        return QByteArray();
+    const QByteArray tag = xml.mid(start, xml.indexOf('>', start) - start);
+    const QByteArray key = ' ' + name + "=\"";
+    const int at = tag.indexOf(key);
+    if (at < 0)
+        return QByteArray();
+    const int from = at + key.size();
+    return tag.mid(from, tag.indexOf('"', from) - from);
+}
+
+// What is open when the request to end comes: the first-start page, before the main window
+// exists; or in the main window, after Alt+C and the query typed, what its keys open.
+struct OpenAtEnd
+{
+    const char *name;
+    int signal;
+    // Pressed after the query; none: the first-start page is open.
+    const char *keys;
+    // The title of the window open then.
+    const char *title;
+    // Whether the keys searched the query.
+    bool searched;
+};
+
+void PrintTo(const OpenAtEnd &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AppRunEnd : public ::testing::TestWithParam<OpenAtEnd>
+{
+};
+
+TEST_P(AppRunEnd, ARequestToEndEndsTheRunAsAQuitWhateverIsOpen)
+{
+    const OpenAtEnd c = GetParam();
+    const bool firstStart = c.keys == nullptr;
+    TestDir home;
+    seedConfiguration(home, !firstStart);
+    const QString folder = home.createDir("tree");
+    home.createFile("tree/hit.txt", "a needle here\n");
+    startIn(home, folder);
+    App app(home);
+    ASSERT_TRUE(app.start());
+    if (!firstStart) {
+        const QString win = windowNamed("^OV " + folder + '$', 120000);
+        ASSERT_FALSE(win.isEmpty()) << app.out.toStdString();
+        ASSERT_TRUE(xdotool({"windowfocus", "--sync", win}));
+        ASSERT_TRUE(xdotool({"key", "alt+c"}));
+        ASSERT_TRUE(xdotool({"type", "needle"}));
+        ASSERT_TRUE(xdotool(QStringList {"key"} + QString::fromLatin1(c.keys).split(' ')));
+    }
+    ASSERT_FALSE(windowNamed(QString::fromLatin1(c.title), 120000).isEmpty())
+        << app.out.toStdString();
+    ::kill(pid_t(app.process.processId()), c.signal);
+
+    EXPECT_EQ(app.finish(), 0) << app.out.toStdString();
+    EXPECT_TRUE(app.out.contains(QStringLiteral("signal %1: ending as on quit").arg(c.signal)))
+        << app.out.toStdString();
+    const QByteArray saved = TestDir::readAll(configOf(home));
+    EXPECT_FALSE(saved.contains("SEEDED")) << "written anew at the end";
+    EXPECT_TRUE(saved.contains("<Config ")) << saved.left(400).toStdString();
+    if (firstStart) {
+        // Closed without a choice, so it comes again; and no main window opened after it.
+        EXPECT_FALSE(saved.contains("flagSeeIniMessage=\"false\""));
+        EXPECT_FALSE(app.out.contains("ContextPreviews::select_file")) << app.out.toStdString();
+        return;
+    }
+    // The window's history and filter switches as the quit keeps them.
+    EXPECT_EQ(attributeOf(saved, "Content", "currText"), "needle");
+    EXPECT_EQ(QByteArray::fromBase64(attributeOf(saved, "Content", "pattern")).contains("needle"),
+              c.searched);
+    EXPECT_TRUE(attributeOf(saved, "Window", "filterFlags").toUInt() & 128u)
+        << "the content field shown";
+}
+
+const OpenAtEnd openAtEnd[] = {
+    {"FirstStartPageSigterm", SIGTERM, nullptr, "^Hint$", false},
+    {"FirstStartPageSighup", SIGHUP, nullptr, "^Hint$", false},
+    {"FirstStartPageSigint", SIGINT, nullptr, "^Hint$", false},
+    // A message box over a running search.
+    {"CacheBoxSigterm", SIGTERM, "Return F4", "^Cache$", true},
+    // A modal dialog from the field's menu, itself a nested loop.
+    {"HistoryEditorSighup", SIGHUP, "Menu Up Return", "^History Editor$", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Open, AppRunEnd, ::testing::ValuesIn(openAtEnd),
+                         [](const ::testing::TestParamInfo<OpenAtEnd> &info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
 
 TEST(AppRun, FilesThatAreNoFilesNeitherBlockNorFloodTheStart)
 {

@@ -74,6 +74,8 @@ public:
     // Kernel events first, then Qt's own delivery.
     bool notify(QObject *receiver, QEvent *event) override;
     QString toString() override;
+    // The event loop; after a request to end from outside it is not started again: the quit's
+    // listeners run and the answer is 0.
     int execute() override;
 
     // The process kernel; ends the process when it is no GUI kernel.

@@ -39,7 +39,8 @@ public:
     // A request to end from the desktop or the terminal (SIGTERM, SIGHUP, SIGINT): the program
     // ends as its own quit ends it, without questions. Unset: the event loop ends with 0.
     static std::function<void()> quitOnSignal;
-    // Set by such a request: nobody is there to answer a box at the end.
+    // Set by such a request: nobody is there to answer a box from then on (boxes print), and no
+    // event loop starts again.
     static bool flagQuitBySignal;
     // Cleared by a run that must leave every stored file as it found it (a second instance):
     // the settings are then not written at its end.

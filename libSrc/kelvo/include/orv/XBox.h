@@ -26,8 +26,9 @@ struct ORV_KELVO_EXPORT XBoxAnswer
 
 // The framework's message boxes: one call each, modal, on the GUI thread.
 //
-// Where nobody can answer (no application object, or the "offscreen" and "minimal" platforms)
-// a box prints its title and text on standard output instead and answers as closing it would.
+// Where nobody can answer (no application object, the "offscreen" and "minimal" platforms, or a
+// program ending on a request from outside such as a logout) a box prints its title and text on
+// standard output instead and answers as closing it would.
 // Tests can queue answers: while any are queued, every box (of XBoxInput too) takes the next one
 // and shows nothing.
 class ORV_KELVO_EXPORT XBox

@@ -3,6 +3,7 @@
 #include "box/BoxForms_p.h"
 
 #include <orv/GuiThread.h>
+#include <orv/KernelGUIConfig.h>
 #include <orv/Logger.h>
 #include <orv/XAtomic.h>
 #include <orv/XMutexLocker.h>
@@ -39,6 +40,13 @@ bool unattendedPlatform()
 {
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+// Boxes print there, and everywhere once the program ends on a request from outside (a logout):
+// a box would then wait for an answer that nobody gives, or flash by unread.
+bool printedHere()
+{
+    return KernelGUIConfig::flagQuitBySignal || (printedFormAllowed.load() && unattendedPlatform());
 }
 
 bool widgetsPossible()
@@ -89,7 +97,7 @@ BoxRoad boxRoad(const char *kind, const QString &title, const QString &text, XBo
         // down with it.
         if (QCoreApplication::instance() && !qt::is_Gui_Thread())
             Logger::logFormatted<ERROR>("XBox::$, '$' asked outside the GUI thread", kind, title);
-    } else if (!(printedFormAllowed.load() && unattendedPlatform())) {
+    } else if (!printedHere()) {
         return BoxRoad::Shown;
     }
     Logger::printToCout(xprintF("XBox::$, '$'", kind, title));
@@ -152,7 +160,7 @@ void XBox::warn(QWidget *parent, const QString &title, const QString &text)
 
 bool XBox::isPrintedForm()
 {
-    return !widgetsPossible() || (printedFormAllowed.load() && unattendedPlatform());
+    return !widgetsPossible() || printedHere();
 }
 
 void XBox::setPrintedFormAllowed(bool allowed)

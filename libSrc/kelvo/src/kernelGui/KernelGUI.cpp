@@ -2,6 +2,7 @@
 
 #include <orv/FailureChecks.h>
 #include <orv/FileTools.h>
+#include <orv/KernelGUIConfig.h>
 #include <orv/Logger.h>
 #include <orv/OrvTime.h>
 #include <orv/OrvaneEngine.h>
@@ -134,6 +135,12 @@ QString KernelGUI::toString()
 
 int KernelGUI::execute()
 {
+    // A request to end that came before the loop (while a page or box of the start was open)
+    // ended the loops running then; a loop started now would wait for an end already taken.
+    if (KernelGUIConfig::flagQuitBySignal) {
+        on_quit();
+        return 0;
+    }
     return exec();
 }
 

@@ -20,7 +20,8 @@ void setUtf8Locale();
 void armUnattendedClose();
 
 // From here on SIGTERM, SIGHUP and SIGINT end the event loop as the program's quit does
-// (KernelGUIConfig::quitOnSignal), so the settings are saved as after a user's quit.
+// (KernelGUIConfig::quitOnSignal), so the settings are saved as after a user's quit. The quit ends
+// every loop running then, those of boxes and dialogs too, whose callers go on as after a close.
 void endOnQuitSignals();
 
 // A start that cannot go on: the text on standard error and in a message box, then the end

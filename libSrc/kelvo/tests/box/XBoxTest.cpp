@@ -1,3 +1,4 @@
+#include <orv/KernelGUIConfig.h>
 #include <orv/XBox.h>
 #include <orv/XBoxInput.h>
 
@@ -30,6 +31,7 @@ protected:
     {
         XBox::clearAnswers();
         XBox::setPrintedFormAllowed(true);
+        orv::KernelGUIConfig::flagQuitBySignal = false;
     }
 };
 
@@ -232,4 +234,33 @@ TEST_F(XBoxTest, ABoxOutsideTheGuiThreadPrintsEvenWhenRealBoxesAreOn)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(got, XBox::CANCEL);
     EXPECT_NE(out.find("'Worker'"), std::string::npos) << out;
+}
+
+// After a logout's request to end, real boxes are on and none comes up: each prints and answers
+// as closing it would, so the end goes on. A box that comes up all the same is closed with Escape.
+TEST_F(XBoxTest, AfterARequestToEndFromOutsideNoBoxWaits)
+{
+    XBox::setPrintedFormAllowed(false);
+    orv::KernelGUIConfig::flagQuitBySignal = true;
+    QStringList shown;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            shown.append(box->windowTitle());
+            pressEscape(box->focusWidget() ? box->focusWidget() : box);
+        }
+    });
+    closer.start();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(XBox::isPrintedForm());
+    EXPECT_EQ(XBox::ask_yes_no(nullptr, "Quit Orvane Vireve", "Quit?"), XBox::NO);
+    EXPECT_EQ(XBox::ask_yes_no_cancel(nullptr, "Save", "Save?"), XBox::CANCEL);
+    XBox::warn(nullptr, "Damaged files", "kept as x.bad");
+    EXPECT_EQ(XBoxInput::get_text("Rename", "a.txt", "name"), QString());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(", ").toStdString();
+    for (const char *part : {"'Quit Orvane Vireve'", "answered NO", "'Save'", "answered CANCEL",
+                             "XBox::warn, 'Damaged files'", "kept as x.bad", "'Rename'"})
+        EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
 }

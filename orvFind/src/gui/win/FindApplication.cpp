@@ -106,7 +106,10 @@ int FindApplication::orvFind(orv::KernelGUI &kernel)
 
     Bookmarks::load_instance();
     WinFinder::ini();
-    WinFinder *win = WinFinder::create_window(node, sFile);
+    // A request to end while the first-start page was open ends the run there: no window opens,
+    // and the loop below ends at once with what a quit saves.
+    WinFinder *win =
+        orv::KernelGUIConfig::flagQuitBySignal ? nullptr : WinFinder::create_window(node, sFile);
 
     kernel.listenerKeysPressed += [] {
         if (!orv::XTools::is_modifier(winFinderConfig.HotkeyCyclePreviews))
@@ -142,7 +145,8 @@ int FindApplication::orvFind(orv::KernelGUI &kernel)
             orvFinder::WinTray::destroy_instance();
     };
 
-    win->show();
+    if (win)
+        win->show();
     const int result = kernel.execute();
     // The loop has ended and every worker was told to stop: a quit has waited for them a while
     // already, any still running is waited for here.
