@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -138,6 +139,15 @@ qint64 writeAll(int fd, const char *data, qint64 count)
         written += n;
     }
     return written;
+}
+
+int writeRefusal(const QString &path)
+{
+    // The effective user's right, as an open for writing would judge it; the system's own
+    // reason (EACCES, EROFS, ETXTBSY) rather than a yes or no.
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0
+        ? 0
+        : errno;
 }
 
 } // namespace orv::os
