@@ -48,5 +48,8 @@ ORV_BASE_EXPORT void setWriteCall(WriteCall call);
 
 // Why the calling process may not write the file at path (EACCES, EROFS ...), or 0.
 int writeRefusal(const QString &path);
+// Gives the file at from the name to, never replacing a file there (EEXIST then); 0 or the
+// system's reason.
+int renameNoReplace(const QString &from, const QString &to);
 
 } // namespace orv::os
