@@ -296,6 +296,11 @@ TEST(AtomicSave, AReadOnlyFileSystemIsSaidInTheSystemsWords)
             EXPECT_EQ(orv::lastSaveError(), "Read-only file system");
         }
     }
+    // A document whose folder is not there yet: the folder cannot be made, for the same reason.
+    orv::XNode doc;
+    doc.setType(QStringLiteral("Config"));
+    EXPECT_FALSE(doc.saveNodeToXml(place + QStringLiteral("/sub/new.xml"), QString()));
+    EXPECT_EQ(orv::lastSaveError(), "Read-only file system");
     EXPECT_EQ(orvtest::TestDir::readAll(old), "old contents");
     EXPECT_FALSE(QFileInfo::exists(place + QStringLiteral("/new")));
 }
