@@ -41,8 +41,9 @@ bool OpenWithFile::keep_damaged_aside(const QFileInfo &file, const char *caller,
     }
     const QString bad = StoredFile::keepDamaged(path);
     if (bad.isEmpty()) {
-        Logger::logFormatted<ERROR>("$, <<<$>>> does not parse and cannot be kept aside, not written",
-                                    QString::fromLatin1(caller), path);
+        Logger::logFormatted<ERROR>(
+            "$, <<<$>>> does not parse and cannot be kept aside, not written",
+            QString::fromLatin1(caller), path);
         XFileNotices::setAside(path, QString(), damage);
         return false;
     }

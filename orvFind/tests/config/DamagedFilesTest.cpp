@@ -159,7 +159,9 @@ std::vector<orvtest::DamagedFile> foreignXml()
 {
     return {
         {"foreign xml",
-         [](const QString &p) { return orvtest::writeBytes(p, "<a><a>x</a></a>\n"); }},
+         [](const QString &p) {
+             return orvtest::writeBytes(p, "<a><a>x</a></a>\n");
+         }},
         {"entity doctype",
          [](const QString &p) {
              return orvtest::writeBytes(

@@ -256,9 +256,9 @@ TEST_F(WindowMenusXvfbTest, ANewUsersOpenWithMenuOffersTheEditorAndConfigure)
     };
     orvtest::LogCapture log;
 
-    ASSERT_TRUE(choose({orv::xt(QStringLiteral("Open with ...")),
-                        orv::xt(QStringLiteral("Application Editor"))},
-                       openMenu));
+    ASSERT_TRUE(choose(
+        {orv::xt(QStringLiteral("Open with ...")), orv::xt(QStringLiteral("Application Editor"))},
+        openMenu));
     ASSERT_TRUE(orvtest::waitFor([] { return orvFinder::WinTreeEditorApps::is_open(); }));
     const QPointer<orvFinder::WinTreeEditorApps> editor = orvFinder::WinTreeEditorApps::instance();
     orvFinder::WinTreeEditorApps::close_instance();

@@ -80,8 +80,8 @@ void refuseUserCopy(const QString &path, const QString &why)
 {
     Logger::logFormatted<ERROR>(
         "XSearchMachines::get_search_machines, <<<$>>> $: the built-in list is used", path, why);
-    XFileNotices::setAside(path, QFileInfo(path).isDir() ? QString() : StoredFile::keepDamaged(path),
-                           why);
+    XFileNotices::setAside(
+        path, QFileInfo(path).isDir() ? QString() : StoredFile::keepDamaged(path), why);
 }
 
 // A user's copy is read only when it is a regular file within the bound.
