@@ -46,4 +46,10 @@ qint64 writeAll(int fd, const char *data, qint64 count);
 using WriteCall = ssize_t (*)(int fd, const void *data, size_t count);
 ORV_BASE_EXPORT void setWriteCall(WriteCall call);
 
+// Why the calling process may not write the file at path (EACCES, EROFS ...), or 0.
+int writeRefusal(const QString &path);
+// Gives the file at from the name to, never replacing a file there (EEXIST then); 0 or the
+// system's reason.
+int renameNoReplace(const QString &from, const QString &to);
+
 } // namespace orv::os

@@ -120,7 +120,8 @@ GNode *GModel::load_from_xml_file(const QFileInfo &file)
 {
     readNames().clear();
     std::unique_ptr<XNode> parsed(XNode::parseFile(file));
-    if (!parsed) {
+    // Another kind of XML is no tree of programs, however well it parses.
+    if (!OpenWithFile::is_open_with_tree(parsed.get())) {
         Logger::logFormatted<ERROR>("GModel::load_from_xml_file, problems loading xml from '$'",
                                     qt::toString(file));
         return nullptr;

@@ -27,7 +27,7 @@ public:
     // The same, and the tree becomes the model's; null (model unchanged) on failure.
     GNode *load_model_from_xml_file(const QFileInfo &file);
     // Writes the tree with the bindings the file holds (or those in memory when it holds none).
-    // A file there that does not parse is kept as "<name>.bad" first; false when the file was
+    // A file there that is no open-with file is kept aside first; false when the file was
     // not written.
     bool save_to_xml_file(const QFileInfo &file);
 

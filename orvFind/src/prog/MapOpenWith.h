@@ -34,7 +34,7 @@ public:
     static void reload(const QString &path);
     // Rewrites the "MapOpenWith" element of the open-with file named by the configuration record
     // with the bindings in memory; the rest of the file stays. A missing or damaged file is
-    // written anew (a damaged one kept as ".bad" first). False when it could not be written (the
+    // written anew (a damaged one kept aside first). False when it could not be written (the
     // bindings stay in memory).
     static bool save();
     // The same for that open-with file.

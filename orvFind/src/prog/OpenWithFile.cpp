@@ -8,13 +8,16 @@
 #include <orv/XFileNotices.h>
 #include <orv/XNode.h>
 
-#include <QFile>
-
 #include <memory>
 
 using namespace orv;
 
 namespace orvFinder {
+
+bool OpenWithFile::is_open_with_tree(const XNode *root)
+{
+    return root && root->isType(QStringLiteral("OVOpenWithInterface"));
+}
 
 bool OpenWithFile::keep_damaged_aside(const QFileInfo &file, const char *caller,
                                       std::unique_ptr<XNode> *parsed)
@@ -29,19 +32,18 @@ bool OpenWithFile::keep_damaged_aside(const QFileInfo &file, const char *caller,
     QString damage = StoredFile::reason(path, state, StoredFile::maxTreeBytes);
     if (state == StoredFile::Regular) {
         std::unique_ptr<XNode> tree(XNode::parseFile(file));
-        if (tree) {
+        if (is_open_with_tree(tree.get())) {
             if (parsed)
                 *parsed = std::move(tree);
             return true;
         }
         damage = QStringLiteral("does not read as programs to open files with");
     }
-    const QString bad = path + ".bad";
-    QFile::remove(bad);
-    if (!QFile::rename(path, bad)) {
+    const QString bad = StoredFile::keepDamaged(path);
+    if (bad.isEmpty()) {
         Logger::logFormatted<ERROR>(
-            "$, <<<$>>> does not parse and cannot be kept as <<<$>>>, not written",
-            QString::fromLatin1(caller), path, bad);
+            "$, <<<$>>> does not parse and cannot be kept aside, not written",
+            QString::fromLatin1(caller), path);
         XFileNotices::setAside(path, QString(), damage);
         return false;
     }

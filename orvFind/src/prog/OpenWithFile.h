@@ -15,7 +15,11 @@ namespace orvFinder {
 class OpenWithFile
 {
 public:
-    // A file that does not parse is moved aside as "<name>.bad" (WARNING, caller in the line).
+    // Whether a parsed tree is one of the open-with file's: its root is "OVOpenWithInterface".
+    static bool is_open_with_tree(const orv::XNode *root);
+
+    // A file that does not read as an open-with file (no XML, or another root than
+    // "OVOpenWithInterface") is kept aside (StoredFile::keepDamaged; WARNING, caller in the line).
     // False (ERROR) when it cannot be moved; true for a missing or readable file, whose tree
     // then goes to parsed when asked for (null for a missing or moved file).
     static bool keep_damaged_aside(const QFileInfo &file, const char *caller,

@@ -189,7 +189,7 @@ TEST(Bookmarks, OnlyAChangeRewritesTheFileAndItsBackup)
     QFile::remove(bak);
 }
 
-// Cut at every length, random bytes and trees of another kind: the file is kept as ".bad", the
+// Cut at every length, random bytes and trees of another kind: the file is kept aside, the
 // backup is read, and nothing is lost.
 TEST(Bookmarks, DamagedOrForeignFilesAreKeptAsideAndTheBackupRead)
 {
@@ -219,16 +219,26 @@ TEST(Bookmarks, DamagedOrForeignFilesAreKeptAsideAndTheBackupRead)
     other.setString("thumbs", "x");
     damaged.push_back(other.createByteArray(orv::XTypeSupporter::basicTypes()));
 
+    // Every load keeps its file under a name of its own: ".bad", then dated ones.
+    const auto copies = [&] {
+        return QDir(dir.path()).entryList({Bookmarks::file_name() + ".bad*"}, QDir::Files);
+    };
     orvtest::LogCapture log;
     for (const QByteArray &bytes : damaged) {
         SCOPED_TRACE(bytes.size());
         writeBytes(path, bytes);
+        const QStringList before = copies();
         orv::XTree tree = treeOf({{"in memory", "/mem"}});
         EXPECT_TRUE(Bookmarks::load(tree, path));
         EXPECT_EQ(titles(tree), QStringList {"backup=/bak"});
-        EXPECT_EQ(orvtest::TestDir::readAll(path + ".bad"), bytes);
+        QStringList added = copies();
+        for (const QString &name : before)
+            added.removeOne(name);
+        ASSERT_EQ(added.size(), 1);
+        EXPECT_EQ(orvtest::TestDir::readAll(dir.file(added.front())), bytes);
         EXPECT_FALSE(QFileInfo::exists(path));
     }
+    EXPECT_EQ(copies().size(), int(damaged.size())) << "no copy replaced another";
     EXPECT_EQ(log.stop("Bookmarks::load, <<<").size(), damaged.size()) << "one warning each";
 
     // Without a usable backup the list in memory stays.

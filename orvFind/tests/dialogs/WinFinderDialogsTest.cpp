@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 #include "OnModal.h"
 #include "TestDir.h"
+#include "TmpfsMount.h"
 #include "Unprivileged.h"
 
 #include "gui/config/Bookmarks.h"
@@ -28,7 +29,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <sys/mount.h>
 #include <unistd.h>
 
 TEST(WinFinderDialogs, ContextMenuOffersAddForNewAndEditForKnownBookmarks)
@@ -162,37 +162,6 @@ void readOnlyFolderCase()
     std::exit(testing::Test::HasFailure() ? 1 : 0);
 }
 
-// A small file system of its own, mounted for the test and gone with it.
-class SmallFileSystem
-{
-public:
-    explicit SmallFileSystem(const QString &path)
-        : where(QFile::encodeName(path))
-    {
-        mounted = ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") == 0;
-        error = mounted ? 0 : errno;
-    }
-    ~SmallFileSystem()
-    {
-        if (mounted)
-            ::umount2(where.constData(), MNT_DETACH);
-    }
-    // Takes up what room is left, so the next write finds none.
-    bool fill() const
-    {
-        QFile filler(QFile::decodeName(where) + QStringLiteral("/filler"));
-        if (!filler.open(QIODevice::WriteOnly))
-            return false;
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size() && filler.flush()) { }
-        return filler.error() != QFileDevice::NoError;
-    }
-
-    QByteArray where;
-    bool mounted = false;
-    int error = 0;
-};
-
 } // namespace
 
 // OK in the configuration dialog writes the settings file at once; a file that cannot be
@@ -234,7 +203,7 @@ TEST(WinFinderDialogs, AFullFileSystemKeepsTheOldFileAndSaysWhy)
 {
     orvtest::TestDir dir;
     const QString place = dir.createDir(QStringLiteral("small"));
-    const SmallFileSystem fs(place);
+    const orvtest::TmpfsMount fs(place);
     if (!fs.mounted)
         GTEST_SKIP() << "no tmpfs can be mounted here (" << std::strerror(fs.error)
                      << "): needs the right to mount";

@@ -206,14 +206,17 @@ TEST_F(OpenWithMenuTest, MenusFromTheOpenWithFile)
     win->build_menu_treeView(folderMenu, QFileInfo(tree.path()));
     EXPECT_FALSE(submenu(folderMenu, orv::xt(QStringLiteral("Open with ..."))));
 
-    // A missing open-with file leaves the submenu empty.
+    // No open-with file yet (a new user's): no programs, but the editor to add one and the form
+    // beside it.
     winFinderConfig.openWithConfig = tree.file(QStringLiteral("missing.xml"));
     MapOpenWith::instance().clear();
     orv::XMenu missing(win);
     win->build_menu_treeView(missing, QFileInfo(alpha));
     const QMenu *empty = submenu(missing, orv::xt(QStringLiteral("Open with ...")));
     ASSERT_TRUE(empty);
-    EXPECT_TRUE(empty->actions().isEmpty());
+    EXPECT_EQ(entries(empty), QStringList({"-", orv::xt(QStringLiteral("Application Editor"))}));
+    EXPECT_TRUE(entries(&missing).contains(QStringLiteral("Configure: <txt>")));
+    EXPECT_FALSE(QFileInfo::exists(winFinderConfig.openWithConfig)) << "a menu writes nothing";
 }
 
 // After a search the right side shows the result list with its summary: "Configure: <ext>" of

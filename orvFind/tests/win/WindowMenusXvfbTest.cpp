@@ -2,6 +2,7 @@
 // button and walked with the keys: an entry runs at every depth of sub-menus, although the popup
 // it belongs to is gone by the time the entry's delayed run comes.
 #include "EventLoopWait.h"
+#include "LogRecorder.h"
 #include "MainWindow.h"
 #include "MenuPath.h"
 #include "NoDesktopOpener.h"
@@ -12,6 +13,7 @@
 #include "UrlSink.h"
 
 #include "dir/PreviewDir.h"
+#include "gui/apps/WinTreeEditorApps.h"
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/previews/ContextPreviews.h"
 #include "gui/previews/PreviewDefault.h"
@@ -239,6 +241,40 @@ TEST_F(WindowMenusXvfbTest, ResultListMenuEntriesRunAtEveryDepth)
         ASSERT_TRUE(orvtest::waitFor([&] { return !browser.urls.isEmpty(); }));
         EXPECT_TRUE(browser.urls.first().toString().contains(QLatin1String("alpha.txt")));
     }
+}
+
+// A new user's data folder holds no programs file yet: a right click on a file still offers
+// "Open with ..." with the application editor, where programs are added, and "Configure: <txt>".
+TEST_F(WindowMenusXvfbTest, ANewUsersOpenWithMenuOffersTheEditorAndConfigure)
+{
+    const QString fresh = tree.createDir(QStringLiteral("fresh-data"));
+    winFinderConfig.openWithConfig = fresh + QStringLiteral("/exported-programs2.xml");
+    MapOpenWith::instance().clear();
+    ASSERT_TRUE(selectAlphaInTheTree());
+    const std::function<void()> openMenu = [&] {
+        clickSelectedInTheTree();
+    };
+    orvtest::LogCapture log;
+
+    ASSERT_TRUE(choose(
+        {orv::xt(QStringLiteral("Open with ...")), orv::xt(QStringLiteral("Application Editor"))},
+        openMenu));
+    ASSERT_TRUE(orvtest::waitFor([] { return orvFinder::WinTreeEditorApps::is_open(); }));
+    const QPointer<orvFinder::WinTreeEditorApps> editor = orvFinder::WinTreeEditorApps::instance();
+    orvFinder::WinTreeEditorApps::close_instance();
+    EXPECT_TRUE(orvtest::waitDeleted(editor));
+
+    QWidget *form = win->containerPreviews->preview_default()->widget_preview();
+    ASSERT_TRUE(choose({QStringLiteral("Configure: <txt>")}, openMenu));
+    EXPECT_TRUE(orvtest::waitFor([&] { return form->isVisible(); })) << "the file's form";
+
+    const std::vector<std::string> lines = log.stop("WinFinder_open_with::create_open_with_app");
+    EXPECT_FALSE(orvtest::anyLineContains(lines, "problems loading"));
+    bool said = false;
+    for (const orvtest::LogRecorder::Line &l : log.recorder->lines)
+        said = said || ((l.word & orv::INFO) != 0 && l.text.contains("no programs yet"));
+    EXPECT_TRUE(said) << "the log says why the menu has no programs, as a note";
+    EXPECT_FALSE(QFileInfo::exists(winFinderConfig.openWithConfig)) << "a menu writes nothing";
 }
 
 // On a machine with nothing to start programs with, each entry that hands the file to another

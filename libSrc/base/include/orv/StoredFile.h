@@ -26,6 +26,14 @@ public:
     // Why a file found in that state is not read, for the user ("is a folder", "is no regular
     // file", "holds 104,857,600 bytes, more than 67,108,864"); empty for Missing and Regular.
     static QString reason(const QString &path, State state, qint64 maxBytes);
+
+    // Moves what stands at path (a file, a link, a FIFO) to a name of its own beside it, so that
+    // its bytes stay as they are and no earlier copy is replaced: "<path><mark>" when plainFirst
+    // and that name is free, else "<path><mark>-<yyyyMMdd-hhmmss>", numbered "-2", "-3" ... past
+    // the highest copy of that second. The copy's path, or empty when it could not be moved.
+    static QString moveAside(const QString &path, const QString &mark, bool plainFirst);
+    // Where a damaged file is kept: "<path>.bad", a later one dated beside it.
+    static QString keepDamaged(const QString &path);
 };
 
 // Why the last whole-file save made on the calling thread failed (the system's words), empty

@@ -1,6 +1,7 @@
 #include "IpcPeer.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
+#include "TmpfsMount.h"
 #include "srcPosix/OsLayer.h"
 
 #include <orv/FileReader.h>
@@ -272,6 +273,36 @@ TEST(AtomicSave, AFullDiskIsSaidInTheSystemsWordsAndTheOldFileStays)
         ASSERT_TRUE(kind.save(old, content));
         EXPECT_EQ(orv::lastSaveError(), QString());
     }
+}
+
+// A file system mounted read-only: saving over a file there and saving a new one fail in the
+// system's words, not as a permission the user could change.
+TEST(AtomicSave, AReadOnlyFileSystemIsSaidInTheSystemsWords)
+{
+    orvtest::TestDir dir;
+    const QString place = dir.createDir(QStringLiteral("ro"));
+    orvtest::TmpfsMount fs(place);
+    if (!fs.mounted)
+        GTEST_SKIP() << "no tmpfs can be mounted here: needs the right to mount";
+    const QString old = dir.createFile(QStringLiteral("ro/stored"), "old contents");
+    ASSERT_FALSE(old.isEmpty());
+    ASSERT_TRUE(fs.makeReadOnly());
+    for (const StoredKind &kind : storedKinds) {
+        for (const QString &target : {old, place + QStringLiteral("/new")}) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + target.toStdString());
+            // A save elsewhere first, so that no earlier failure's text is read.
+            ASSERT_TRUE(kind.save(dir.file(QStringLiteral("elsewhere")), "x"));
+            EXPECT_FALSE(kind.save(target, "new contents"));
+            EXPECT_EQ(orv::lastSaveError(), "Read-only file system");
+        }
+    }
+    // A document whose folder is not there yet: the folder cannot be made, for the same reason.
+    orv::XNode doc;
+    doc.setType(QStringLiteral("Config"));
+    EXPECT_FALSE(doc.saveNodeToXml(place + QStringLiteral("/sub/new.xml"), QString()));
+    EXPECT_EQ(orv::lastSaveError(), "Read-only file system");
+    EXPECT_EQ(orvtest::TestDir::readAll(old), "old contents");
+    EXPECT_FALSE(QFileInfo::exists(place + QStringLiteral("/new")));
 }
 
 // A real short write: the system lets a file grow only to a limit, and says why it stopped.

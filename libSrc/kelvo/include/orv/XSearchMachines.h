@@ -27,8 +27,8 @@ struct ORV_KELVO_EXPORT XSearchMachine
 // The list of web search machines of "search_machines.txt": the user's copy in the configuration
 // folder when there is one, else the compiled-in default. Read again whenever the file changed. A
 // user's copy that is no regular file, holds more than 1 MiB or more than 256 entries, is empty,
-// holds bytes that are not text or no search entry is kept aside as "<file>.bad" (said in a box)
-// and the compiled-in default is used.
+// holds bytes that are not text or no search entry is kept aside (StoredFile::keepDamaged, said
+// in a box) and the compiled-in default is used.
 struct ORV_KELVO_EXPORT XSearchMachines
 {
     // Without noUserCopy, the default is copied into the configuration folder on first use.

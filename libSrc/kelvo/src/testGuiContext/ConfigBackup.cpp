@@ -1,6 +1,7 @@
 #include "testGuiContext/ConfigBackup_p.h"
 
-#include <QDateTime>
+#include <orv/StoredFile.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,22 +47,10 @@ std::vector<Backup> backupsOf(const QFileInfo &file)
 
 QString moveConfigAside(const QString &file, int keep)
 {
-    const QFileInfo info(file);
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    // Later backups of the same second take higher numbers, so they never sort before older ones.
-    int number = 0;
-    for (const Backup &b : backupsOf(info)) {
-        if (b.stamp == stamp)
-            number = std::max(number, b.number);
-    }
-    const QString base = info.absoluteFilePath() + QStringLiteral(".bak-") + stamp;
-    QString backup;
-    do {
-        ++number;
-        backup = number == 1 ? base : base + QLatin1Char('-') + QString::number(number);
-    } while (QFileInfo::exists(backup) || QFileInfo(backup).isSymLink());
-    if (!QFile::rename(info.absoluteFilePath(), backup))
+    const QString backup = StoredFile::moveAside(file, QStringLiteral(".bak"), false);
+    if (backup.isEmpty())
         return QString();
+    const QFileInfo info(file);
     const std::vector<Backup> backups = backupsOf(info);
     for (std::size_t i = 0; i + std::size_t(keep) < backups.size(); ++i)
         QFile::remove(backups[i].file.absoluteFilePath());

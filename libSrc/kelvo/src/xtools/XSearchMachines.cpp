@@ -27,14 +27,6 @@ constexpr quint64 maxLineLength = 65536;
 // opens at once; the 16,000 short lines that 1 MiB can hold take a quarter of a second.
 constexpr std::size_t maxMachines = 256;
 
-// Moves a user's copy that is not read out of the way as "<file>.bad"; its new name, or empty.
-QString keepAside(const QString &path)
-{
-    const QString bad = path + QStringLiteral(".bad");
-    QFile::remove(bad);
-    return QFile::rename(path, bad) ? bad : QString();
-}
-
 // One trimmed line of the list as an entry; false for lines that make none.
 bool entryFromLine(const QString &line, XSearchMachine &entry)
 {
@@ -88,7 +80,8 @@ void refuseUserCopy(const QString &path, const QString &why)
 {
     Logger::logFormatted<ERROR>(
         "XSearchMachines::get_search_machines, <<<$>>> $: the built-in list is used", path, why);
-    XFileNotices::setAside(path, QFileInfo(path).isDir() ? QString() : keepAside(path), why);
+    XFileNotices::setAside(
+        path, QFileInfo(path).isDir() ? QString() : StoredFile::keepDamaged(path), why);
 }
 
 // A user's copy is read only when it is a regular file within the bound.

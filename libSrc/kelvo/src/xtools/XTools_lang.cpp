@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 
+#include <memory>
 #include <set>
 
 namespace orv {
@@ -69,6 +70,12 @@ XNode *loadTable(const QString &path, const char *failure)
     return table;
 }
 
+// A table holds entries: XML without a single "Message" is some other file.
+bool isTable(const XNode *root)
+{
+    return root && !root->getTypedChildren(messageType).empty();
+}
+
 XNode *childOfType(const XNode *node, const QString &type)
 {
     if (type.isEmpty())
@@ -123,9 +130,10 @@ XNode *XTools::lang_ini(bool userCopy)
             StoredFile::check(copy.absoluteFilePath(), StoredFile::maxTreeBytes);
         damage = StoredFile::reason(copy.absoluteFilePath(), state, StoredFile::maxTreeBytes);
         if (state == StoredFile::Regular) {
-            if (XNode *table = XNode::parseFile(copy.absoluteFilePath())) {
-                nGUI = table;
-                return table;
+            std::unique_ptr<XNode> table(XNode::parseFile(copy.absoluteFilePath()));
+            if (isTable(table.get())) {
+                nGUI = table.release();
+                return nGUI;
             }
             damage = QStringLiteral("does not read as a language table");
         }

@@ -179,9 +179,8 @@ bool Bookmarks::load(XTree &tree, const QString &path)
     case Read::Damaged:
         break;
     }
-    const QString bad = path + ".bad";
-    QFile::remove(bad);
-    if (!QFile::rename(path, bad)) {
+    const QString bad = StoredFile::keepDamaged(path);
+    if (bad.isEmpty()) {
         unreadFiles().insert(path);
         Logger::logFormatted<WARNING>(
             "Bookmarks::load, <<<$>>> is no bookmarks file and cannot be kept aside, it is not "

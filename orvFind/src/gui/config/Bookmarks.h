@@ -23,9 +23,10 @@ struct Bookmark
 // The file is never lost: a save goes through a temporary file and a rename and keeps the file it
 // replaces as "<file>.bak", unless that file holds no bookmarks and the backup does; bookmarks the
 // file holds already are not written again, so the backup is the file before the last change; a
-// file that is damaged (empty, not a bookmarks file, no regular file or over 64 MiB) is kept as
-// "<file>.bad" and the backup read instead; a file that could not be read (or a folder) is not
-// replaced in that run. Both are said at start (XFileNotices), and so is a failed save.
+// file that is damaged (empty, not a bookmarks file, no regular file or over 64 MiB) is kept
+// aside (StoredFile::keepDamaged) and the backup read instead; a file that could not be read (or
+// a folder) is not replaced in that run. Both are said at start (XFileNotices), and so is a failed
+// save.
 class Bookmarks
 {
 public:

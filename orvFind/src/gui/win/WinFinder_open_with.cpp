@@ -177,16 +177,27 @@ void WinFinder_open_with::create_open_with_app(WinFinder *window, orv::XMenu *me
         };
         sub->addSeparator();
     }
-    if (!fileExists(config)) {
+    const QFileInfo stored(config);
+    std::unique_ptr<GNode> root;
+    if (!stored.exists() && !stored.isSymLink()) {
+        // A new user's data folder has none yet: the editor and the form below are where the
+        // first program is added.
+        Logger::logFormatted<INFO>(
+            "WinFinder_open_with::create_open_with_app, '$' does not exist: no programs yet",
+            config);
+        root = std::make_unique<GNode>(orvFinder::GuiNode(orvFinder::Menu()));
+    } else if (!fileExists(config)) {
         Logger::logFormatted<ERROR>("WinFinder_open_with::create_open_with_app, file '$' ?",
                                     config);
         return;
-    }
-    std::unique_ptr<GNode> root(GModel::load_from_xml_file(QFileInfo(config)));
-    if (!root) {
-        Logger::logFormatted<ERROR>(
-            "WinFinder_open_with::create_open_with_app, problems loading from file '$' ?", config);
-        return;
+    } else {
+        root.reset(GModel::load_from_xml_file(stored));
+        if (!root) {
+            Logger::logFormatted<ERROR>(
+                "WinFinder_open_with::create_open_with_app, problems loading from file '$' ?",
+                config);
+            return;
+        }
     }
     create_ow_menu_structure(window, sub, root.get(), file);
 

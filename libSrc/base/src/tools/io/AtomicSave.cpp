@@ -110,7 +110,8 @@ int saveRefusal(const QString &target)
         return 0;
     if (!info.isFile())
         return EISDIR;
-    return info.isWritable() ? 0 : EACCES;
+    // The system's reason: a read-only file system is no permission the user could change.
+    return os::writeRefusal(target);
 }
 
 QString saveTempPath(const QString &target)

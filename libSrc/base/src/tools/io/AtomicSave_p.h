@@ -26,7 +26,7 @@ SaveOutcome saveAtomically(const QString &path, const char *data, qint64 count);
 
 // The file a save of path replaces: the file behind a link, else path itself.
 QString saveTarget(const QString &path);
-// Why target cannot be replaced by a save (EISDIR, EACCES), or 0.
+// Why target cannot be replaced by a save (EISDIR, EACCES, EROFS), or 0.
 int saveRefusal(const QString &target);
 // A new name beside target for the content of a save: "<target>.orvtmp-<process id>-<n>".
 QString saveTempPath(const QString &target);

@@ -9,12 +9,14 @@
 #include <orv/XStringStream.h>
 
 #include "XmlEscape.h"
+#include "srcPosix/OsLayer.h"
 #include "tools/io/AtomicSave_p.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace orv {
 
@@ -146,10 +148,14 @@ bool XNode::saveNodeToXml(const QString &path, const QString &comment) const
 {
     if (atomicFlagDebug)
         Logger::logFormatted<DEBUG>("XNode::saveNodeToXml, path '$'", path);
+    errno = 0;
     if (!mkDirPath(path, false)) {
+        // The system's reason where the making of a folder left one ("Read-only file system").
+        const int err = errno;
         Logger::logFormatted<ERROR>("XNode::saveNodeToXml, cannot mkDirPath path for file '$'",
                                     path);
-        detail::setLastSaveError(QStringLiteral("its folder cannot be made"));
+        detail::setLastSaveError(err != 0 ? os::errnoText(err)
+                                          : QStringLiteral("its folder cannot be made"));
         return false;
     }
     const QByteArray bytes = documentBytes(*this, comment);
