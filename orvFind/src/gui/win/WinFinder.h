@@ -230,6 +230,8 @@ public:
     void on_add_bookmark(const QFileInfo &file);
     void on_edit_bookmark(const Bookmark &bookmark);
     void on_edit_bookmarks();
+    // A bookmark chosen: the tree goes to its path, or the window says why it cannot.
+    void open_bookmark(const QString &path);
     void on_delete_cache();
     void on_hide_window();
 
