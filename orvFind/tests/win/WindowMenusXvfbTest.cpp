@@ -563,14 +563,23 @@ TEST_F(WindowMenusXvfbTest, AGoneBookmarkSaysSo)
     const QString shown = view->selectedFile().absoluteFilePath();
     ASSERT_EQ(shown, QFileInfo(tree.path()).absoluteFilePath());
     const QString said = QStringLiteral("'%1': No such file or directory").arg(gone);
-    ASSERT_TRUE(choose({QStringLiteral("old place")}, [&] {
+    const std::function<void()> altB = [&] {
         QWidget *focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : win.data(), Qt::Key_B, Qt::AltModifier);
-    }));
+    };
+    ASSERT_TRUE(choose({QStringLiteral("old place")}, altB));
     EXPECT_TRUE(orvtest::waitFor([&] {
         return win->labelSearchNote->isVisible() && win->labelSearchNote->toolTip() == said;
     })) << win->labelSearchNote->toolTip().toStdString();
     EXPECT_EQ(win->status_label->text(), said);
     EXPECT_EQ(view->selectedFile().absoluteFilePath(), shown);
     EXPECT_EQ(win->navigationBar->editPath->text(), shown);
+
+    // A bookmark whose folder is there takes the tree to it, and the note goes.
+    const QString docs =
+        QFileInfo(tree.createFile(QStringLiteral("docs/a.txt"), "a\n")).absolutePath();
+    Bookmarks::add_bookmark(Bookmarks::instance(), {QStringLiteral("docs"), docs});
+    ASSERT_TRUE(choose({QStringLiteral("docs")}, altB));
+    EXPECT_TRUE(orvtest::waitFor([&] { return view->selectedFile().absoluteFilePath() == docs; }));
+    EXPECT_TRUE(orvtest::waitFor([&] { return win->labelSearchNote->isHidden(); }));
 }
