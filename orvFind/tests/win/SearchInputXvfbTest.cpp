@@ -11,15 +11,19 @@
 #include "gui/details/PanPreviewAsc.h"
 #include "gui/details/PanelSearch.h"
 #include "gui/details/WinDetails.h"
+#include "gui/win/FilterDescription.h"
 #include "gui/win/WinFinder.h"
 
 #include <orv/XComboBox.h>
 #include <orv/XDateEdit.h>
 #include <orv/XLineEdit.h>
+#include <orv/XNode.h>
 #include <orv/XTreeViewFiles.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
@@ -28,6 +32,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -513,5 +518,129 @@ TEST_F(SearchInputXvfb, AReversedRangeIsRefused)
         EXPECT_EQ(rows(), QStringList {QStringLiteral("k.txt")});
         backToTheSearchPage();
         toggleField(c.field, c.shown, false);
+    }
+}
+
+namespace {
+
+// The fields a typed text can land in, as the user reads them back.
+enum class Field { Content, Pattern, NotPattern, Date, Size, Path };
+
+const char *fieldName(Field f)
+{
+    static const char *const names[] = {"content", "name pattern", "NOT pattern",
+                                        "date",    "size",         "path"};
+    return names[int(f)];
+}
+
+} // namespace
+
+// From a start with the switches of the last run (the content field and the name pattern shown,
+// each with its text), every Alt key that shows or hides a search row is pressed and a text typed
+// at once: a row a key shows takes the cursor with its text selected, so the typed text replaces
+// it; a row hidden while it held the cursor gives it to the next shown search field (the next row
+// below, else above, else the path field), where the text is added. No other field changes.
+TEST_F(SearchInputXvfb, AKeyThatShowsASearchRowPutsTheCursorInIt)
+{
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("k.txt"), "k\n");
+    const QString folder = tree.path();
+    const QString pattern = QStringLiteral("*.rst,*.txt");
+    const QString query = QStringLiteral("old query");
+    const QString notPattern = QStringLiteral("*.bak");
+    // The date fields start at today and show the month by its name: the next month is typed.
+    const int month = QDate::currentDate().month() % 12 + 1;
+    const QString monthName = QLocale().monthName(month);
+    struct Step
+    {
+        Qt::Key key; // with Alt
+        QString typed;
+        Field lands;
+        QString text; // the field's text afterwards
+    };
+    struct Case
+    {
+        const char *what;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"Alt+C twice: the content field hidden and shown again",
+         {{Qt::Key_C, "x", Field::Pattern, pattern + "x"},
+          {Qt::Key_C, "new query", Field::Content, "new query"}}},
+        {"Alt+P, Alt+C: no search row is left, the path field takes the cursor",
+         {{Qt::Key_P, "x", Field::Content, query + "x"},
+          {Qt::Key_C, "/k", Field::Path, folder + "/k"},
+          {Qt::Key_P, "*.md", Field::Pattern, "*.md"}}},
+        {"Alt+S, Alt+S: the size field, then the row above",
+         {{Qt::Key_S, "200kb", Field::Size, "200kb"},
+          {Qt::Key_S, "y", Field::Pattern, pattern + "y"}}},
+        {"Alt+T, Alt+T: the first date field with its month, then the row above",
+         {{Qt::Key_T, monthName, Field::Date, QString::number(month)},
+          {Qt::Key_T, "w", Field::Pattern, pattern + "w"}}},
+        {"Alt+S, Alt+N, Alt+N: the NOT pattern field, then the next row below",
+         {{Qt::Key_S, "1kb", Field::Size, "1kb"},
+          {Qt::Key_N, "*.log", Field::NotPattern, "*.log"},
+          {Qt::Key_N, "2", Field::Size, "1kb2"}}},
+        {"Alt+P, Alt+N, Alt+C: a row hidden without the cursor leaves it; the content field "
+         "hidden with it gives it to the next shown row below",
+         {{Qt::Key_P, "", Field::Content, query},
+          {Qt::Key_N, "*.log", Field::NotPattern, "*.log"},
+          {Qt::Key_C, "x", Field::NotPattern, "*.logx"},
+          {Qt::Key_C, "new", Field::Content, "new"},
+          {Qt::Key_C, "y", Field::NotPattern, "*.logxy"}}},
+        {"Alt+0: every row hidden, the path field takes the cursor; Alt+C shows the content",
+         {{Qt::Key_0, "/k", Field::Path, folder + "/k"},
+          {Qt::Key_C, "apple", Field::Content, "apple"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        orv::XNode *history = orvtest::mainWindowNode()->getCreateNode(
+            QStringLiteral("SearchHistory"), QString(), nullptr);
+        const std::pair<const char *, QString> stored[] = {
+            {"PatternFile", pattern}, {"NPatternFile", notPattern}, {"Content", query}};
+        for (const auto &s : stored)
+            history->getCreateNode(QLatin1String(s.first), QString(), nullptr)
+                ->setString(QStringLiteral("currText"), s.second);
+        open(folder, QSize(1200, 600), orvFinder::FILTER_PATTERN | orvFinder::FILTER_CONTENT);
+        ASSERT_TRUE(orvtest::waitFor([&] { return win->combo_filter_content->isVisible(); }));
+        ASSERT_EQ(win->combo_pattern->currentText(), pattern);
+        ASSERT_EQ(win->combo_filter_content->currentText(), query);
+        const auto text = [&](Field f) -> QString {
+            switch (f) {
+            case Field::Content:
+                return win->combo_filter_content->currentText();
+            case Field::Pattern:
+                return win->combo_pattern->currentText();
+            case Field::NotPattern:
+                return win->combo_not_pattern->currentText();
+            // The month, the first part of the date, which a typed month name changes.
+            case Field::Date:
+                return QString::number(win->date1->date().month());
+            case Field::Size:
+                return win->editSize1->text();
+            case Field::Path:
+                return pathField()->text();
+            }
+            return QString();
+        };
+        const Field all[] = {Field::Content, Field::Pattern, Field::NotPattern,
+                             Field::Date,    Field::Size,    Field::Path};
+        for (const Step &s : c.steps) {
+            SCOPED_TRACE(QKeySequence(Qt::ALT | s.key).toString().toStdString() + ", typed '"
+                         + s.typed.toStdString() + "'");
+            std::map<Field, QString> before;
+            for (Field f : all)
+                before[f] = text(f);
+            key(s.key, Qt::AltModifier);
+            QWidget *focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr) << "the cursor is somewhere";
+            QTest::keyClicks(focus, s.typed);
+            for (Field f : all) {
+                SCOPED_TRACE(fieldName(f));
+                EXPECT_EQ(text(f), f == s.lands ? s.text : before[f]);
+            }
+        }
+        win->close();
+        ASSERT_TRUE(orvtest::waitDeleted(win));
     }
 }

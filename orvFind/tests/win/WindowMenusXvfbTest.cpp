@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 #include "MenuPath.h"
 #include "NoDesktopOpener.h"
+#include "OnModal.h"
 #include "QtPrinters.h"
 #include "RunnerSupport.h"
 #include "ShownWindow.h"
@@ -14,6 +15,8 @@
 
 #include "dir/PreviewDir.h"
 #include "gui/apps/WinTreeEditorApps.h"
+#include "gui/bookmarks/DiaBookmark.h"
+#include "gui/config/Bookmarks.h"
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/previews/ContextPreviews.h"
 #include "gui/previews/PreviewDefault.h"
@@ -25,17 +28,21 @@
 #include <orv/Preview.h>
 #include <orv/PreviewHex.h>
 #include <orv/XBox.h>
+#include <orv/XButton.h>
 #include <orv/XComboBox.h>
+#include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
 #include <orv/XSearchMachines.h>
 #include <orv/XTableViewClassic.h>
 #include <orv/XTools.h>
+#include <orv/XTree.h>
 #include <orv/XTreeViewFiles.h>
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -433,4 +440,182 @@ TEST_F(WindowMenusXvfbTest, TheListingComesBackAfterConfigure)
         EXPECT_EQ(view->selectedFile().absoluteFilePath(), folder);
         EXPECT_EQ(win->navigationBar->editPath->text(), folder);
     }
+}
+
+namespace {
+
+// The bookmarks as the bookmarks file holds them, "title=path" each.
+QStringList storedBookmarks()
+{
+    orv::XTree tree;
+    QStringList out;
+    if (!Bookmarks::load(tree, Bookmarks::file_path()))
+        return out;
+    for (const Bookmark &b : Bookmarks::from_tree(tree))
+        out << b.title + "=" + b.path;
+    return out;
+}
+
+// The bookmark list empty and no bookmarks file.
+void noBookmarks()
+{
+    Bookmarks::to_tree(Bookmarks::instance(), {});
+    QFile::remove(Bookmarks::file_path());
+    QFile::remove(Bookmarks::file_path() + ".bak");
+    Bookmarks::reset_file_state();
+}
+
+} // namespace
+
+// A bookmark added and edited with the right button in the tree, in the folder listing and in the
+// result table: the dialog's Path reads as read-only and cannot be typed over, a bookmarked one
+// offers "Edit Bookmark" and "Remove Bookmark" and no "Add Bookmark", and the bookmarks file keeps
+// every bookmark with the path it was made for.
+TEST_F(WindowMenusXvfbTest, ABookmarkedFolderOffersEditAndRemoveAndNothingIsLost)
+{
+    noBookmarks();
+    const auto clear = qScopeGuard([] { noBookmarks(); });
+    const QString docs =
+        QFileInfo(tree.createFile(QStringLiteral("docs/a.txt"), "a\n")).absolutePath();
+    const QString more =
+        QFileInfo(tree.createFile(QStringLiteral("more/b.txt"), "b\n")).absolutePath();
+    const QString alphaPath = QFileInfo(alpha).absoluteFilePath();
+    const QString add = orv::xt(QStringLiteral("Add Bookmark"));
+    const QString edit = orv::xt(QStringLiteral("Edit Bookmark"));
+    const QString remove = orv::xt(QStringLiteral("Remove Bookmark"));
+
+    orv::XTreeViewFiles *view = win->tree();
+    QTableWidget *listing = nullptr;
+    const auto listingRow = [&](const QString &name) {
+        listing = win->containerPreviews->findChild<QTableWidget *>(QStringLiteral("previewDir"));
+        for (int r = 0; listing && r < listing->rowCount(); ++r)
+            if (listing->model()->index(r, 0).data().toString() == name)
+                return r;
+        return -1;
+    };
+    struct Place
+    {
+        const char *what;
+        QString path;
+        std::function<void()> show; // the row on the screen
+        std::function<void()> click; // the right button on the row
+    };
+    const Place places[] = {
+        {"a folder in the tree", docs,
+         [&] { ASSERT_TRUE(orvtest::waitFor([&] { return view->indexFromDir(docs).isValid(); })); },
+         [&] {
+             const QModelIndex index = view->indexFromDir(docs);
+             view->scrollTo(index);
+             rightClick(view->viewport(), view->visualRect(index).center());
+         }},
+        {"a folder of the folder listing", more,
+         [&] {
+             view->selectFile(tree.path(), true);
+             ASSERT_TRUE(
+                 orvtest::waitFor([&] { return listingRow("more") >= 0 && listing->isVisible(); }));
+         },
+         [&] {
+             const QModelIndex index = listing->model()->index(listingRow("more"), 0);
+             rightClick(listing->viewport(), listing->visualRect(index).center());
+         }},
+        {"a row of the result table", alphaPath, [&] { find(2, QString()); },
+         [&] {
+             clickFirstResult();
+         }},
+    };
+    QStringList expected;
+    for (const Place &p : places) {
+        SCOPED_TRACE(p.what);
+        p.show();
+        // The dialog as the user meets it: a new name typed, the path typed over, OK.
+        const auto rename = [&](const QString &name) {
+            return orvtest::OnModal<orvFinder::DiaBookmark>(
+                [name, path = p.path](orvFinder::DiaBookmark &dialog) {
+                    EXPECT_TRUE(dialog.editPath->isReadOnly());
+                    // Painted as read-only: not in the Name field's colour.
+                    const auto background = [](QWidget *w) {
+                        return w->grab()
+                            .toImage()
+                            .pixelColor(w->width() - 8, w->height() / 2)
+                            .name();
+                    };
+                    EXPECT_NE(background(dialog.editPath), background(dialog.editName));
+                    for (QLineEdit *field : {static_cast<QLineEdit *>(dialog.editName),
+                                             static_cast<QLineEdit *>(dialog.editPath)}) {
+                        QTest::mouseClick(field, Qt::LeftButton);
+                        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                        QTest::keyClicks(field,
+                                         field == dialog.editName ? name : QStringLiteral("/x"));
+                    }
+                    EXPECT_EQ(dialog.editName->text(), name);
+                    EXPECT_EQ(dialog.editPath->text(), path) << "the path is not typed over";
+                    QTest::mouseClick(dialog.buttonOk, Qt::LeftButton);
+                },
+                true);
+        };
+        {
+            auto dialog = rename(QStringLiteral("first"));
+            ASSERT_TRUE(choose({add}, p.click));
+            ASSERT_TRUE(orvtest::waitFor([&] { return dialog.shown; }));
+        }
+        expected << "first=" + p.path;
+        ASSERT_TRUE(orvtest::waitFor([&] { return storedBookmarks() == expected; }))
+            << storedBookmarks().join('|').toStdString();
+
+        // Bookmarked now: the menu's bookmark entries are edit and remove.
+        orvtest::MenuPath again({add});
+        p.click();
+        ASSERT_TRUE(orvtest::waitFor([&] { return !again.missing.isEmpty(); }))
+            << "\"Add Bookmark\" is offered again";
+        EXPECT_TRUE(again.missing.contains(edit)) << again.missing.join('|').toStdString();
+        EXPECT_TRUE(again.missing.contains(remove));
+
+        {
+            auto dialog = rename(QStringLiteral("second"));
+            ASSERT_TRUE(choose({edit}, p.click));
+            ASSERT_TRUE(orvtest::waitFor([&] { return dialog.shown; }));
+        }
+        expected.last() = "second=" + p.path;
+        ASSERT_TRUE(orvtest::waitFor([&] { return storedBookmarks() == expected; }))
+            << storedBookmarks().join('|').toStdString();
+    }
+
+    // The last one removed from its menu: the others stay.
+    ASSERT_TRUE(choose({remove}, places[2].click));
+    expected.removeLast();
+    EXPECT_TRUE(orvtest::waitFor([&] { return storedBookmarks() == expected; }))
+        << storedBookmarks().join('|').toStdString();
+}
+
+// A bookmark whose folder is gone, chosen from the bookmarks menu (Alt+B): the window says so in
+// the path note and the status line, and the folder shown stays.
+TEST_F(WindowMenusXvfbTest, AGoneBookmarkSaysSo)
+{
+    noBookmarks();
+    const auto clear = qScopeGuard([] { noBookmarks(); });
+    const QString gone = tree.file(QStringLiteral("gone"));
+    Bookmarks::add_bookmark(Bookmarks::instance(), {QStringLiteral("old place"), gone});
+    orv::XTreeViewFiles *view = win->tree();
+    const QString shown = view->selectedFile().absoluteFilePath();
+    ASSERT_EQ(shown, QFileInfo(tree.path()).absoluteFilePath());
+    const QString said = QStringLiteral("'%1': No such file or directory").arg(gone);
+    const std::function<void()> altB = [&] {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : win.data(), Qt::Key_B, Qt::AltModifier);
+    };
+    ASSERT_TRUE(choose({QStringLiteral("old place")}, altB));
+    EXPECT_TRUE(orvtest::waitFor([&] {
+        return win->labelSearchNote->isVisible() && win->labelSearchNote->toolTip() == said;
+    })) << win->labelSearchNote->toolTip().toStdString();
+    EXPECT_EQ(win->status_label->text(), said);
+    EXPECT_EQ(view->selectedFile().absoluteFilePath(), shown);
+    EXPECT_EQ(win->navigationBar->editPath->text(), shown);
+
+    // A bookmark whose folder is there takes the tree to it, and the note goes.
+    const QString docs =
+        QFileInfo(tree.createFile(QStringLiteral("docs/a.txt"), "a\n")).absolutePath();
+    Bookmarks::add_bookmark(Bookmarks::instance(), {QStringLiteral("docs"), docs});
+    ASSERT_TRUE(choose({QStringLiteral("docs")}, altB));
+    EXPECT_TRUE(orvtest::waitFor([&] { return view->selectedFile().absoluteFilePath() == docs; }));
+    EXPECT_TRUE(orvtest::waitFor([&] { return win->labelSearchNote->isHidden(); }));
 }

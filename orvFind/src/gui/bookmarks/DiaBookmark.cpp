@@ -40,7 +40,8 @@ void DiaBookmark::setup(const Bookmark &bookmark)
     where->createLabel(orv::xt(QStringLiteral("Path")), false)->setMinimumWidth(120);
     editPath = where->createLineEdit(path, true);
     editPath->setMinimumWidth(600);
-    editPath->setReadOnly(true);
+    // Shown as read-only too: the path is never changed here.
+    editPath->set_read_only(true, true);
 
     ok_cancel_row(content, &buttonOk, &buttonCancel, orv::xt(QStringLiteral("OK")),
                   orv::xt(QStringLiteral("Cancel")));

@@ -230,6 +230,8 @@ public:
     void on_add_bookmark(const QFileInfo &file);
     void on_edit_bookmark(const Bookmark &bookmark);
     void on_edit_bookmarks();
+    // A bookmark chosen: the tree goes to its path, or the window says why it cannot.
+    void open_bookmark(const QString &path);
     void on_delete_cache();
     void on_hide_window();
 
@@ -352,6 +354,14 @@ protected:
     bool scan_running = false;
     // The input (or filter panel) the search page's note speaks of; null for a note of the search.
     QWidget *noteInput = nullptr;
+    // The widget of a search row (a bit of the filter word) and the field the cursor goes to.
+    QWidget *search_row(unsigned bit) const;
+    QWidget *search_row_field(unsigned bit) const;
+    // After rows were shown or hidden: a row just shown takes the cursor with its text selected;
+    // a row hidden while it held the cursor gives it to the next shown search field.
+    void place_search_cursor(unsigned shownBefore, unsigned held, unsigned shown);
+    // Until the first show has applied the stored switches.
+    bool filter_rows_applied = false;
 };
 
 // The status line of a widget's main window.

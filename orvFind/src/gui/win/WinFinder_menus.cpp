@@ -10,6 +10,7 @@
 #include "gui/results/PanelResults.h"
 #include "gui/services/Terminal.h"
 #include "gui/services/WebSearchMenu.h"
+#include "gui/win/WinFinderTexts.h"
 #include "gui/win/WinFinder_open_with.h"
 
 #include <orv/Logger.h>
@@ -19,6 +20,7 @@
 #include <orv/XCache.h>
 #include <orv/XClipboard.h>
 #include <orv/XComboBox.h>
+#include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
 #include <orv/XMenu.h>
 #include <orv/XPanelStacked.h>
@@ -340,7 +342,7 @@ void WinFinder::on_bookmarks()
         const QString title = b.title;
         a->listeners = [this, path, title] {
             orv::Logger::logFormatted<orv::DEBUG>("WinFinder::on_bookmarks <$> <$>", path, title);
-            treeView->selectFile(QFileInfo(path).absoluteFilePath(), true);
+            open_bookmark(QFileInfo(path).absoluteFilePath());
         };
     }
     menu.addSeparator();
@@ -350,6 +352,20 @@ void WinFinder::on_bookmarks()
         on_edit_bookmarks();
     };
     menu.exec_at_mouse_Pos();
+}
+
+void WinFinder::open_bookmark(const QString &path)
+{
+    // The tree goes there as for a typed path; a folder gone since is said where the user looks,
+    // and the folder shown stays.
+    const QString refusal = select_typed_path(path);
+    if (refusal.isEmpty())
+        return;
+    orv::Logger::logFormatted<orv::WARNING>("WinFinder::open_bookmark, <<<$>>> $", path, refusal);
+    const QString said = path_refused_text(path, refusal);
+    if (status_label)
+        status_label->setText(said);
+    show_search_note(said);
 }
 
 void WinFinder::on_delete_cache()

@@ -36,6 +36,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <iterator>
 
 namespace orvFinder {
 
@@ -493,24 +494,118 @@ void WinFinder::show_filter_menu()
     menu.exec(buttonFilterMenu->mapToGlobal(QPoint(0, buttonFilterMenu->height() + 10)));
 }
 
+namespace {
+
+// The search rows as the user reads them: the content row, then the filter row from the left.
+constexpr unsigned searchRows[] = {FILTER_CONTENT, FILTER_PATTERN, FILTER_NOT_PATTERN, FILTER_TIME,
+                                   FILTER_SIZE};
+
+} // namespace
+
+QWidget *WinFinder::search_row(unsigned bit) const
+{
+    switch (bit) {
+    case FILTER_CONTENT:
+        return rowContent;
+    case FILTER_PATTERN:
+        return combo_pattern;
+    case FILTER_NOT_PATTERN:
+        return combo_not_pattern;
+    case FILTER_TIME:
+        return panelTime;
+    case FILTER_SIZE:
+        return panelSize;
+    }
+    return nullptr;
+}
+
+QWidget *WinFinder::search_row_field(unsigned bit) const
+{
+    switch (bit) {
+    case FILTER_CONTENT:
+        return combo_filter_content;
+    case FILTER_TIME:
+        return date1;
+    case FILTER_SIZE:
+        return editSize1;
+    }
+    return search_row(bit);
+}
+
+void WinFinder::place_search_cursor(unsigned shownBefore, unsigned held, unsigned shown)
+{
+    unsigned added = 0;
+    // Of several rows shown at once, the last in the order the first show gives the cursor.
+    for (unsigned bit :
+         {FILTER_TIME, FILTER_SIZE, FILTER_PATTERN, FILTER_NOT_PATTERN, FILTER_CONTENT}) {
+        if ((shown & bit) && !(shownBefore & bit))
+            added = bit;
+    }
+    if (added) {
+        QWidget *field = search_row_field(added);
+        // As a key gives it: a date field selects its first part, which a typed month replaces.
+        field->setFocus(Qt::ShortcutFocusReason);
+        if (auto *combo = qobject_cast<QComboBox *>(field))
+            combo->lineEdit()->selectAll();
+        else if (auto *edit = qobject_cast<QLineEdit *>(field))
+            edit->selectAll();
+        return;
+    }
+    if (!held || (shown & held))
+        return;
+    // The next shown row below the hidden one, else the nearest above, else the path field. The
+    // text there is added to, never replaced.
+    const int count = int(std::size(searchRows));
+    const int at = int(std::find(std::begin(searchRows), std::end(searchRows), held) - searchRows);
+    QWidget *field = nullptr;
+    for (int i = at + 1; i < count && !field; ++i)
+        field = (shown & searchRows[i]) ? search_row_field(searchRows[i]) : nullptr;
+    for (int i = at - 1; i >= 0 && !field; --i)
+        field = (shown & searchRows[i]) ? search_row_field(searchRows[i]) : nullptr;
+    if (!field)
+        field = navigationBar->editPath;
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto *combo = qobject_cast<QComboBox *>(field))
+        combo->lineEdit()->end(false);
+    else if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->end(false);
+}
+
 void WinFinder::apply_filter_bits(unsigned bits)
 {
+    // Read before any row is hidden: Qt moves the cursor out of a hidden row by itself.
+    unsigned shownBefore = 0;
+    unsigned held = 0;
+    QWidget *focus = QApplication::focusWidget();
+    for (unsigned bit : searchRows) {
+        QWidget *row = search_row(bit);
+        if (!row->isHidden())
+            shownBefore |= bit;
+        if (focus && (focus == row || row->isAncestorOf(focus)))
+            held = bit;
+    }
     combo_pattern->setVisible(bits & FILTER_PATTERN);
     combo_not_pattern->setVisible(bits & FILTER_NOT_PATTERN);
     rowContent->setVisible(bits & FILTER_CONTENT);
     panelTime->setVisible(bits & FILTER_TIME);
     panelSize->setVisible(bits & FILTER_SIZE);
     on_hidden_files(bits & FILTER_HIDDEN_FILES);
-    if (bits & FILTER_TIME)
-        combo_time->setFocus();
-    if (bits & FILTER_SIZE)
-        combo_size->setFocus();
-    if (bits & FILTER_PATTERN)
-        combo_pattern->setFocus();
-    if (bits & FILTER_NOT_PATTERN)
-        combo_not_pattern->setFocus();
-    if (bits & FILTER_CONTENT)
-        combo_filter_content->setFocus();
+    if (filter_rows_applied) {
+        place_search_cursor(shownBefore, held, bits);
+    } else {
+        // The stored switches at the first show: the last shown of these keeps the cursor.
+        filter_rows_applied = true;
+        if (bits & FILTER_TIME)
+            combo_time->setFocus();
+        if (bits & FILTER_SIZE)
+            combo_size->setFocus();
+        if (bits & FILTER_PATTERN)
+            combo_pattern->setFocus();
+        if (bits & FILTER_NOT_PATTERN)
+            combo_not_pattern->setFocus();
+        if (bits & FILTER_CONTENT)
+            combo_filter_content->setFocus();
+    }
     note_inputs_shown();
     buttonFilterMenu->setImageIcon(icon_path((bits & FILTER_TEXT_FILES)
                                                  ? QStringLiteral("filter_plus_green.svg")
