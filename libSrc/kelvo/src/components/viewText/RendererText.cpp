@@ -112,7 +112,7 @@ void RendererText::draw_row(QPainter *painter, int row, const QRect &rect, bool 
     }
     const QFontMetrics metrics = painter->fontMetrics();
     RowText rowText(text, model->rowBytes(li, text), metrics, painter->font(), painter->device(),
-                    caches->longRows.piecesOf(row, painter->font(), text.length()));
+                    caches->longRows.entryOf(row, painter->font(), text.length()));
     rowText.limitTo(offset, portWidth);
     drawLayer(painter, rect, rowText, li, offset, layerMisc);
     if (searchLayersShown) {

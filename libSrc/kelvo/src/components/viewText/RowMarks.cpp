@@ -16,11 +16,21 @@ namespace {
 
 // Prefixes a row measures one by one before it lays itself out once for all the others.
 constexpr int kMeasuredAlone = 8;
+// Long rows of right-to-left text whose layouts are kept.
+constexpr size_t kKeptLayouts = 64;
+
+void drawFrame(QPainter *painter, const QRect &r)
+{
+    painter->save();
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(r.x(), r.y(), r.width() - 1, r.height() - 1);
+    painter->restore();
+}
 
 } // namespace
 
 RowText::RowText(const QString &t, const QByteArray &b, const QFontMetrics &m, const QFont &f,
-                 QPaintDevice *d, TextAdvance::Pieces *pieces)
+                 QPaintDevice *d, LongRowEntry *kept)
     : text(t)
     , bytes(b)
     , metrics(m)
@@ -28,10 +38,21 @@ RowText::RowText(const QString &t, const QByteArray &b, const QFontMetrics &m, c
     , device(d)
     , metricsF(m)
 {
+    const int tabStop = XTools::width_str_pixel(metrics, QLatin1Char('\t'));
+    if (BidiRow::needed(text)) {
+        // Laying out a long row costs milliseconds: its layout is kept while its text stays.
+        if (kept && kept->bidi && kept->bidi->text() == text) {
+            bidiRow = kept->bidi;
+        } else {
+            bidiRow = std::make_shared<const BidiRow>(text, font, device, tabStop);
+            if (kept)
+                kept->bidi = bidiRow;
+        }
+        return;
+    }
     if (TextAdvance::measuresHere(text))
-        advance = std::make_unique<TextAdvance>(text, metricsF,
-                                                XTools::width_str_pixel(metrics, QLatin1Char('\t')),
-                                                pieces ? *pieces : ownPieces);
+        advance =
+            std::make_unique<TextAdvance>(text, metricsF, tabStop, kept ? kept->pieces : ownPieces);
 }
 
 void RowText::limitTo(int offset, int portWidth)
@@ -108,12 +129,18 @@ int RowText::laidOutWidth(int chars)
 
 int RowText::widthAll()
 {
+    if (bidiRow)
+        return bidiRow->width();
     return width(text.length());
 }
 
 void RowText::draw(QPainter *painter, const QRect &rect, int offset, int portWidth,
                    const QTextOption &option)
 {
+    if (bidiRow) {
+        bidiRow->draw(painter, rect.topLeft());
+        return;
+    }
     if (!advance) {
         painter->drawText(QRectF(rect), text, option);
         return;
@@ -146,33 +173,51 @@ void paintMark(QPainter *painter, const QRect &rect, RowText &row, const XLineIn
     const qint64 s = mark.start;
     const qint64 e = mark.end;
     const QColor color = QColor::fromRgba(mark.color);
-    auto span = [&](int x, int w) {
-        return QRect(x, rect.y(), w, rect.height());
+    auto fill = [&](int x, int w) {
+        const QRect r(x, rect.y(), w, rect.height());
+        painter->fillRect(r, color);
+        return r;
     };
     const bool startIn = p <= s && s <= q;
     const bool endIn = p <= e && e <= q;
+    if (const BidiRow *bidi = row.bidi()) {
+        // Characters from..to may show in several places of the row.
+        int from = -1;
+        int to = -1;
+        if (startIn)
+            from = row.chars(int(s - p));
+        else if (s < p && (endIn || mark.contains_range(int(p), int(q))))
+            from = 0;
+        if (endIn)
+            to = row.chars(int(e - p));
+        else if (e > q && from >= 0)
+            to = bidi->text().length();
+        if (from < 0 || to < 0)
+            return;
+        for (const auto &[x0, x1] : bidi->spans(from, to)) {
+            const QRect r = fill(x0 - offset, x1 - x0);
+            if (mark.active && startIn && endIn)
+                drawFrame(painter, r);
+        }
+        return;
+    }
     if (startIn && endIn) {
         const int x0 = row.width(row.chars(int(s - p)));
         const int x1 = row.width(row.chars(int(e - p)));
-        const QRect r = span(x0 - offset, x1 - x0);
-        painter->fillRect(r, color);
-        if (mark.active) {
-            painter->save();
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(r.x(), r.y(), r.width() - 1, r.height() - 1);
-            painter->restore();
-        }
+        const QRect r = fill(x0 - offset, x1 - x0);
+        if (mark.active)
+            drawFrame(painter, r);
     } else if (startIn && e > q) {
         const int x0 = row.width(row.chars(int(s - p)));
-        painter->fillRect(span(x0 - offset, row.widthAll() - x0), color);
+        fill(x0 - offset, row.widthAll() - x0);
     } else if (s < p && endIn) {
-        painter->fillRect(span(-offset, row.width(row.chars(int(e - p)))), color);
+        fill(-offset, row.width(row.chars(int(e - p))));
     } else if (mark.contains_range(int(p), int(q))) {
-        painter->fillRect(span(-offset, row.widthAll()), color);
+        fill(-offset, row.widthAll());
     }
 }
 
-TextAdvance::Pieces *LongRows::piecesOf(int row, const QFont &font, int length)
+LongRowEntry *LongRows::entryOf(int row, const QFont &font, int length)
 {
     if (length <= TextAdvance::kLongRow)
         return nullptr;
@@ -181,12 +226,22 @@ TextAdvance::Pieces *LongRows::piecesOf(int row, const QFont &font, int length)
         byRow.clear();
         fontKey = key;
     }
-    Entry &entry = byRow[row];
+    LongRowEntry &entry = byRow[row];
     if (entry.length != length) {
         entry.length = length;
         entry.pieces = TextAdvance::Pieces();
+        entry.bidi.reset();
     }
-    return &entry.pieces;
+    if (!entry.bidi && byRow.size() > kKeptLayouts) {
+        // A layout holds every glyph of its row: only about a screen's rows keep theirs.
+        size_t kept = 0;
+        for (const auto &other : byRow)
+            kept += other.second.bidi ? 1 : 0;
+        if (kept >= kKeptLayouts)
+            for (auto &other : byRow)
+                other.second.bidi.reset();
+    }
+    return &entry;
 }
 
 quint64 LayerIndex::signatureOf(const find::XRamLayer &layer)

@@ -7,8 +7,10 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QRect>
 #include <QString>
 
+#include "BidiRow_p.h"
 #include "TextAdvance_p.h"
 
 #include <memory>
@@ -18,22 +20,26 @@
 class QPaintDevice;
 class QPainter;
 class QTextLayout;
-class QRect;
 class QTextOption;
 
 namespace orv::viewText {
+
+struct LongRowEntry;
 
 // Byte counts of a row's text turned into characters as the row's bytes decode (XByteColumns),
 // with the columns made once per row and only when a mark needs them.
 class RowText
 {
 public:
-    // bytes: those the text was decoded from. A long row keeps what it measured in pieces, when
-    // given, for the next paint. The font and device are those of metrics: a row with many marks
+    // bytes: those the text was decoded from. A long row keeps what it measured, when given its
+    // entry, for the next paint. The font and device are those of metrics: a row with many marks
     // is laid out once with them.
     RowText(const QString &text, const QByteArray &bytes, const QFontMetrics &metrics,
-            const QFont &font, QPaintDevice *device, TextAdvance::Pieces *pieces = nullptr);
+            const QFont &font, QPaintDevice *device, LongRowEntry *kept = nullptr);
     ~RowText();
+
+    // A row that holds right-to-left text, laid out whole; null for the others.
+    const BidiRow *bidi() const { return bidiRow.get(); }
 
     // A long row measures no character beyond the pixels offset to offset + portWidth (and a
     // margin): positions outside count as its edges, which lie outside the viewport.
@@ -69,6 +75,7 @@ private:
     std::unique_ptr<QTextLayout> layout;
     bool layoutFits = true;
     std::unique_ptr<XByteColumns> columns;
+    std::shared_ptr<const BidiRow> bidiRow;
 };
 
 // Paints one mark over the row as the renderer's rules say.
@@ -93,19 +100,23 @@ struct LayerIndex
     static quint64 signatureOf(const find::XRamLayer &layer);
 };
 
+// What is kept of one long row between paints.
+struct LongRowEntry
+{
+    int length = 0;
+    TextAdvance::Pieces pieces;
+    // The layout of a long row of right-to-left text, kept for a few dozen rows only.
+    std::shared_ptr<const BidiRow> bidi;
+};
+
 // The pieces measured of long rows by row, for as long as the rows and the font stay; a few
 // hundred rows at most.
 struct LongRows
 {
-    TextAdvance::Pieces *piecesOf(int row, const QFont &font, int length);
+    LongRowEntry *entryOf(int row, const QFont &font, int length);
     void clear() { byRow.clear(); }
 
-    struct Entry
-    {
-        int length = 0;
-        TextAdvance::Pieces pieces;
-    };
-    std::unordered_map<int, Entry> byRow;
+    std::unordered_map<int, LongRowEntry> byRow;
     QString fontKey;
 };
 
