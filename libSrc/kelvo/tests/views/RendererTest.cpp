@@ -6,6 +6,7 @@
 #include <orv/XTools.h>
 
 #include "MarkPixels.h"
+#include "StyleScope.h"
 #include "TestDir.h"
 
 #include <QApplication>
@@ -541,4 +542,101 @@ TEST(RtlMarks, ScrollingToAHitShowsItsMark)
     EXPECT_GT(scrolled, 0);
     ASSERT_GT(columnsOn(word), 5) << "the word is not in the view after the scroll";
     EXPECT_EQ(columnsOnInBoth(word, marked), columnsOn(word));
+}
+
+// Text over a mark stays readable in both styles: the letters painted over a mark stand apart
+// from the mark's colour by at least 4.5 : 1, and the frame of the current hit shows against the
+// row's background and against the mark.
+namespace {
+
+struct MarkColour
+{
+    const char *style;
+    const char *what;
+    QColor mark;
+};
+
+// The search layers' colours of the text preview and the view's own selection colours.
+const MarkColour kColours[] = {
+    {"standard", "green", QColor(Qt::green)},
+    {"standard", "yellow", QColor(Qt::yellow)},
+    {"standard", "cyan", QColor(Qt::cyan)},
+    {"dark", "green", QColor(Qt::green)},
+    {"dark", "yellow", QColor(Qt::yellow)},
+    {"dark", "dark red", QColor(142, 0, 0)},
+    {"dark", "the dark word mark", QColor(Qt::green).darker(200)},
+    {"dark", "grey", QColor(100, 100, 100)},
+};
+
+const char kRow[] = "find the needle within the haystack";
+constexpr int kFrom = 9;
+constexpr int kTo = 15;
+
+struct MarkedRow
+{
+    MarkedRow(const MarkColour &c, bool active)
+    {
+        orvtest::StyleScope style(c.style);
+        view = std::make_unique<XTextView>();
+        view->setFont(fixedFont());
+        view->resize(500, 100);
+        view->setText(QString::fromLatin1(kRow), true);
+        XRam hit(kFrom, kTo);
+        hit.color = c.mark.rgba();
+        hit.active = active;
+        view->renderer.layerGroupSearch.add_layer(1, false).add_mark(hit);
+        view->show();
+        picture = view->viewport()->grab().toImage();
+        row = view->visualRect(view->model()->index(0, 0));
+        runs = orvtest::runsOf(orvtest::columnsWith(picture, row, c.mark.rgba()));
+    }
+    std::unique_ptr<XTextView> view;
+    QImage picture;
+    QRect row;
+    std::vector<std::pair<int, int>> runs;
+};
+
+} // namespace
+
+TEST(MarkContrast, TextOverAMarkStandsApartFromIt)
+{
+    for (const MarkColour &c : kColours) {
+        SCOPED_TRACE(std::string(c.style) + ", " + c.what);
+        MarkedRow marked(c, false);
+        ASSERT_EQ(marked.runs.size(), 1u);
+        const auto [first, last] = marked.runs.front();
+        const QRect inside(first, marked.row.top(), last - first, marked.row.height());
+        EXPECT_GE(orvtest::strongestContrast(marked.picture, inside, c.mark.rgba()), 4.5);
+        // The letters beside the mark keep the style's text colour.
+        const QRect before(marked.row.left(), marked.row.top(), first - marked.row.left(),
+                           marked.row.height());
+        const QRgb background = marked.view->renderer.backgroundColor().rgba();
+        EXPECT_GE(orvtest::strongestContrast(marked.picture, before, background), 7.0);
+    }
+}
+
+TEST(MarkContrast, TheCurrentHitsFrameShowsOnBothSides)
+{
+    for (const MarkColour &c : kColours) {
+        SCOPED_TRACE(std::string(c.style) + ", " + c.what);
+        MarkedRow marked(c, true);
+        ASSERT_FALSE(marked.runs.empty());
+        const QRgb background = marked.view->renderer.backgroundColor().rgba();
+        const QRgb mark = c.mark.rgba();
+        // Down the middle of the mark from the row's top edge: the frame's lines, then the mark.
+        const int x = (marked.runs.front().first + marked.runs.back().second) / 2;
+        std::vector<QRgb> frame;
+        for (int y = marked.row.top(); y < marked.row.center().y(); ++y) {
+            const QRgb pixel = marked.picture.pixel(x, y);
+            if (orvtest::sameColour(pixel, mark))
+                break;
+            frame.push_back(pixel);
+        }
+        ASSERT_FALSE(frame.empty()) << "no frame";
+        ASSERT_LE(frame.size(), 3u) << "no mark below the frame";
+        EXPECT_GE(orvtest::contrastRatio(frame.front(), background), 3.0)
+            << "the frame does not show against the background";
+        EXPECT_GE(orvtest::contrastRatio(frame.back(), mark), 3.0)
+            << "the frame does not show against the mark";
+    }
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace orv::viewText {
 
@@ -18,14 +19,6 @@ namespace {
 constexpr int kMeasuredAlone = 8;
 // Long rows of right-to-left text whose layouts are kept.
 constexpr size_t kKeptLayouts = 64;
-
-void drawFrame(QPainter *painter, const QRect &r)
-{
-    painter->save();
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(r.x(), r.y(), r.width() - 1, r.height() - 1);
-    painter->restore();
-}
 
 } // namespace
 
@@ -163,8 +156,111 @@ void RowText::draw(QPainter *painter, const QRect &rect, int offset, int portWid
     }
 }
 
+namespace {
+
+double luminance(const QColor &c)
+{
+    auto channel = [](qreal v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour as it shows on the background.
+QColor shownOn(QRgb colour, const QColor &background)
+{
+    const int a = qAlpha(colour);
+    if (a == 255)
+        return QColor::fromRgb(colour);
+    auto mix = [a](int over, int under) {
+        return (over * a + under * (255 - a)) / 255;
+    };
+    return QColor(mix(qRed(colour), background.red()), mix(qGreen(colour), background.green()),
+                  mix(qBlue(colour), background.blue()));
+}
+
+// The least contrast of a frame's line to what lies beside it, as for other parts of a window
+// that must be seen.
+constexpr double kFrameContrast = 3.0;
+
+void drawFrame(QPainter *painter, const QRect &r, const QColor &mark)
+{
+    // The current pen is the style's text colour, which stands out from the row's background;
+    // where it does not from the mark as well, a second line inside takes the mark's text colour.
+    const QColor outer = painter->pen().color();
+    painter->save();
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(r.x(), r.y(), r.width() - 1, r.height() - 1);
+    if (contrast(outer, mark) < kFrameContrast && r.width() > 2 && r.height() > 2) {
+        painter->setPen(readableOn(mark.rgba(), mark));
+        painter->drawRect(r.x() + 1, r.y() + 1, r.width() - 3, r.height() - 3);
+    }
+    painter->restore();
+}
+
+} // namespace
+
+QColor readableOn(QRgb colour, const QColor &background)
+{
+    const QColor shown = shownOn(colour, background);
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrast(shown, black) >= contrast(shown, white) ? black : white;
+}
+
+void PaintedSpans::drawText(QPainter *painter, const QRect &rect, const QColor &plain,
+                            const QColor &background, const std::function<void()> &draw) const
+{
+    // Each part of the row takes the text colour of the last mark painted over it.
+    std::vector<std::pair<QRgb, QRegion>> parts;
+    auto partOf = [&parts](QRgb colour) -> QRegion & {
+        for (auto &part : parts)
+            if (part.first == colour)
+                return part.second;
+        parts.emplace_back(colour, QRegion());
+        return parts.back().second;
+    };
+    QRegion covered;
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
+        const QRect span = it->first.intersected(rect);
+        if (span.isEmpty())
+            continue;
+        const QColor text = readableOn(it->second, background);
+        if (text.rgba() != plain.rgba())
+            partOf(text.rgba()) += QRegion(span) - covered;
+        covered += span;
+    }
+    if (parts.empty()) {
+        painter->setPen(plain);
+        draw();
+        return;
+    }
+    // The text reaches past the row's rectangle when the row is wider than the view's measure.
+    const QRect whole(-(1 << 28), rect.y(), 1 << 29, rect.height());
+    QRegion rest(whole);
+    for (const auto &[colour, region] : parts)
+        rest -= region;
+    partOf(plain.rgba()) = rest;
+    for (const auto &[colour, region] : parts) {
+        if (region.isEmpty())
+            continue;
+        painter->save();
+        painter->setClipRegion(region, Qt::IntersectClip);
+        painter->setPen(QColor::fromRgba(colour));
+        draw();
+        painter->restore();
+    }
+}
+
 void paintMark(QPainter *painter, const QRect &rect, RowText &row, const XLineInfo &li, int offset,
-               const find::XRam &mark)
+               const find::XRam &mark, PaintedSpans *painted)
 {
     if (mark.is_category_line() || !mark.intersects(li))
         return;
@@ -176,6 +272,8 @@ void paintMark(QPainter *painter, const QRect &rect, RowText &row, const XLineIn
     auto fill = [&](int x, int w) {
         const QRect r(x, rect.y(), w, rect.height());
         painter->fillRect(r, color);
+        if (painted)
+            painted->add(r, mark.color);
         return r;
     };
     const bool startIn = p <= s && s <= q;
@@ -197,7 +295,7 @@ void paintMark(QPainter *painter, const QRect &rect, RowText &row, const XLineIn
         for (const auto &[x0, x1] : bidi->spans(from, to)) {
             const QRect r = fill(x0 - offset, x1 - x0);
             if (mark.active && startIn && endIn)
-                drawFrame(painter, r);
+                drawFrame(painter, r, color);
         }
         return;
     }
@@ -206,7 +304,7 @@ void paintMark(QPainter *painter, const QRect &rect, RowText &row, const XLineIn
         const int x1 = row.width(row.chars(int(e - p)));
         const QRect r = fill(x0 - offset, x1 - x0);
         if (mark.active)
-            drawFrame(painter, r);
+            drawFrame(painter, r, color);
     } else if (startIn && e > q) {
         const int x0 = row.width(row.chars(int(s - p)));
         fill(x0 - offset, row.widthAll() - x0);

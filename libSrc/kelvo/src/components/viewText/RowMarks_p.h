@@ -13,10 +13,12 @@
 #include "BidiRow_p.h"
 #include "TextAdvance_p.h"
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+class QColor;
 class QPaintDevice;
 class QPainter;
 class QTextLayout;
@@ -78,9 +80,28 @@ private:
     std::shared_ptr<const BidiRow> bidiRow;
 };
 
-// Paints one mark over the row as the renderer's rules say.
+// Where the marks of a row were painted, in painting order, so that the text over each mark can
+// be drawn in a colour that reads on that mark.
+class PaintedSpans
+{
+public:
+    void add(const QRect &span, QRgb mark) { spans.emplace_back(span, mark); }
+    // Draws the text with draw(): over each mark in the colour that reads on it (the mark's
+    // colour laid on the background), elsewhere in the plain colour.
+    void drawText(QPainter *painter, const QRect &rect, const QColor &plain,
+                  const QColor &background, const std::function<void()> &draw) const;
+
+private:
+    std::vector<std::pair<QRect, QRgb>> spans;
+};
+
+// Black or white, whichever stands out more from the colour (laid on the background where it
+// is not opaque): at least 4.5 : 1 by the relative luminance of sRGB.
+QColor readableOn(QRgb colour, const QColor &background);
+
+// Paints one mark over the row as the renderer's rules say, and notes where, when given spans.
 void paintMark(QPainter *painter, const QRect &rect, RowText &row, const XLineInfo &li, int offset,
-               const find::XRam &mark);
+               const find::XRam &mark, PaintedSpans *painted = nullptr);
 
 // Per layer, its marks in order of their lower end, with the highest upper end so far: the marks
 // that can meet a row are found by two binary searches.
