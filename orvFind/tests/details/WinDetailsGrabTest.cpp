@@ -1,12 +1,15 @@
 // The details window painted: its tabs, the text tab current for a text file, a page with text on
-// it, and the slider handle in panel 0's colour once a result of five hits is shown. Built twice:
-// offscreen and on the virtual display.
+// it, and the slider handle in panel 0's colour once a result of five hits is shown; the marks of
+// an Arabic line's hits in the dark style. Built twice: offscreen and on the virtual display.
 #include "DetailsFixture.h"
+#include "MarkPixels.h"
+#include "StyleScope.h"
 
 #include "gui/details/WinDetails.h"
 
 #include <orv/XSlider.h>
 #include <orv/XTabWidget.h>
+#include <orv/XTextViewModel.h>
 
 #include <QDir>
 #include <QImage>
@@ -43,6 +46,19 @@ int distinctColours(const QImage &image)
     return colours.size();
 }
 
+// The details window of the file, shown.
+std::unique_ptr<WinDetails> shownDetails(orv::XNode &node, const QString &path)
+{
+    auto win = std::make_unique<WinDetails>();
+    win->setup(&node, false);
+    win->set_title(QFileInfo(path));
+    win->set_file(QFileInfo(path), false);
+    win->resize(800, 500);
+    win->show();
+    EXPECT_TRUE(orvtest::waitFor([&] { return win->isVisible(); }));
+    return win;
+}
+
 } // namespace
 
 TEST(ORV_GRAB_SUITE, TextTabWithAFiveHitResultAndTheHandleInPanelZerosColour)
@@ -50,13 +66,8 @@ TEST(ORV_GRAB_SUITE, TextTabWithAFiveHitResultAndTheHandleInPanelZerosColour)
     orvtest::TestDir dir;
     orv::XNode node;
     const QString path = dir.createFile("grab.txt", orvtest::needleText(5));
-    auto win = std::make_unique<WinDetails>();
-    win->setup(&node, false);
-    win->set_title(QFileInfo(path));
-    win->set_file(QFileInfo(path), false);
-    win->resize(800, 500);
-    win->show();
-    ASSERT_TRUE(orvtest::waitFor([&] { return win->isVisible(); }));
+    auto win = shownDetails(node, path);
+    ASSERT_TRUE(win->isVisible());
 
     EXPECT_EQ(win->tabWidget->count(), 5);
     EXPECT_EQ(win->tabWidget->tabText(win->tabWidget->currentIndex()), QStringLiteral("Text"));
@@ -90,5 +101,78 @@ TEST(ORV_GRAB_SUITE, TextTabWithAFiveHitResultAndTheHandleInPanelZerosColour)
     QDir().mkpath(QStringLiteral(ORV_ARTIFACTS_DIR));
     whole.save(QStringLiteral(ORV_ARTIFACTS_DIR "/details-window.png"));
 #endif
+    win->close();
+}
+
+// An Arabic line in the dark style: each of the two hits of "كتاب" is marked in panel 0's green
+// over the word's own pixels, its letters read on the green, and the current hit's frame shows.
+TEST(ORV_GRAB_SUITE, ArabicHitsMarkedAndReadableInTheDarkStyle)
+{
+    const orvtest::StyleScope dark("dark");
+    orvtest::TestDir dir;
+    orv::XNode node;
+    const QString line = QString::fromUtf8("قرأت كتاب بالعالم وفيه كتاب آخر");
+    const QString word = QString::fromUtf8("كتاب");
+    const QString path = dir.createFile("arabic.txt", line.toUtf8() + "\n");
+    auto win = shownDetails(node, path);
+    ASSERT_TRUE(win->isVisible());
+    win->set_file_result(orvtest::resultFor(path, word), orvtest::filterFor(word));
+    orv::viewText::XTextView *view = win->panAsc->textView;
+    const QRgb green = QColor(Qt::green).rgb();
+    QImage picture;
+    QRect row;
+    std::vector<std::pair<int, int>> runs;
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        if (!view->getTextViewModel() || view->model()->rowCount() < 1)
+            return false;
+        picture = view->viewport()->grab().toImage();
+        row = view->visualRect(view->model()->index(0, 0));
+        runs = orvtest::runsOf(orvtest::columnsWith(picture, row, green));
+        return runs.size() >= 2;
+    })) << "the hits are not marked";
+    EXPECT_EQ(view->renderer.layerGroupSearch.layer_by_ID(1000).arMarkRam.size(), 2u);
+    ASSERT_EQ(runs.size(), 2u);
+
+    const std::vector<std::pair<int, int>> places = {{5, 9}, {23, 27}};
+    ASSERT_EQ(line.mid(5, 4), word);
+    ASSERT_EQ(line.mid(23, 4), word);
+    // The current hit's frame takes up to two columns on either side of its green: they are
+    // marked too.
+    std::vector<bool> marked = orvtest::columnsWith(picture, row, green);
+    const QRgb background = view->renderer.backgroundColor().rgb();
+    for (const auto &[first, last] : runs)
+        for (int x : {first - 2, first - 1, last, last + 1})
+            if (x >= 0 && x < int(marked.size())
+                && !orvtest::sameColour(picture.pixel(x, row.top()), background))
+                marked[size_t(x)] = true;
+    const int width = int(marked.size());
+    const std::vector<bool> ink = orvtest::inkColumns(line, view->font(), places, width, row.x());
+    const std::vector<bool> others =
+        orvtest::inkColumns(line, view->font(), orvtest::otherRanges(line, places), width, row.x());
+    EXPECT_GT(orvtest::columnsOn(ink), 10);
+    EXPECT_EQ(orvtest::columnsOnInBoth(ink, marked), orvtest::columnsOn(ink))
+        << "a hit's letters lie outside its mark";
+    EXPECT_EQ(orvtest::columnsOnInBoth(others, marked), 0) << "a mark lies over another word";
+
+    int frames = 0;
+    for (const auto &[first, last] : runs) {
+        const QRect inside(first, row.top() + 2, last - first, row.height() - 4);
+        EXPECT_GE(orvtest::strongestContrast(picture, inside, green), 4.5)
+            << "the letters do not read on the mark";
+        // The current hit's frame: its lines from the row's top edge down to the green.
+        std::vector<QRgb> frame;
+        for (int y = row.top(); y < row.center().y(); ++y) {
+            const QRgb pixel = picture.pixel(first + 2, y);
+            if (orvtest::sameColour(pixel, green))
+                break;
+            frame.push_back(pixel);
+        }
+        if (frame.empty() || frame.size() > 3)
+            continue;
+        ++frames;
+        EXPECT_GE(orvtest::contrastRatio(frame.front(), background), 3.0);
+        EXPECT_GE(orvtest::contrastRatio(frame.back(), green), 3.0);
+    }
+    EXPECT_EQ(frames, 1) << "the current hit has no frame";
     win->close();
 }

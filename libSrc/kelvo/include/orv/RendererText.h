@@ -19,11 +19,12 @@ namespace viewText {
 
 class XTextViewModel;
 class RowText;
+class PaintedSpans;
 struct RendererCaches;
 
 // Paints the rows of the text view: the text over coloured spans of its mark layers, painted
 // misc, search layers, mouse-over, then the selection on top. Marks are byte ranges of the
-// whole text.
+// whole text; the text over a mark takes black or white, whichever reads on that mark.
 class ORV_KELVO_EXPORT RendererText : public QItemDelegate
 {
     Q_OBJECT
@@ -71,7 +72,7 @@ protected:
 
 private:
     void drawLayer(QPainter *painter, const QRect &rect, RowText &row, const XLineInfo &li,
-                   int offset, const find::XRamLayer &layer) const;
+                   int offset, const find::XRamLayer &layer, PaintedSpans *painted = nullptr) const;
 
     QScrollBar *scrollBarVert = nullptr;
     QScrollBar *scrollBarHorz = nullptr;

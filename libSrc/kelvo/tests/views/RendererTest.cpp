@@ -5,11 +5,16 @@
 #include <orv/XTextViewModel.h>
 #include <orv/XTools.h>
 
+#include "MarkPixels.h"
+#include "StyleScope.h"
 #include "TestDir.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +25,10 @@ using orv::XLineInfo;
 using orv::XTools;
 using orv::find::XRam;
 using orv::find::XRamLayer;
+using orv::viewText::XLinesMetric;
+using orv::viewText::XTextView;
+using orvtest::columnsOn;
+using orvtest::columnsOnInBoth;
 
 namespace {
 
@@ -376,5 +385,258 @@ TEST(RendererText, TabsPlaceMarksWhereTheTextIsDrawn)
     layer.add_mark(mark);
     const auto span = paintedSpan(text, piece(0, 6), layer, 0);
     EXPECT_EQ(span.first, d);
-    EXPECT_EQ(orv::viewText::XLinesMetric::indexFromString(text, fixedFont(), d + 1), 4);
+    EXPECT_EQ(XLinesMetric::indexFromString(text, fixedFont(), d + 1), 4);
+}
+
+// Marks in rows of right-to-left text: a hit's mark lies over its word's own pixels, whichever
+// order the row shows its words in, and the mouse and the scroll to a hit find the same places.
+namespace {
+
+struct Row
+{
+    const char *name;
+    const char *text;
+    const char *word;
+    int hits;
+    // Separate places the marks show in.
+    int spans;
+};
+
+// Every place of the word in the text, in characters.
+std::vector<std::pair<int, int>> placesOf(const QString &text, const QString &word)
+{
+    std::vector<std::pair<int, int>> places;
+    for (int at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + word.length()))
+        places.emplace_back(at, at + word.length());
+    return places;
+}
+
+// The byte range of characters from..to, as the search engine reports a hit.
+XRam hitOf(const QString &text, const std::pair<int, int> &chars)
+{
+    const int start = text.left(chars.first).toUtf8().size();
+    const int end = text.left(chars.second).toUtf8().size();
+    XRam hit(start, end);
+    hit.color = kMark;
+    return hit;
+}
+
+// A shown view of one row, its hits in a search layer.
+struct RowView
+{
+    RowView(const QString &row, const std::vector<XRam> &hits, int width = 600)
+    {
+        view.setFont(fixedFont());
+        view.resize(width, 100);
+        view.setText(row, true);
+        auto &layer = view.renderer.layerGroupSearch.add_layer(1, false);
+        for (const XRam &hit : hits)
+            layer.add_mark(hit);
+        view.show();
+    }
+    QRect rowRect() const { return view.visualRect(view.model()->index(0, 0)); }
+    QImage picture() const { return view.viewport()->grab().toImage(); }
+    void mouse(QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons,
+               Qt::MouseButton cause)
+    {
+        QMouseEvent event(type, pos, view.viewport()->mapToGlobal(pos), cause, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &event);
+    }
+    XTextView view;
+};
+
+const Row kRows[] = {
+    {"an Arabic row", "قرأت كتاب بالعالم وفيه كتاب آخر", "كتاب", 2, 2},
+    {"a Hebrew row", "קראתי ספר טוב ועוד ספר ארוך", "ספר", 2, 2},
+    {"an Arabic word in a Latin row", "The word كتاب means book, and كتاب again", "كتاب", 2, 2},
+    {"a Latin word in a Hebrew row", "קראתי על Qt היום ועל Qt מחר", "Qt", 2, 2},
+    {"a Hebrew word in a row of Arabic and Latin", "كتاب and ספר with كتاب", "ספר", 1, 1},
+    // Logically one range; the row shows "جديد" between its two parts.
+    {"a hit across a change of direction", "see كتاب جديد now", "see كتاب", 1, 2},
+};
+
+} // namespace
+
+TEST(RtlMarks, MarksCoverTheirWordsAndNothingElse)
+{
+    for (const Row &r : kRows) {
+        SCOPED_TRACE(r.name);
+        const QString text = QString::fromUtf8(r.text);
+        const auto places = placesOf(text, QString::fromUtf8(r.word));
+        ASSERT_EQ(int(places.size()), r.hits);
+        std::vector<XRam> hits;
+        for (const auto &p : places)
+            hits.push_back(hitOf(text, p));
+        RowView shown(text, hits);
+        const QRect row = shown.rowRect();
+        const std::vector<bool> marked = orvtest::columnsWith(shown.picture(), row, kMark);
+        const int width = int(marked.size());
+        const std::vector<bool> word =
+            orvtest::inkColumns(text, fixedFont(), places, width, row.x());
+        const std::vector<bool> others = orvtest::inkColumns(
+            text, fixedFont(), orvtest::otherRanges(text, places), width, row.x());
+        ASSERT_GT(columnsOn(word), 5);
+        ASSERT_GT(columnsOn(others), 20);
+        EXPECT_EQ(columnsOnInBoth(word, marked), columnsOn(word))
+            << "the word's pixels are not all marked";
+        EXPECT_EQ(int(orvtest::runsOf(marked).size()), r.spans);
+        EXPECT_EQ(columnsOnInBoth(others, marked), 0) << "marks lie over other words";
+    }
+}
+
+// The character under the mouse is the one painted there, and a drag over a word in its reading
+// direction selects that word.
+TEST(RtlMarks, TheMouseSelectsTheWordItIsOver)
+{
+    for (const Row &r : kRows) {
+        const QString text = QString::fromUtf8(r.text);
+        const QString word = QString::fromUtf8(r.word);
+        const auto places = placesOf(text, word);
+        if (places.size() != 2)
+            continue;
+        SCOPED_TRACE(r.name);
+        RowView shown(text, {});
+        shown.view.set_standard_selection_behaviour(70);
+        const QRect row = shown.rowRect();
+        const auto runs = orvtest::runsOf(orvtest::inkColumns(
+            text, fixedFont(), {places[1]}, shown.view.viewport()->width(), row.x()));
+        ASSERT_FALSE(runs.empty());
+        const int left = runs.front().first + 1;
+        const int right = runs.back().second - 2;
+        const int middle = (left + right) / 2;
+        const int index = XLinesMetric::indexFromString(text, fixedFont(), middle - row.x());
+        EXPECT_GE(index, places[1].first);
+        EXPECT_LT(index, places[1].second);
+        const bool rtl = word.isRightToLeft();
+        const QPoint from(rtl ? right : left, row.center().y());
+        const QPoint to(rtl ? left : right, row.center().y());
+        shown.mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        shown.mouse(QEvent::MouseMove, to, Qt::LeftButton, Qt::NoButton);
+        shown.mouse(QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(shown.view.getSelectedText(0), word);
+    }
+}
+
+// A hit that the row shows far right, although it is the row's first word, is scrolled into view;
+// a row too long to be measured at once is laid out whole all the same.
+TEST(RtlMarks, ScrollingToAHitShowsItsMark)
+{
+    QString text = QString::fromUtf8("كتاب");
+    for (int i = 0; i < 100; ++i)
+        text += QString::fromUtf8(" بالعالم وفيه");
+    ASSERT_GT(text.length(), 1024);
+    const std::pair<int, int> first(0, 4);
+    RowView shown(text, {hitOf(text, first)}, 300);
+    const int portWidth = shown.view.viewport()->width();
+    const auto all = orvtest::runsOf(
+        orvtest::inkColumns(text, fixedFont(), {first}, 20000, shown.rowRect().x()));
+    ASSERT_FALSE(all.empty());
+    ASSERT_GT(all.front().first, portWidth) << "the first word is not painted off the view";
+    shown.view.scrollToRam(hitOf(text, first));
+    const int scrolled = shown.view.horizontalScrollBar()->value();
+    const QRect row = shown.rowRect();
+    const std::vector<bool> marked = orvtest::columnsWith(shown.picture(), row, kMark);
+    const std::vector<bool> word =
+        orvtest::inkColumns(text, fixedFont(), {first}, portWidth, row.x());
+    EXPECT_GT(scrolled, 0);
+    ASSERT_GT(columnsOn(word), 5) << "the word is not in the view after the scroll";
+    EXPECT_EQ(columnsOnInBoth(word, marked), columnsOn(word));
+}
+
+// Text over a mark stays readable in both styles: the letters painted over a mark stand apart
+// from the mark's colour by at least 4.5 : 1, and the frame of the current hit shows against the
+// row's background and against the mark.
+namespace {
+
+struct MarkColour
+{
+    const char *style;
+    const char *what;
+    QColor mark;
+};
+
+// The search layers' colours of the text preview and the view's own selection colours.
+const MarkColour kColours[] = {
+    {"standard", "green", QColor(Qt::green)},
+    {"standard", "yellow", QColor(Qt::yellow)},
+    {"standard", "cyan", QColor(Qt::cyan)},
+    {"dark", "green", QColor(Qt::green)},
+    {"dark", "yellow", QColor(Qt::yellow)},
+    {"dark", "dark red", QColor(142, 0, 0)},
+    {"dark", "the dark word mark", QColor(Qt::green).darker(200)},
+    {"dark", "grey", QColor(100, 100, 100)},
+};
+
+const char kRow[] = "find the needle within the haystack";
+constexpr int kFrom = 9;
+constexpr int kTo = 15;
+
+struct MarkedRow
+{
+    MarkedRow(const MarkColour &c, bool active)
+    {
+        orvtest::StyleScope style(c.style);
+        view = std::make_unique<XTextView>();
+        view->setFont(fixedFont());
+        view->resize(500, 100);
+        view->setText(QString::fromLatin1(kRow), true);
+        XRam hit(kFrom, kTo);
+        hit.color = c.mark.rgba();
+        hit.active = active;
+        view->renderer.layerGroupSearch.add_layer(1, false).add_mark(hit);
+        view->show();
+        picture = view->viewport()->grab().toImage();
+        row = view->visualRect(view->model()->index(0, 0));
+        runs = orvtest::runsOf(orvtest::columnsWith(picture, row, c.mark.rgba()));
+    }
+    std::unique_ptr<XTextView> view;
+    QImage picture;
+    QRect row;
+    std::vector<std::pair<int, int>> runs;
+};
+
+} // namespace
+
+TEST(MarkContrast, TextOverAMarkStandsApartFromIt)
+{
+    for (const MarkColour &c : kColours) {
+        SCOPED_TRACE(std::string(c.style) + ", " + c.what);
+        MarkedRow marked(c, false);
+        ASSERT_EQ(marked.runs.size(), 1u);
+        const auto [first, last] = marked.runs.front();
+        const QRect inside(first, marked.row.top(), last - first, marked.row.height());
+        EXPECT_GE(orvtest::strongestContrast(marked.picture, inside, c.mark.rgba()), 4.5);
+        // The letters beside the mark keep the style's text colour.
+        const QRect before(marked.row.left(), marked.row.top(), first - marked.row.left(),
+                           marked.row.height());
+        const QRgb background = marked.view->renderer.backgroundColor().rgba();
+        EXPECT_GE(orvtest::strongestContrast(marked.picture, before, background), 7.0);
+    }
+}
+
+TEST(MarkContrast, TheCurrentHitsFrameShowsOnBothSides)
+{
+    for (const MarkColour &c : kColours) {
+        SCOPED_TRACE(std::string(c.style) + ", " + c.what);
+        MarkedRow marked(c, true);
+        ASSERT_FALSE(marked.runs.empty());
+        const QRgb background = marked.view->renderer.backgroundColor().rgba();
+        const QRgb mark = c.mark.rgba();
+        // Down the middle of the mark from the row's top edge: the frame's lines, then the mark.
+        const int x = (marked.runs.front().first + marked.runs.back().second) / 2;
+        std::vector<QRgb> frame;
+        for (int y = marked.row.top(); y < marked.row.center().y(); ++y) {
+            const QRgb pixel = marked.picture.pixel(x, y);
+            if (orvtest::sameColour(pixel, mark))
+                break;
+            frame.push_back(pixel);
+        }
+        ASSERT_FALSE(frame.empty()) << "no frame";
+        ASSERT_LE(frame.size(), 3u) << "no mark below the frame";
+        EXPECT_GE(orvtest::contrastRatio(frame.front(), background), 3.0)
+            << "the frame does not show against the background";
+        EXPECT_GE(orvtest::contrastRatio(frame.back(), mark), 3.0)
+            << "the frame does not show against the mark";
+    }
 }

@@ -112,19 +112,21 @@ void RendererText::draw_row(QPainter *painter, int row, const QRect &rect, bool 
     }
     const QFontMetrics metrics = painter->fontMetrics();
     RowText rowText(text, model->rowBytes(li, text), metrics, painter->font(), painter->device(),
-                    caches->longRows.piecesOf(row, painter->font(), text.length()));
+                    caches->longRows.entryOf(row, painter->font(), text.length()));
     rowText.limitTo(offset, portWidth);
-    drawLayer(painter, rect, rowText, li, offset, layerMisc);
+    PaintedSpans painted;
+    drawLayer(painter, rect, rowText, li, offset, layerMisc, &painted);
     if (searchLayersShown) {
         for (const find::XRamLayer &layer : layerGroupSearch.layers())
-            drawLayer(painter, rect, rowText, li, offset, layer);
+            drawLayer(painter, rect, rowText, li, offset, layer, &painted);
     }
-    drawLayer(painter, rect, rowText, li, offset, layerMouseOver);
-    drawLayer(painter, rect, rowText, li, offset, layerSelection);
+    drawLayer(painter, rect, rowText, li, offset, layerMouseOver, &painted);
+    drawLayer(painter, rect, rowText, li, offset, layerSelection, &painted);
     QTextOption option;
     option.setTabStopDistance(XTools::width_str_pixel(metrics, QLatin1Char('\t')));
     option.setWrapMode(QTextOption::NoWrap);
-    rowText.draw(painter, rect, offset, portWidth, option);
+    painted.drawText(painter, rect, colorText, colorBackground,
+                     [&] { rowText.draw(painter, rect, offset, portWidth, option); });
     painter->setPen(Qt::black);
 }
 
@@ -139,14 +141,15 @@ void RendererText::draw_row_layers(QPainter *painter, const QRect &rect, const Q
 }
 
 void RendererText::drawLayer(QPainter *painter, const QRect &rect, RowText &row,
-                             const XLineInfo &li, int offset, const find::XRamLayer &layer) const
+                             const XLineInfo &li, int offset, const find::XRamLayer &layer,
+                             PaintedSpans *painted) const
 {
     const std::vector<find::XRam> &marks = layer.arMarkRam;
     if (marks.empty() || li.length == 0)
         return;
     if (marks.size() < kIndexedLayer) {
         for (const find::XRam &mark : marks)
-            paintMark(painter, rect, row, li, offset, mark);
+            paintMark(painter, rect, row, li, offset, mark, painted);
         return;
     }
     LayerIndexes &indexes = caches->indexes;
@@ -161,7 +164,7 @@ void RendererText::drawLayer(QPainter *painter, const QRect &rect, RowText &row,
     const qint64 first = qint64(li.posMemory);
     index.candidates(first, first + li.length, indexes.scratch);
     for (int i : indexes.scratch)
-        paintMark(painter, rect, row, li, offset, marks[size_t(i)]);
+        paintMark(painter, rect, row, li, offset, marks[size_t(i)], painted);
 }
 
 void RendererText::showInfo(unsigned int indent) const

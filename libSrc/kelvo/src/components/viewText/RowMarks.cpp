@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace orv::viewText {
 
@@ -16,11 +17,13 @@ namespace {
 
 // Prefixes a row measures one by one before it lays itself out once for all the others.
 constexpr int kMeasuredAlone = 8;
+// Long rows of right-to-left text whose layouts are kept.
+constexpr size_t kKeptLayouts = 64;
 
 } // namespace
 
 RowText::RowText(const QString &t, const QByteArray &b, const QFontMetrics &m, const QFont &f,
-                 QPaintDevice *d, TextAdvance::Pieces *pieces)
+                 QPaintDevice *d, LongRowEntry *kept)
     : text(t)
     , bytes(b)
     , metrics(m)
@@ -28,10 +31,21 @@ RowText::RowText(const QString &t, const QByteArray &b, const QFontMetrics &m, c
     , device(d)
     , metricsF(m)
 {
+    const int tabStop = XTools::width_str_pixel(metrics, QLatin1Char('\t'));
+    if (BidiRow::needed(text)) {
+        // Laying out a long row costs milliseconds: its layout is kept while its text stays.
+        if (kept && kept->bidi && kept->bidi->text() == text) {
+            bidiRow = kept->bidi;
+        } else {
+            bidiRow = std::make_shared<const BidiRow>(text, font, device, tabStop);
+            if (kept)
+                kept->bidi = bidiRow;
+        }
+        return;
+    }
     if (TextAdvance::measuresHere(text))
-        advance = std::make_unique<TextAdvance>(text, metricsF,
-                                                XTools::width_str_pixel(metrics, QLatin1Char('\t')),
-                                                pieces ? *pieces : ownPieces);
+        advance =
+            std::make_unique<TextAdvance>(text, metricsF, tabStop, kept ? kept->pieces : ownPieces);
 }
 
 void RowText::limitTo(int offset, int portWidth)
@@ -108,12 +122,18 @@ int RowText::laidOutWidth(int chars)
 
 int RowText::widthAll()
 {
+    if (bidiRow)
+        return bidiRow->width();
     return width(text.length());
 }
 
 void RowText::draw(QPainter *painter, const QRect &rect, int offset, int portWidth,
                    const QTextOption &option)
 {
+    if (bidiRow) {
+        bidiRow->draw(painter, rect.topLeft());
+        return;
+    }
     if (!advance) {
         painter->drawText(QRectF(rect), text, option);
         return;
@@ -136,8 +156,111 @@ void RowText::draw(QPainter *painter, const QRect &rect, int offset, int portWid
     }
 }
 
+namespace {
+
+double luminance(const QColor &c)
+{
+    auto channel = [](qreal v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour as it shows on the background.
+QColor shownOn(QRgb colour, const QColor &background)
+{
+    const int a = qAlpha(colour);
+    if (a == 255)
+        return QColor::fromRgb(colour);
+    auto mix = [a](int over, int under) {
+        return (over * a + under * (255 - a)) / 255;
+    };
+    return QColor(mix(qRed(colour), background.red()), mix(qGreen(colour), background.green()),
+                  mix(qBlue(colour), background.blue()));
+}
+
+// The least contrast of a frame's line to what lies beside it, as for other parts of a window
+// that must be seen.
+constexpr double kFrameContrast = 3.0;
+
+void drawFrame(QPainter *painter, const QRect &r, const QColor &mark)
+{
+    // The current pen is the style's text colour, which stands out from the row's background;
+    // where it does not from the mark as well, a second line inside takes the mark's text colour.
+    const QColor outer = painter->pen().color();
+    painter->save();
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(r.x(), r.y(), r.width() - 1, r.height() - 1);
+    if (contrast(outer, mark) < kFrameContrast && r.width() > 2 && r.height() > 2) {
+        painter->setPen(readableOn(mark.rgba(), mark));
+        painter->drawRect(r.x() + 1, r.y() + 1, r.width() - 3, r.height() - 3);
+    }
+    painter->restore();
+}
+
+} // namespace
+
+QColor readableOn(QRgb colour, const QColor &background)
+{
+    const QColor shown = shownOn(colour, background);
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrast(shown, black) >= contrast(shown, white) ? black : white;
+}
+
+void PaintedSpans::drawText(QPainter *painter, const QRect &rect, const QColor &plain,
+                            const QColor &background, const std::function<void()> &draw) const
+{
+    // Each part of the row takes the text colour of the last mark painted over it.
+    std::vector<std::pair<QRgb, QRegion>> parts;
+    auto partOf = [&parts](QRgb colour) -> QRegion & {
+        for (auto &part : parts)
+            if (part.first == colour)
+                return part.second;
+        parts.emplace_back(colour, QRegion());
+        return parts.back().second;
+    };
+    QRegion covered;
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
+        const QRect span = it->first.intersected(rect);
+        if (span.isEmpty())
+            continue;
+        const QColor text = readableOn(it->second, background);
+        if (text.rgba() != plain.rgba())
+            partOf(text.rgba()) += QRegion(span) - covered;
+        covered += span;
+    }
+    if (parts.empty()) {
+        painter->setPen(plain);
+        draw();
+        return;
+    }
+    // The text reaches past the row's rectangle when the row is wider than the view's measure.
+    const QRect whole(-(1 << 28), rect.y(), 1 << 29, rect.height());
+    QRegion rest(whole);
+    for (const auto &[colour, region] : parts)
+        rest -= region;
+    partOf(plain.rgba()) = rest;
+    for (const auto &[colour, region] : parts) {
+        if (region.isEmpty())
+            continue;
+        painter->save();
+        painter->setClipRegion(region, Qt::IntersectClip);
+        painter->setPen(QColor::fromRgba(colour));
+        draw();
+        painter->restore();
+    }
+}
+
 void paintMark(QPainter *painter, const QRect &rect, RowText &row, const XLineInfo &li, int offset,
-               const find::XRam &mark)
+               const find::XRam &mark, PaintedSpans *painted)
 {
     if (mark.is_category_line() || !mark.intersects(li))
         return;
@@ -146,33 +269,53 @@ void paintMark(QPainter *painter, const QRect &rect, RowText &row, const XLineIn
     const qint64 s = mark.start;
     const qint64 e = mark.end;
     const QColor color = QColor::fromRgba(mark.color);
-    auto span = [&](int x, int w) {
-        return QRect(x, rect.y(), w, rect.height());
+    auto fill = [&](int x, int w) {
+        const QRect r(x, rect.y(), w, rect.height());
+        painter->fillRect(r, color);
+        if (painted)
+            painted->add(r, mark.color);
+        return r;
     };
     const bool startIn = p <= s && s <= q;
     const bool endIn = p <= e && e <= q;
+    if (const BidiRow *bidi = row.bidi()) {
+        // Characters from..to may show in several places of the row.
+        int from = -1;
+        int to = -1;
+        if (startIn)
+            from = row.chars(int(s - p));
+        else if (s < p && (endIn || mark.contains_range(int(p), int(q))))
+            from = 0;
+        if (endIn)
+            to = row.chars(int(e - p));
+        else if (e > q && from >= 0)
+            to = bidi->text().length();
+        if (from < 0 || to < 0)
+            return;
+        for (const auto &[x0, x1] : bidi->spans(from, to)) {
+            const QRect r = fill(x0 - offset, x1 - x0);
+            if (mark.active && startIn && endIn)
+                drawFrame(painter, r, color);
+        }
+        return;
+    }
     if (startIn && endIn) {
         const int x0 = row.width(row.chars(int(s - p)));
         const int x1 = row.width(row.chars(int(e - p)));
-        const QRect r = span(x0 - offset, x1 - x0);
-        painter->fillRect(r, color);
-        if (mark.active) {
-            painter->save();
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(r.x(), r.y(), r.width() - 1, r.height() - 1);
-            painter->restore();
-        }
+        const QRect r = fill(x0 - offset, x1 - x0);
+        if (mark.active)
+            drawFrame(painter, r, color);
     } else if (startIn && e > q) {
         const int x0 = row.width(row.chars(int(s - p)));
-        painter->fillRect(span(x0 - offset, row.widthAll() - x0), color);
+        fill(x0 - offset, row.widthAll() - x0);
     } else if (s < p && endIn) {
-        painter->fillRect(span(-offset, row.width(row.chars(int(e - p)))), color);
+        fill(-offset, row.width(row.chars(int(e - p))));
     } else if (mark.contains_range(int(p), int(q))) {
-        painter->fillRect(span(-offset, row.widthAll()), color);
+        fill(-offset, row.widthAll());
     }
 }
 
-TextAdvance::Pieces *LongRows::piecesOf(int row, const QFont &font, int length)
+LongRowEntry *LongRows::entryOf(int row, const QFont &font, int length)
 {
     if (length <= TextAdvance::kLongRow)
         return nullptr;
@@ -181,12 +324,22 @@ TextAdvance::Pieces *LongRows::piecesOf(int row, const QFont &font, int length)
         byRow.clear();
         fontKey = key;
     }
-    Entry &entry = byRow[row];
+    LongRowEntry &entry = byRow[row];
     if (entry.length != length) {
         entry.length = length;
         entry.pieces = TextAdvance::Pieces();
+        entry.bidi.reset();
     }
-    return &entry.pieces;
+    if (!entry.bidi && byRow.size() > kKeptLayouts) {
+        // A layout holds every glyph of its row: only about a screen's rows keep theirs.
+        size_t kept = 0;
+        for (const auto &other : byRow)
+            kept += other.second.bidi ? 1 : 0;
+        if (kept >= kKeptLayouts)
+            for (auto &other : byRow)
+                other.second.bidi.reset();
+    }
+    return &entry;
 }
 
 quint64 LayerIndex::signatureOf(const find::XRamLayer &layer)

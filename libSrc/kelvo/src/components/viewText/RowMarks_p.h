@@ -7,33 +7,41 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QRect>
 #include <QString>
 
+#include "BidiRow_p.h"
 #include "TextAdvance_p.h"
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+class QColor;
 class QPaintDevice;
 class QPainter;
 class QTextLayout;
-class QRect;
 class QTextOption;
 
 namespace orv::viewText {
+
+struct LongRowEntry;
 
 // Byte counts of a row's text turned into characters as the row's bytes decode (XByteColumns),
 // with the columns made once per row and only when a mark needs them.
 class RowText
 {
 public:
-    // bytes: those the text was decoded from. A long row keeps what it measured in pieces, when
-    // given, for the next paint. The font and device are those of metrics: a row with many marks
+    // bytes: those the text was decoded from. A long row keeps what it measured, when given its
+    // entry, for the next paint. The font and device are those of metrics: a row with many marks
     // is laid out once with them.
     RowText(const QString &text, const QByteArray &bytes, const QFontMetrics &metrics,
-            const QFont &font, QPaintDevice *device, TextAdvance::Pieces *pieces = nullptr);
+            const QFont &font, QPaintDevice *device, LongRowEntry *kept = nullptr);
     ~RowText();
+
+    // A row that holds right-to-left text, laid out whole; null for the others.
+    const BidiRow *bidi() const { return bidiRow.get(); }
 
     // A long row measures no character beyond the pixels offset to offset + portWidth (and a
     // margin): positions outside count as its edges, which lie outside the viewport.
@@ -69,11 +77,31 @@ private:
     std::unique_ptr<QTextLayout> layout;
     bool layoutFits = true;
     std::unique_ptr<XByteColumns> columns;
+    std::shared_ptr<const BidiRow> bidiRow;
 };
 
-// Paints one mark over the row as the renderer's rules say.
+// Where the marks of a row were painted, in painting order, so that the text over each mark can
+// be drawn in a colour that reads on that mark.
+class PaintedSpans
+{
+public:
+    void add(const QRect &span, QRgb mark) { spans.emplace_back(span, mark); }
+    // Draws the text with draw(): over each mark in the colour that reads on it (the mark's
+    // colour laid on the background), elsewhere in the plain colour.
+    void drawText(QPainter *painter, const QRect &rect, const QColor &plain,
+                  const QColor &background, const std::function<void()> &draw) const;
+
+private:
+    std::vector<std::pair<QRect, QRgb>> spans;
+};
+
+// Black or white, whichever stands out more from the colour (laid on the background where it
+// is not opaque): at least 4.5 : 1 by the relative luminance of sRGB.
+QColor readableOn(QRgb colour, const QColor &background);
+
+// Paints one mark over the row as the renderer's rules say, and notes where, when given spans.
 void paintMark(QPainter *painter, const QRect &rect, RowText &row, const XLineInfo &li, int offset,
-               const find::XRam &mark);
+               const find::XRam &mark, PaintedSpans *painted = nullptr);
 
 // Per layer, its marks in order of their lower end, with the highest upper end so far: the marks
 // that can meet a row are found by two binary searches.
@@ -93,19 +121,23 @@ struct LayerIndex
     static quint64 signatureOf(const find::XRamLayer &layer);
 };
 
+// What is kept of one long row between paints.
+struct LongRowEntry
+{
+    int length = 0;
+    TextAdvance::Pieces pieces;
+    // The layout of a long row of right-to-left text, kept for a few dozen rows only.
+    std::shared_ptr<const BidiRow> bidi;
+};
+
 // The pieces measured of long rows by row, for as long as the rows and the font stay; a few
 // hundred rows at most.
 struct LongRows
 {
-    TextAdvance::Pieces *piecesOf(int row, const QFont &font, int length);
+    LongRowEntry *entryOf(int row, const QFont &font, int length);
     void clear() { byRow.clear(); }
 
-    struct Entry
-    {
-        int length = 0;
-        TextAdvance::Pieces pieces;
-    };
-    std::unordered_map<int, Entry> byRow;
+    std::unordered_map<int, LongRowEntry> byRow;
     QString fontKey;
 };
 

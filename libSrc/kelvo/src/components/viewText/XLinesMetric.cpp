@@ -1,5 +1,6 @@
 #include <orv/XLinesMetric.h>
 
+#include "BidiRow_p.h"
 #include "TextAdvance_p.h"
 
 #include <orv/Logger.h>
@@ -38,6 +39,18 @@ int XLinesMetric::indexFromString(const QString &text, const QFont &font, int x)
     if (length == 0)
         return -1;
     const QFontMetrics fm(font);
+    if (BidiRow::needed(text)) {
+        // Where the row's drawing puts each character, right-to-left words and all.
+        const BidiRow row(text, font, nullptr, XTools::width_str_pixel(fm, QLatin1Char('\t')));
+        if (x < 0)
+            return -1;
+        const int width = row.width();
+        if (x <= width)
+            return row.charAt(x);
+        return x <= width + XTools::width_str_pixel(fm, QStringLiteral("X"), -1)
+            ? row.charAt(width - 0.5)
+            : -1;
+    }
     if (TextAdvance::measuresHere(text)) {
         // Measured as the renderer measures long rows: by the characters' advances.
         const QFontMetricsF fmF(font);

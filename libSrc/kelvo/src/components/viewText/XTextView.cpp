@@ -1,5 +1,6 @@
 #include <orv/XTextView.h>
 
+#include "BidiRow_p.h"
 #include "TextBytes_p.h"
 
 #include <orv/FailureChecks.h>
@@ -376,8 +377,22 @@ void XTextView::scrollToRam(const find::XRam &mark)
     const int a = columns.columnAt(int(std::min<quint64>(rel0, li.length)));
     const int b = columns.columnAt(int(std::min<quint64>(rel1, li.length)));
     const QFontMetrics metrics(font());
-    const int xa = XTools::width_str_pixel(metrics, text, a);
-    const int xb = XTools::width_str_pixel(metrics, text, b);
+    int xa = 0;
+    int xb = 0;
+    if (BidiRow::needed(text)) {
+        // The row shows right-to-left words in their own order: the mark's place is read from
+        // the row's layout, from its leftmost to its rightmost pixel.
+        const BidiRow laid(text, font(), viewport(),
+                           XTools::width_str_pixel(metrics, QLatin1Char('\t')));
+        const auto spans = laid.spans(a, std::max(b, a + 1));
+        if (!spans.empty()) {
+            xa = spans.front().first;
+            xb = spans.back().second;
+        }
+    } else {
+        xa = XTools::width_str_pixel(metrics, text, a);
+        xb = XTools::width_str_pixel(metrics, text, b);
+    }
     QScrollBar *bar = horizontalScrollBar();
     if (!bar)
         nullPointerHandling("components/viewText/XTextView", 877,
