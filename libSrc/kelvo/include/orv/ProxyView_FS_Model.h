@@ -23,7 +23,8 @@ namespace orv {
 using FileInfoSet = std::unordered_set<QFileInfo, QHashFileInfo, std::equal_to<QFileInfo>>;
 
 // Sort and filter model between a QFileSystemModel and the file tree: folders first, names
-// without regard to case, optionally folders only, and an exclusion set.
+// without regard to case, optionally folders only, and an exclusion set; hidden entries only where
+// the model lists them.
 class ORV_KELVO_EXPORT ProxyView_FS_Model : public QSortFilterProxyModel
 {
     Q_OBJECT

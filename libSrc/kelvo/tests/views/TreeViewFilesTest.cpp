@@ -263,3 +263,24 @@ TEST_F(TreeFiles, AnEntryOfALeftOutFolderHasNoRow)
     EXPECT_FALSE(view->selectedFile().exists());
     EXPECT_TRUE(view->indexFromDir(root + QStringLiteral("/Y")).isValid());
 }
+
+TEST_F(TreeFiles, ADotFolderAskedForByItsPathHasNoRowWhileHiddenFilesAreOff)
+{
+    // Qt's model makes a row for a path asked for before its folder was read, hidden or not.
+    dir.createFile(QStringLiteral(".dot/inner.txt"), "i");
+    view->set_hidden_files(false);
+    const QString dot = root + QStringLiteral("/.dot");
+    std::vector<QString> selected;
+    view->listenerSelectedFile += [&](const QFileInfo &fi) {
+        selected.push_back(fi.absoluteFilePath());
+    };
+    view->selectFile(dot, true);
+    EXPECT_TRUE(selected.empty()) << selected.front().toStdString();
+    EXPECT_FALSE(view->indexFromDir(dot).isValid());
+    EXPECT_FALSE(view->indexFromDir(dot + QStringLiteral("/inner.txt")).isValid());
+    load({"A.txt", "b.txt", "Y", "z"});
+    view->set_hidden_files(true);
+    ASSERT_TRUE(orvtest::processUntil([&] { return view->indexFromDir(dot).isValid(); }));
+    view->selectFile(dot, true);
+    EXPECT_EQ(selected, std::vector<QString> {dot}) << "with hidden files it is there";
+}
