@@ -16,6 +16,7 @@ namespace {
 
 // The keys of the built-in table, in its order; "\n" marks a line break.
 const char *const partKeys[] = {
+    "$ folders left out by the tree's filter",
     "$ left out by 'Text Files only'",
     "$ not searched (see log: Ctrl+L)",
     "&add",
@@ -317,8 +318,8 @@ TEST(LanguageTable, KeysInTheirOrderWithEnglishGermanRussian)
             EXPECT_NE(cleaned(t), QString()) << "not blank";
         }
     }
-    EXPECT_EQ(german, 210);
-    EXPECT_EQ(russian, 207);
+    EXPECT_EQ(german, 211);
+    EXPECT_EQ(russian, 208);
     EXPECT_EQ(russianEmpty, QStringList({"Text Bytes", "View", "Window"}));
 }
 

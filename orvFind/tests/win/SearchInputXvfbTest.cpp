@@ -182,11 +182,13 @@ TEST_F(SearchInputXvfb, ThePathFieldAndTheSearchedFolderAgree)
 
 // A start (the program's "--file") that the tree cannot show is refused as the same path typed
 // into the path field is: the note says why, the field keeps the path, and neither Return nor the
-// search button searches the tree's root instead.
+// search button searches the tree's root instead; the same path typed afterwards is refused too.
 TEST_F(SearchInputXvfb, AStartTheTreeCannotShowIsRefused)
 {
     const TwoFolders folders;
     const QString missing = folders.a() + QStringLiteral("/typo");
+    // Hidden files are off (no filter flag is set).
+    const QString dotFolder = folders.tree.file(QStringLiteral(".hid"));
     // Under the system's folders that the tree leaves out, as the program's configuration has it.
     const QString proc = QStringLiteral("/proc/self");
     const auto keptFilter = winFinderConfig.filter;
@@ -204,6 +206,8 @@ TEST_F(SearchInputXvfb, AStartTheTreeCannotShowIsRefused)
          QStringLiteral("'%1': No such file or directory").arg(missing)},
         {"a folder of the system's own", proc,
          QStringLiteral("'%1': not shown in the folder tree").arg(proc)},
+        {"a dot folder", dotFolder,
+         QStringLiteral("'%1': not shown in the folder tree").arg(dotFolder)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -222,6 +226,11 @@ TEST_F(SearchInputXvfb, AStartTheTreeCannotShowIsRefused)
         clickFind();
         expectRefused(pathField(), c.why);
         EXPECT_EQ(pathField()->text(), c.start);
+        ASSERT_TRUE(orvtest::waitFor([&] { return fieldColour(pathField()) != red; }, 3000));
+        type(pathField(), c.start);
+        QTest::keyClick(pathField(), Qt::Key_Return);
+        expectRefused(pathField(), c.why);
+        EXPECT_EQ(selected(), QString()) << "nothing selected on the way";
         win->close();
         ASSERT_TRUE(orvtest::waitDeleted(win));
     }

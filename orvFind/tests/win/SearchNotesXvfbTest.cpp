@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QToolTip>
 
 #include <map>
@@ -269,6 +270,72 @@ TEST_F(SearchNotesXvfb, WhatTextFilesOnlyLeftOutIsSaid)
                 QStringLiteral("Left out by 'Text Files only':%1").arg(c.leftOut)))
                 << summaryText().toStdString();
         }
+        clickButton(page, "Back");
+        ASSERT_TRUE(win->stack_top()->isCurrentWidget(win->pageSearch));
+    }
+}
+
+// A folder the tree's filter leaves out ("Filter main directories", on by default) is not
+// searched while the filter is on, and the result pages and the summary say how many folders were
+// left out; with the filter switched off in the navigation bar the search goes through it.
+TEST_F(SearchNotesXvfb, FoldersTheTreeLeavesOutAreNotSearchedAndSaid)
+{
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("a.txt"), "apple\n");
+    tree.createFile(QStringLiteral("system/b.txt"), "apple\n");
+    tree.createFile(QStringLiteral("system/deeper/c.txt"), "apple\n");
+    const auto keptFilter = winFinderConfig.filter;
+    const bool keptUse = winFinderConfig.flagUseFilter;
+    const auto restore = qScopeGuard([&] {
+        winFinderConfig.filter = keptFilter;
+        winFinderConfig.flagUseFilter = keptUse;
+    });
+    // As the configuration's folder filter names /proc, /sys, /dev and /run.
+    winFinderConfig.filter = {QFileInfo(tree.file(QStringLiteral("system")))};
+    winFinderConfig.flagUseFilter = true;
+    orvtest::SearchWindowXvfb::open(tree.path());
+    ASSERT_TRUE(win->prop_filter.get());
+
+    const QString leftOut = QStringLiteral("1 folders left out by the tree's filter");
+    struct Case
+    {
+        const char *what;
+        const char *query; // empty: a listing
+        bool filter;
+        QStringList found;
+        QString note; // empty: none
+    };
+    const Case cases[] = {
+        {"a content search, the filter on", "apple", true, {"a.txt"}, leftOut},
+        {"a listing, the filter on", "", true, {"a.txt"}, leftOut},
+        {"a content search, the filter off", "apple", false, {"a.txt", "b.txt", "c.txt"}, {}},
+        {"a listing, the filter off", "", false, {"a.txt", "b.txt", "c.txt"}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (win->prop_filter.get() != c.filter)
+            QTest::mouseClick(win->navigationBar->buttonFilter, Qt::LeftButton);
+        ASSERT_EQ(win->prop_filter.get(), c.filter);
+        const bool content = *c.query != '\0';
+        if (content != win->combo_filter_content->isVisible()) {
+            key(Qt::Key_C, Qt::AltModifier);
+            ASSERT_TRUE(orvtest::waitFor(
+                [&] { return win->combo_filter_content->isVisible() == content; }));
+        }
+        if (content)
+            type(win->combo_filter_content->lineEdit(), QString::fromUtf8(c.query));
+        clickFind();
+        EXPECT_EQ(rows(), c.found);
+        QWidget *page = content ? win->pageContentResult : win->pageScanResult;
+        ASSERT_TRUE(win->stack_top()->isCurrentWidget(page));
+        orv::XLabel *notes = content ? win->labelContentNotes : win->labelScanNotes;
+        EXPECT_EQ(notes->text(), c.note);
+        if (!c.note.isEmpty()) {
+            EXPECT_TRUE(painted(page, c.note));
+        }
+        clickButton(page, "Results");
+        EXPECT_EQ(summaryText().contains(leftOut), !c.note.isEmpty())
+            << summaryText().toStdString();
         clickButton(page, "Back");
         ASSERT_TRUE(win->stack_top()->isCurrentWidget(win->pageSearch));
     }

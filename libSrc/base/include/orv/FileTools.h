@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <unordered_set>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct ORV_BASE_EXPORT QHashFileInfo
 {
     std::size_t operator()(const QFileInfo &fi) const;
 };
+
+// Entries found by their lower-cased absolute path and told apart as QFileInfo does: the folders
+// the file tree leaves out, which a scan leaves out too.
+using FileInfoSet = std::unordered_set<QFileInfo, QHashFileInfo, std::equal_to<QFileInfo>>;
 
 ORV_BASE_EXPORT bool fileExists(const QString &path);
 // The bytes are taken in the file system's encoding.

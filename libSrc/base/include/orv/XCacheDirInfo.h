@@ -34,17 +34,22 @@ public:
 
 private:
     friend class XDirInfo;
-    // A listing with the sizes of its entries as the scan found them (empty when not known).
+    // A listing with the sizes of its entries as the scan found them (empty when not known), and
+    // the number of folders the scan left out.
     struct Listing
     {
         std::vector<QFileInfo> files;
         std::vector<qint64> sizes;
+        quint32 foldersLeftOut = 0;
     };
     void putListing(const QString &key, const std::vector<QFileInfo> &list,
-                    const std::vector<qint64> &sizes);
-    void putListing(const QString &key, std::vector<QFileInfo> &&list, std::vector<qint64> &&sizes);
-    bool getListing(const QString &key, std::vector<QFileInfo> &list,
-                    std::vector<qint64> &sizes) const;
+                    const std::vector<qint64> &sizes, quint32 foldersLeftOut);
+    void putListing(const QString &key, std::vector<QFileInfo> &&list, std::vector<qint64> &&sizes,
+                    quint32 foldersLeftOut);
+    bool getListing(const QString &key, std::vector<QFileInfo> &list, std::vector<qint64> &sizes,
+                    quint32 &foldersLeftOut) const;
+    // Every listing of the folder: the key itself and the keys that add the scan's choices to it.
+    void deleteListingsOf(const QString &path);
 
     std::map<QString, Listing> mapDirInfo;
     mutable QMutex mutex;

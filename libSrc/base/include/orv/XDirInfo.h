@@ -1,6 +1,7 @@
 #pragma once
 
 #include <orv/ArrayView.h>
+#include <orv/FileTools.h>
 #include <orv/XAtomic.h>
 #include <orv/XCacheDirInfo.h>
 #include <orv/XFileFilter.h>
@@ -53,6 +54,8 @@ struct ORV_BASE_EXPORT XFindStats
     // Files whose marks reached the per-file cap, so that hits counts at least this many; the
     // window's content search fills it.
     XAtomic<quint64> filesCapped;
+    // Folders the scan did not enter because they are in its left-out set.
+    XAtomic<quint64> foldersLeftOut;
 };
 
 // One directory tree as a flat list of file entries, with a filtered view and a text-file view
@@ -122,6 +125,12 @@ public:
     XAtomic<quint32> countNamesNotCarried;
     // Folders of the last disk scan that could not be listed; their entries are missing.
     XAtomic<quint32> countFoldersNotRead;
+    // Folders the walk does not enter, found by their path or by where they really are (a link
+    // also when it leads into one): those the file tree leaves out. Set by the owner, like
+    // flagHiddenFiles; a listing made with another set is another listing.
+    FileInfoSet leftOutFolders;
+    // Folders of the last scan left out for being in that set (also when served from the cache).
+    XAtomic<quint32> countFoldersLeftOut;
 
     // The process-wide listing cache.
     static XCacheDirInfo &cacheDir;
@@ -140,6 +149,10 @@ private:
     void filterView(const XFileFilter &filter, bool shuffle);
     XFindStats viewStats() const;
     void copyFrom(const XDirInfo &o);
+    // Whether the walk leaves out the folder at path, which really is canonical (counted); a
+    // link also when it leads into a left-out folder.
+    bool leavesOut(find::WalkMemory &walk, const QString &path, const QString &canonical,
+                   bool link);
     // Size of files[i]: as the scan found it, or asked of the entry when not known.
     quint64 sizeOf(size_t i) const;
     // The size the scan found for the entry at, or -1.

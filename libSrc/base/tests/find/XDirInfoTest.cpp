@@ -449,6 +449,71 @@ TEST(XDirInfo, LinksAndUnreadableFolders)
     EXPECT_EQ(withLocked.countFoldersNotRead.load(), 0u) << "readable again: a new scan, no count";
 }
 
+// The folders the file tree leaves out ("Filter main directories") are not entered by a scan
+// that is given them, neither by their path nor through a link that leads to or into one; each is
+// counted, and the listing cache keeps a listing made with one set apart from one made with
+// another, with its count.
+TEST(XDirInfo, FoldersLeftOutAreNotEnteredAndCounted)
+{
+    orvtest::TestDir dir;
+    dir.createFile("a.txt", "apple");
+    dir.createFile("skip/inner.txt", "apple");
+    dir.createFile("skip/deep/d.txt", "apple");
+    dir.createFile("keep/k.txt", "apple");
+    ASSERT_TRUE(QFile::link(dir.file("skip"), dir.file("toSkip")));
+    ASSERT_TRUE(QFile::link(dir.file("skip/deep"), dir.file("intoSkip")));
+    const QString path = QFileInfo(dir.path()).absoluteFilePath();
+    const QStringList all {"a.txt", "d.txt", "inner.txt", "k.txt"};
+    struct Case
+    {
+        const char *what;
+        QStringList leftOut; // below the tree
+        QStringList files;
+        quint32 count;
+        bool fromCache;
+    };
+    const Case cases[] = {
+        // The filter off: as before, each real folder once.
+        {"nothing left out", {}, all, 0, false},
+        // The folder, the link to it and the link into it.
+        {"a folder with links to and into it", {"skip"}, {"a.txt", "k.txt"}, 3, false},
+        {"a folder without links", {"keep"}, {"a.txt", "d.txt", "inner.txt"}, 1, false},
+        {"a folder the tree does not hold", {"nowhere"}, all, 0, false},
+        // Each pass takes the listing of its own set from the cache, with its count.
+        {"nothing left out, again", {}, all, 0, true},
+        {"the folder with links, again", {"skip"}, {"a.txt", "k.txt"}, 3, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        XDirInfo info;
+        info.path = path;
+        for (const QString &name : c.leftOut)
+            info.leftOutFolders.insert(QFileInfo(dir.file(name)));
+        info.scan_dir(info.path);
+        EXPECT_EQ(namesOf(info.files), c.files);
+        EXPECT_EQ(info.countFiles.load() == 0, c.fromCache) << "a scan from disk counts its files";
+        EXPECT_EQ(info.countFoldersLeftOut.load(), c.count);
+        const XFindStats stats = info.setup_filtered_files(XFileFilter(), false);
+        EXPECT_EQ(stats.foldersLeftOut.load(), quint64(c.count));
+        EXPECT_EQ(stats.notSearchedTotal(), 0u) << "a folder left out is not a fault";
+        const XDirInfo copy = info;
+        EXPECT_EQ(copy.countFoldersLeftOut.load(), c.count);
+    }
+    EXPECT_TRUE(XDirInfo::cacheDir.containsKey(path)) << "the listing without a set keeps its key";
+
+    // A refresh drops the listings of every set: a new file is seen with the set too.
+    dir.createFile("keep/new.txt", "apple");
+    XDirInfo refreshed;
+    refreshed.atomicRefresh = true;
+    refreshed.scan_dir(path);
+    EXPECT_EQ(refreshed.files.size(), 5u);
+    XDirInfo withSet;
+    withSet.leftOutFolders.insert(QFileInfo(dir.file("skip")));
+    withSet.scan_dir(path);
+    EXPECT_EQ(namesOf(withSet.files), (QStringList {"a.txt", "k.txt", "new.txt"}));
+    EXPECT_EQ(withSet.countFoldersLeftOut.load(), 3u);
+}
+
 namespace {
 
 // Writes a file under a name of raw bytes; false when the file system refuses the name.

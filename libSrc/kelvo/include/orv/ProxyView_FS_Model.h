@@ -19,11 +19,9 @@ class QFileSystemModel;
 
 namespace orv {
 
-// Entries hidden from the file tree, found by their lower-cased absolute path.
-using FileInfoSet = std::unordered_set<QFileInfo, QHashFileInfo, std::equal_to<QFileInfo>>;
-
 // Sort and filter model between a QFileSystemModel and the file tree: folders first, names
-// without regard to case, optionally folders only, and an exclusion set.
+// without regard to case, optionally folders only, and an exclusion set; hidden entries only where
+// the model lists them.
 class ORV_KELVO_EXPORT ProxyView_FS_Model : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -44,6 +42,8 @@ public:
     QModelIndex setRootPath(const QString &path);
     // Takes effect at the next invalidate.
     void set_filter(const FileInfoSet &exclusions);
+    // The entries the tree leaves out.
+    const FileInfoSet &get_filter() const { return exclusions; }
     void set_black_list(const QStringList &names);
 
     bool flagDirsOnly = false;

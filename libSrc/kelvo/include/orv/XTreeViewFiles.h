@@ -59,6 +59,8 @@ public:
     bool isDirOnly() const { return proxy.flagDirsOnly; }
     void set_filter(const FileInfoSet &exclusions) { proxy.set_filter(exclusions); }
     void remove_filter() { proxy.set_filter(FileInfoSet()); }
+    // The folders it leaves out: for a search, which leaves them out too.
+    const FileInfoSet &get_filter() const { return proxy.get_filter(); }
     // Filters and sort run again.
     void invalidateModel() { proxy.invalidate(); }
     // Hidden entries are the dot files.

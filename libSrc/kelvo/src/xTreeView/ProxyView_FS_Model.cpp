@@ -101,6 +101,9 @@ bool ProxyView_FS_Model::filterAcceptsRow(int row, const QModelIndex &parent) co
         return false;
     if (!exclusions.empty() && exclusions.count(fi) != 0)
         return false;
+    // Qt shows an entry asked for by its path before its folder was read, hidden or not.
+    if (!model_fs->filter().testFlag(QDir::Hidden) && fi.isHidden())
+        return false;
     return QSortFilterProxyModel::filterAcceptsRow(row, parent);
 }
 

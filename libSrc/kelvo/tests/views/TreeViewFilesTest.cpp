@@ -33,17 +33,22 @@ protected:
         view->show();
     }
 
-    // Loads the folder and waits until the model has read it.
-    void load()
+    // Opens the folder and waits until the tree lists the given names under it, in any order:
+    // the model reads a folder on a thread of its own, and the proxy may map its rows again
+    // whenever the model sorts them. Nothing runs between the last look and the return, so the
+    // test reads the very listing that was waited for.
+    void load(QStringList shown)
     {
-        bool loaded = false;
-        view->listenerDirectoryLoaded += [&](const QString &p) {
-            if (p == root)
-                loaded = true;
-        };
         view->openDir(root);
-        ASSERT_TRUE(orvtest::processUntil([&] { return loaded; }));
-        QCoreApplication::processEvents();
+        shown.sort();
+        ASSERT_TRUE(orvtest::processUntil(
+            [&] {
+                QStringList now = names();
+                now.sort();
+                return now == shown;
+            },
+            30000))
+            << names().join(',').toStdString();
     }
 
     // The names under the folder, in the proxy's order.
@@ -67,7 +72,7 @@ protected:
 TEST_F(TreeFiles, DescendingSortListsFoldersFirstThenNamesAscending)
 {
     view->set_hidden_files(false);
-    load();
+    load({"A.txt", "b.txt", "Y", "z"});
     view->setSortingEnabled(true);
     EXPECT_EQ(view->header()->sortIndicatorOrder(), Qt::DescendingOrder)
         << "the header's initial order";
@@ -81,7 +86,7 @@ TEST_F(TreeFiles, SortFollowsAFileThatComesAndAFileThatGoes)
     // The sort keys are cached per row; a row that goes and one that comes must not keep a
     // stale key.
     view->set_hidden_files(false);
-    load();
+    load({"A.txt", "b.txt", "Y", "z"});
     view->setSortingEnabled(true);
     ASSERT_TRUE(QFile::remove(dir.file(QStringLiteral("b.txt"))));
     dir.createFile(QStringLiteral("0.txt"), "0");
@@ -93,8 +98,7 @@ TEST_F(TreeFiles, SortFollowsAFileThatComesAndAFileThatGoes)
 TEST_F(TreeFiles, DotFilesShowOnlyWithHiddenFiles)
 {
     EXPECT_TRUE(view->is_hidden_files()) << "the tree starts with hidden entries";
-    load();
-    EXPECT_TRUE(names().contains(QStringLiteral(".hidden")));
+    load({".hidden", "A.txt", "b.txt", "Y", "z"});
     view->set_hidden_files(false);
     EXPECT_FALSE(view->is_hidden_files());
     ASSERT_TRUE(orvtest::processUntil([&] { return !names().contains(".hidden"); }));
@@ -103,7 +107,7 @@ TEST_F(TreeFiles, DotFilesShowOnlyWithHiddenFiles)
 TEST_F(TreeFiles, ExclusionsAndFoldersOnlyApplyAfterInvalidate)
 {
     view->set_hidden_files(false);
-    load();
+    load({"A.txt", "b.txt", "Y", "z"});
     orv::FileInfoSet set;
     set.insert(QFileInfo(root + QStringLiteral("/A.txt")));
     view->set_filter(set);
@@ -127,7 +131,7 @@ TEST_F(TreeFiles, SelectingAFileInFoldersOnlyModeSelectsItsFolder)
     dir.createFile(QStringLiteral("z/inner.txt"), "i");
     view->setDirOnly(true);
     view->invalidateModel();
-    load();
+    load({"Y", "z"});
     const QString inner = root + QStringLiteral("/z/inner.txt");
     std::vector<QString> selected;
     view->listenerSelectedFile += [&](const QFileInfo &fi) {
@@ -140,7 +144,7 @@ TEST_F(TreeFiles, SelectingAFileInFoldersOnlyModeSelectsItsFolder)
 
 TEST_F(TreeFiles, SelectWithoutExpandAndOpenWithoutSelect)
 {
-    load();
+    load({".hidden", "A.txt", "b.txt", "Y", "z"});
     const QString z = root + QStringLiteral("/z");
     view->selectFile(z, false);
     EXPECT_EQ(view->selectedFile().absoluteFilePath(), z);
@@ -153,7 +157,7 @@ TEST_F(TreeFiles, SelectWithoutExpandAndOpenWithoutSelect)
 
 TEST_F(TreeFiles, PathsThatDoNotResolveChangeNothing)
 {
-    load();
+    load({".hidden", "A.txt", "b.txt", "Y", "z"});
     orvtest::LogCapture capture;
     view->openDir(QString());
     view->selectFile(QString(), true);
@@ -247,7 +251,7 @@ TEST_F(TreeFiles, AnEntryOfALeftOutFolderHasNoRow)
     set.insert(QFileInfo(root + QStringLiteral("/z")));
     view->set_filter(set);
     view->invalidateModel();
-    load();
+    load({".hidden", "A.txt", "b.txt", "Y"});
     const QString inner = root + QStringLiteral("/z/inner");
     EXPECT_FALSE(view->indexFromDir(inner).isValid());
     std::vector<QString> selected;
@@ -258,4 +262,25 @@ TEST_F(TreeFiles, AnEntryOfALeftOutFolderHasNoRow)
     EXPECT_TRUE(selected.empty()) << selected.front().toStdString();
     EXPECT_FALSE(view->selectedFile().exists());
     EXPECT_TRUE(view->indexFromDir(root + QStringLiteral("/Y")).isValid());
+}
+
+TEST_F(TreeFiles, ADotFolderAskedForByItsPathHasNoRowWhileHiddenFilesAreOff)
+{
+    // Qt's model makes a row for a path asked for before its folder was read, hidden or not.
+    dir.createFile(QStringLiteral(".dot/inner.txt"), "i");
+    view->set_hidden_files(false);
+    const QString dot = root + QStringLiteral("/.dot");
+    std::vector<QString> selected;
+    view->listenerSelectedFile += [&](const QFileInfo &fi) {
+        selected.push_back(fi.absoluteFilePath());
+    };
+    view->selectFile(dot, true);
+    EXPECT_TRUE(selected.empty()) << selected.front().toStdString();
+    EXPECT_FALSE(view->indexFromDir(dot).isValid());
+    EXPECT_FALSE(view->indexFromDir(dot + QStringLiteral("/inner.txt")).isValid());
+    load({"A.txt", "b.txt", "Y", "z"});
+    view->set_hidden_files(true);
+    ASSERT_TRUE(orvtest::processUntil([&] { return view->indexFromDir(dot).isValid(); }));
+    view->selectFile(dot, true);
+    EXPECT_EQ(selected, std::vector<QString> {dot}) << "with hidden files it is there";
 }

@@ -381,6 +381,8 @@ QString PanelResults::summary_html(uint64_t start, const orv::XFindStats &stats,
     if (const quint64 leftOut = stats.leftOutNotText.load())
         html += QStringLiteral("<br/>Left out by 'Text Files only':%1")
                     .arg(orv::format1000((long long)leftOut));
+    if (const quint64 folders = stats.foldersLeftOut.load())
+        html += QStringLiteral("<br/>") + folders_left_out_text(folders).toHtmlEscaped();
     if (const quint64 unsearched = stats.notSearchedTotal()) {
         html += QStringLiteral("<br/>Not searched:%1 (see log: Ctrl+L)")
                     .arg(orv::format1000((long long)unsearched));

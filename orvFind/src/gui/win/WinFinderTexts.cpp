@@ -117,6 +117,11 @@ QString left_out_text(quint64 count)
     return translated("$ left out by 'Text Files only'", orv::format1000(qint64(count)));
 }
 
+QString folders_left_out_text(quint64 count)
+{
+    return translated("$ folders left out by the tree's filter", orv::format1000(qint64(count)));
+}
+
 QString capped_text(quint64 files)
 {
     return translated("Files capped at $ hits:$",

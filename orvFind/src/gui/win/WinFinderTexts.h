@@ -34,6 +34,8 @@ QString stopped_text(quint64 searched, quint64 total);
 QString stopped_scan_text();
 QString not_searched_text(quint64 count);
 QString left_out_text(quint64 count);
+// "N folders left out by the tree's filter": folders a search did not enter.
+QString folders_left_out_text(quint64 count);
 // The summary's line for results whose hits were counted up to the per-file cap only:
 // "Files capped at 100.000 hits:N".
 QString capped_text(quint64 files);

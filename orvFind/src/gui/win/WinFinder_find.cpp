@@ -129,6 +129,8 @@ void WinFinder::on_find()
     thScanDir.reset_cancel();
     thScanDir.dirInfo.path = fi.absoluteFilePath();
     thScanDir.dirInfo.setHiddenFiles(treeView->is_hidden_files());
+    // The search leaves out what the tree leaves out ("Filter main directories").
+    thScanDir.dirInfo.leftOutFolders = treeView->get_filter();
     thScanDir.pFilterCurrent = &filter;
 
     const orv::XFileFilter &ff = filter.fileFilter;

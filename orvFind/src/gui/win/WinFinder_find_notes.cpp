@@ -44,6 +44,7 @@ orv::XFindStats WinFinder::content_search_stats() const
     for (int i = 1; i < orv::notSearchedReasons; ++i)
         stats.notSearched[i] += thScanDir.stats.notSearched[i].load();
     stats.leftOutNotText = thScanDir.stats.leftOutNotText.load();
+    stats.foldersLeftOut = thScanDir.stats.foldersLeftOut.load();
     return stats;
 }
 
@@ -62,6 +63,8 @@ QStringList WinFinder::listing_notes(const orv::XFindStats &stats)
         notes << not_searched_text(count);
     if (const quint64 count = stats.leftOutNotText.load())
         notes << left_out_text(count);
+    if (const quint64 count = stats.foldersLeftOut.load())
+        notes << folders_left_out_text(count);
     return notes;
 }
 

@@ -5,6 +5,7 @@
 
 #include "srcPosix/FolderList.h"
 
+#include <orv/FileTools.h>
 #include <orv/XFileFilter.h>
 
 #include <QString>
@@ -83,6 +84,8 @@ private:
 public:
     // Folders entered so far, by canonical path with a trailing separator.
     std::pmr::unordered_set<std::pmr::u16string> visited;
+    // The folders the walk leaves out, with entries of the walk's own; read under its lock.
+    FileInfoSet leftOut;
     // Sizes that the sink fills into slots of the walk, for files of the scan's list.
     struct Slot
     {

@@ -36,22 +36,22 @@ void XCacheDirInfo::put(const QString &key, const std::vector<QFileInfo> &list)
 }
 
 void XCacheDirInfo::putListing(const QString &key, const std::vector<QFileInfo> &list,
-                               const std::vector<qint64> &sizes)
+                               const std::vector<qint64> &sizes, quint32 foldersLeftOut)
 {
     XMutexLocker lock(&mutex);
-    mapDirInfo[key] = Listing {list, sizes};
+    mapDirInfo[key] = Listing {list, sizes, foldersLeftOut};
 }
 
 void XCacheDirInfo::putListing(const QString &key, std::vector<QFileInfo> &&list,
-                               std::vector<qint64> &&sizes)
+                               std::vector<qint64> &&sizes, quint32 foldersLeftOut)
 {
-    Listing listing {std::move(list), std::move(sizes)};
+    Listing listing {std::move(list), std::move(sizes), foldersLeftOut};
     XMutexLocker lock(&mutex);
     std::swap(mapDirInfo[key], listing);
 }
 
 bool XCacheDirInfo::getListing(const QString &key, std::vector<QFileInfo> &list,
-                               std::vector<qint64> &sizes) const
+                               std::vector<qint64> &sizes, quint32 &foldersLeftOut) const
 {
     XMutexLocker lock(&mutex);
     auto it = mapDirInfo.find(key);
@@ -59,7 +59,21 @@ bool XCacheDirInfo::getListing(const QString &key, std::vector<QFileInfo> &list,
         return false;
     list = ownEntries(it->second.files);
     sizes = it->second.sizes;
+    foldersLeftOut = it->second.foldersLeftOut;
     return true;
+}
+
+void XCacheDirInfo::deleteListingsOf(const QString &path)
+{
+    XMutexLocker lock(&mutex);
+    if (path.isEmpty())
+        return;
+    // The keys with choices follow the bare one in the map's order: it, a NUL, the choices.
+    const QString withChoices = path + QChar(0);
+    mapDirInfo.erase(path);
+    auto it = mapDirInfo.lower_bound(withChoices);
+    while (it != mapDirInfo.end() && it->first.startsWith(withChoices))
+        it = mapDirInfo.erase(it);
 }
 
 void XCacheDirInfo::move(const QString &key, std::vector<QFileInfo> &&list)

@@ -30,10 +30,28 @@ XCacheDirInfo &theCache()
     return cache;
 }
 
-// A listing with hidden entries is another listing than one without.
-QString cacheKey(const QString &path, bool hidden)
+// A listing with hidden entries, or with folders left out, is another listing than one without:
+// its key adds them to the path (see XCacheDirInfo::deleteListingsOf).
+QString cacheKey(const QString &path, bool hidden, const FileInfoSet &leftOut)
 {
-    return hidden ? path + QChar(0) + QStringLiteral("hidden") : path;
+    QString key = hidden ? path + QChar(0) + QStringLiteral("hidden") : path;
+    QStringList folders;
+    for (const QFileInfo &folder : leftOut)
+        folders << folder.absoluteFilePath();
+    folders.sort();
+    for (const QString &folder : folders)
+        key += QChar(0) + QStringLiteral("left out ") + folder;
+    return key;
+}
+
+// The set with entries of its own, made from the paths alone: the owner's entries are shared
+// with the file tree, which fills in what they look up from its own thread.
+FileInfoSet ownSet(const FileInfoSet &set)
+{
+    FileInfoSet own;
+    for (const QFileInfo &fi : set)
+        own.insert(QFileInfo(fi.filePath()));
+    return own;
 }
 
 QDir::Filters listingFlags(bool hidden)
@@ -95,6 +113,7 @@ XFindStats &XFindStats::operator=(const XFindStats &o)
         notSearched[i] = o.notSearched[i].load();
     leftOutNotText = o.leftOutNotText.load();
     filesCapped = o.filesCapped.load();
+    foldersLeftOut = o.foldersLeftOut.load();
     return *this;
 }
 
@@ -119,6 +138,7 @@ void XFindStats::reset()
         n = 0;
     leftOutNotText = 0;
     filesCapped = 0;
+    foldersLeftOut = 0;
 }
 
 void XFindStats::countNotSearched(NotSearched reason)
@@ -185,6 +205,7 @@ void XDirInfo::copyFrom(const XDirInfo &o)
         countBytes = o.countBytes.load();
         countNamesNotCarried = o.countNamesNotCarried.load();
         countFoldersNotRead = o.countFoldersNotRead.load();
+        countFoldersLeftOut = o.countFoldersLeftOut.load();
         files = o.files;
         sizes = o.sizes;
         textExtensions = o.textExtensions;
@@ -220,15 +241,22 @@ void XDirInfo::scanInto(const QString &dirPath, find::ScanSink *sink)
     countTextFiles = 0;
     countNamesNotCarried = 0;
     countFoldersNotRead = 0;
+    countFoldersLeftOut = 0;
 
-    const QString key = cacheKey(dirPath, flagHiddenFiles);
+    find::WalkMemory walk;
+    walk.leftOut = ownSet(leftOutFolders);
+    const QString key = cacheKey(dirPath, flagHiddenFiles, walk.leftOut);
     if (atomicRefresh) {
         atomicRefresh = false;
-        // Both listings of the folder, with and without hidden entries, are out of date.
-        theCache().deleteEntry(cacheKey(dirPath, false));
-        theCache().deleteEntry(cacheKey(dirPath, true));
+        // Every listing of the folder, whatever it held or left out, is out of date.
+        if (dirPath.isEmpty())
+            theCache().deleteEntry(dirPath);
+        else
+            theCache().deleteListingsOf(dirPath);
     }
-    if (theCache().getListing(key, files, sizes)) {
+    quint32 leftOut = 0;
+    if (theCache().getListing(key, files, sizes, leftOut)) {
+        countFoldersLeftOut = leftOut;
         Logger::logFormatted<DEBUG>("XDirInfo::scan_dir, <<<$>>> from cache", dirPath);
         return;
     }
@@ -238,13 +266,12 @@ void XDirInfo::scanInto(const QString &dirPath, find::ScanSink *sink)
         return;
     }
     walkComplete = true;
-    find::WalkMemory walk;
     walkTree(dir.absolutePath(), canonicalOf(dir.absolutePath()), true, walk, sink);
     // A listing that is partial (stopped, or with unreadable folders) is not kept.
     const bool keep = !atomicStop && walkComplete;
     if (!sink) {
         if (keep)
-            theCache().putListing(key, files, sizes);
+            theCache().putListing(key, files, sizes, countFoldersLeftOut.load());
         return;
     }
     // What can be done while the sink still searches is done meanwhile.
@@ -258,7 +285,8 @@ void XDirInfo::scanInto(const QString &dirPath, find::ScanSink *sink)
         countBytes += quint64(qMax<qint64>(0, *slot.size));
     }
     if (keep)
-        theCache().putListing(key, std::move(kept), std::vector<qint64>(sizes));
+        theCache().putListing(key, std::move(kept), std::vector<qint64>(sizes),
+                              countFoldersLeftOut.load());
 }
 
 quint64 XDirInfo::sizeOf(size_t i) const
@@ -374,10 +402,37 @@ std::pmr::memory_resource *WalkMemory::forThisThread()
 
 } // namespace find
 
+bool XDirInfo::leavesOut(find::WalkMemory &walk, const QString &path, const QString &canonical,
+                         bool link)
+{
+    const FileInfoSet &set = walk.leftOut;
+    if (set.empty())
+        return false;
+    auto named = [&set](const QString &p) {
+        return set.count(QFileInfo(p)) != 0;
+    };
+    bool out = named(path) || (canonical != path && named(canonical));
+    // A link may lead into such a folder, where the walk itself never comes.
+    for (QString up = canonical; link && !out;) {
+        const int cut = up.lastIndexOf(QLatin1Char('/'));
+        if (cut <= 0)
+            break;
+        up.truncate(cut);
+        out = named(up);
+    }
+    if (!out)
+        return false;
+    ++countFoldersLeftOut;
+    if (Logger::isRunning())
+        Logger::logFormatted<DEBUG>("XDirInfo::scan_dir, <<<$>>> left out", path);
+    return true;
+}
+
 // The walk of the tree, depth first, each real folder entered once.
 void XDirInfo::recursiveDirLoop(const QDir &root, bool recursive)
 {
     find::WalkMemory walk;
+    walk.leftOut = ownSet(leftOutFolders);
     walkTree(root.absolutePath(), canonicalOf(root.absolutePath()), recursive, walk, nullptr);
 }
 
@@ -510,6 +565,13 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
                 if (what < 0)
                     continue;
                 Folder &child = found[size_t(what)];
+                // Under the lock: the set's entries fill in what they look up.
+                if (!walk.leftOut.empty()
+                    && leavesOut(walk, shown(find::viewOf(child.path)),
+                                 shown(find::viewOf(child.canonical)), false)) {
+                    what = kSkipped;
+                    continue;
+                }
                 if (!walk.visited.insert(child.canonical).second) {
                     what = kSkipped;
                     continue;
@@ -653,6 +715,8 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
                                                 fi.absoluteFilePath());
                 continue;
             }
+            if (leavesOut(walk, fi.absoluteFilePath(), target, true))
+                continue;
             ++countDirs;
             countBytes += quint64(qMax<qint64>(0, fi.size()));
             walkTree(fi.absoluteFilePath(), target, recursive, walk, sink);
@@ -710,6 +774,7 @@ XFindStats XDirInfo::viewStats() const
     stats.leftOutNotText = countLeftOutNotText;
     stats.notSearched[int(NotSearched::NameNotCarried)] = countNamesNotCarried.load();
     stats.notSearched[int(NotSearched::FolderUnreadable)] = countFoldersNotRead.load();
+    stats.foldersLeftOut = countFoldersLeftOut.load();
     return stats;
 }
 
