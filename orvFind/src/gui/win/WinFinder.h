@@ -176,6 +176,11 @@ public:
     void note_input_changed(QWidget *input);
     // After filter fields were shown or hidden: a note of a hidden input goes.
     void note_inputs_shown();
+    // A scan stopped before its end: the note and the status line say so.
+    void show_scan_stopped();
+    // "stopped: N of M files searched" when the content search was stopped part-way; else empty.
+    QString content_search_stopped() const;
+
     // The counters of the content search that has ended, with the scan's files not searched.
     orv::XFindStats content_search_stats() const;
     // What the content search's status text adds when it was stopped, left files unsearched or

@@ -22,6 +22,13 @@ void WinFinder::show_search_note(const QString &text)
     labelSearchNote->setVisible(!text.isEmpty());
 }
 
+void WinFinder::show_scan_stopped()
+{
+    show_search_note(stopped_scan_text());
+    if (status_label)
+        status_label->setString(stopped_scan_text());
+}
+
 void WinFinder::refuse_input(QWidget *input, const QString &reason)
 {
     if (auto *combo = qobject_cast<QComboBox *>(input))
@@ -48,11 +55,18 @@ orv::XFindStats WinFinder::content_search_stats() const
     return stats;
 }
 
+QString WinFinder::content_search_stopped() const
+{
+    if (!orvFind.was_stopped())
+        return QString();
+    return stopped_text(orvFind.files_searched(), orvFind.count_files());
+}
+
 QStringList WinFinder::content_search_notes(const orv::XFindStats &stats) const
 {
     QStringList notes;
     if (orvFind.was_stopped())
-        notes << stopped_text(orvFind.files_searched(), orvFind.count_files());
+        notes << content_search_stopped();
     return notes + listing_notes(stats);
 }
 
