@@ -8,6 +8,7 @@
 #include "gui/details/WinDetails.h"
 #include "gui/previews/XContainerPreviews.h"
 #include "gui/results/PanelResults.h"
+#include "gui/win/SearchNoteLabel.h"
 #include "gui/win/WinFinder.h"
 
 #include <orv/PreviewAscii.h>

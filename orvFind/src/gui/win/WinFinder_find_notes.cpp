@@ -1,6 +1,7 @@
 // What the search panel says when a search is less than complete or does not start.
 #include "gui/win/WinFinder.h"
 
+#include "gui/win/SearchNoteLabel.h"
 #include "gui/win/WinFinderTexts.h"
 
 #include <orv/XComboBox.h>
@@ -14,10 +15,10 @@ namespace {
 const unsigned flashMilliseconds = 600;
 } // namespace
 
-void WinFinder::show_search_note(const QString &text)
+void WinFinder::show_search_note(const QString &text, const QString &path)
 {
     noteInput = nullptr;
-    labelSearchNote->setString(text);
+    labelSearchNote->setNote(text, path);
     labelSearchNote->setToolTip(text);
     labelSearchNote->setVisible(!text.isEmpty());
 }
@@ -29,7 +30,7 @@ void WinFinder::show_scan_stopped()
         status_label->setString(stopped_scan_text());
 }
 
-void WinFinder::refuse_input(QWidget *input, const QString &reason)
+void WinFinder::refuse_input(QWidget *input, const QString &reason, const QString &path)
 {
     if (auto *combo = qobject_cast<QComboBox *>(input))
         orv::XTools::flash_combobox_editable(combo, flashMilliseconds);
@@ -37,7 +38,7 @@ void WinFinder::refuse_input(QWidget *input, const QString &reason)
         edit->flash_error_input(flashMilliseconds);
     else
         orv::XTools::flash_widget_themes(input);
-    show_search_note(reason);
+    show_search_note(reason, path);
     noteInput = input;
     for (QWidget *panel : {static_cast<QWidget *>(panelTime), static_cast<QWidget *>(panelSize)})
         if (panel->isAncestorOf(input))
