@@ -8,6 +8,7 @@
 #include "gui/details/WinDetails.h"
 #include "gui/previews/XContainerPreviews.h"
 #include "gui/results/PanelResults.h"
+#include "gui/win/SearchNoteLabel.h"
 #include "gui/win/WinFinder.h"
 
 #include <orv/PreviewAscii.h>
@@ -18,6 +19,7 @@
 #include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
 #include <orv/XPanelStacked.h>
+#include <orv/XPathLabel.h>
 #include <orv/XTableViewClassic.h>
 #include <orv/XTools.h>
 #include <orv/XTreeViewFiles.h>
@@ -26,12 +28,18 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace orvtest {
@@ -62,6 +70,39 @@ inline QColor fieldPixel(QWidget *field)
         area = date->findChild<QLineEdit *>()->geometry();
     return field->grab().toImage().pixelColor(area.right() - 6, area.center().y());
 }
+
+// Every thread of the global pool kept busy until the end of the scope, so that a scan started
+// meanwhile waits in the pool's queue: a stop then lands in the scan on a machine of any speed.
+class HeldPool
+{
+public:
+    HeldPool()
+        : count(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int i = 0; i < count; ++i) {
+            // The semaphores outlive this object until the last task has let go of them.
+            QThreadPool::globalInstance()->start([gates = gates] {
+                gates->started.release();
+                gates->open.acquire();
+            });
+        }
+    }
+    ~HeldPool() { gates->open.release(count); }
+    HeldPool(const HeldPool &) = delete;
+    HeldPool &operator=(const HeldPool &) = delete;
+
+    // Once every thread is held; tasks queued before keep the threads a while.
+    bool wait() const { return waitFor([&] { return gates->started.available() == count; }); }
+
+private:
+    struct Gates
+    {
+        QSemaphore started;
+        QSemaphore open;
+    };
+    const int count;
+    std::shared_ptr<Gates> gates = std::make_shared<Gates>();
+};
 
 // The main window's search as the window tests drive it on the virtual display: keys to the
 // focused widget, typing, the find button, the note of the search page and the result rows. The
@@ -236,7 +277,68 @@ protected:
         ASSERT_TRUE(waitFor([&] { return win->stack_top()->isCurrentWidget(win->pageSearch); }));
     }
 
+    // Whether part, in the text a shown label of page paints, is painted up to its last
+    // character: it ends inside its label and the window, and the window's picture has ink under
+    // it.
+    bool painted(QWidget *page, const QString &part) const
+    {
+        for (QLabel *label : page->findChildren<QLabel *>()) {
+            const QString text = paintedText(label);
+            const int at = text.indexOf(part);
+            // A tool tip's label is a window of its own.
+            if (!label->isVisible() || label->window() != win || at < 0)
+                continue;
+            const QFontMetrics metrics(label->font());
+            const QRect area = label->contentsRect();
+            const QString upTo = text.left(at + part.size());
+            const int end = area.left() + metrics.horizontalAdvance(upTo);
+            const int last = area.left() + metrics.horizontalAdvance(upTo.chopped(1));
+            const QRect cell(label->mapTo(win, QPoint(last, area.top())),
+                             label->mapTo(win, QPoint(end - 1, area.bottom())));
+            if (end > area.right() + 1 || cell.right() >= win->width())
+                return false;
+            const QImage picture = win->grab().toImage();
+            const QRect whole(label->mapTo(win, QPoint()), label->size());
+            return hasInk(picture, cell, background(picture, whole));
+        }
+        return false;
+    }
+
+    // The text a label paints: a path label's with its path shortened to the label's width.
+    static QString paintedText(QLabel *label)
+    {
+        if (auto *pathLabel = qobject_cast<orv::XPathLabel *>(label))
+            return pathLabel->shownText();
+        return label->text();
+    }
+
     QPointer<orvFinder::WinFinder> win;
+
+private:
+    // The colour most of the area has.
+    static QRgb background(const QImage &picture, const QRect &area)
+    {
+        std::map<QRgb, int> counts;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                ++counts[picture.pixel(x, y)];
+        QRgb most = 0;
+        int n = -1;
+        for (const auto &c : counts)
+            if (c.second > n)
+                most = c.first, n = c.second;
+        return most;
+    }
+
+    static bool hasInk(const QImage &picture, const QRect &cell, QRgb paper)
+    {
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (qGray(picture.pixel(x, y)) + 40 < qGray(paper)
+                    || qGray(picture.pixel(x, y)) > qGray(paper) + 40)
+                    return true;
+        return false;
+    }
 };
 
 } // namespace orvtest

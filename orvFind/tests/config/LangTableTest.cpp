@@ -189,7 +189,7 @@ const char *const partKeys[] = {
     "Smaller Font",
     "Some options will work only after restart!\nDo you want to restart Orvane Vireve ?",
     "Status Bar",
-    "stopped while scanning",
+    "stopped while listing the files",
     "stopped: $ of $ files searched",
     "Subdirectories",
     "Subdirs",

@@ -471,6 +471,94 @@ TEST_F(SearchInputXvfb, LongPastesStayWholeInThePathFieldAndTheFileWindow)
     EXPECT_LE(details->frameGeometry().width(), screenWidth);
 }
 
+// A refusal's note shortens a long path in its middle, so that the reason beside it is painted
+// whole, and takes only the room that the bottom row's buttons leave: a pasted path of 100,000
+// characters, and a missing start under a long path in a window of 800 pixels.
+TEST_F(SearchInputXvfb, ARefusalShowsItsReasonAndTheButtonsKeepTheirSize)
+{
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("docs/a.txt"), "apple\n");
+    const QString docs = tree.file(QStringLiteral("docs"));
+    struct Case
+    {
+        const char *what;
+        QString start; // the program's start; empty: the docs folder, and the path pasted
+        QString path;
+        int width;
+        unsigned filterFlags;
+        QString why;
+        bool whole = true; // the reason is painted whole
+    };
+    const QString missing =
+        docs + QStringLiteral("/Documents/projects/2024/reports/quarterly/summer/typo");
+    const Case cases[] = {
+        {"a pasted path of 100,000 characters", QString(),
+         docs + QLatin1Char('/') + QString(100000, QLatin1Char('p')), 1200, 0,
+         QStringLiteral("File name too long")},
+        {"a missing start in a window of 800 pixels", missing, missing, 800, 0,
+         QStringLiteral("No such file or directory")},
+        {"the same with the name pattern fields shown", missing, missing, 800,
+         orvFinder::FILTER_PATTERN | orvFinder::FILTER_NOT_PATTERN,
+         QStringLiteral("No such file or directory")},
+        // Less room than the words around the path need: they come first, cut at the end.
+        {"every filter field shown in a window of 1024 pixels", missing, missing, 1024,
+         orvFinder::FILTER_PATTERN | orvFinder::FILTER_NOT_PATTERN | orvFinder::FILTER_TIME
+             | orvFinder::FILTER_SIZE,
+         QStringLiteral("No such file or directory"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.start.isEmpty()) {
+            open(docs, QSize(c.width, 600), c.filterFlags);
+            paste(pathField(), c.path);
+            QTest::keyClick(pathField(), Qt::Key_Return);
+        } else {
+            orvtest::mainWindowNode()->setUInt(QStringLiteral("filterFlags"), c.filterFlags);
+            win = orvtest::openMainWindow(c.start);
+            win->resize(c.width, 600);
+            ASSERT_TRUE(orvtest::showActive(win));
+        }
+        const QString said = QStringLiteral("'%1': %2").arg(c.path, c.why);
+        ASSERT_TRUE(orvtest::waitFor([&] { return note() == said; }))
+            << note().left(200).toStdString();
+        ASSERT_TRUE(orvtest::waitFor([&] { return win->width() == c.width; }, 3000))
+            << "the note does not widen the window: " << win->width();
+        orvtest::spin(50);
+        // The path loses its middle; its start and the whole reason are painted.
+        const QString shown = paintedText(win->labelSearchNote);
+        // Its ends, for a message of a text that may be 100,000 characters long.
+        const std::string ends = (shown.left(60) + QStringLiteral(" … ") + shown.right(60)).toStdString();
+        if (c.whole) {
+            EXPECT_TRUE(shown.startsWith(QLatin1Char('\'') + c.path.left(2))) << ends;
+            EXPECT_TRUE(shown.contains(QChar(0x2026))) << ends;
+            EXPECT_TRUE(shown.endsWith(QStringLiteral("': ") + c.why)) << ends;
+            EXPECT_TRUE(painted(win->pageSearch, QStringLiteral("': ") + c.why)) << ends;
+        } else {
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("'\u2026': ") + c.why.left(2))) << ends;
+        }
+        EXPECT_EQ(win->labelSearchNote->toolTip(), said) << "the tool tip holds all of it";
+
+        const QList<orv::XButton *> buttons =
+            win->buttonFind->parentWidget()->findChildren<orv::XButton *>();
+        ASSERT_EQ(buttons.size(), 10);
+        QList<int> widths;
+        for (orv::XButton *b : buttons)
+            widths << b->width();
+        // The path mended: the note goes, and the buttons are as wide as without it.
+        type(pathField(), docs);
+        QTest::keyClick(pathField(), Qt::Key_Return);
+        ASSERT_TRUE(orvtest::waitFor([&] { return note().isEmpty() && selected() == docs; }));
+        orvtest::spin(50);
+        EXPECT_EQ(win->width(), c.width);
+        for (int i = 0; i < buttons.size(); ++i) {
+            EXPECT_EQ(widths[i], buttons[i]->width()) << "button " << i;
+            EXPECT_GE(buttons[i]->width(), buttons[i]->sizeHint().width()) << "button " << i;
+        }
+        win->close();
+        ASSERT_TRUE(orvtest::waitDeleted(win));
+    }
+}
+
 // A date range whose first day is after its second and a size range whose first bound is larger
 // are refused as a size that does not read is; equal bounds search.
 TEST_F(SearchInputXvfb, AReversedRangeIsRefused)

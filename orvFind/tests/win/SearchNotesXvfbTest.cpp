@@ -15,15 +15,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QFontMetrics>
 #include <QHelpEvent>
-#include <QImage>
 #include <QKeySequence>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QToolTip>
 
-#include <map>
 #include <ostream>
 #include <string>
 
@@ -44,31 +41,6 @@ protected:
         ASSERT_EQ(win->width(), 1024);
     }
 
-    // Whether part, in the text of a shown label of page, is painted up to its last character: it
-    // ends inside its label and the window, and the window's picture has ink under it.
-    bool painted(QWidget *page, const QString &part) const
-    {
-        for (QLabel *label : page->findChildren<QLabel *>()) {
-            const int at = label->text().indexOf(part);
-            // A tool tip's label is a window of its own.
-            if (!label->isVisible() || label->window() != win || at < 0)
-                continue;
-            const QFontMetrics metrics(label->font());
-            const QRect area = label->contentsRect();
-            const QString upTo = label->text().left(at + part.size());
-            const int end = area.left() + metrics.horizontalAdvance(upTo);
-            const int last = area.left() + metrics.horizontalAdvance(upTo.chopped(1));
-            const QRect cell(label->mapTo(win, QPoint(last, area.top())),
-                             label->mapTo(win, QPoint(end - 1, area.bottom())));
-            if (end > area.right() + 1 || cell.right() >= win->width())
-                return false;
-            const QImage picture = win->grab().toImage();
-            const QRect whole(label->mapTo(win, QPoint()), label->size());
-            return hasInk(picture, cell, background(picture, whole));
-        }
-        return false;
-    }
-
     // The tool tip that hovering over label shows.
     static QString hoverToolTip(QWidget *label)
     {
@@ -86,32 +58,6 @@ protected:
         orv::XButton *b = button(page, orv::xt(QString::fromUtf8(text)));
         ASSERT_NE(b, nullptr) << text;
         QTest::mouseClick(b, Qt::LeftButton);
-    }
-
-private:
-    // The colour most of the area has.
-    static QRgb background(const QImage &picture, const QRect &area)
-    {
-        std::map<QRgb, int> counts;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                ++counts[picture.pixel(x, y)];
-        QRgb most = 0;
-        int n = -1;
-        for (const auto &c : counts)
-            if (c.second > n)
-                most = c.first, n = c.second;
-        return most;
-    }
-
-    static bool hasInk(const QImage &picture, const QRect &cell, QRgb paper)
-    {
-        for (int y = cell.top(); y <= cell.bottom(); ++y)
-            for (int x = cell.left(); x <= cell.right(); ++x)
-                if (qGray(picture.pixel(x, y)) + 40 < qGray(paper)
-                    || qGray(picture.pixel(x, y)) > qGray(paper) + 40)
-                    return true;
-        return false;
     }
 };
 
@@ -168,6 +114,16 @@ TEST_F(SearchNotesXvfb, AStoppedSearchOfManyHitsIsReadFirstAtEveryWidth)
             EXPECT_EQ(hoverToolTip(label), whole);
     }
     EXPECT_TRUE(painted(win->pageContentResult, counts)) << "at 1600 pixels all of it";
+
+    // "Results" brings the summary, whose first line says it before the time and the counts.
+    clickButton(win->pageContentResult, "Results");
+    ASSERT_EQ(win->results()->stackedArea()->currentWidget(),
+              static_cast<QWidget *>(win->results()->summaryPanel()));
+    const QStringList summary = summaryText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(summary.size(), 3) << summaryText().toStdString();
+    EXPECT_EQ(summary[0], QStringLiteral("Search Results"));
+    EXPECT_EQ(summary[1], stopped);
+    EXPECT_TRUE(summary[2].startsWith(QStringLiteral("Time:"))) << summary[2].toStdString();
 
     // Notes longer than the row are cut as well, never a reason to widen the window.
     win->resize(1024, 700);
@@ -269,6 +225,8 @@ TEST_F(SearchNotesXvfb, WhatTextFilesOnlyLeftOutIsSaid)
             EXPECT_TRUE(summaryText().contains(
                 QStringLiteral("Left out by 'Text Files only':%1").arg(c.leftOut)))
                 << summaryText().toStdString();
+            EXPECT_FALSE(summaryText().contains(QStringLiteral("stopped")))
+                << "a search that ran to its end";
         }
         clickButton(page, "Back");
         ASSERT_TRUE(win->stack_top()->isCurrentWidget(win->pageSearch));
@@ -352,6 +310,7 @@ struct Spoken
     const char *leftOut;
     const char *sizeRefused;
     const char *scope; // the result page's name of the search's scope
+    const char *stoppedScan;
 };
 
 void PrintTo(const Spoken &s, std::ostream *out)
@@ -417,6 +376,20 @@ TEST_P(SearchNotesSpokenXvfb, CountsNotesAndRefusalsKeepTheirLetters)
     clickFind();
     EXPECT_EQ(note(), QString::fromUtf8(s.sizeRefused));
     EXPECT_EQ(hoverToolTip(win->labelSearchNote), QString::fromUtf8(s.sizeRefused));
+
+    // The size put away, and a scan stopped while it lists the files.
+    key(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(orvtest::waitFor([&] { return !win->editSize1->isVisible(); }));
+    EXPECT_EQ(note(), QString());
+    {
+        orvtest::HeldPool held;
+        ASSERT_TRUE(held.wait());
+        clickFind();
+        ASSERT_EQ(win->search_state, 1u);
+        key(Qt::Key_Escape);
+        EXPECT_EQ(note(), QString::fromUtf8(s.stoppedScan));
+    }
+    ASSERT_TRUE(waitIdle());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -425,17 +398,18 @@ INSTANTIATE_TEST_SUITE_P(
         Spoken {"en", "^files-total:3 => [^,]+, files-match:1, match-total:1 - [0-9.,]+ sec$",
                 "1 not searched (see log: Ctrl+L)", "1 left out by 'Text Files only'",
                 "size '1M' does not read: a number of bytes, or a number with kb, mb or gb",
-                "Paragraph"},
+                "Paragraph", "stopped while listing the files"},
         Spoken {
             "de",
             "^Dateien gesamt:3 => [^,]+, Dateien mit Treffern:1, Treffer gesamt:1 - [0-9.,]+ s$",
             "1 nicht durchsucht (siehe Log: Strg+L)", "1 durch 'Nur Textdateien' ausgelassen",
             "Größe '1M' ist nicht lesbar: eine Zahl von Bytes oder eine Zahl mit kb, mb oder "
             "gb",
-            "Absatz"},
+            "Absatz", "beim Auflisten der Dateien abgebrochen"},
         Spoken {"ru",
                 "^всего файлов:3 => [^,]+, совпавших файлов:1, всего совпадений:1 - [0-9.,]+ сек$",
                 "1 не просмотрено (см. журнал: Ctrl+L)",
                 "1 пропущено фильтром 'Только текстовые файлы'",
-                "размер '1M' не читается: число байтов или число с kb, mb или gb", "Абзац"}),
+                "размер '1M' не читается: число байтов или число с kb, mb или gb", "Абзац",
+                "остановлено во время составления списка файлов"}),
     [](const ::testing::TestParamInfo<Spoken> &info) { return std::string(info.param.lang); });

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <functional>
 #include <memory>
@@ -63,7 +64,7 @@ TEST_F(SearchStatusXvfb, AStoppedSearchKeepsItsResultsAndSaysSo)
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(win->search_state, 0u);
     EXPECT_TRUE(win->stack_top()->isCurrentWidget(win->pageSearch));
-    EXPECT_EQ(note(), QStringLiteral("stopped while scanning"));
+    EXPECT_EQ(note(), QStringLiteral("stopped while listing the files"));
 
     clickFind();
     EXPECT_EQ(note(), QString()) << "a new search clears the note";
@@ -89,6 +90,63 @@ TEST_F(SearchStatusXvfb, AStoppedSearchKeepsItsResultsAndSaysSo)
         EXPECT_TRUE(status.startsWith(QStringLiteral("files-total:4 => "))) << status.toStdString();
         EXPECT_EQ(win->results()->table()->model()->rowCount(), searched);
         EXPECT_EQ(rowOf(QStringLiteral("big.txt")), -1);
+    }
+}
+
+// A scan stopped while it lists the files, by Escape or a click on Cancel, says so at once on the
+// search page it returns to, in the note and the status line, and the note stays when the scan
+// has ended.
+TEST_F(SearchStatusXvfb, AScanStoppedWhileItListsSaysSoInTheNoteAndTheStatus)
+{
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("a.txt"), "apple\n");
+    winFinderConfig.flagStatusBar = true;
+    const auto statusBarOff = qScopeGuard([] { winFinderConfig.flagStatusBar = false; });
+    const QString stopped = QStringLiteral("stopped while listing the files");
+    struct Case
+    {
+        const char *what;
+        bool content;
+        std::function<void()> stop;
+    };
+    const Case cases[] = {
+        {"a listing, Escape", false, [&] { key(Qt::Key_Escape); }},
+        {"a content search, Cancel clicked", true,
+         [&] {
+             orv::XButton *cancel = button(win->pageScan, orv::xt(QStringLiteral("Cancel")));
+             ASSERT_NE(cancel, nullptr);
+             QTest::mouseClick(cancel, Qt::LeftButton);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        open(tree.path());
+        ASSERT_TRUE(win->status_label->isVisible());
+        ASSERT_NE(win->status_label->text(), stopped);
+        if (c.content) {
+            showContentField();
+            type(win->combo_filter_content->lineEdit(), QStringLiteral("apple"));
+        }
+        {
+            orvtest::HeldPool held;
+            ASSERT_TRUE(held.wait());
+            clickFind();
+            ASSERT_EQ(win->search_state, 1u);
+            ASSERT_TRUE(win->stack_top()->isCurrentWidget(win->pageScan));
+            c.stop();
+            EXPECT_TRUE(win->is_search_busy()) << "the scan has not ended yet";
+            EXPECT_TRUE(win->stack_top()->isCurrentWidget(win->pageSearch));
+            EXPECT_EQ(note(), stopped);
+            EXPECT_EQ(win->status_label->text(), stopped);
+            orvtest::spin(50);
+            EXPECT_TRUE(painted(win->pageSearch, stopped));
+        }
+        ASSERT_TRUE(waitIdle());
+        EXPECT_EQ(win->search_state, 0u);
+        EXPECT_EQ(note(), stopped) << "the scan's end leaves the note";
+        EXPECT_EQ(win->status_label->text(), stopped);
+        win->close();
+        ASSERT_TRUE(orvtest::waitDeleted(win));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/previews/XContainerPreviews.h"
 #include "gui/results/PanelResults.h"
+#include "gui/win/SearchNoteLabel.h"
 #include "gui/win/WinFinder.h"
 #include "gui/win/WinTray.h"
 

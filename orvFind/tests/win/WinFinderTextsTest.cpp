@@ -56,7 +56,7 @@ TEST(WinFinderTexts, NotesOfASearchLessThanComplete)
 {
     EXPECT_EQ(orvFinder::stopped_text(1234, 102888),
               QStringLiteral("stopped: 1.234 of 102.888 files searched"));
-    EXPECT_EQ(orvFinder::stopped_scan_text(), QStringLiteral("stopped while scanning"));
+    EXPECT_EQ(orvFinder::stopped_scan_text(), QStringLiteral("stopped while listing the files"));
     EXPECT_EQ(orvFinder::not_searched_text(2), QStringLiteral("2 not searched (see log: Ctrl+L)"));
     EXPECT_EQ(orvFinder::left_out_text(13263),
               QStringLiteral("13.263 left out by 'Text Files only'"));

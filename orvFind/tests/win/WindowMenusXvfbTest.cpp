@@ -22,6 +22,7 @@
 #include "gui/previews/PreviewDefault.h"
 #include "gui/previews/XContainerPreviews.h"
 #include "gui/results/PanelResults.h"
+#include "gui/win/SearchNoteLabel.h"
 #include "gui/win/WinFinder.h"
 #include "prog/MapOpenWith.h"
 

@@ -24,7 +24,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     // The text as it is painted at the present width.
-    QString shownText() const;
+    virtual QString shownText() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -347,7 +347,8 @@ orv::FileOpener *PanelResults::fileOpener_parent()
 }
 
 QString PanelResults::summary_html(uint64_t start, const orv::XFindStats &stats,
-                                   const QString &path, const QString *pattern)
+                                   const QString &path, const QString *pattern,
+                                   const QString &stopped)
 {
     const uint64_t now = orv::getMicroseconds();
     const QString time = orv::formatMicrosecond_as_Sec(now > start ? now - start : 0);
@@ -360,6 +361,9 @@ QString PanelResults::summary_html(uint64_t start, const orv::XFindStats &stats,
                     .arg(QColor(222, 222, 222).name());
     html += QStringLiteral("<h3>Search Results</h3>");
     html += QStringLiteral("<p style=\"font-size:18px;\">");
+    // Before the counts, which would read as those of a finished search.
+    if (!stopped.isEmpty())
+        html += stopped.toHtmlEscaped() + QStringLiteral("<br/>");
     html += QStringLiteral("Time:%1 sec <br/>").arg(time);
     // Folder names and queries are the user's text: shown, never read as markup or links.
     html += QStringLiteral("Path:%1 <br/>").arg(path.toHtmlEscaped());
@@ -400,9 +404,9 @@ QString PanelResults::summary_html(uint64_t start, const orv::XFindStats &stats,
 }
 
 void PanelResults::show_summary(uint64_t start, const orv::XFindStats &stats, const QString &path,
-                                const QString &pattern)
+                                const QString &pattern, const QString &stopped)
 {
-    browserSummary->setText(summary_html(start, stats, path, &pattern));
+    browserSummary->setText(summary_html(start, stats, path, &pattern, stopped));
 }
 
 void PanelResults::show_summary_simple(uint64_t start, const orv::XFindStats &stats,

@@ -58,13 +58,14 @@ public:
     void setFileResults(std::vector<FileResult> &&results);
     // A search without content query: by path ascending, the Hits column hidden.
     void setFileResultsSimple(std::vector<QFileInfo> &&files);
-    // start in microseconds of orv::getMicroseconds; path and pattern are shown as text.
+    // start in microseconds of orv::getMicroseconds; path and pattern are shown as text. stopped:
+    // the note of a search stopped part-way, said first; empty for one that ran to its end.
     void show_summary(uint64_t start, const orv::XFindStats &stats, const QString &path,
-                      const QString &pattern);
+                      const QString &pattern, const QString &stopped = QString());
     void show_summary_simple(uint64_t start, const orv::XFindStats &stats, const QString &path);
     // The summary page's HTML; path and pattern are escaped, never read as markup.
     static QString summary_html(uint64_t start, const orv::XFindStats &stats, const QString &path,
-                                const QString *pattern);
+                                const QString *pattern, const QString &stopped = QString());
     void onTableHeaderSelected(int column);
     // 0: the summary page; 1: the preview page; any other value changes nothing.
     void set_view_mode(int mode);

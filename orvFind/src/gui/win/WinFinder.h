@@ -53,6 +53,7 @@ class OpenWith;
 class PanelResults;
 class AbstractPreviewDir;
 class PreviewDir;
+class SearchNoteLabel;
 class XContainerPreviews;
 struct FileResult;
 
@@ -165,17 +166,23 @@ public:
     // stays after a scan without content query, which has ended.
     bool is_search_busy() const;
     // The search page's note until the next search (empty: none): why nothing started, or that
-    // the scan was stopped.
-    void show_search_note(const QString &text);
+    // the scan was stopped. path: the part of the text that is a path, which alone is shortened
+    // when the note is wider than its room.
+    void show_search_note(const QString &text, const QString &path = QString());
     // A refused input flashes and its reason becomes the note, which goes when that input (or
     // the time or size filter it belongs to) changes or is hidden.
-    void refuse_input(QWidget *input, const QString &reason);
+    void refuse_input(QWidget *input, const QString &reason, const QString &path = QString());
     // The search page's inputs tell note_input_changed of their changes.
     void follow_note_inputs();
     // A note goes when the input it speaks of changes; a note of no input speaks of the folder.
     void note_input_changed(QWidget *input);
     // After filter fields were shown or hidden: a note of a hidden input goes.
     void note_inputs_shown();
+    // A scan stopped before its end: the note and the status line say so.
+    void show_scan_stopped();
+    // "stopped: N of M files searched" when the content search was stopped part-way; else empty.
+    QString content_search_stopped() const;
+
     // The counters of the content search that has ended, with the scan's files not searched.
     orv::XFindStats content_search_stats() const;
     // What the content search's status text adds when it was stopped, left files unsearched or
@@ -301,7 +308,7 @@ public:
     orv::XButton *buttonFind = nullptr;
     orv::XButton *buttonApps = nullptr;
     orv::XButton *buttonChinese = nullptr;
-    orv::XLabel *labelSearchNote = nullptr;
+    SearchNoteLabel *labelSearchNote = nullptr;
     orv::XLabel *labelScanCounters = nullptr;
     // Each result page's notes stand in a label of their own before the counts, which take the
     // room that is left, so that a narrow window cuts the counts first.

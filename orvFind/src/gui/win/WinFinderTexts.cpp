@@ -104,7 +104,7 @@ QString stopped_text(quint64 searched, quint64 total)
 
 QString stopped_scan_text()
 {
-    return orv::xt(QStringLiteral("stopped while scanning"));
+    return orv::xt(QStringLiteral("stopped while listing the files"));
 }
 
 QString not_searched_text(quint64 count)

@@ -149,8 +149,8 @@ void WinFinder::on_find()
 void WinFinder::on_find_dir_scanned()
 {
     if (thScanDir.is_cancelled()) {
+        // The stop has said so already.
         orv::Logger::logFormatted<orv::DEBUG>("WinFinder_find::on_find_dir_scanned - CANCEL");
-        show_search_note(stopped_scan_text());
         return;
     }
     orv::Logger::logFormatted<orv::DEBUG>(
@@ -215,7 +215,7 @@ void WinFinder::on_find_done()
     const QStringList notes = content_search_notes(stats);
     panelResults->show_summary(timeSearchStart, stats,
                                QFileInfo(thScanDir.dirInfo.path).absoluteFilePath(),
-                               filter.contentFilter.pattern);
+                               filter.contentFilter.pattern, content_search_stopped());
     if (orvFind.has_results()) {
         buttonContentResults->setEnabled(true);
         const QString format =
@@ -264,6 +264,8 @@ void WinFinder::on_escape_key()
         fi = treeView->selectedFile();
     orv::Logger::logFormatted<orv::DEBUG>(4u, "WinFinder::on_escape_key, fi: <<<$>>>", fi);
 
+    // Said at once: the scan may take a while to come to its end, or not have begun.
+    const bool scanStopped = scan_running;
     thScanDir.cancel();
     orvFind.stop_search();
     if (sFileToOpen.isEmpty()) {
@@ -271,18 +273,19 @@ void WinFinder::on_escape_key()
         timer_progress.stop();
         stackTop->setCurrentWidget(pageSearch);
     }
-    if (!fi.exists())
-        return;
-    if (context != 0) {
+    if (fi.exists() && context != 0) {
         for (ContextPreviews *c : contexts) {
             if (qint64(quintptr(c)) == context) {
                 c->select_file(fi);
-                return;
+                break;
             }
         }
-        return;
+    } else if (fi.exists()) {
+        on_treeView_selectFile(fi);
     }
-    on_treeView_selectFile(fi);
+    // After the selection, which puts its own text in the status line.
+    if (scanStopped)
+        show_scan_stopped();
 }
 
 void WinFinder::show_scan_counters()

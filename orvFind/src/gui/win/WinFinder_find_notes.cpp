@@ -1,6 +1,7 @@
 // What the search panel says when a search is less than complete or does not start.
 #include "gui/win/WinFinder.h"
 
+#include "gui/win/SearchNoteLabel.h"
 #include "gui/win/WinFinderTexts.h"
 
 #include <orv/XComboBox.h>
@@ -14,15 +15,22 @@ namespace {
 const unsigned flashMilliseconds = 600;
 } // namespace
 
-void WinFinder::show_search_note(const QString &text)
+void WinFinder::show_search_note(const QString &text, const QString &path)
 {
     noteInput = nullptr;
-    labelSearchNote->setString(text);
+    labelSearchNote->setNote(text, path);
     labelSearchNote->setToolTip(text);
     labelSearchNote->setVisible(!text.isEmpty());
 }
 
-void WinFinder::refuse_input(QWidget *input, const QString &reason)
+void WinFinder::show_scan_stopped()
+{
+    show_search_note(stopped_scan_text());
+    if (status_label)
+        status_label->setString(stopped_scan_text());
+}
+
+void WinFinder::refuse_input(QWidget *input, const QString &reason, const QString &path)
 {
     if (auto *combo = qobject_cast<QComboBox *>(input))
         orv::XTools::flash_combobox_editable(combo, flashMilliseconds);
@@ -30,7 +38,7 @@ void WinFinder::refuse_input(QWidget *input, const QString &reason)
         edit->flash_error_input(flashMilliseconds);
     else
         orv::XTools::flash_widget_themes(input);
-    show_search_note(reason);
+    show_search_note(reason, path);
     noteInput = input;
     for (QWidget *panel : {static_cast<QWidget *>(panelTime), static_cast<QWidget *>(panelSize)})
         if (panel->isAncestorOf(input))
@@ -48,11 +56,18 @@ orv::XFindStats WinFinder::content_search_stats() const
     return stats;
 }
 
+QString WinFinder::content_search_stopped() const
+{
+    if (!orvFind.was_stopped())
+        return QString();
+    return stopped_text(orvFind.files_searched(), orvFind.count_files());
+}
+
 QStringList WinFinder::content_search_notes(const orv::XFindStats &stats) const
 {
     QStringList notes;
     if (orvFind.was_stopped())
-        notes << stopped_text(orvFind.files_searched(), orvFind.count_files());
+        notes << content_search_stopped();
     return notes + listing_notes(stats);
 }
 

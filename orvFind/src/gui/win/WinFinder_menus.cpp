@@ -365,7 +365,7 @@ void WinFinder::open_bookmark(const QString &path)
     const QString said = path_refused_text(path, refusal);
     if (status_label)
         status_label->setText(said);
-    show_search_note(said);
+    show_search_note(said, path);
 }
 
 void WinFinder::on_delete_cache()

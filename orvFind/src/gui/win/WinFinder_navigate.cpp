@@ -201,7 +201,7 @@ void WinFinder::on_key_return()
         status_label->setText(said);
     // The typed path stays, to be mended; the search refuses it too until the field agrees with
     // the tree.
-    refuse_input(navigationBar->editPath, said);
+    refuse_input(navigationBar->editPath, said, text);
 }
 
 bool WinFinder::path_field_taken()

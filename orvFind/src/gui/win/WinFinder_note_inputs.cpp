@@ -2,6 +2,8 @@
 // stand beside an input that has been mended or put away.
 #include "gui/win/WinFinder.h"
 
+#include "gui/win/SearchNoteLabel.h"
+
 #include <orv/XComboBox.h>
 #include <orv/XDateEdit.h>
 #include <orv/XLabel.h>

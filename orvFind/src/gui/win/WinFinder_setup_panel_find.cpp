@@ -7,6 +7,7 @@
 #include "gui/services/ChinaChars.h"
 #include "gui/win/FilterDescription.h"
 #include "gui/win/FilterFromGui.h"
+#include "gui/win/SearchNoteLabel.h"
 #include "gui/win/WinFinderTexts.h"
 #include "gui/win/WinFinder_open_with.h"
 
@@ -279,9 +280,9 @@ void WinFinder::setup_panel_find()
     };
     panelSize->hide();
 
-    labelSearchNote = row->createLabel(QString(), false);
-    // A long note is cut rather than widen the window; its tool tip holds all of it.
-    labelSearchNote->setMinimumWidth(1);
+    // A long note takes the room the row's fields and buttons leave and shortens its path to it;
+    // its tool tip holds all of it.
+    labelSearchNote = row->add(new SearchNoteLabel());
     labelSearchNote->hide();
 
     row->createSpacer();
