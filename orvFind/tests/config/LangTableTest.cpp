@@ -21,6 +21,7 @@ const char *const partKeys[] = {
     "$ not searched (see log: Ctrl+L)",
     "&add",
     "&clear",
+    "1 folder left out by the tree's filter",
     "1 folder cannot be read",
     "Add Bookmark",
     "ALT",

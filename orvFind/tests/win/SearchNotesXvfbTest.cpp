@@ -254,7 +254,7 @@ TEST_F(SearchNotesXvfb, FoldersTheTreeLeavesOutAreNotSearchedAndSaid)
     orvtest::SearchWindowXvfb::open(tree.path());
     ASSERT_TRUE(win->prop_filter.get());
 
-    const QString leftOut = QStringLiteral("1 folders left out by the tree's filter");
+    const QString leftOut = QStringLiteral("1 folder left out by the tree's filter");
     struct Case
     {
         const char *what;

@@ -63,6 +63,8 @@ TEST(WinFinderTexts, NotesOfASearchLessThanComplete)
     EXPECT_EQ(orvFinder::capped_text(2), QStringLiteral("Files capped at 100.000 hits:2"));
     EXPECT_EQ(orvFinder::folders_left_out_text(4),
               QStringLiteral("4 folders left out by the tree's filter"));
+    EXPECT_EQ(orvFinder::folders_left_out_text(1),
+              QStringLiteral("1 folder left out by the tree's filter"));
     EXPECT_EQ(orvFinder::size_refused_text(QStringLiteral("1M")),
               QStringLiteral("size '1M' does not read: a number of bytes, or a number with kb, mb "
                              "or gb"));

@@ -119,6 +119,8 @@ QString left_out_text(quint64 count)
 
 QString folders_left_out_text(quint64 count)
 {
+    if (count == 1)
+        return orv::xt(QStringLiteral("1 folder left out by the tree's filter"));
     return translated("$ folders left out by the tree's filter", orv::format1000(qint64(count)));
 }
 
