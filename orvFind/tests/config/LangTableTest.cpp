@@ -319,8 +319,8 @@ TEST(LanguageTable, KeysInTheirOrderWithEnglishGermanRussian)
             EXPECT_NE(cleaned(t), QString()) << "not blank";
         }
     }
-    EXPECT_EQ(german, 211);
-    EXPECT_EQ(russian, 208);
+    EXPECT_EQ(german, 212);
+    EXPECT_EQ(russian, 209);
     EXPECT_EQ(russianEmpty, QStringList({"Text Bytes", "View", "Window"}));
 }
 
