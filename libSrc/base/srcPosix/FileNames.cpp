@@ -2,6 +2,7 @@
 
 #include "srcPosix/FolderList.h"
 #include "srcPosix/OsLayer.h"
+#include "srcPosix/ReadFile.h"
 #include "tools/find/Utf8Text.h"
 
 #include <QByteArray>
@@ -178,6 +179,14 @@ QString folderRefusal(const QString &path)
     if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), X_OK, AT_EACCESS) != 0)
         return os::errnoText(errno);
     return QString();
+}
+
+QString fileRefusal(const QString &path)
+{
+    if (path.isEmpty())
+        return os::errnoText(ENOENT);
+    os::ReadFile file;
+    return file.open(path) ? QString() : os::errnoText(file.error());
 }
 
 QUrl fileUrl(const QString &path)

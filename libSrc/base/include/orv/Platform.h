@@ -74,6 +74,9 @@ ORV_BASE_EXPORT QString pathRefusal(const QString &path);
 // Why the system will not list the folder's entries, in its own words ("Permission denied", "Not
 // a directory", ...); empty when they can be listed.
 ORV_BASE_EXPORT QString folderRefusal(const QString &path);
+// Why the system will not let the file be read, in its own words ("Permission denied", "Is a
+// directory", ...); empty when it can be opened for reading.
+ORV_BASE_EXPORT QString fileRefusal(const QString &path);
 
 // Lets the C library grow its heaps in steps of megabytes instead of pages. Threads that keep
 // many small records (a scan of a large tree) otherwise stop every other thread of the process at
