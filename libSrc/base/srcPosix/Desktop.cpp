@@ -63,6 +63,13 @@ QString terminalProgram()
     return chosen.isEmpty() ? QStringLiteral("x-terminal-emulator") : chosen;
 }
 
+QString terminalProblem(const QString &reason)
+{
+    if (!qEnvironmentVariable("TERMINAL").trimmed().isEmpty())
+        return reason;
+    return reason + QStringLiteral("; TERMINAL names the terminal program to use");
+}
+
 QString desktopOpenerProblem(bool webAddress)
 {
     // Qt hands files and web addresses to xdg-open first; the programs it tries after that are

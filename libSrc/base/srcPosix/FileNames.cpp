@@ -2,9 +2,11 @@
 
 #include "srcPosix/FolderList.h"
 #include "srcPosix/OsLayer.h"
+#include "srcPosix/ReadFile.h"
 #include "tools/find/Utf8Text.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextCodec>
@@ -178,6 +180,55 @@ QString folderRefusal(const QString &path)
     if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), X_OK, AT_EACCESS) != 0)
         return os::errnoText(errno);
     return QString();
+}
+
+QString fileRefusal(const QString &path)
+{
+    if (path.isEmpty())
+        return os::errnoText(ENOENT);
+    os::ReadFile file;
+    return file.open(path) ? QString() : os::errnoText(file.error());
+}
+
+namespace {
+
+// 0 when the file at path can be run, else the error number a start of it gives.
+int runRefusal(const QByteArray &path)
+{
+    struct stat info;
+    if (::stat(path.constData(), &info) != 0)
+        return errno;
+    if (S_ISDIR(info.st_mode))
+        return EACCES;
+    return ::access(path.constData(), X_OK) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+QString programRefusal(const QString &program, const QString &folder)
+{
+    if (program.isEmpty())
+        return os::errnoText(ENOENT);
+    const QByteArray name = QFile::encodeName(program);
+    if (name.contains('/')) {
+        const QString path = QDir::isAbsolutePath(program) || folder.isEmpty()
+            ? program
+            : QDir(folder).absoluteFilePath(program);
+        const int refused = runRefusal(QFile::encodeName(path));
+        return refused ? os::errnoText(refused) : QString();
+    }
+    QByteArray search = qgetenv("PATH");
+    if (search.isEmpty())
+        search = "/usr/bin:/bin";
+    // As a start's search does: a file found but not runnable is told over one not found.
+    bool denied = false;
+    for (const QByteArray &dir : search.split(':')) {
+        const int refused = runRefusal((dir.isEmpty() ? QByteArray(".") : dir) + '/' + name);
+        if (refused == 0)
+            return QString();
+        denied = denied || refused == EACCES;
+    }
+    return os::errnoText(denied ? EACCES : ENOENT);
 }
 
 QUrl fileUrl(const QString &path)

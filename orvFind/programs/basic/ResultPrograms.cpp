@@ -94,10 +94,12 @@ int resultFullWindow(KernelGUI &kernel)
     window.setTestingStandard(kernel, true, QString(), true, QString());
     window.setup();
     window.panelResults->setFileResults(std::move(results));
-    const quint64 hits = window.panelResults->resultModel().hits();
+    // The files the table lists, then the hits its rows add up to.
+    const orvFinder::FileResultModel &model = window.panelResults->resultModel();
     postLabelText(window.labelSummary,
                   xprintF("$, '$', $ file hits, total hits:$", dir, find,
-                          format1000(static_cast<long long>(hits)), format1000(0)));
+                          format1000(model.rowCount()),
+                          format1000(static_cast<long long>(model.hits()))));
     return showResultWindow(kernel, window);
 }
 

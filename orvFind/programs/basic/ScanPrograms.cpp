@@ -5,6 +5,7 @@
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
 #include <orv/OrvTime.h>
+#include <orv/PreviewAscii.h>
 #include <orv/TestGuiContext.h>
 #include <orv/XDirInfo.h>
 
@@ -31,6 +32,10 @@ int dirInfo(KernelGUI &kernel)
     XDirInfo scanned;
     scanned.path = path;
     scanned.scan_dir(path);
+    // The summary counts text files as the text preview knows them.
+    const auto extensions = PreviewAscii::get_text_file_extensions();
+    scanned.textExtensions.insert(extensions.begin(), extensions.end());
+    scanned.setupTextFiles();
     QString text = scanned.toString();
     Logger::logFormatted<DEBUG>("Recursive scan within:$ sec, DirInfo:{$}",
                                 formatMicrosecond_as_Sec(getMicroseconds() - start), text);

@@ -72,7 +72,8 @@ int zcat(KernelGUI &kernel)
     return runCaptured(kernel, {"zcat", "zcat", "\"$(O_PATH)\"", false, exampleGzip});
 }
 
-// Starts the given file itself as a detached program and ends at once.
+// Starts the given file itself as a detached program and ends at once: 0 once it runs, 1 when it
+// could not start (the runner's log line says why).
 int qtExample(KernelGUI &kernel)
 {
     kernel.addMustHaveKeys(QStringLiteral("file"));
@@ -83,7 +84,10 @@ int qtExample(KernelGUI &kernel)
     ow.name = QStringLiteral("qtExample");
     ow.program = file.absoluteFilePath();
     ow.flagShowOutput = false;
-    XAppRunner::start_open_with(nullptr, ow, QFileInfo());
+    if (!XAppRunner::start_open_with(nullptr, ow, QFileInfo())) {
+        Logger::logFormatted<ERROR>("ow execution failed");
+        return 1;
+    }
     return 0;
 }
 

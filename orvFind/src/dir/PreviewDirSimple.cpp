@@ -86,11 +86,6 @@ PreviewDirSimple::~PreviewDirSimple()
     worker->counter.cancel();
 }
 
-QString PreviewDirSimple::unreadable_text(const QString &refusal)
-{
-    return orv::xt(QStringLiteral("cannot be read")) + QStringLiteral(": ") + refusal;
-}
-
 QString PreviewDirSimple::folder_page(const QString &absolutePath, int subdirs, int files,
                                       const QString &refusal)
 {

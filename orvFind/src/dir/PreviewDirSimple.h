@@ -65,8 +65,6 @@ public:
                                const QString &refusal = QString());
     static QString deep_page(const QString &absolutePath, const QDateTime &modified,
                              const PDirInfo &info);
-    // "cannot be read: " and the system's reason, as the folder previews show it.
-    static QString unreadable_text(const QString &refusal);
 
 private:
     void on_page_done();

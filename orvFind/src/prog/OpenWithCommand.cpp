@@ -4,6 +4,7 @@
 #include "prog/ShellWords.h"
 
 #include <orv/Logger.h>
+#include <orv/Platform.h>
 #include <orv/Replacer.h>
 #include <orv/XArgs.h>
 #include <orv/XStringStream.h>
@@ -146,8 +147,7 @@ QProcessEnvironment OpenWithCommand::processEnvironment() const
 OpenWithCommand OpenWithCommand::in_terminal(bool keepOpen) const
 {
     OpenWithCommand cmd = *this;
-    const QString terminal = getEnv(QStringLiteral("TERMINAL"));
-    cmd.program = terminal.isEmpty() ? QStringLiteral("x-terminal-emulator") : terminal;
+    cmd.program = terminalProgram();
     cmd.arguments = QStringList {QStringLiteral("-e")};
     if (keepOpen) {
         // The program's words stay separate: the shell only runs them, then stays for the user.

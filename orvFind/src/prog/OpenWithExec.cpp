@@ -89,6 +89,12 @@ bool OpenWithExec::prepare()
 
 bool OpenWithExec::take_cached(const QString &text)
 {
+    // The report of a failed run is no output to reuse: the run is tried again.
+    if (XAppRunner::is_error_banner(text)) {
+        Logger::logFormatted<INFO>("OpenWithExec::execute, cached failure, run again");
+        ow.set_cached(false);
+        return false;
+    }
     if (!text.isEmpty()) {
         ow.sProcessOutput = text;
         if (isVerbose())
@@ -102,13 +108,24 @@ bool OpenWithExec::take_cached(const QString &text)
     return false;
 }
 
-int OpenWithExec::take_output(const QString &output, bool crashed)
+int OpenWithExec::take_output(OpenWithProcess &process)
 {
+    const bool crashed = process.exitStatus() == QProcess::CrashExit && !process.isOutputCut();
+    const QString errorOutput = process.takeErrorOutput();
     if (crashed) {
         Logger::logFormatted<ERROR>("OpenWithExec::execute, process crashed");
-        ow.sProcessOutput = XAppRunner::error_banner(889, ow);
+        ow.sProcessOutput =
+            XAppRunner::with_error_output(XAppRunner::error_banner(889, ow), errorOutput);
         return -1;
     }
+    if (process.endedWithError()) {
+        Logger::logFormatted<WARNING>("OpenWithExec::execute, '$' ended with exit code $",
+                                      process.program(), process.exitCode());
+        ow.sProcessOutput =
+            XAppRunner::exit_report(ow, process.exitCode(), process.takeOutput(), errorOutput);
+        return -1;
+    }
+    const QString output = process.takeOutput();
     ow.sProcessOutput = output;
     if (ow.sProcessOutput.isEmpty()) {
         ow.sProcessOutput = QStringLiteral("ERROR, OUTPUT EMPTY");
@@ -125,9 +142,9 @@ void OpenWithExec::log_cache_written(const QString &cache, bool written)
     }
 }
 
-int OpenWithExec::finish(const QString &output, bool crashed)
+int OpenWithExec::finish(OpenWithProcess &process)
 {
-    if (take_output(output, crashed) != 0)
+    if (take_output(process) != 0)
         return -1;
     const QString cache = ow.get_cache_file_name();
     log_cache_written(cache, OutputCache::write(cache, ow.sProcessOutput));
@@ -178,6 +195,7 @@ int OpenWithExec::execute(unsigned timeout)
     if (!process.waitForStarted(5000)) {
         Logger::logFormatted<ERROR>("OpenWithExec::execute, cannot openWith, err:$",
                                     process.errorString());
+        ow.sProcessOutput = XAppRunner::error_banner(0, ow, process.errorString());
         return -1;
     }
     ow.processID = process.processId();
@@ -196,8 +214,7 @@ int OpenWithExec::execute(unsigned timeout)
         Logger::logFormatted<ERROR>("OpenWithExec::execute, return -1 ");
         return time_out(timeout);
     }
-    const bool crashed = process.exitStatus() == QProcess::CrashExit && !process.isOutputCut();
-    return finish(process.takeOutput(), crashed);
+    return finish(process);
 }
 
 void OpenWithExec::execute_async(unsigned timeout, std::function<void(int)> done)
@@ -249,12 +266,12 @@ void OpenWithExec::execute_async(unsigned timeout, std::function<void(int)> done
                     return;
                 Logger::logFormatted<ERROR>("OpenWithExec::execute, cannot openWith, err:$",
                                             process->errorString());
-                ow.sProcessOutput = XAppRunner::error_banner(0, ow);
+                ow.sProcessOutput = XAppRunner::error_banner(0, ow, process->errorString());
                 deliver(-1);
             });
         QObject::connect(
             process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
-            [this, process, guard, deliver](int, QProcess::ExitStatus status) {
+            [this, process, guard, deliver](int, QProcess::ExitStatus) {
                 const std::shared_ptr<Run> current = guard.lock();
                 if (!current)
                     return;
@@ -265,8 +282,7 @@ void OpenWithExec::execute_async(unsigned timeout, std::function<void(int)> done
                 }
                 if (current->timer)
                     current->timer->stop();
-                const bool crashed = status == QProcess::CrashExit && !process->isOutputCut();
-                if (take_output(process->takeOutput(), crashed) != 0) {
+                if (take_output(*process) != 0) {
                     deliver(-1);
                     return;
                 }

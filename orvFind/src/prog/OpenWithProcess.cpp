@@ -4,6 +4,8 @@
 #include <orv/ProcessGroup.h>
 #include <orv/XStringStream.h>
 
+#include <algorithm>
+
 using namespace orv;
 
 namespace orvFinder {
@@ -18,6 +20,7 @@ OpenWithProcess::OpenWithProcess(const OpenWithCommand &cmd)
     setWorkingDirectory(cmd.workingDir);
     setStandardInputFile(QProcess::nullDevice());
     QObject::connect(this, &QProcess::readyReadStandardOutput, this, [this] { collect(); });
+    QObject::connect(this, &QProcess::readyReadStandardError, this, [this] { collectErrors(); });
 }
 
 void OpenWithProcess::setupChildProcess()
@@ -27,7 +30,6 @@ void OpenWithProcess::setupChildProcess()
 
 void OpenWithProcess::startCaptured()
 {
-    setStandardErrorFile(QProcess::nullDevice());
     XProcess::start(QIODevice::ReadOnly);
 }
 
@@ -61,14 +63,45 @@ void OpenWithProcess::collect()
     killGroup();
 }
 
+void OpenWithProcess::collectErrors()
+{
+    const QByteArray chunk = readAllStandardError();
+    if (errorCut)
+        return;
+    const qint64 room = outputLimit - errorOutput.size();
+    errorCut = chunk.size() > room;
+    errorOutput += chunk.left(static_cast<int>(std::min<qint64>(room, chunk.size())));
+}
+
+namespace {
+
+QString takeText(QByteArray &bytes, bool cut)
+{
+    QString text = QString::fromUtf8(bytes);
+    bytes.clear();
+    if (cut)
+        text += xprintF("\n*** output cut after $ bytes ***\n",
+                        format1000(OpenWithProcess::outputLimit));
+    return text;
+}
+
+} // namespace
+
 QString OpenWithProcess::takeOutput()
 {
     collect();
-    QString text = QString::fromUtf8(output);
-    output.clear();
-    if (cut)
-        text += xprintF("\n*** output cut after $ bytes ***\n", format1000(outputLimit));
-    return text;
+    return takeText(output, cut);
+}
+
+QString OpenWithProcess::takeErrorOutput()
+{
+    collectErrors();
+    return takeText(errorOutput, errorCut);
+}
+
+bool OpenWithProcess::endedWithError() const
+{
+    return exitStatus() == QProcess::NormalExit && exitCode() != 0;
 }
 
 } // namespace orvFinder

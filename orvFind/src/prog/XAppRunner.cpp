@@ -9,6 +9,7 @@
 #include <orv/GuiThread.h>
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
+#include <orv/Platform.h>
 #include <orv/XStringStream.h>
 #include <orv/XThreadPool.h>
 
@@ -36,21 +37,28 @@ void report(const OpenWith &ow, unsigned ms, bool intoCacheMap)
         ms);
 }
 
-// Starts a run nobody waits for; a failure is reported like one of a captured run.
-void startUnattached(const OpenWith &ow, const OpenWithCommand &cmd)
+// Starts a run nobody waits for; a failure is reported like one of a captured run. In a terminal
+// the program that did not start is the terminal, which the reason names.
+bool startUnattached(const OpenWith &ow, const OpenWithCommand &cmd, bool inTerminal)
 {
     OpenWithProcess process(cmd);
     qint64 pid = 0;
     if (process.startUnattached(&pid)) {
         Logger::logFormatted<INFO>("XAppRunner::start_open_with, '$', processID:$ started",
                                    cmd.program, pid);
-        return;
+        return true;
     }
-    Logger::logFormatted<ERROR>("XAppRunner::start_open_with, cannot openWith, err:$",
-                                process.errorString());
+    // A detached start does not say why; the system does.
+    QString why = programRefusal(cmd.program, cmd.workingDir);
+    if (why.isEmpty())
+        why = process.errorString();
+    Logger::logFormatted<ERROR>("XAppRunner::start_open_with, cannot openWith, err:$", why);
+    if (inTerminal)
+        why = QStringLiteral("The terminal %1: %2").arg(cmd.program, terminalProblem(why));
     OpenWith failed = ow;
-    failed.sProcessOutput = XAppRunner::error_banner(0, failed);
+    failed.sProcessOutput = XAppRunner::error_banner(0, failed, why);
     report(failed, 100, false);
+    return false;
 }
 
 void startCaptured(const OpenWith &record, const OpenWithCommand &cmd)
@@ -74,7 +82,7 @@ void startCaptured(const OpenWith &record, const OpenWithCommand &cmd)
             Logger::logFormatted<ERROR>("XAppRunner::start_open_with, cannot openWith, err:$",
                                         process->errorString());
             OpenWith failed = *ow;
-            failed.sProcessOutput = XAppRunner::error_banner(0, failed);
+            failed.sProcessOutput = XAppRunner::error_banner(0, failed, process->errorString());
             report(failed, 100, false);
             process->deleteLater();
         });
@@ -85,17 +93,28 @@ void startCaptured(const OpenWith &record, const OpenWithCommand &cmd)
             const QString seconds = formatMicrosecond_as_Sec(process->mcProcessTimeConsumption());
             // A run ended because its output reached the limit is no crash.
             const bool crashed = status == QProcess::CrashExit && !process->isOutputCut();
+            const QString errorOutput = process->takeErrorOutput();
             if (crashed) {
                 Logger::logFormatted<ERROR>(
                     "XAppRunner::start_open_with, '$', processID:$, finished within:$ sec - but "
                     "CRASHED!",
                     ow->program, ow->processID, seconds);
                 Logger::logFormatted<ERROR>("XAppRunner::start_open_with, process crashed");
-                ow->sProcessOutput = XAppRunner::error_banner(889, *ow);
+                ow->sProcessOutput = XAppRunner::with_error_output(
+                    XAppRunner::error_banner(889, *ow), errorOutput);
+            } else if (process->endedWithError()) {
+                ow->sProcessOutput = XAppRunner::exit_report(*ow, process->exitCode(),
+                                                             process->takeOutput(), errorOutput);
+                Logger::logFormatted<WARNING>(
+                    "XAppRunner::start_open_with, '$', processID:$, finished within:$ sec with "
+                    "exit code $, will send $ bytes to GUI",
+                    ow->program, ow->processID, seconds, process->exitCode(),
+                    format1000(ow->sProcessOutput.size()));
             } else {
                 ow->sProcessOutput = process->takeOutput();
                 if (ow->sProcessOutput.isEmpty())
-                    ow->sProcessOutput = XAppRunner::error_banner(888, *ow);
+                    ow->sProcessOutput = XAppRunner::with_error_output(
+                        XAppRunner::error_banner(888, *ow), errorOutput);
                 Logger::logFormatted<INFO>(
                     "XAppRunner::start_open_with, '$', processID:$, finished within:$ sec, will "
                     "send $ bytes to GUI",
@@ -109,7 +128,7 @@ void startCaptured(const OpenWith &record, const OpenWithCommand &cmd)
 
 } // namespace
 
-void XAppRunner::start_open_with(orvFinder::WinFinder *window, const OpenWith &record,
+bool XAppRunner::start_open_with(orvFinder::WinFinder *window, const OpenWith &record,
                                  const QFileInfo &file)
 {
     Logger::logFormatted<DEBUG>("XAppRunner::start_open_with, ow:$", record.toString());
@@ -119,8 +138,7 @@ void XAppRunner::start_open_with(orvFinder::WinFinder *window, const OpenWith &r
     ow.window = window;
     if (ow.flagTerminal) {
         Logger::logFormatted<DEBUG>("XAppRunner::start_open_with_terminal ......");
-        start_open_with_terminal(window, ow, file);
-        return;
+        return start_open_with_terminal(window, ow, file);
     }
     // Only runs that show output have output to reuse.
     if (ow.flagShowOutput) {
@@ -146,22 +164,23 @@ void XAppRunner::start_open_with(orvFinder::WinFinder *window, const OpenWith &r
             qt::run_in_Gui_Thread(
                 [ow] { startCaptured(ow, OpenWithCommand::build(ow, QFileInfo(ow.file))); }, 0);
         });
-        return;
+        return true;
     }
     const OpenWithCommand cmd = OpenWithCommand::build(ow, file);
-    if (ow.flagShowOutput)
-        startCaptured(ow, cmd);
-    else
-        startUnattached(ow, cmd);
+    if (!ow.flagShowOutput)
+        return startUnattached(ow, cmd, false);
+    startCaptured(ow, cmd);
+    return true;
 }
 
-void XAppRunner::start_open_with_terminal(orvFinder::WinFinder *window, const OpenWith &record,
+bool XAppRunner::start_open_with_terminal(orvFinder::WinFinder *window, const OpenWith &record,
                                           const QFileInfo &file)
 {
     OpenWith ow = record;
     ow.file = file.absoluteFilePath();
     ow.window = window;
-    startUnattached(ow, OpenWithCommand::build(ow, file).in_terminal(ow.flagKeepTerminalOpen));
+    return startUnattached(
+        ow, OpenWithCommand::build(ow, file).in_terminal(ow.flagKeepTerminalOpen), true);
 }
 
 bool XAppRunner::is_error_banner(const QString &output)
@@ -170,30 +189,60 @@ bool XAppRunner::is_error_banner(const QString &output)
     return output.startsWith(head);
 }
 
-QString XAppRunner::error_banner(int code, const OpenWith &ow)
+namespace {
+
+// The banner around "*** ERROR: " and what went wrong, then the record as stored.
+QString banner(const QString &what, const OpenWith &ow, const QString &reason)
 {
     const QString stars(67, QLatin1Char('*'));
-    QString text = stars + QLatin1Char('\n');
-    switch (code) {
-    case 0:
-        text += QLatin1String("*** ERROR: Failed to Start (file not found, resource error, ...)");
-        break;
-    case 888:
-        text += QLatin1String("*** ERROR: No Process output");
-        break;
-    case 889:
-        text += QLatin1String("*** ERROR: Process crashed");
-        break;
-    default:
-        text += QLatin1String("*** ERROR: ")
-            + XProcess::processErrorToString(static_cast<QProcess::ProcessError>(code));
-    }
-    text += QLatin1Char('\n') + stars + QLatin1String("\n\n");
+    QString text = stars + QLatin1String("\n*** ERROR: ") + what + QLatin1Char('\n') + stars
+        + QLatin1String("\n\n");
     text += xprintF("       Name: <$>\n", ow.name);
     text += xprintF("    Program: <$>\n", ow.program);
     if (!ow.arguments.isEmpty())
         text += xprintF("  Arguments: <$>\n", ow.arguments);
     if (!ow.env.isEmpty())
         text += xprintF("Environment: <$>\n", ow.env);
+    if (!reason.isEmpty())
+        text += xprintF("     Reason: <$>\n", reason);
     return text;
+}
+
+// A heading and the text under it, ended by a line feed; nothing for an empty text.
+QString section(const char *heading, const QString &text)
+{
+    if (text.isEmpty())
+        return QString();
+    return QLatin1String("\n*** ") + QLatin1String(heading) + QLatin1String(":\n") + text
+        + (text.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n"));
+}
+
+} // namespace
+
+QString XAppRunner::error_banner(int code, const OpenWith &ow, const QString &reason)
+{
+    switch (code) {
+    case 0:
+        return banner(QStringLiteral("Failed to Start (file not found, resource error, ...)"), ow,
+                      reason);
+    case 888:
+        return banner(QStringLiteral("No Process output"), ow, reason);
+    case 889:
+        return banner(QStringLiteral("Process crashed"), ow, reason);
+    default:
+        return banner(XProcess::processErrorToString(static_cast<QProcess::ProcessError>(code)),
+                      ow, reason);
+    }
+}
+
+QString XAppRunner::exit_report(const OpenWith &ow, int exitCode, const QString &output,
+                                const QString &errorOutput)
+{
+    return banner(xprintF("exit code $", exitCode), ow, QString()) + section("Output", output)
+        + section("Error output", errorOutput);
+}
+
+QString XAppRunner::with_error_output(const QString &banner, const QString &errorOutput)
+{
+    return banner + section("Error output", errorOutput);
 }

@@ -3,12 +3,7 @@
 #include "Unprivileged.h"
 
 #include <QByteArray>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QString>
-
-#include <unistd.h>
 
 namespace orvtest {
 
@@ -17,20 +12,7 @@ namespace orvtest {
 // can remove it at exit.
 inline bool dropRootRightsKeepingHome()
 {
-    if (geteuid() == 0) {
-        const QByteArray home = qgetenv("HOME");
-        QDirIterator it(QString::fromLocal8Bit(home),
-                        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            if (lchown(QFile::encodeName(it.next()).constData(), unprivilegedUser, unprivilegedUser)
-                != 0)
-                return false;
-        }
-        if (lchown(home.constData(), unprivilegedUser, unprivilegedUser) != 0)
-            return false;
-    }
-    return dropRootRights();
+    return dropRootRightsKeeping(QString::fromLocal8Bit(qgetenv("HOME")));
 }
 
 } // namespace orvtest

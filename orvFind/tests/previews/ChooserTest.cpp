@@ -1,3 +1,4 @@
+#include "LogRecorder.h"
 #include "PreviewsFixture.h"
 
 #include "dir/AbstractPreviewDir.h"
@@ -8,6 +9,7 @@
 #include <orv/PreviewImage.h>
 #include <orv/XButton.h>
 #include <orv/XLineEdit.h>
+#include <orv/XTools.h>
 
 #include <QTest>
 
@@ -37,10 +39,10 @@ struct Row
 const char *const boundExtensions[] = {"png", "txt", "dat"};
 
 const std::vector<Row> rows = {
-    // A folder goes to the directory preview; CONTROL makes it the text preview's, CONTROL+ALT
+    // A folder goes to the directory preview, with CONTROL too (it has no text); CONTROL+ALT
     // asks the exec-file dialog.
     {"folder/", none, Shown::Directory, false},
-    {"folder/", ctrl, Shown::Text, false},
+    {"folder/", ctrl, Shown::Directory, false},
     {"folder/", ctrlAlt, Shown::Unchanged, true},
     // A bound image goes to the image preview, never to its application.
     {"photo.png", none, Shown::Image, false},
@@ -260,4 +262,45 @@ TEST_F(Chooser, HexRequestOfTheDefaultPreviewShowsTheContainersHexPreview)
     EXPECT_EQ(pane.container->currentWidget(), pane.container->preview_hex()->widget_preview());
     EXPECT_EQ(pane.container->preview_hex()->file_info().absoluteFilePath(),
               file.absoluteFilePath());
+}
+
+// However a folder reaches the chooser, the text preview never gets it: no "does not exist" or
+// "problems loading" error for a folder that is there.
+TEST_F(Chooser, AFolderNeverGoesToTheTextPreview)
+{
+    const QFileInfo folder = fileOf("folder/");
+    orv::Preview *text = pane.container->preview_by_extension("txt");
+    const QFileInfo shownBefore(dir.createFile("a.txt", "text\n"));
+    const struct
+    {
+        const char *how;
+        unsigned modifiers;
+        bool asText; // through on_select_textviewer, else select_file
+        Shown shown;
+    } ways[] = {
+        {"selected", none, false, Shown::Directory},
+        {"selected with CONTROL", ctrl, false, Shown::Directory},
+        // The text viewer shows no folder: the page before stays.
+        {"asked to show as text", none, true, Shown::Text},
+    };
+    // The language table is read at the first translation, before the recording.
+    orv::xt(QStringLiteral("cannot be read"));
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        pane.chooser.select_file(shownBefore);
+        orv::KernelGUI::set_modifier(way.modifiers);
+        orvtest::LogCapture log;
+        if (way.asText)
+            pane.chooser.on_select_textviewer(folder);
+        else
+            pane.chooser.select_file(folder);
+        orv::KernelGUI::set_modifier(0);
+        log.stop();
+        std::vector<std::string> errors;
+        for (const auto &line : log.recorder->atLevel(orv::ERROR))
+            errors.push_back(line.text.toStdString());
+        EXPECT_EQ(errors, std::vector<std::string>());
+        EXPECT_EQ(pane.container->currentWidget(), widgetOf(way.shown));
+        EXPECT_NE(text->file_info().absoluteFilePath(), folder.absoluteFilePath());
+    }
 }

@@ -1,6 +1,8 @@
 // The main window's preview panes on a virtual display, with mouse events through the window: a
 // result's hit marks appear only over its own text, a folder that cannot be read says so in the
-// listing and in its summary, and a program's output shows in the pane its menu came from.
+// listing and in its summary, a program's output shows in the pane its menu came from, and a
+// program that fails says how there and in the default preview's test.
+#include "LogRecorder.h"
 #include "MenuPath.h"
 #include "QtPrinters.h"
 #include "SearchWindowXvfb.h"
@@ -15,6 +17,7 @@
 #include "dir/PreviewDirSimple.h"
 #include "dir/impl/PreviewDirImpl.h"
 #include "gui/previews/LimitedPreviewContainer.h"
+#include "gui/previews/PreviewDefault.h"
 #include "gui/previews/XContainerPreviews.h"
 #include "gui/results/PanThumb.h"
 #include "gui/results/PanelResults.h"
@@ -28,6 +31,7 @@
 #include <orv/XPanelStacked.h>
 #include <orv/XTableViewClassic.h>
 #include <orv/XTableWidget.h>
+#include <orv/XTextEdit.h>
 #include <orv/XTextView.h>
 #include <orv/XTextViewModel.h>
 #include <orv/XTreeViewFiles.h>
@@ -296,4 +300,151 @@ TEST_F(PreviewPanesXvfb, ProgramOutputShowsInTheListingTheMenuCameFrom)
         EXPECT_TRUE(orvFinder::OutputCache::is_output_file_name(text->file_info().fileName()))
             << text->file_info().absoluteFilePath().toStdString();
     }
+}
+
+namespace {
+
+// Scripts as the applications of the listing's entries: "Fail" writes to both streams and ends
+// with 3 (and is bound to ".dat", for the default preview's "Test"); "Term" is ticked "terminal".
+// Each failure says itself where the run was started from.
+class FailingPrograms : public PreviewPanesXvfb
+{
+protected:
+    void SetUp() override
+    {
+        PreviewPanesXvfb::SetUp();
+        tree.createFile(QStringLiteral("a.txt"), "apple\n");
+        tree.createFile(QStringLiteral("x.dat"), "data\n");
+        const QString script =
+            tree.createFile(QStringLiteral("tools/fail.sh"),
+                            "#!/bin/sh\necho \"said on the output\"\n"
+                            "echo \"said on the error output\" >&2\nexit 3\n");
+        ASSERT_TRUE(
+            QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner));
+        const QString apps = tree.createFile(
+            QStringLiteral("tools/apps.xml"),
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<OVOpenWithInterface>\n"
+                           "    <OpenWith name=\"fail\" openWith=\"%1\" title=\"Fail\" "
+                           "flagShowOutput=\"true\" >$(O_PATH)</OpenWith>\n"
+                           "    <OpenWith name=\"term\" openWith=\"%1\" title=\"Term\" "
+                           "flagTerminal=\"true\" flagShowOutput=\"true\" >$(O_PATH)</OpenWith>\n"
+                           "    <MapOpenWith>\n        <OW ext=\"dat\" owName=\"fail\" />\n"
+                           "    </MapOpenWith>\n</OVOpenWithInterface>\n")
+                .arg(script)
+                .toUtf8());
+        winFinderConfig.openWithConfig = apps;
+        MapOpenWith::reload(apps);
+        orvFinder::OutputCache::reset();
+        orvFinder::WinFinder::ini();
+
+        open(tree.path());
+        dir = win->current_preview_dir();
+        ASSERT_NE(dir, nullptr);
+        text = dynamic_cast<orv::PreviewAscii *>(
+            dir->impl()->container->preview_by_extension(QStringLiteral("txt")));
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(orvtest::waitFor([&] { return !rowOf(QStringLiteral("a.txt")).isNull(); }));
+    }
+
+    void TearDown() override
+    {
+        PreviewPanesXvfb::TearDown();
+        winFinderConfig.openWithConfig = savedApps;
+        qputenv("PATH", savedPath);
+        if (!savedTerminal.isNull())
+            qputenv("TERMINAL", savedTerminal);
+    }
+
+    // The centre of a file's row in the listing; null while it is not listed.
+    QPoint rowOf(const QString &name) const
+    {
+        orv::XTableWidget *listing = dir->impl()->table;
+        const QList<QTableWidgetItem *> found = listing->findItems(name, Qt::MatchExactly);
+        return found.isEmpty() ? QPoint() : listing->visualItemRect(found[0]).center();
+    }
+
+    // The menu entry chosen on a.txt's row; true once the listing's preview shows line.
+    bool runFromTheMenu(const QString &entry, const QString &line)
+    {
+        orv::XTableWidget *listing = dir->impl()->table;
+        orv::viewText::XTextView &view = text->get_XTextView();
+        click(listing->viewport(), rowOf(QStringLiteral("a.txt")));
+        if (!orvtest::waitFor([&] { return shownRows(view).contains("apple"); }))
+            return false;
+        orvtest::MenuPath path({orv::xt(QStringLiteral("Open with ...")), entry});
+        click(listing->viewport(), rowOf(QStringLiteral("a.txt")), Qt::RightButton);
+        const bool shown = orvtest::waitFor([&] { return shownRows(view).contains(line); });
+        EXPECT_TRUE(path.chosen) << path.missing.join('|').toStdString();
+        return shown;
+    }
+
+    const QString stars = QString(67, QLatin1Char('*'));
+    const QString savedApps = winFinderConfig.openWithConfig;
+    const QByteArray savedPath = qgetenv("PATH");
+    const QByteArray savedTerminal = qgetenv("TERMINAL");
+    orvtest::TestDir tree;
+    orvFinder::PreviewDir *dir = nullptr;
+    orv::PreviewAscii *text = nullptr;
+};
+
+} // namespace
+
+// The banner with the code, then the output and the error output; a WARNING in the log.
+TEST_F(FailingPrograms, FromTheMenuTheExitCodeAndTheErrorOutputShowBesideTheOutput)
+{
+    orvtest::LogCapture log;
+    ASSERT_TRUE(runFromTheMenu(QStringLiteral("Fail"), QStringLiteral("said on the error output")))
+        << shownRows(text->get_XTextView()).join('|').toStdString();
+    const QStringList shown = shownRows(text->get_XTextView());
+    EXPECT_EQ(shown.mid(0, 3), (QStringList {stars, QStringLiteral("*** ERROR: exit code 3"), stars}));
+    const int output = shown.indexOf(QStringLiteral("*** Output:"));
+    ASSERT_GE(output, 0) << shown.join('|').toStdString();
+    EXPECT_EQ(shown.mid(output),
+              (QStringList {QStringLiteral("*** Output:"), QStringLiteral("said on the output"),
+                            QString(), QStringLiteral("*** Error output:"),
+                            QStringLiteral("said on the error output")}))
+        << shown.join('|').toStdString();
+    log.stop();
+    bool warned = false;
+    for (const auto &line : log.recorder->atLevel(orv::WARNING))
+        warned = warned || line.text.contains(QStringLiteral("with exit code 3"));
+    EXPECT_TRUE(warned) << "a WARNING names the exit code";
+}
+
+// The terminal that is not on the PATH is named, with the system's reason.
+TEST_F(FailingPrograms, ATerminalThatIsNotThereIsNamed)
+{
+    qunsetenv("TERMINAL");
+    qputenv("PATH", tree.createDir(QStringLiteral("bin")).toUtf8());
+    const QString reason = QStringLiteral("     Reason: <The terminal x-terminal-emulator: No such "
+                                          "file or directory; TERMINAL names the terminal "
+                                          "program to use>");
+    EXPECT_TRUE(runFromTheMenu(QStringLiteral("Term"), reason))
+        << shownRows(text->get_XTextView()).join('|').toStdString();
+    EXPECT_TRUE(shownRows(text->get_XTextView())
+                    .contains(QStringLiteral("*** ERROR: Failed to Start (file not found, "
+                                             "resource error, ...)")));
+}
+
+// The default preview's "Test": the same report below its own words.
+TEST_F(FailingPrograms, TheDefaultPreviewsTestShowsTheSameReport)
+{
+    click(dir->impl()->table->viewport(), rowOf(QStringLiteral("x.dat")));
+    orvFinder::PreviewDefault *preview = dir->impl()->container->preview_default();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        return preview->widget_preview()->isVisible() && preview->buttonTest->isEnabled();
+    }));
+    click(preview->buttonTest, preview->buttonTest->rect().center());
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        return !preview->is_test_running() && preview->editMessage->isVisible()
+            && preview->editMessage->toPlainText().startsWith(QStringLiteral("Problems"));
+    })) << preview->editMessage->toPlainText().toStdString();
+    const QString message = preview->editMessage->toPlainText();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Problems OpenWith...\n\n") + stars
+                                   + QStringLiteral("\n*** ERROR: exit code 3\n")))
+        << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("\n*** Output:\nsaid on the output\n\n"
+                                                "*** Error output:\nsaid on the error output\n")))
+        << message.toStdString();
 }

@@ -1,4 +1,5 @@
 #include "FreshLogger.h"
+#include "LogRecorder.h"
 #include "QtPrinters.h"
 #include "RunnerSupport.h"
 #include "TestDir.h"
@@ -14,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <string>
+#include <vector>
 #include <csignal>
 #include <unistd.h>
 
@@ -37,6 +41,28 @@ OpenWith app(const QString &name, const QString &env, bool output, const QString
 bool processGone(long long pid)
 {
     return ::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH;
+}
+
+// A shell script as the application with shown output, run on the file; body follows its first
+// line.
+OpenWith scriptApp(const orvtest::TestDir &dir, const QString &name, const QByteArray &body)
+{
+    const QString script = dir.createFile(name + ".sh", "#!/bin/sh\n" + body);
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    OpenWith ow;
+    ow.name = name;
+    ow.program = script;
+    ow.arguments = "$(O_PATH)";
+    ow.flagShowOutput = true;
+    return ow;
+}
+
+std::vector<std::string> texts(const std::vector<orvtest::LogRecorder::Line> &lines)
+{
+    std::vector<std::string> out;
+    for (const auto &line : lines)
+        out.push_back(line.text.toStdString());
+    return out;
 }
 
 // The output limit for one test.
@@ -359,4 +385,132 @@ TEST(OutputCache, PrivateFolderOfTheUser)
     EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files).size(), 2) << "no output landed there";
     QFile::remove(folder);
     OutputCache::reset();
+}
+
+// However a run with shown output is started, an exit code other than 0 is said with the output
+// and the error output beside it, and logged as a WARNING; the report is no output to keep.
+TEST(Runner, AnExitCodeIsSaidWithTheOutputAndTheErrorOutput)
+{
+    orvtest::TestDir dir;
+    const QFileInfo file(dir.createFile("f.txt", "x"));
+    const QString count = dir.file("count");
+    const OpenWith ow = scriptApp(dir, "fails",
+                                  "echo start >> \"" + count.toUtf8()
+                                      + "\"\necho \"to stdout\"\necho \"to stderr\" >&2\nexit 3\n");
+    const QString head = QString(67, '*') + "\n*** ERROR: exit code 3\n" + QString(67, '*') + "\n";
+    const QString beside = "\n*** Output:\nto stdout\n\n*** Error output:\nto stderr\n";
+    const struct
+    {
+        const char *how;
+        std::function<QString(OpenWith)> run;
+        std::string warning;
+    } ways[] = {
+        {"from a menu",
+         [&file](const OpenWith &record) {
+             Collector collector;
+             EXPECT_TRUE(XAppRunner::start_open_with(nullptr, record, file));
+             EXPECT_TRUE(collector.waitForRuns(1));
+             return collector.runs.empty() ? QString() : collector.runs[0].sProcessOutput;
+         },
+         "XAppRunner::start_open_with, '" + ow.program.toStdString() + "', processID:"},
+        {"waited for",
+         [&file](const OpenWith &record) {
+             OpenWithExec exec(file, record);
+             EXPECT_EQ(exec.execute(10000), -1);
+             EXPECT_FALSE(QFileInfo::exists(exec.ow.cacheFile)) << "a failed run is not kept";
+             return exec.ow.sProcessOutput;
+         },
+         "OpenWithExec::execute, '" + ow.program.toStdString() + "' ended with exit code 3"},
+        {"without waiting",
+         [&file](const OpenWith &record) {
+             OpenWithExec exec(file, record);
+             int result = 1;
+             exec.execute_async(10000, [&result](int r) { result = r; });
+             EXPECT_TRUE(waitFor([&] { return result != 1; }, 10000));
+             EXPECT_EQ(result, -1);
+             return exec.ow.sProcessOutput;
+         },
+         "OpenWithExec::execute, '" + ow.program.toStdString() + "' ended with exit code 3"},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        orvtest::LogCapture log;
+        const QString shown = way.run(ow);
+        log.stop();
+        EXPECT_TRUE(shown.startsWith(head)) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(beside)) << shown.toStdString();
+        const std::vector<std::string> warnings = texts(log.recorder->atLevel(orv::WARNING));
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind(way.warning, 0), 0u) << warnings[0];
+        EXPECT_NE(warnings[0].find("exit code 3"), std::string::npos) << warnings[0];
+    }
+
+    // The report a menu run left in the cache file is run again, also by the test button.
+    OpenWith cached = ow;
+    cached.file = file.absoluteFilePath();
+    ASSERT_TRUE(OutputCache::write(cached.get_cache_file_name(),
+                                   XAppRunner::exit_report(cached, 3, "old", "old error")));
+    const int before = countLines(count);
+    OpenWithExec again(file, ow);
+    EXPECT_EQ(again.execute(10000), -1);
+    EXPECT_FALSE(again.ow.is_cached());
+    EXPECT_EQ(countLines(count), before + 1);
+}
+
+// A program that does not start says why in the system's words; in a terminal, the reason names
+// the terminal that is not there. Only a detached start knows at once that it failed.
+TEST(Runner, AFailedStartSaysWhy)
+{
+    orvtest::TestDir dir;
+    const QFileInfo file(dir.createFile("f.txt", "x"));
+    const QString notRunnable = dir.createFile("plain.sh", "#!/bin/sh\necho no\n");
+    const QString emptyPath = dir.createDir("bin");
+    const struct
+    {
+        const char *name;
+        QString program;
+        bool output;
+        bool terminal;
+        bool started; // what start_open_with says at once
+        QString reason;
+    } rows[] = {
+        {"missing, output shown", "/nonexistent/orv-program", true, false, true,
+         "execve: No such file or directory"},
+        {"missing, detached", "/nonexistent/orv-program", false, false, false,
+         "No such file or directory"},
+        {"not runnable, detached", notRunnable, false, false, false, "Permission denied"},
+        {"in a terminal that is not on the PATH", helper(), true, true, false,
+         "The terminal x-terminal-emulator: No such file or directory; TERMINAL names the "
+         "terminal program to use"},
+    };
+    const QByteArray savedPath = qgetenv("PATH");
+    const QByteArray savedTerminal = qgetenv("TERMINAL");
+    Collector collector;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        OpenWith ow = app(row.name, QString(), row.output, dir.path());
+        ow.program = row.program;
+        ow.flagTerminal = row.terminal;
+        if (row.terminal) {
+            qputenv("PATH", emptyPath.toUtf8());
+            qunsetenv("TERMINAL");
+        }
+        const std::size_t before = collector.runs.size();
+        EXPECT_EQ(XAppRunner::start_open_with(nullptr, ow, file), row.started);
+        qputenv("PATH", savedPath);
+        ASSERT_TRUE(collector.waitForRuns(before + 1, 10000));
+        const QString shown = collector.runs.back().sProcessOutput;
+        EXPECT_TRUE(shown.contains("*** ERROR: Failed to Start")) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith("     Reason: <" + row.reason + ">\n")) << shown.toStdString();
+    }
+    if (!savedTerminal.isNull())
+        qputenv("TERMINAL", savedTerminal);
+
+    OpenWith missing = app("missing", QString(), true, dir.path());
+    missing.program = "/nonexistent/orv-program";
+    OpenWithExec exec(file, missing);
+    EXPECT_EQ(exec.execute(10000), -1);
+    EXPECT_TRUE(exec.ow.sProcessOutput.endsWith(
+        "     Reason: <execve: No such file or directory>\n"))
+        << exec.ow.sProcessOutput.toStdString();
 }

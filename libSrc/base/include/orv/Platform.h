@@ -74,6 +74,13 @@ ORV_BASE_EXPORT QString pathRefusal(const QString &path);
 // Why the system will not list the folder's entries, in its own words ("Permission denied", "Not
 // a directory", ...); empty when they can be listed.
 ORV_BASE_EXPORT QString folderRefusal(const QString &path);
+// Why the system will not let the file be read, in its own words ("Permission denied", "Is a
+// directory", ...); empty when it can be opened for reading.
+ORV_BASE_EXPORT QString fileRefusal(const QString &path);
+// Why the system will not start the program, in its own words ("No such file or directory",
+// "Permission denied"): a path with a "/" is taken from folder when relative, a bare name is
+// looked up on the PATH as a start looks it up. Empty when it names a program that can run.
+ORV_BASE_EXPORT QString programRefusal(const QString &program, const QString &folder);
 
 // Lets the C library grow its heaps in steps of megabytes instead of pages. Threads that keep
 // many small records (a scan of a large tree) otherwise stop every other thread of the process at
@@ -83,6 +90,9 @@ ORV_BASE_EXPORT void growHeapsInLargeSteps();
 // The program that opens a terminal window: the one TERMINAL names (a program, never a command
 // line), else the desktop's x-terminal-emulator. It takes no folder: start it in the folder.
 ORV_BASE_EXPORT QString terminalProgram();
+// Why the terminal did not start, for the user: the system's reason and, while TERMINAL is unset,
+// that TERMINAL names the terminal program to use.
+ORV_BASE_EXPORT QString terminalProblem(const QString &reason);
 
 // Why the desktop could not open a file or a web address (QDesktopServices::openUrl gave false),
 // in words for the user.

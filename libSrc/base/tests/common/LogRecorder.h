@@ -48,6 +48,17 @@ public:
         return out;
     }
 
+    // The lines logged at a level (ERROR, WARNING, ...: the word's low 16 bits), in arrival order.
+    std::vector<Line> atLevel(unsigned level) const
+    {
+        std::vector<Line> out;
+        for (const Line &l : lines) {
+            if ((l.word & 0xFFFFu) == level)
+                out.push_back(l);
+        }
+        return out;
+    }
+
     std::vector<Line> lines;
 };
 

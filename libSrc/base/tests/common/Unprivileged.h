@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QString>
+
 #include <unistd.h>
 
 namespace orvtest {
@@ -16,6 +21,25 @@ inline bool dropRootRights()
         return true;
     return setgid(unprivilegedUser) == 0 && setuid(unprivilegedUser) == 0
         && geteuid() == unprivilegedUser;
+}
+
+// The same after handing a folder the run made as root (its user folders) to the user the process
+// becomes, who then writes to it and can remove it at exit.
+inline bool dropRootRightsKeeping(const QString &folder)
+{
+    if (geteuid() == 0) {
+        QDirIterator it(folder,
+                        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            if (lchown(QFile::encodeName(it.next()).constData(), unprivilegedUser, unprivilegedUser)
+                != 0)
+                return false;
+        }
+        if (lchown(QFile::encodeName(folder).constData(), unprivilegedUser, unprivilegedUser) != 0)
+            return false;
+    }
+    return dropRootRights();
 }
 
 } // namespace orvtest

@@ -209,3 +209,33 @@ TEST(FileToolsTest, FolderRefusalGivesTheSystemsReason)
               QStringLiteral("No such file or directory"));
     EXPECT_EQ(orv::folderRefusal(QString()), QStringLiteral("No such file or directory"));
 }
+
+// It gives up root, so that a file can be closed to it.
+TEST(FileToolsTest, FileRefusalGivesTheSystemsReason)
+{
+    ASSERT_TRUE(orvtest::dropRootRights());
+    orvtest::TestDir dir;
+    const QString readable = dir.createFile(QStringLiteral("open.txt"), "x");
+    const QString closed = dir.createFile(QStringLiteral("closed.txt"), "x");
+    ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::WriteOwner));
+    const QString link = dir.file(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(closed, link));
+    const struct
+    {
+        const char *name;
+        QString path;
+        const char *reason;
+    } rows[] = {
+        {"readable", readable, ""},
+        {"write only", closed, "Permission denied"},
+        // A link is read through to its file.
+        {"link to a write-only file", link, "Permission denied"},
+        {"folder", dir.path(), "Is a directory"},
+        {"missing", dir.file(QStringLiteral("missing.txt")), "No such file or directory"},
+        {"empty path", QString(), "No such file or directory"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(orv::fileRefusal(row.path), QString::fromLatin1(row.reason));
+    }
+}

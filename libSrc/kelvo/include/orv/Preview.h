@@ -80,6 +80,9 @@ public:
     QString file_extentions_as_string() const;
     std::unordered_set<QString, QHashString> get_file_extensions() const;
     static int open_counter();
+    // "cannot be read: " and the system's reason, as a preview says it of a file or folder that
+    // is there but closed to the user.
+    static QString unreadable_text(const QString &refusal);
 
     // Called with the preview when the user double-clicks inside its widget.
     XEventListener<std::function<void(const Preview *)>> listenerDoubleClick;

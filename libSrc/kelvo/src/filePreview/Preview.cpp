@@ -115,6 +115,11 @@ std::unordered_set<QString, QHashString> Preview::get_file_extensions() const
     return file_extensions;
 }
 
+QString Preview::unreadable_text(const QString &refusal)
+{
+    return xt(QStringLiteral("cannot be read")) + QStringLiteral(": ") + refusal;
+}
+
 int Preview::open_counter()
 {
     return atomicOpenCounter.load();

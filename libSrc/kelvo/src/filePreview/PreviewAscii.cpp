@@ -5,6 +5,7 @@
 #include <orv/FailureChecks.h>
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
+#include <orv/Platform.h>
 #include <orv/XAction.h>
 #include <orv/XClipboard.h>
 #include <orv/XLineInfo.h>
@@ -20,6 +21,7 @@
 #include <orv/XTextViewModel.h>
 #include <orv/XTools.h>
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QStringList>
 
@@ -101,6 +103,16 @@ public:
 
     bool load()
     {
+        // A file that is there but closed to the user says why, where an empty view would read
+        // as an empty file; a missing one keeps the text before.
+        const QString refusal = QFileInfo::exists(path) ? fileRefusal(path) : QString();
+        if (!refusal.isEmpty()) {
+            const QString said = Preview::unreadable_text(refusal);
+            Logger::logFormatted<ERROR>(
+                "PreviewAscii::Impl::open_file, problems loading <<<$>>>, $", path, said);
+            view()->setText(said, true);
+            return false;
+        }
         if (!view()->loadFile(path, autoWrap)) {
             Logger::logFormatted<ERROR>("PreviewAscii::Impl::open_file, problems loading <<<$>>>",
                                         path);

@@ -3,15 +3,19 @@
 #include "QtPrinters.h"
 #include "ShownPreview.h"
 #include "TestDir.h"
+#include "Unprivileged.h"
 
 #include <orv/PreviewAscii.h>
 #include <orv/XMenu.h>
 #include <orv/XRamLayer.h>
 #include <orv/XRuler.h>
 #include <orv/XTextView.h>
+#include <orv/XTextViewModel.h>
+#include <orv/XTools.h>
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QTest>
@@ -105,6 +109,61 @@ TEST(PreviewAscii, MissingFileKeepsThePreviousText)
     EXPECT_EQ(orv::Preview::open_counter(), 0);
     EXPECT_EQ(s.view().model() ? s.view().model()->rowCount() : 0, 0);
     EXPECT_EQ(s.ruler()->rowCount(), 0);
+}
+
+// It gives up root, so that a file can be closed to it. What the view shows of a file that is
+// there but cannot be read, and of an empty one: each says what it is, with no error but the
+// refusal's.
+TEST(PreviewAscii, AFileThatCannotBeReadSaysSoAndAnEmptyOneIsEmpty)
+{
+    // The user folders of the run lie side by side in one temporary folder.
+    ASSERT_TRUE(orvtest::dropRootRightsKeeping(
+        QFileInfo(QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME"))).absolutePath()));
+    orvtest::TestDir dir;
+    const QString before = dir.createFile(QStringLiteral("before.txt"), QByteArray("before\n"));
+    const QString closed = dir.createFile(QStringLiteral("closed.txt"), QByteArray("secret\n"));
+    ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::WriteOwner));
+    const QString link = dir.file(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(closed, link));
+    const QString empty = dir.createFile(QStringLiteral("empty.txt"), QByteArray());
+    const QString said = QStringLiteral("cannot be read: Permission denied");
+    const struct
+    {
+        const char *name;
+        QString path;
+        bool opened;
+        QStringList rows;
+        std::vector<std::string> errors;
+    } rows[] = {
+        {"write-only file", closed, false, {said},
+         {"PreviewAscii::Impl::open_file, problems loading <<<" + closed.toStdString()
+          + ">>>, " + said.toStdString()}},
+        // The link's own name is the one shown.
+        {"link to it", link, false, {said},
+         {"PreviewAscii::Impl::open_file, problems loading <<<" + link.toStdString() + ">>>, "
+          + said.toStdString()}},
+        {"empty file", empty, true, {}, {}},
+    };
+    Shown s;
+    // The language table is read at the first translation, before the recording.
+    orv::xt(QStringLiteral("cannot be read"));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(s.openAndWait(before));
+        orvtest::LogCapture capture;
+        EXPECT_EQ(s.preview.open_file(QFileInfo(row.path)), row.opened);
+        QCoreApplication::processEvents();
+        capture.stop();
+        std::vector<std::string> errors;
+        for (const auto &line : capture.recorder->atLevel(orv::ERROR))
+            errors.push_back(line.text.toStdString());
+        EXPECT_EQ(errors, row.errors);
+        QStringList shown;
+        for (int r = 0; r < s.view().model()->rowCount(); ++r)
+            shown << s.view().getTextViewModel()->stringAtRow(r);
+        EXPECT_EQ(shown, row.rows);
+        EXPECT_EQ(s.preview.file_info().absoluteFilePath(), row.path);
+    }
 }
 
 TEST(PreviewAscii, InvalidUtf8AndBinaryFilesOpen)

@@ -336,7 +336,7 @@ void PreviewDir::Impl::show_unreadable(const QString &refusal)
     table->setRowCount(1);
     QTableWidgetItem *note = item_in(table, 0, 0);
     note->setFlags(Qt::ItemIsEnabled);
-    note->setText(PreviewDirSimple::unreadable_text(refusal));
+    note->setText(orv::Preview::unreadable_text(refusal));
     note->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 

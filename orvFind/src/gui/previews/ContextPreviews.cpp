@@ -123,7 +123,8 @@ void ContextPreviews::select_file(const QFileInfo &file)
         on_exec_file(file);
         return;
     }
-    if (orv::XTools::is_modifier_control()) {
+    // A folder has no text: it stays with the directory preview.
+    if (orv::XTools::is_modifier_control() && !file.isDir()) {
         orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews::select_file, CONTROL KEY, fi '$'",
                                               file);
         candidate = containerPreviews->preview_by_extension(QStringLiteral("txt"));
@@ -217,6 +218,8 @@ void ContextPreviews::on_select_hexviewer(const QFileInfo &file)
 void ContextPreviews::on_select_textviewer(const QFileInfo &file)
 {
     orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews::on_select_textviewer, fi:'$'", file);
+    if (file.isDir())
+        return;
     orv::Preview *text = containerPreviews
         ? containerPreviews->preview_by_extension(QStringLiteral("txt"))
         : nullptr;

@@ -39,7 +39,7 @@ public:
     void on_select_default(const QFileInfo &file);
     void on_select_hexviewer(const QFileInfo &file);
     // The file in the text preview whatever its extension, as CONTROL forces it: no extension
-    // binding is asked, so nothing starts.
+    // binding is asked, so nothing starts. A folder, which has no text, is not shown.
     void on_select_textviewer(const QFileInfo &file);
     void cycle_previews();
     void set_preview(const QString &type);

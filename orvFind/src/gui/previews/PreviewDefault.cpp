@@ -478,6 +478,7 @@ void PreviewDefault::test_finished(int result)
 {
     const QFileInfo cache = testRun ? testRun->ow.get_cache_file_info() : QFileInfo();
     const QString error = testRun ? testRun->sError : QString();
+    const QString report = testRun ? testRun->ow.sProcessOutput : QString();
     set_test_icon(QStringLiteral("crash_test.svg"));
     if (result == 0) {
         if (cache.isFile()) {
@@ -489,7 +490,11 @@ void PreviewDefault::test_finished(int result)
         return;
     }
     orv::Logger::logFormatted<orv::ERROR>("PreviewDefault::on_run_test_OpenWith - Problems");
-    show_message(error.isEmpty() ? QStringLiteral("Problems OpenWith...") : error);
+    // What the run said of its failure (its exit code, output and error output) follows.
+    QString message = QStringLiteral("Problems OpenWith...");
+    if (!report.isEmpty())
+        message += QStringLiteral("\n\n") + report;
+    show_message(error.isEmpty() ? message : error);
     set_test_icon(QStringLiteral("crash_test_failed.svg"));
     timerTest.setSingleShot(true);
     timerTest.start(3000);

@@ -24,11 +24,8 @@ struct DebugScope
 // Nothing else shows that the terminal did not come.
 void say_not_started(const QString &program, const QString &folder, const QString &error)
 {
-    QString why = error;
-    if (qEnvironmentVariable("TERMINAL").trimmed().isEmpty())
-        why += QStringLiteral("; TERMINAL names the terminal program to use");
     orv::XStartNotices::notStarted(QStringLiteral("The terminal %1 in %2").arg(program, folder),
-                                   why);
+                                   orv::terminalProblem(error));
 }
 
 } // namespace

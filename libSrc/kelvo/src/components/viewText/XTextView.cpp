@@ -227,7 +227,9 @@ void XTextView::installLoaded(XTextViewModel *m, bool detectWrap)
         wrap = m->detect_UTF8(1024).is3BytesType();
     if (wrap)
         reset_model();
-    scrollToRow(0);
+    // An empty file has no first row to go to.
+    if (m->rowCount() > 0)
+        scrollToRow(0);
     listenerFileLoaded.fire(this);
 }
 
@@ -237,7 +239,8 @@ void XTextView::setText(const QString &text, bool deleteOld)
     setMaxLineLength(m->longestLine()
                      * unsigned(XTools::width_str_pixel(fontMetrics(), QLatin1Char('X'))));
     setModelTextView(m, deleteOld);
-    scrollToRow(0);
+    if (m->rowCount() > 0)
+        scrollToRow(0);
 }
 
 void XTextView::close_file()
