@@ -28,13 +28,6 @@ std::set<QString> &readNames()
     return names;
 }
 
-GNode *newTreeRoot()
-{
-    Menu menu;
-    menu.title = QStringLiteral("OVOpenWithInterface");
-    return new GNode(GuiNode(menu));
-}
-
 // A child element appended without the name test (menus and separators have no names).
 XNode *appendElement(XNode *parent, const QString &type)
 {
@@ -116,6 +109,13 @@ void GModel::build_xnodes(const GNode *parent, XNode *element)
     }
 }
 
+GNode *GModel::new_tree_root()
+{
+    Menu menu;
+    menu.title = QStringLiteral("OVOpenWithInterface");
+    return new GNode(GuiNode(menu));
+}
+
 GNode *GModel::load_from_xml_file(const QFileInfo &file)
 {
     readNames().clear();
@@ -126,7 +126,7 @@ GNode *GModel::load_from_xml_file(const QFileInfo &file)
                                     qt::toString(file));
         return nullptr;
     }
-    GNode *root = newTreeRoot();
+    GNode *root = new_tree_root();
     build_gnodes(parsed.get(), root);
     return root;
 }

@@ -22,6 +22,8 @@ public:
         : NodeTreeModel(parent)
     { }
 
+    // A tree without programs, owned by the caller: the root that a file's programs go under.
+    static GNode *new_tree_root();
     // The tree of the file, owned by the caller; null when the file cannot be read.
     static GNode *load_from_xml_file(const QFileInfo &file);
     // The same, and the tree becomes the model's; null (model unchanged) on failure.

@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ struct UserFile
     // Whether the file on disk reads back.
     std::function<bool(const QString &)> readsBack;
     // What the user is told of the last failed save (the box or the dialog that says it); null
-    // where the Parts have only a log line.
+    // where only the log says it.
     std::function<QString()> saveFailure;
 };
 
@@ -307,6 +308,11 @@ TEST(DamagedUserFiles, ASaveOnAReadOnlyFileSystemSaysSo)
     orv::XNode *running = orv::KernelGUI::kernelGui().getCreateNodeApplication()->root();
     const QString runningFile = running->getFile();
     running->setFile(place + "/orvFind-config.xml");
+    // Given back also when a check below ends the test early.
+    const auto restore = qScopeGuard([&] {
+        running->setFile(runningFile);
+        newStart();
+    });
     for (const UserFile &file : userFiles()) {
         if (!file.saveFailure)
             continue;
@@ -329,8 +335,6 @@ TEST(DamagedUserFiles, ASaveOnAReadOnlyFileSystemSaysSo)
         EXPECT_FALSE(told.contains("Permission denied")) << told.toStdString();
         EXPECT_EQ(TestDir::readAll(path), file.good);
     }
-    running->setFile(runningFile);
-    newStart();
 }
 
 TEST(DamagedUserFiles, AnEmptyBookmarksFileGivesBackTheBackupAndNeverReplacesIt)

@@ -273,6 +273,7 @@ TEST_F(WindowMenusXvfbTest, ANewUsersOpenWithMenuOffersTheEditorAndConfigure)
     EXPECT_TRUE(orvtest::waitDeleted(editor));
 
     QWidget *form = win->containerPreviews->preview_default()->widget_preview();
+    ASSERT_FALSE(form->isVisible()) << "a text file shows as text first";
     ASSERT_TRUE(choose({QStringLiteral("Configure: <txt>")}, openMenu));
     EXPECT_TRUE(orvtest::waitFor([&] { return form->isVisible(); })) << "the file's form";
 

@@ -185,7 +185,7 @@ void WinFinder_open_with::create_open_with_app(WinFinder *window, orv::XMenu *me
         Logger::logFormatted<INFO>(
             "WinFinder_open_with::create_open_with_app, '$' does not exist: no programs yet",
             config);
-        root = std::make_unique<GNode>(orvFinder::GuiNode(orvFinder::Menu()));
+        root.reset(GModel::new_tree_root());
     } else if (!fileExists(config)) {
         Logger::logFormatted<ERROR>("WinFinder_open_with::create_open_with_app, file '$' ?",
                                     config);
