@@ -6,8 +6,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace orv {
 
@@ -37,17 +43,47 @@ bool sizedByItsState(const QWidget *window)
 
 } // namespace
 
-FrameFit::FrameFit(QWidget *window)
+FrameFit::FrameFit(QWidget *window, const QPoint &place)
     : QObject(window)
+    , place(place)
 {
     setObjectName(watcherName);
     window->installEventFilter(this);
 }
 
-void FrameFit::watch(QWidget *window)
+void FrameFit::watch(QWidget *window, const QPoint &place)
 {
-    if (window && !window->findChild<QObject *>(watcherName, Qt::FindDirectChildrenOnly))
-        new FrameFit(window);
+    if (!window)
+        return;
+    if (auto *watcher = static_cast<FrameFit *>(
+            window->findChild<QObject *>(watcherName, Qt::FindDirectChildrenOnly)))
+        watcher->place = place;
+    else
+        new FrameFit(window, place);
+}
+
+QRect FrameFit::into_area(const QRect &rect, const QMargins &frame)
+{
+    QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QRect outer(rect.topLeft(), rect.size() + frameSize);
+    QScreen *screen = QGuiApplication::screenAt(outer.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : XTools::screenRect();
+    // At a scale that is no whole number the frame and the inside are rounded to screen pixels
+    // each on its own: up to two units more than they add up to.
+    if (screen && std::fmod(screen->devicePixelRatio(), 1.0) != 0.0)
+        frameSize += QSize(2, 2);
+    // Along one side: the corner's place and the inside's length.
+    const auto side = [](int at, int length, int framing, int from, int room) {
+        if (length + framing > room)
+            return std::make_pair(from, room - framing);
+        return std::make_pair(std::clamp(at, from, from + room - framing - length), length);
+    };
+    const auto [x, width] = side(rect.x(), rect.width(), frameSize.width(), area.x(), area.width());
+    const auto [y, height] =
+        side(rect.y(), rect.height(), frameSize.height(), area.y(), area.height());
+    return QRect(x, y, width, height);
 }
 
 QMargins FrameFit::frame_of(const QWidget *window)
@@ -86,11 +122,11 @@ bool FrameFit::eventFilter(QObject *watched, QEvent *event)
     window->removeEventFilter(this);
     deleteLater();
     // After the manager's own placement has been handled.
-    QTimer::singleShot(0, window, [window] {
+    QTimer::singleShot(0, window, [window, place = place] {
         if (sizedByItsState(window))
             return;
         const QRect bounds(window->pos(), window->size());
-        const QRect fitted = XTools::adapt_to_screen_limits(bounds, framed(window));
+        const QRect fitted = into_area(QRect(place, window->size()), framed(window));
         if (fitted == bounds)
             return;
         Logger::logFormatted<DEBUG>("AbstractWindow::setBounds, framed:$ => $",
