@@ -1,9 +1,9 @@
 // The windows at the program's own scale under a window manager (IceWM, whose task bar takes the
 // screen's bottom): the main window with every search row and the status line, as it opens and
-// maximised, and the configuration dialog opened by its button. Each frame lies inside the free
-// area, and the fields and buttons a user needs there are on the screen as they paint themselves.
-// One executable per row of scale and screen (see CMakeLists.txt): Qt takes the scale before the
-// application object exists, as the program's start gives it.
+// maximised, the configuration dialog opened by its button and the first-start page. Each frame
+// lies inside the free area, and the fields and buttons a user needs there are on the screen as
+// they paint themselves. One executable per row of scale and screen (see CMakeLists.txt): Qt takes
+// the scale before the application object exists, as the program's start gives it.
 #include "EventLoopWait.h"
 #include "MainWindow.h"
 #include "OnModal.h"
@@ -12,6 +12,7 @@
 
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/config/DiaWinFinderConfig.h"
+#include "gui/start/DiaFirstMessage.h"
 #include "gui/win/FilterDescription.h"
 #include "gui/win/WinFinder.h"
 
@@ -136,7 +137,7 @@ bool xdoKey(const char *key)
         && QProcess::execute(tool, {QStringLiteral("key"), QString::fromLatin1(key)}) == 0;
 }
 
-enum class Opening { MainWindow, MainWindowMaximised, ConfigurationDialog };
+enum class Opening { MainWindow, MainWindowMaximised, ConfigurationDialog, FirstStartPage };
 
 struct Case
 {
@@ -196,7 +197,10 @@ protected:
 
 TEST_P(WindowScaleXvfb, FrameInsideTheFreeAreaAndItsControlsOnTheScreen)
 {
-    ASSERT_NO_FATAL_FAILURE(open());
+    // A start shows the first-start page before the main window.
+    if (GetParam().opening != Opening::FirstStartPage) {
+        ASSERT_NO_FATAL_FAILURE(open());
+    }
     switch (GetParam().opening) {
     case Opening::MainWindow:
         break;
@@ -218,6 +222,33 @@ TEST_P(WindowScaleXvfb, FrameInsideTheFreeAreaAndItsControlsOnTheScreen)
                                << " x " << win->minimumHeight() << ", free area "
                                << rectText(screen()->availableGeometry());
         break;
+    }
+    case Opening::FirstStartPage: {
+        // The page a start shows until a choice is saved, with its buttons.
+        std::vector<std::string> notShown;
+        orvtest::OnModal<orvFinder::DiaFirstMessage> page(
+            [&](orvFinder::DiaFirstMessage &d) {
+                const ::testing::AssertionResult inside = framedInside(&d);
+                if (!inside)
+                    notShown.push_back(inside.message());
+                orv::XButton *ok = nullptr;
+                for (orv::XButton *b : d.findChildren<orv::XButton *>()) {
+                    const ::testing::AssertionResult whole = shownWholeSoon(b);
+                    if (!whole)
+                        notShown.push_back(b->text().toStdString() + ": " + whole.message());
+                    if (b->text() == QLatin1String("OK"))
+                        ok = b;
+                }
+                if (ok)
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                else
+                    d.reject();
+            },
+            true);
+        orvFinder::DiaFirstMessage::run();
+        EXPECT_TRUE(page.shown);
+        EXPECT_TRUE(notShown.empty()) << ::testing::PrintToString(notShown);
+        return;
     }
     case Opening::ConfigurationDialog: {
         QRect frame;
@@ -265,6 +296,7 @@ const Case cases[] = {
     {"MainWindow", Opening::MainWindow},
     {"MainWindowMaximised", Opening::MainWindowMaximised},
     {"ConfigurationDialog", Opening::ConfigurationDialog},
+    {"FirstStartPage", Opening::FirstStartPage},
 };
 
 INSTANTIATE_TEST_SUITE_P(ORV_TEST_ROW, WindowScaleXvfb, ::testing::ValuesIn(cases),
