@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace orv {
 
@@ -64,26 +63,25 @@ void FrameFit::watch(QWidget *window, const QPoint &place)
 
 QRect FrameFit::into_area(const QRect &rect, const QMargins &frame)
 {
-    QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-    const QRect outer(rect.topLeft(), rect.size() + frameSize);
-    QScreen *screen = QGuiApplication::screenAt(outer.center());
+    QMargins framing = frame;
+    QScreen *screen =
+        QGuiApplication::screenAt(QRect(rect.topLeft(), rect.size().grownBy(frame)).center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : XTools::screenRect();
     // At a scale that is no whole number the frame and the inside are rounded to screen pixels
     // each on its own: up to two units more than they add up to.
     if (screen && std::fmod(screen->devicePixelRatio(), 1.0) != 0.0)
-        frameSize += QSize(2, 2);
-    // Along one side: the corner's place and the inside's length.
-    const auto side = [](int at, int length, int framing, int from, int room) {
-        if (length + framing > room)
-            return std::make_pair(from, room - framing);
-        return std::make_pair(std::clamp(at, from, from + room - framing - length), length);
-    };
-    const auto [x, width] = side(rect.x(), rect.width(), frameSize.width(), area.x(), area.width());
-    const auto [y, height] =
-        side(rect.y(), rect.height(), frameSize.height(), area.y(), area.height());
-    return QRect(x, y, width, height);
+        framing += QMargins(0, 0, 2, 2);
+    const QSize outer = rect.size().grownBy(framing);
+    // Larger than the area: as large as the area, at its corner.
+    if (outer.width() > area.width() || outer.height() > area.height())
+        return XTools::adapt_to_screen_limits(rect, framing);
+    // Else along each side no further than it takes to come into the area.
+    return QRect(
+        QPoint(std::clamp(rect.x(), area.left(), area.left() + area.width() - outer.width()),
+               std::clamp(rect.y(), area.top(), area.top() + area.height() - outer.height())),
+        rect.size());
 }
 
 QMargins FrameFit::frame_of(const QWidget *window)
@@ -126,7 +124,15 @@ bool FrameFit::eventFilter(QObject *watched, QEvent *event)
         if (sizedByItsState(window))
             return;
         const QRect bounds(window->pos(), window->size());
-        const QRect fitted = into_area(QRect(place, window->size()), framed(window));
+        // A window that existed before it was shown has its inside put where its frame was
+        // meant to go, and a manager may shift the frame by its border: the frame goes to its
+        // place. A window moved further since keeps where it was moved to.
+        const QMargins frame = framed(window);
+        const QPoint shift = place - window->pos();
+        const bool shifted = shift.x() >= 0 && shift.x() <= frame.left() && shift.y() >= 0
+            && shift.y() <= frame.top();
+        const QPoint corner = shifted ? place : window->pos();
+        const QRect fitted = into_area(QRect(corner, window->size()), frame);
         if (fitted == bounds)
             return;
         Logger::logFormatted<DEBUG>("AbstractWindow::setBounds, framed:$ => $",

@@ -18,15 +18,16 @@ class FrameFit : public QObject
 {
 public:
     // Starts watching the window unless a watcher is already there; place is where the frame's
-    // top-left corner is meant to be, and where the watcher puts it once the frame is known.
+    // top-left corner is meant to be, and where the watcher puts it once the frame is known when
+    // the window's inside came to lie there instead.
     static void watch(QWidget *window, const QPoint &place);
     // The window's frame when it has one now, else the best guess for a window not shown yet:
     // the frame of a window shown now, else of the window framed last; no margins before any
     // window was framed.
     static QMargins frame_of(const QWidget *window);
     // rect (the frame's top-left corner and the inside's size) brought into the free area of its
-    // screen with the frame: moved as little as it takes along each side it fits, made as large
-    // as the area along a side it does not.
+    // screen with the frame: moved no further than it takes where it fits, else as
+    // XTools::adapt_to_screen_limits makes it (as large as the area, at its corner).
     static QRect into_area(const QRect &rect, const QMargins &frame);
 
 protected:
