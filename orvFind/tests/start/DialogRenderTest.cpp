@@ -8,8 +8,10 @@
 #include <orv/XListView.h>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 
@@ -75,10 +77,16 @@ TEST(ORV_RENDER_SUITE, FirstMessage)
     const QImage image = shown(dialog);
     keep(image, "first-message.png");
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Hint");
-    EXPECT_GE(dialog.width(), 960);
-    EXPECT_GE(dialog.height(), 500);
-    EXPECT_GE(dialog.browser->width(), 960);
-    EXPECT_GE(dialog.browser->height(), 500);
+    // 960 x 500 where the screen's free area holds that with the buttons, else all the area has.
+    const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const int buttons = dialog.height() - dialog.browser->height();
+    const QSize page = QSize(960, 500).boundedTo(room - QSize(16, 40 + buttons));
+    EXPECT_GE(dialog.width(), page.width());
+    EXPECT_GE(dialog.height(), page.height());
+    EXPECT_GE(dialog.browser->width(), page.width());
+    EXPECT_GE(dialog.browser->height(), page.height());
+    EXPECT_LE(dialog.width(), room.width()) << "the page fits the screen";
+    EXPECT_LE(dialog.height(), room.height()) << "the page fits the screen";
     // Text, the banner and the logo: many colours.
     EXPECT_GT(colours(image), 16);
     dialog.close();

@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "SearchWindowXvfb.h"
 #include "TestDir.h"
+#include "WindowOnScreen.h"
 
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/details/WinDetails.h"
@@ -48,20 +49,12 @@ namespace {
 
 using orvFinder::WinFinder;
 
+using orvtest::screen;
+using orvtest::screenPicture;
+
 std::string text(const QRect &r)
 {
-    return orv::qt::toString(r).toStdString();
-}
-
-QScreen *screen()
-{
-    return QGuiApplication::primaryScreen();
-}
-
-// The screen's pixels now, the window manager's frames and task bar included.
-QImage screenPicture()
-{
-    return screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    return orvtest::rectText(r);
 }
 
 // Whether the widget is on the screen as it paints itself: inside the free area, and the
@@ -139,27 +132,13 @@ protected:
     ::testing::AssertionResult fitted(QWidget *window)
     {
         windows.push_back(window);
-        const bool inside = orvtest::waitFor(
-            [&] {
-                return window->isVisible()
-                    && window->geometry().top() > window->frameGeometry().top()
-                    && screen()->availableGeometry().contains(window->frameGeometry());
-            },
-            5000);
-        if (inside)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure()
-            << "frame " << text(window->frameGeometry()) << ", inside " << text(window->geometry())
-            << ", free area " << text(screen()->availableGeometry());
+        return orvtest::framedInside(window);
     }
 
     // A window's button by its tool tip.
     static orv::XButton *button(QWidget *window, const QString &tip)
     {
-        for (orv::XButton *b : window->findChildren<orv::XButton *>())
-            if (b->toolTip() == orv::xt(tip) && b->isVisible())
-                return b;
-        return nullptr;
+        return orvtest::buttonByTip(window, tip);
     }
 
     std::vector<QPointer<QWidget>> windows;
@@ -297,10 +276,7 @@ TEST_P(ShortWindow, SearchRowsKeepTheirTextHeight)
     ASSERT_TRUE(orvtest::waitFor([&] { return win->size() == expected; }, 5000))
         << win->width() << " x " << win->height() << ", least " << win->minimumWidth() << " x "
         << win->minimumHeight();
-    const QMargins frame(win->geometry().left() - win->frameGeometry().left(),
-                         win->geometry().top() - win->frameGeometry().top(),
-                         win->frameGeometry().right() - win->geometry().right(),
-                         win->frameGeometry().bottom() - win->geometry().bottom());
+    const QMargins frame = orvtest::frameOf(win);
     EXPECT_TRUE(screen()->availableGeometry().size().expandedTo(win->minimumSize().grownBy(frame))
                 == screen()->availableGeometry().size())
         << "the least size fits the free area with the frame: " << win->minimumWidth() << " x "

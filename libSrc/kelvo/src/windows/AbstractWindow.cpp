@@ -253,12 +253,12 @@ void AbstractWindow::setBounds(const QRect &rect)
             nodeWin->setString(key, qt::toString(rect));
     }
     // With the frame the window manager puts around it, also when that is known only after the
-    // show.
-    bounds = XTools::adapt_to_screen_limits(bounds, FrameFit::frame_of(widgetWindow));
+    // show; a place off the free area is moved into it, not given up.
+    bounds = FrameFit::into_area(bounds, FrameFit::frame_of(widgetWindow));
     if (widgetWindow) {
         widgetWindow->move(bounds.topLeft());
         widgetWindow->resize(bounds.size());
-        FrameFit::watch(widgetWindow);
+        FrameFit::watch(widgetWindow, bounds.topLeft());
     }
     restore_state(nodeWin);
 }

@@ -6,8 +6,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace orv {
 
@@ -37,17 +42,46 @@ bool sizedByItsState(const QWidget *window)
 
 } // namespace
 
-FrameFit::FrameFit(QWidget *window)
+FrameFit::FrameFit(QWidget *window, const QPoint &place)
     : QObject(window)
+    , place(place)
 {
     setObjectName(watcherName);
     window->installEventFilter(this);
 }
 
-void FrameFit::watch(QWidget *window)
+void FrameFit::watch(QWidget *window, const QPoint &place)
 {
-    if (window && !window->findChild<QObject *>(watcherName, Qt::FindDirectChildrenOnly))
-        new FrameFit(window);
+    if (!window)
+        return;
+    if (auto *watcher = static_cast<FrameFit *>(
+            window->findChild<QObject *>(watcherName, Qt::FindDirectChildrenOnly)))
+        watcher->place = place;
+    else
+        new FrameFit(window, place);
+}
+
+QRect FrameFit::into_area(const QRect &rect, const QMargins &frame)
+{
+    QMargins framing = frame;
+    QScreen *screen =
+        QGuiApplication::screenAt(QRect(rect.topLeft(), rect.size().grownBy(frame)).center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : XTools::screenRect();
+    // At a scale that is no whole number the frame and the inside are rounded to screen pixels
+    // each on its own: up to two units more than they add up to.
+    if (screen && std::fmod(screen->devicePixelRatio(), 1.0) != 0.0)
+        framing += QMargins(0, 0, 2, 2);
+    const QSize outer = rect.size().grownBy(framing);
+    // Larger than the area: as large as the area, at its corner.
+    if (outer.width() > area.width() || outer.height() > area.height())
+        return XTools::adapt_to_screen_limits(rect, framing);
+    // Else along each side no further than it takes to come into the area.
+    return QRect(
+        QPoint(std::clamp(rect.x(), area.left(), area.left() + area.width() - outer.width()),
+               std::clamp(rect.y(), area.top(), area.top() + area.height() - outer.height())),
+        rect.size());
 }
 
 QMargins FrameFit::frame_of(const QWidget *window)
@@ -86,11 +120,19 @@ bool FrameFit::eventFilter(QObject *watched, QEvent *event)
     window->removeEventFilter(this);
     deleteLater();
     // After the manager's own placement has been handled.
-    QTimer::singleShot(0, window, [window] {
+    QTimer::singleShot(0, window, [window, place = place] {
         if (sizedByItsState(window))
             return;
         const QRect bounds(window->pos(), window->size());
-        const QRect fitted = XTools::adapt_to_screen_limits(bounds, framed(window));
+        // A window that existed before it was shown has its inside put where its frame was
+        // meant to go, and a manager may shift the frame by its border: the frame goes to its
+        // place. A window moved further since keeps where it was moved to.
+        const QMargins frame = framed(window);
+        const QPoint shift = place - window->pos();
+        const bool shifted = shift.x() >= 0 && shift.x() <= frame.left() && shift.y() >= 0
+            && shift.y() <= frame.top();
+        const QPoint corner = shifted ? place : window->pos();
+        const QRect fitted = into_area(QRect(corner, window->size()), frame);
         if (fitted == bounds)
             return;
         Logger::logFormatted<DEBUG>("AbstractWindow::setBounds, framed:$ => $",

@@ -69,8 +69,12 @@ TEST_F(WindowBaseTest, BoundsFromTheWindowNode)
         {"zero width", "10,10,0,200", requested, "50,50,400,300"},
         {"negative height", "10,10,300,-200", requested, "50,50,400,300"},
         {"beyond the coordinate range", "2147483000,0,1000,100", requested, "50,50,400,300"},
-        {"partly off the screen: moved to its corner", "700,500,300,200",
-         QRect(screen.topLeft(), QSize(300, 200)), "700,500,300,200"},
+        {"partly off the screen: moved in as far as it needs", "700,500,300,200",
+         QRect(500, 400, 300, 200), "700,500,300,200"},
+        {"above and left of the screen: moved in as far as it needs", "-40,-4,300,200",
+         QRect(0, 0, 300, 200), "-40,-4,300,200"},
+        {"off one side only: the other keeps its place", "650,120,300,200",
+         QRect(500, 120, 300, 200), "650,120,300,200"},
         {"larger than the screen: the screen", "0,0,100000,100000", screen, "0,0,100000,100000"},
     };
     for (const Case &c : cases) {
@@ -97,7 +101,7 @@ TEST_F(WindowBaseTest, BoundsWithoutNodeAndEmptyRequests)
     EXPECT_EQ(window.getBounds(), QRect(10, 20, 300, 200));
     EXPECT_EQ(window.restored, 1);
     window.setBounds(QRect(600, 500, 300, 200));
-    EXPECT_EQ(window.getBounds(), QRect(0, 0, 300, 200));
+    EXPECT_EQ(window.getBounds(), QRect(500, 400, 300, 200)) << "moved into the screen";
     const std::vector<std::string> lines = logged("AbstractWindow::setBounds");
     EXPECT_EQ(lines, std::vector<std::string> {"AbstractWindow::setBounds, :0,0,0,100"});
 }

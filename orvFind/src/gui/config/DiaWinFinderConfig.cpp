@@ -2,6 +2,7 @@
 
 #include "gui/config/DialogButtons.h"
 #include "gui/win/FilterDescription.h"
+#include "gui/win/ScrollingPage.h"
 #include "gui/win/WindowBase.h"
 
 #include <orv/DialogProviders.h>
@@ -156,16 +157,18 @@ void DiaOrvFinderConfig::setup(const WinFinderConfig &record)
 
     orv::XMainPanel *content = create_main_panel(Qt::Vertical);
     tabWidget = content->add(new orv::XTabWidget);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
+    // The pages may be lower than they need, they scroll then: at a large scale they are taller
+    // than the screen.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     policy.setHorizontalStretch(1);
     policy.setVerticalStretch(1);
     tabWidget->setSizePolicy(policy);
 
-    orv::XPanel *general = tabWidget->createPanel(xt(QStringLiteral("General")), Qt::Vertical);
+    orv::XPanel *general = tab_page(QStringLiteral("General"));
     setup_general(general);
-    setup_tree(tabWidget->createPanel(xt(QStringLiteral("Tree")), Qt::Vertical));
-    setup_text_view(tabWidget->createPanel(xt(QStringLiteral("Text View")), Qt::Vertical));
-    setup_cache(tabWidget->createPanel(xt(QStringLiteral("Cache")), Qt::Vertical));
+    setup_tree(tab_page(QStringLiteral("Tree")));
+    setup_text_view(tab_page(QStringLiteral("Text View")));
+    setup_cache(tab_page(QStringLiteral("Cache")));
     setup_favorite_filter(content);
     general->createSpacer();
 
@@ -178,6 +181,21 @@ void DiaOrvFinderConfig::setup(const WinFinderConfig &record)
     *buttonCancel = [this] {
         reject();
     };
+}
+
+orv::XPanel *DiaOrvFinderConfig::tab_page(const QString &title)
+{
+    orv::XPanel *tab = tabWidget->createPanel(xt(title), Qt::Vertical);
+    tab->setMargins(0, 0, 0, 0);
+    auto *fields = new orv::XPanel(true);
+    tab->add(new ScrollingPage(fields), true)
+        ->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return fields;
+}
+
+QSize DiaOrvFinderConfig::opening_size() const
+{
+    return QSize(600, 400).expandedTo(sizeHint());
 }
 
 void DiaOrvFinderConfig::setup_general(orv::XPanel *page)
@@ -514,7 +532,7 @@ WinFinderConfig DiaOrvFinderConfig::exec_stand_alone(QWidget *parent, const WinF
 {
     DiaOrvFinderConfig dialog(parent);
     dialog.setup(record);
-    dialog.setBounds(50, 50, 600, 400);
+    dialog.setBounds(QRect(QPoint(50, 50), dialog.opening_size()));
     orv::XTools::centerOnScreen(&dialog);
     if (dialog.exec() == QDialog::Accepted)
         return dialog.config();

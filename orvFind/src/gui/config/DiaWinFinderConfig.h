@@ -39,6 +39,9 @@ public:
     void set_cfg_from_gui();
     WinFinderConfig config() const { return cfg; }
     unsigned selected_font_scale() const;
+    // The size the dialog opens at: 600 x 400, or what its pages ask for where that is more; the
+    // bounds then bring it into the screen, where the pages scroll.
+    QSize opening_size() const;
 
     // Runs the dialog on a copy of record: the edited copy when accepted, else a record with
     // countThreads 0.
@@ -64,6 +67,8 @@ public:
     QTextEdit *editExtensions = nullptr;
 
 private:
+    // A tab with the title's translation; its fields scroll where the dialog is too low.
+    orv::XPanel *tab_page(const QString &title);
     orv::XPanel *row(orv::XPanel *page, const QString &label, unsigned labelWidth = 140);
     void describe(orv::XPanel *row, const QString &text);
     orv::XCheckBox *checkRow(orv::XPanel *page, const QString &label, bool checked,

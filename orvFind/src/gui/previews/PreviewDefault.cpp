@@ -2,6 +2,7 @@
 
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/details/PanPreview.h"
+#include "gui/win/ScrollingPage.h"
 #include "gui/win/WindowBase.h"
 #include "prog/GModel.h"
 #include "prog/MapOpenWith.h"
@@ -120,10 +121,14 @@ void PreviewDefault::ini()
     mainPanel = main;
     main->setMargins(0, 0, 0, 0);
     main->setSpacing(0);
-    panelAssociation = main->createPanelVertical(false);
+    // The fields scroll where the window is lower than they are, so that they do not make the
+    // main window taller than the screen at a large scale.
+    panelAssociation = new orv::XPanel(true);
     panelAssociation->setMargins(0, 0, 0, 0);
     panelAssociation->setSpacing(0);
     panelAssociation->setSunken();
+    auto *fields = main->add(new ScrollingPage(panelAssociation));
+    fields->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     main->createPanelVertical(false)->setMaximumWidth(10);
     orv::XPanel *content = main->createPanelVertical(true);
     content->setMargins(0, 0, 0, 0);

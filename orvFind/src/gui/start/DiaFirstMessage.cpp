@@ -8,6 +8,9 @@
 #include <orv/XPanel.h>
 #include <orv/XTools.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace orvFinder {
 
 namespace {
@@ -55,6 +58,8 @@ std::pair<QString, int> DiaFirstMessage::run(QWidget *parent)
 {
     DiaFirstMessage dialog(parent);
     dialog.setup();
+    // Placed as the program's windows are, so that its frame comes to lie in the free area.
+    orv::XTools::centerOnScreen(&dialog, dialog.sizeHint());
     if (dialog.exec() != QDialog::Accepted)
         return {QString(), CANCEL};
     return {code_of(dialog.lang), dialog.result};
@@ -90,7 +95,6 @@ void DiaFirstMessage::setup()
     browser->setOpenExternalLinks(false);
     browser->setDocMargin(0);
     browser->setResourceHTML(page_of(lang), true);
-    browser->setMinimumSize(960, 500);
 
     orv::XPanel *row = content->createPanelHorizontal(false);
     group = new orv::XButtonGroupTyped<DaLang>(row);
@@ -112,6 +116,13 @@ void DiaFirstMessage::setup()
         result = OK;
         accept();
     };
+    // 960 x 500 where the screen's free area holds it with the buttons below and a window frame;
+    // at a large scale the area is smaller, and the page scrolls.
+    QSize least(960, 500);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        least = least.boundedTo(screen->availableGeometry().size()
+                                - QSize(16, 40 + row->sizeHint().height()));
+    browser->setMinimumSize(least);
 }
 
 void DiaFirstMessage::on_lang(DaLang value)

@@ -25,7 +25,7 @@ void WinFinder::on_config()
     const bool darkBefore = winFinderConfig.flagDarkTheme;
     DiaOrvFinderConfig dialog(this);
     dialog.setup(winFinderConfig);
-    dialog.setBounds(50, 50, 600, 400);
+    dialog.setBounds(QRect(QPoint(50, 50), dialog.opening_size()));
     if (dialog.exec() != QDialog::Accepted) {
         orv::Logger::logFormatted<orv::DEBUG>("dia cancel");
         return;
