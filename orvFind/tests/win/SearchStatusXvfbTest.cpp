@@ -138,8 +138,7 @@ TEST_F(SearchStatusXvfb, AScanStoppedWhileItListsSaysSoInTheNoteAndTheStatus)
             EXPECT_TRUE(win->stack_top()->isCurrentWidget(win->pageSearch));
             EXPECT_EQ(note(), stopped);
             EXPECT_EQ(win->status_label->text(), stopped);
-            orvtest::spin(50);
-            EXPECT_TRUE(painted(win->pageSearch, stopped));
+            EXPECT_TRUE(orvtest::waitFor([&] { return painted(win->pageSearch, stopped); }));
         }
         ASSERT_TRUE(waitIdle());
         EXPECT_EQ(win->search_state, 0u);
