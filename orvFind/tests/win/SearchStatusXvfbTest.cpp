@@ -110,7 +110,10 @@ TEST_F(SearchStatusXvfb, AScanStoppedWhileItListsSaysSoInTheNoteAndTheStatus)
         std::function<void()> stop;
     };
     const Case cases[] = {
-        {"a listing, Escape", false, [&] { key(Qt::Key_Escape); }},
+        {"a listing, Escape", false,
+         [&] {
+             key(Qt::Key_Escape);
+         }},
         {"a content search, Cancel clicked", true,
          [&] {
              orv::XButton *cancel = button(win->pageScan, orv::xt(QStringLiteral("Cancel")));
