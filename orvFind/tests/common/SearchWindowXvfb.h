@@ -92,7 +92,10 @@ public:
     HeldPool &operator=(const HeldPool &) = delete;
 
     // Once every thread is held; tasks queued before keep the threads a while.
-    bool wait() const { return waitFor([&] { return gates->started.available() == count; }); }
+    bool wait() const
+    {
+        return waitFor([&] { return gates->started.available() == count; });
+    }
 
 private:
     struct Gates

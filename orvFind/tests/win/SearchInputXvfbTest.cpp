@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -523,11 +524,17 @@ TEST_F(SearchInputXvfb, ARefusalShowsItsReasonAndTheButtonsKeepTheirSize)
             << note().left(200).toStdString();
         ASSERT_TRUE(orvtest::waitFor([&] { return win->width() == c.width; }, 3000))
             << "the note does not widen the window: " << win->width();
-        orvtest::spin(50);
-        // The path loses its middle; its start and the whole reason are painted.
+        // The path loses its middle; its start and the whole reason are painted, once the row
+        // has given the note its room.
+        EXPECT_TRUE(orvtest::waitFor([&] {
+            return c.whole
+                ? painted(win->pageSearch, QStringLiteral("': ") + c.why)
+                : paintedText(win->labelSearchNote).startsWith(QStringLiteral("'\u2026': "));
+        }));
         const QString shown = paintedText(win->labelSearchNote);
         // Its ends, for a message of a text that may be 100,000 characters long.
-        const std::string ends = (shown.left(60) + QStringLiteral(" … ") + shown.right(60)).toStdString();
+        const std::string ends =
+            (shown.left(60) + QStringLiteral(" … ") + shown.right(60)).toStdString();
         if (c.whole) {
             EXPECT_TRUE(shown.startsWith(QLatin1Char('\'') + c.path.left(2))) << ends;
             EXPECT_TRUE(shown.contains(QChar(0x2026))) << ends;
@@ -548,7 +555,11 @@ TEST_F(SearchInputXvfb, ARefusalShowsItsReasonAndTheButtonsKeepTheirSize)
         type(pathField(), docs);
         QTest::keyClick(pathField(), Qt::Key_Return);
         ASSERT_TRUE(orvtest::waitFor([&] { return note().isEmpty() && selected() == docs; }));
-        orvtest::spin(50);
+        // The row laid out again without the note: every button has its room.
+        EXPECT_TRUE(orvtest::waitFor([&] {
+            return std::all_of(buttons.begin(), buttons.end(),
+                               [](orv::XButton *b) { return b->width() >= b->sizeHint().width(); });
+        }));
         EXPECT_EQ(win->width(), c.width);
         for (int i = 0; i < buttons.size(); ++i) {
             EXPECT_EQ(widths[i], buttons[i]->width()) << "button " << i;

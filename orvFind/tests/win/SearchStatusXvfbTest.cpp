@@ -110,7 +110,10 @@ TEST_F(SearchStatusXvfb, AScanStoppedWhileItListsSaysSoInTheNoteAndTheStatus)
         std::function<void()> stop;
     };
     const Case cases[] = {
-        {"a listing, Escape", false, [&] { key(Qt::Key_Escape); }},
+        {"a listing, Escape", false,
+         [&] {
+             key(Qt::Key_Escape);
+         }},
         {"a content search, Cancel clicked", true,
          [&] {
              orv::XButton *cancel = button(win->pageScan, orv::xt(QStringLiteral("Cancel")));
@@ -138,8 +141,7 @@ TEST_F(SearchStatusXvfb, AScanStoppedWhileItListsSaysSoInTheNoteAndTheStatus)
             EXPECT_TRUE(win->stack_top()->isCurrentWidget(win->pageSearch));
             EXPECT_EQ(note(), stopped);
             EXPECT_EQ(win->status_label->text(), stopped);
-            orvtest::spin(50);
-            EXPECT_TRUE(painted(win->pageSearch, stopped));
+            EXPECT_TRUE(orvtest::waitFor([&] { return painted(win->pageSearch, stopped); }));
         }
         ASSERT_TRUE(waitIdle());
         EXPECT_EQ(win->search_state, 0u);

@@ -512,6 +512,19 @@ TEST(XDirInfo, FoldersLeftOutAreNotEnteredAndCounted)
     withSet.scan_dir(path);
     EXPECT_EQ(namesOf(withSet.files), (QStringList {"a.txt", "k.txt", "new.txt"}));
     EXPECT_EQ(withSet.countFoldersLeftOut.load(), 3u);
+
+    // A folder named by where it really is, reached through a link to the folder above it.
+    orvtest::TestDir outside;
+    outside.createFile("inner/o.txt", "apple");
+    outside.createFile("other/p.txt", "apple");
+    orvtest::TestDir linking;
+    ASSERT_TRUE(QFile::link(outside.path(), linking.file("toOutside")));
+    XDirInfo throughLink;
+    throughLink.leftOutFolders.insert(
+        QFileInfo(QFileInfo(outside.file("inner")).canonicalFilePath()));
+    throughLink.scan_dir(QFileInfo(linking.path()).absoluteFilePath());
+    EXPECT_EQ(namesOf(throughLink.files), QStringList {"p.txt"});
+    EXPECT_EQ(throughLink.countFoldersLeftOut.load(), 1u);
 }
 
 namespace {

@@ -424,7 +424,7 @@ XRam hitOf(const QString &text, const std::pair<int, int> &chars)
 // A shown view of one row, its hits in a search layer.
 struct RowView
 {
-    RowView(const QString &row, const std::vector<XRam> &hits, int width = 600)
+    RowView(const QString &row, const std::vector<XRam> &hits, int width = 1200)
     {
         view.setFont(fixedFont());
         view.resize(width, 100);
@@ -454,6 +454,11 @@ const Row kRows[] = {
     {"a Hebrew word in a row of Arabic and Latin", "كتاب and ספר with كتاب", "ספר", 1, 1},
     // Logically one range; the row shows "جديد" between its two parts.
     {"a hit across a change of direction", "see كتاب جديد now", "see كتاب", 1, 2},
+    // Past the first 64 characters, which a Latin start lets the check pass over at once.
+    {"right-to-left words after a long Latin start",
+     "Latin words first, more than one block of them before the first word: كتاب جديد, then more "
+     "Latin words until the row is long: كتاب جديد",
+     "كتاب", 2, 2},
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <orv/FileTools.h>
 #include <orv/XFileFilter.h>
 
+#include <QSet>
 #include <QString>
 
 #include <QStringView>
@@ -86,6 +87,9 @@ public:
     std::pmr::unordered_set<std::pmr::u16string> visited;
     // The folders the walk leaves out, with entries of the walk's own; read under its lock.
     FileInfoSet leftOut;
+    // Their paths as the set finds them, lower-cased: read by every lister without the lock, so
+    // that only a folder named there is looked up in the set.
+    QSet<QString> leftOutKeys;
     // Sizes that the sink fills into slots of the walk, for files of the scan's list.
     struct Slot
     {

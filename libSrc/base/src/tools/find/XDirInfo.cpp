@@ -44,14 +44,15 @@ QString cacheKey(const QString &path, bool hidden, const FileInfoSet &leftOut)
     return key;
 }
 
-// The set with entries of its own, made from the paths alone: the owner's entries are shared
-// with the file tree, which fills in what they look up from its own thread.
-FileInfoSet ownSet(const FileInfoSet &set)
+// The walk's set with entries of its own, made from the paths alone: the owner's entries are
+// shared with the file tree, which fills in what they look up from its own thread.
+void leaveOut(find::WalkMemory &walk, const FileInfoSet &set)
 {
-    FileInfoSet own;
-    for (const QFileInfo &fi : set)
-        own.insert(QFileInfo(fi.filePath()));
-    return own;
+    for (const QFileInfo &fi : set) {
+        const QFileInfo own(fi.filePath());
+        walk.leftOutKeys.insert(own.absoluteFilePath().toLower());
+        walk.leftOut.insert(own);
+    }
 }
 
 QDir::Filters listingFlags(bool hidden)
@@ -244,7 +245,7 @@ void XDirInfo::scanInto(const QString &dirPath, find::ScanSink *sink)
     countFoldersLeftOut = 0;
 
     find::WalkMemory walk;
-    walk.leftOut = ownSet(leftOutFolders);
+    leaveOut(walk, leftOutFolders);
     const QString key = cacheKey(dirPath, flagHiddenFiles, walk.leftOut);
     if (atomicRefresh) {
         atomicRefresh = false;
@@ -432,7 +433,7 @@ bool XDirInfo::leavesOut(find::WalkMemory &walk, const QString &path, const QStr
 void XDirInfo::recursiveDirLoop(const QDir &root, bool recursive)
 {
     find::WalkMemory walk;
-    walk.leftOut = ownSet(leftOutFolders);
+    leaveOut(walk, leftOutFolders);
     walkTree(root.absolutePath(), canonicalOf(root.absolutePath()), recursive, walk, nullptr);
 }
 
@@ -504,6 +505,7 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
         listed->sizes.reserve(entries.size());
         std::vector<Folder> found;
         std::vector<quint64> foundSizes;
+        std::vector<bool> foundNamed;
         QStringList leftOut;
         QString name;
         for (size_t i = 0; i < entries.size() && !atomicStop; ++i) {
@@ -543,6 +545,12 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
                 f.canonical.append(reinterpret_cast<const char16_t *>(own.data()),
                                    size_t(own.size()));
                 f.canonical.push_back(u'/');
+                // The walk's paths are absolute and clean, as the set's keys.
+                foundNamed.push_back(!walk.leftOutKeys.isEmpty()
+                                     && (walk.leftOutKeys.contains(child.toLower())
+                                         || (canonical != prefix
+                                             && walk.leftOutKeys.contains(
+                                                 shown(find::viewOf(f.canonical)).toLower()))));
                 found.push_back(std::move(f));
                 foundSizes.push_back(quint64(qMax<qint64>(0, os::sizeAt(fd, raw))));
                 listed->next.push_back(int(found.size()) - 1); // made global below
@@ -566,7 +574,7 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
                     continue;
                 Folder &child = found[size_t(what)];
                 // Under the lock: the set's entries fill in what they look up.
-                if (!walk.leftOut.empty()
+                if (foundNamed[size_t(what)]
                     && leavesOut(walk, shown(find::viewOf(child.path)),
                                  shown(find::viewOf(child.canonical)), false)) {
                     what = kSkipped;

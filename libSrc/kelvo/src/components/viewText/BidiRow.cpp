@@ -20,6 +20,8 @@ constexpr int kMeasuredByCharacter = 256;
 constexpr int kTabReach = 64;
 // Positions this close to a whole pixel count as on it.
 constexpr qreal kSlack = 1.0 / 64;
+// Characters looked at together for one from U+0400 up.
+constexpr int kBlock = 64;
 
 bool movable(QChar::Direction d)
 {
@@ -32,7 +34,18 @@ bool movable(QChar::Direction d)
 bool BidiRow::needed(const QString &text)
 {
     const int n = text.length();
-    for (int i = 0; i < n; ++i) {
+    const ushort *units = text.utf16();
+    int i = 0;
+    // Every row is asked at each paint, also one of a megabyte: blocks of characters below
+    // U+0400 (no bit above 0x3FF set) are passed over whole.
+    for (; i + kBlock <= n; i += kBlock) {
+        ushort bits = 0;
+        for (int j = 0; j < kBlock; ++j)
+            bits |= units[i + j];
+        if (bits & 0xFC00)
+            break;
+    }
+    for (; i < n; ++i) {
         const QChar c = text.at(i);
         // Nothing below Hebrew reads right to left.
         if (c.unicode() < 0x0590)

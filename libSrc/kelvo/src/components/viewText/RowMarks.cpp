@@ -218,6 +218,22 @@ QColor readableOn(QRgb colour, const QColor &background)
 void PaintedSpans::drawText(QPainter *painter, const QRect &rect, const QColor &plain,
                             const QColor &background, const std::function<void()> &draw) const
 {
+    // A row's marks share a few colours: each is weighed once.
+    std::vector<std::pair<QRgb, QRgb>> weighed;
+    auto textOn = [&weighed, &background](QRgb mark) {
+        for (const auto &known : weighed)
+            if (known.first == mark)
+                return known.second;
+        weighed.emplace_back(mark, readableOn(mark, background).rgba());
+        return weighed.back().second;
+    };
+    const QRgb plainText = plain.rgba();
+    if (std::all_of(spans.begin(), spans.end(),
+                    [&](const auto &span) { return textOn(span.second) == plainText; })) {
+        painter->setPen(plain);
+        draw();
+        return;
+    }
     // Each part of the row takes the text colour of the last mark painted over it.
     std::vector<std::pair<QRgb, QRegion>> parts;
     auto partOf = [&parts](QRgb colour) -> QRegion & {
@@ -232,9 +248,9 @@ void PaintedSpans::drawText(QPainter *painter, const QRect &rect, const QColor &
         const QRect span = it->first.intersected(rect);
         if (span.isEmpty())
             continue;
-        const QColor text = readableOn(it->second, background);
-        if (text.rgba() != plain.rgba())
-            partOf(text.rgba()) += QRegion(span) - covered;
+        const QRgb text = textOn(it->second);
+        if (text != plainText)
+            partOf(text) += QRegion(span) - covered;
         covered += span;
     }
     if (parts.empty()) {
@@ -247,7 +263,7 @@ void PaintedSpans::drawText(QPainter *painter, const QRect &rect, const QColor &
     QRegion rest(whole);
     for (const auto &[colour, region] : parts)
         rest -= region;
-    partOf(plain.rgba()) = rest;
+    partOf(plainText) = rest;
     for (const auto &[colour, region] : parts) {
         if (region.isEmpty())
             continue;
