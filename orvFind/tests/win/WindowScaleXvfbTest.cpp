@@ -194,10 +194,12 @@ TEST_P(WindowScaleXvfb, FrameInsideTheFreeAreaAndItsControlsOnTheScreen)
                     if (b->text() == QLatin1String("OK"))
                         ok = b;
                 }
-                if (ok)
+                if (ok) {
                     QTest::mouseClick(ok, Qt::LeftButton);
-                else
+                } else {
+                    notShown.push_back("no OK button");
                     d.reject();
+                }
             },
             true);
         orvFinder::DiaFirstMessage::run();
