@@ -4,8 +4,6 @@
 #include <orv/ProcessGroup.h>
 #include <orv/XStringStream.h>
 
-#include <algorithm>
-
 using namespace orv;
 
 namespace orvFinder {
@@ -48,32 +46,23 @@ void OpenWithProcess::killGroup()
         kill();
 }
 
-void OpenWithProcess::collect()
-{
-    const QByteArray chunk = readAllStandardOutput();
-    if (cut)
-        return;
-    const qint64 room = outputLimit - output.size();
-    if (chunk.size() <= room) {
-        output += chunk;
-        return;
-    }
-    output += chunk.left(static_cast<int>(room));
-    cut = true;
-    killGroup();
-}
-
-void OpenWithProcess::collectErrors()
-{
-    const QByteArray chunk = readAllStandardError();
-    if (errorCut)
-        return;
-    const qint64 room = outputLimit - errorOutput.size();
-    errorCut = chunk.size() > room;
-    errorOutput += chunk.left(static_cast<int>(std::min<qint64>(room, chunk.size())));
-}
-
 namespace {
+
+// Adds chunk to kept up to the output limit; true when this chunk reached it. Once cut, nothing
+// more is kept.
+bool keepWithinLimit(QByteArray &kept, const QByteArray &chunk, bool &cut)
+{
+    if (cut)
+        return false;
+    const qint64 room = OpenWithProcess::outputLimit - kept.size();
+    if (chunk.size() <= room) {
+        kept += chunk;
+        return false;
+    }
+    kept += chunk.left(static_cast<int>(room));
+    cut = true;
+    return true;
+}
 
 QString takeText(QByteArray &bytes, bool cut)
 {
@@ -86,6 +75,17 @@ QString takeText(QByteArray &bytes, bool cut)
 }
 
 } // namespace
+
+void OpenWithProcess::collect()
+{
+    if (keepWithinLimit(output, readAllStandardOutput(), cut))
+        killGroup();
+}
+
+void OpenWithProcess::collectErrors()
+{
+    keepWithinLimit(errorOutput, readAllStandardError(), errorCut);
+}
 
 QString OpenWithProcess::takeOutput()
 {

@@ -38,6 +38,55 @@ inline QImage screenPicture()
     return screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// A rectangle of Qt's units in screen pixels, the unit the display and its pictures have.
+inline QRect onScreen(const QRect &r)
+{
+    const qreal scale = screen()->devicePixelRatio();
+    return QRect(QPoint(qRound(r.x() * scale), qRound(r.y() * scale)),
+                 QSize(qRound(r.width() * scale), qRound(r.height() * scale)));
+}
+
+// Whether the widget is on the screen as its window paints it, in screen pixels: inside the free
+// area, and the screen's pixels there are those of the window's own picture (nothing lies over
+// it). At a scale other than 1 the window's place is rounded to whole pixels on the screen: the
+// best of the places a pixel or two off counts.
+inline ::testing::AssertionResult shownWhole(QWidget *widget, const QImage &picture)
+{
+    QWidget *window = widget->window();
+    const QImage own = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect inWindow = onScreen(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+    const QImage part = own.copy(inWindow);
+    const QPoint origin = onScreen(window->geometry()).topLeft();
+    const QRect area = onScreen(screen()->availableGeometry());
+    const int off = screen()->devicePixelRatio() == 1.0 ? 0 : 2;
+    int best = 0;
+    QRect bestAt;
+    for (int dy = -off; dy <= off; ++dy) {
+        for (int dx = -off; dx <= off; ++dx) {
+            const QRect at(origin + QPoint(dx, dy) + inWindow.topLeft(), inWindow.size());
+            if (!area.contains(at))
+                continue;
+            const QImage there = picture.copy(at);
+            int same = 0;
+            for (int y = 0; y < part.height(); ++y)
+                for (int x = 0; x < part.width(); ++x)
+                    same += part.pixel(x, y) == there.pixel(x, y);
+            if (same > best) {
+                best = same;
+                bestAt = at;
+            }
+        }
+    }
+    const int all = part.width() * part.height();
+    if (all > 0 && best * 10 >= all * 9)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+        << widget->metaObject()->className() << " at "
+        << rectText(QRect(origin + inWindow.topLeft(), inWindow.size())) << " on the screen, "
+        << best << " of " << all << " pixels as painted (best at " << rectText(bestAt)
+        << "), free area " << rectText(area);
+}
+
 // The frame the manager put around the window.
 inline QMargins frameOf(const QWidget *w)
 {

@@ -4,6 +4,7 @@
 #include "RunnerSupport.h"
 #include "TestDir.h"
 
+#include "prog/OpenWithCommand.h"
 #include "prog/OpenWithExec.h"
 #include "prog/OpenWithProcess.h"
 #include "prog/OutputCache.h"
@@ -15,10 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
-#include <csignal>
+
 #include <unistd.h>
 
 using namespace runtest;
@@ -94,6 +96,33 @@ TEST(Runner, OutputIsCappedWithALastLine)
     ASSERT_TRUE(collector.waitForRuns(1));
     EXPECT_TRUE(collector.runs[0].sProcessOutput.endsWith("bytes ***\n"));
     EXPECT_EQ(gui.here(), 0u) << "the GUI thread waited";
+}
+
+// Error output beyond the limit is dropped as it comes, while the run goes on: a program that
+// floods it holds no more than the limit in memory.
+TEST(Runner, ErrorOutputIsCappedAsItComes)
+{
+    OutputLimit limit(1 << 20);
+    orvtest::TestDir dir;
+    const QFileInfo file(dir.createFile("f.txt", "x"));
+    const QString flooded = dir.file("flooded");
+    const OpenWith ow = scriptApp(dir, "floods",
+                                  "head -c 8388608 /dev/zero | tr '\\0' e >&2\n: > \""
+                                      + flooded.toUtf8() + "\"\nexec sleep 60\n");
+    OpenWithProcess process(orvFinder::OpenWithCommand::build(ow, file));
+    process.startCaptured();
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(flooded); }, 20000));
+    // The writer ended once nearly all of it was read: what was read is not held.
+    process.setReadChannel(QProcess::StandardError);
+    EXPECT_LT(process.bytesAvailable(), 1 << 20);
+    EXPECT_EQ(process.state(), QProcess::Running) << "the run goes on";
+    const QByteArray kept = process.takeErrorOutput().toUtf8();
+    const QByteArray note("\n*** output cut after 1.048.576 bytes ***\n");
+    EXPECT_TRUE(kept.endsWith(note));
+    EXPECT_EQ(kept.size(), (1 << 20) + note.size());
+    EXPECT_EQ(kept.left(1 << 20), QByteArray(1 << 20, 'e'));
+    process.killGroup();
+    EXPECT_TRUE(process.waitForFinished(10000));
 }
 
 TEST(Runner, StandardInputIsClosed)
@@ -510,7 +539,7 @@ TEST(Runner, AFailedStartSaysWhy)
     missing.program = "/nonexistent/orv-program";
     OpenWithExec exec(file, missing);
     EXPECT_EQ(exec.execute(10000), -1);
-    EXPECT_TRUE(exec.ow.sProcessOutput.endsWith(
-        "     Reason: <execve: No such file or directory>\n"))
+    EXPECT_TRUE(
+        exec.ow.sProcessOutput.endsWith("     Reason: <execve: No such file or directory>\n"))
         << exec.ow.sProcessOutput.toStdString();
 }

@@ -3,6 +3,7 @@
 // in its window afterwards.
 #include "ChannelPeer.h"
 #include "HostileFiles.h"
+#include "ProgramUser.h"
 #include "QtPrinters.h"
 #include "TestDir.h"
 
@@ -36,14 +37,7 @@ class App
 public:
     explicit App(const TestDir &home)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"ORVTESTING", "CONSOLEONLY", "ORV_CLOSE_AFTER_MS",
-                                 "ORV_NEW_CONFIG", "ORVALWAYS", "QT_SCALE_FACTOR"})
-            env.remove(QLatin1String(name));
-        env.insert("HOME", home.file("home"));
-        env.insert("XDG_DATA_HOME", home.file("data"));
-        env.insert("XDG_CONFIG_HOME", home.file("config"));
-        env.insert("XDG_CACHE_HOME", home.file("cache"));
+        QProcessEnvironment env = orvtest::programUserEnvironment(home);
         if (env.value("QT_QPA_PLATFORM").isEmpty() || env.value("DISPLAY").isEmpty())
             env.insert("QT_QPA_PLATFORM", "offscreen");
         process.setProcessEnvironment(env);

@@ -51,26 +51,11 @@ using orvFinder::WinFinder;
 
 using orvtest::screen;
 using orvtest::screenPicture;
+using orvtest::shownWhole;
 
 std::string text(const QRect &r)
 {
     return orvtest::rectText(r);
-}
-
-// Whether the widget is on the screen as it paints itself: inside the free area, and the
-// screen's pixels there are those of its own picture (nothing lies over it).
-bool shownWhole(QWidget *widget, const QImage &picture)
-{
-    const QRect global(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-    if (!screen()->availableGeometry().contains(global))
-        return false;
-    const QImage own = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage there = picture.copy(global);
-    int same = 0;
-    for (int y = 0; y < own.height(); ++y)
-        for (int x = 0; x < own.width(); ++x)
-            same += own.pixel(x, y) == there.pixel(x, y);
-    return same * 10 >= own.width() * own.height() * 9;
 }
 
 // The height a field gives its text: an editable box's edit line, a closed box's text field, a

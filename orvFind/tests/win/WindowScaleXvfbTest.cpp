@@ -45,60 +45,15 @@ const bool scaleGiven = qputenv("QT_SCALE_FACTOR", ORV_TEST_SCALE);
 using orvFinder::WinFinder;
 using orvtest::framedInside;
 using orvtest::frameOf;
+using orvtest::onScreen;
 using orvtest::rectText;
 using orvtest::screen;
 using orvtest::screenPicture;
+using orvtest::shownWhole;
 
 double scale()
 {
     return screen()->devicePixelRatio();
-}
-
-// A rectangle of Qt's units in screen pixels, the unit the display and its pictures have.
-QRect onScreen(const QRect &r)
-{
-    return QRect(QPoint(qRound(r.x() * scale()), qRound(r.y() * scale())),
-                 QSize(qRound(r.width() * scale()), qRound(r.height() * scale())));
-}
-
-// Whether the widget is on the screen as its window paints it, in screen pixels: inside the free
-// area, and the screen's pixels there are those of the window's own picture (nothing lies over
-// it). The window's place is rounded to whole pixels on the screen: the best of the places a
-// pixel or two off counts.
-::testing::AssertionResult shownWhole(QWidget *widget, const QImage &picture)
-{
-    QWidget *window = widget->window();
-    const QImage own = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect inWindow = onScreen(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
-    const QImage part = own.copy(inWindow);
-    const QPoint origin = onScreen(window->geometry()).topLeft();
-    const QRect area = onScreen(screen()->availableGeometry());
-    int best = 0;
-    QRect bestAt;
-    for (int dy = -2; dy <= 2; ++dy) {
-        for (int dx = -2; dx <= 2; ++dx) {
-            const QRect at(origin + QPoint(dx, dy) + inWindow.topLeft(), inWindow.size());
-            if (!area.contains(at))
-                continue;
-            const QImage there = picture.copy(at);
-            int same = 0;
-            for (int y = 0; y < part.height(); ++y)
-                for (int x = 0; x < part.width(); ++x)
-                    same += part.pixel(x, y) == there.pixel(x, y);
-            if (same > best) {
-                best = same;
-                bestAt = at;
-            }
-        }
-    }
-    const int all = part.width() * part.height();
-    if (all > 0 && best * 10 >= all * 9)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-        << widget->metaObject()->className() << " at "
-        << rectText(QRect(origin + inWindow.topLeft(), inWindow.size())) << " on the screen, "
-        << best << " of " << all << " pixels as painted (best at " << rectText(bestAt)
-        << "), free area " << rectText(area);
 }
 
 // The same once the screen shows it: the window paints again when it becomes active, a while
@@ -239,10 +194,12 @@ TEST_P(WindowScaleXvfb, FrameInsideTheFreeAreaAndItsControlsOnTheScreen)
                     if (b->text() == QLatin1String("OK"))
                         ok = b;
                 }
-                if (ok)
+                if (ok) {
                     QTest::mouseClick(ok, Qt::LeftButton);
-                else
+                } else {
+                    notShown.push_back("no OK button");
                     d.reject();
+                }
             },
             true);
         orvFinder::DiaFirstMessage::run();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProgramUser.h"
 #include "TestDir.h"
 
 #include <QProcess>
@@ -23,16 +24,8 @@ class StartupProgram
 {
 public:
     StartupProgram()
-        : env(QProcessEnvironment::systemEnvironment())
+        : env(programUserEnvironment(home))
     {
-        for (const char *name : {"ORVTESTING", "CONSOLEONLY", "NOCONSOLE", "ORV_CLOSE_AFTER_MS",
-                                 "ORV_NEW_CONFIG", "ORVALWAYS", "orvShowState", "ORVSTYLE",
-                                 "ORVDEBUG_EVENT", "ORVDEBUG_DRAW_LAYOUT", "QT_SCALE_FACTOR"})
-            env.remove(QLatin1String(name));
-        env.insert(QStringLiteral("HOME"), home.file(QStringLiteral("home")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.file(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.file(QStringLiteral("cache")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.file(QStringLiteral("config")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
 
