@@ -87,6 +87,20 @@ inline ::testing::AssertionResult shownWhole(QWidget *widget, const QImage &pict
         << "), free area " << rectText(area);
 }
 
+// The same once the screen shows it: the window paints again when it becomes active, a while
+// after it is framed, and later still on a loaded machine.
+inline ::testing::AssertionResult shownWholeSoon(QWidget *widget)
+{
+    ::testing::AssertionResult shown = ::testing::AssertionFailure() << "not on the screen";
+    waitFor(
+        [&] {
+            shown = shownWhole(widget, screenPicture());
+            return bool(shown);
+        },
+        5000);
+    return shown;
+}
+
 // The frame the manager put around the window.
 inline QMargins frameOf(const QWidget *w)
 {

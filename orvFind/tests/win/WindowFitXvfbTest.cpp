@@ -51,7 +51,7 @@ using orvFinder::WinFinder;
 
 using orvtest::screen;
 using orvtest::screenPicture;
-using orvtest::shownWhole;
+using orvtest::shownWholeSoon;
 
 std::string text(const QRect &r)
 {
@@ -167,18 +167,17 @@ TEST_P(MainWindowFits, FrameAndBottomRowOnTheScreen)
     }
     ASSERT_NE(win, nullptr);
     ASSERT_TRUE(fitted(win));
-    const QImage picture = screenPicture();
     for (const char *tip : {"Filter [ Alt+F ]", "Search for Files and Contents",
                             "Bookmarks [ Alt + b]", "Orvane Vireve Configuration", "Help"}) {
         SCOPED_TRACE(tip);
         orv::XButton *b = button(win, QString::fromLatin1(tip));
         ASSERT_NE(b, nullptr);
-        EXPECT_TRUE(shownWhole(b, picture)) << text(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()));
+        EXPECT_TRUE(shownWholeSoon(b)) << text(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()));
     }
     if (!GetParam().newWindow && !GetParam().keptBounds) {
         const QString artifacts = QStringLiteral(ORV_ARTIFACTS_DIR);
         QDir().mkpath(artifacts);
-        EXPECT_TRUE(QImage(picture).save(artifacts + QStringLiteral("/window-1024x768.png")));
+        EXPECT_TRUE(screenPicture().save(artifacts + QStringLiteral("/window-1024x768.png")));
     }
 }
 
@@ -225,12 +224,11 @@ TEST_F(WindowFitXvfb, FileWindowsFitWithTheirButtons)
                 win = w;
         ASSERT_NE(win, nullptr);
         ASSERT_TRUE(fitted(win));
-        const QImage picture = screenPicture();
         for (const char *tip : c.buttons) {
             SCOPED_TRACE(tip);
             orv::XButton *b = button(win, QString::fromLatin1(tip));
             ASSERT_NE(b, nullptr);
-            EXPECT_TRUE(shownWhole(b, picture))
+            EXPECT_TRUE(shownWholeSoon(b))
                 << text(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()));
         }
         win->close();

@@ -49,25 +49,11 @@ using orvtest::onScreen;
 using orvtest::rectText;
 using orvtest::screen;
 using orvtest::screenPicture;
-using orvtest::shownWhole;
+using orvtest::shownWholeSoon;
 
 double scale()
 {
     return screen()->devicePixelRatio();
-}
-
-// The same once the screen shows it: the window paints again when it becomes active, a while
-// after it is framed.
-::testing::AssertionResult shownWholeSoon(QWidget *widget)
-{
-    ::testing::AssertionResult shown = ::testing::AssertionFailure() << "not on the screen";
-    orvtest::waitFor(
-        [&] {
-            shown = shownWhole(widget, screenPicture());
-            return bool(shown);
-        },
-        5000);
-    return shown;
 }
 
 // What a user needs of the main window: the search fields and the whole bottom row.
