@@ -62,12 +62,12 @@ endfunction()
 
 # orv_add_xvfb_test(<name> {SOURCES <files...> [LIBS <libs...>] [OWN_MAIN] | TARGET <target>}
 #                   [NOT_GTEST] [LABELS <labels...>] [SCREEN <WxHxD>] [WM <program>])
-# A test executable that runs on a virtual X display: cmake/xvfb-test.sh starts it through
-# xvfb-run -a on a 1600x1000x24 screen with QT_QPA_PLATFORM=xcb. With SOURCES the executable is
-# made as by orv_add_test; TARGET takes an executable made elsewhere. Every GoogleTest case becomes
-# its own CTest test; NOT_GTEST registers the executable as one test named <name>. The tests carry
-# the label xvfb plus LABELS and share one resource lock, because xvfb-run -a started in parallel
-# picks the same display. Made here, the executable links the sanitizer suppressions
+# A test executable that runs on a virtual X display: cmake/xvfb-test.sh starts it on an Xvfb
+# display of its own, a 1600x1000x24 screen, with QT_QPA_PLATFORM=xcb. With SOURCES the
+# executable is made as by orv_add_test; TARGET takes an executable made elsewhere. Every
+# GoogleTest case becomes its own CTest test; NOT_GTEST registers the executable as one test named
+# <name>. The tests carry the label xvfb plus LABELS; each case has a display of its own, so they
+# run in parallel. Made here, the executable links the sanitizer suppressions
 # (orv_add_leak_suppressions); a TARGET made elsewhere brings its own. In sanitizer builds no
 # library is unloaded, so that the leak check can tell the GL driver's allocations apart. SCREEN
 # gives the display another size, e.g. 1366x768x24. WM runs the cases under that window manager
@@ -88,7 +88,7 @@ function(orv_add_xvfb_test name)
     if(T_WM)
         set(launcher env ORV_XVFB_WM=${T_WM} ${launcher})
     endif()
-    set(properties "LABELS \"xvfb;${T_LABELS}\" RESOURCE_LOCK xvfb TIMEOUT 300")
+    set(properties "LABELS \"xvfb;${T_LABELS}\" TIMEOUT 300")
     if(T_NOT_GTEST)
         add_test(NAME ${name} COMMAND ${launcher} $<TARGET_FILE:${target}>)
         set(cases ${name})
