@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs a program under a window manager on the display it is given (cmake/xvfb-test.sh starts it
-# inside xvfb-run when ORV_XVFB_WM names one): the manager frames and places the windows as on a
+# on its Xvfb display when ORV_XVFB_WM names one): the manager frames and places the windows as on a
 # desktop. Its settings and files live in a scratch folder that goes with it. A missing manager is
 # an error, not a reason to run without one. Arguments: the window manager, the program and its
 # arguments.
