@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 #include "LogRecorder.h"
 #include "QtPrinters.h"
+#include "ScriptRows.h"
 #include "ShownPreview.h"
 #include "TestDir.h"
 #include "Unprivileged.h"
@@ -201,6 +202,23 @@ TEST(PreviewAscii, RulerNumbersLinesNotContinuations)
     for (int i = 4; i < rows - 2; ++i)
         EXPECT_EQ(texts[i], QString()) << i;
     EXPECT_TRUE(texts.contains(QStringLiteral("5")));
+}
+
+// Thirty lines of each script, an empty line after each: every row stands beside its number at
+// the ruler's height and paints within it, at the top and at the end of the text, in both styles,
+// in a font whose Hebrew and Arabic letters come from a font of another height.
+TEST(PreviewAscii, RowsOfEveryScriptStandBesideTheirNumbers)
+{
+    orvtest::forEachScriptInBothStyles([](const QFont &font, const QString &path) {
+        Shown s;
+        s.preview.set_ruler(true);
+        s.preview.set_font(font);
+        ASSERT_TRUE(s.openAndWait(path));
+        orv::XRuler &ruler = *s.ruler();
+        ASSERT_TRUE(orvtest::processUntil(
+            [&] { return ruler.model()->rowCount() == s.view().model()->rowCount(); }));
+        EXPECT_EQ(orvtest::rowFaultsAtTopAndEnd(s.view(), ruler), std::vector<std::string>());
+    });
 }
 
 TEST(PreviewAscii, RulerVisibilityFiresOnChange)
