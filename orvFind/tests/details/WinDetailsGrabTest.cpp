@@ -3,10 +3,12 @@
 // an Arabic line's hits in the dark style. Built twice: offscreen and on the virtual display.
 #include "DetailsFixture.h"
 #include "MarkPixels.h"
+#include "ScriptRows.h"
 #include "StyleScope.h"
 
 #include "gui/details/WinDetails.h"
 
+#include <orv/XRuler.h>
 #include <orv/XSlider.h>
 #include <orv/XTabWidget.h>
 #include <orv/XTextViewModel.h>
@@ -18,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using orvFinder::WinDetails;
 
@@ -175,4 +179,25 @@ TEST(ORV_GRAB_SUITE, ArabicHitsMarkedAndReadableInTheDarkStyle)
     }
     EXPECT_EQ(frames, 1) << "the current hit has no frame";
     win->close();
+}
+
+// The text page of thirty lines of each script, an empty line after each: every row stands
+// beside its number at the ruler's height and paints within it, at the top and at the end, in
+// both styles, in a font whose Hebrew and Arabic letters come from a font of another height.
+TEST(ORV_GRAB_SUITE, RowsOfEveryScriptStandBesideTheirNumbers)
+{
+    orvtest::forEachScriptInBothStyles([](const QFont &font, const QString &path) {
+        orv::XNode node;
+        auto win = shownDetails(node, path);
+        win->panAsc->preview.set_font(font);
+        orv::viewText::XTextView &view = *win->panAsc->textView;
+        auto *ruler = win->panAsc->preview.widget_preview()->findChild<orv::XRuler *>();
+        ASSERT_NE(ruler, nullptr);
+        ASSERT_TRUE(orvtest::waitFor([&] {
+            return ruler->isVisible() && view.getTextViewModel() && view.model()->rowCount() >= 60
+                && ruler->model()->rowCount() == view.model()->rowCount();
+        }));
+        EXPECT_EQ(orvtest::rowFaultsAtTopAndEnd(view, *ruler), std::vector<std::string>());
+        win->close();
+    });
 }

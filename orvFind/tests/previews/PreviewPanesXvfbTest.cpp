@@ -4,12 +4,14 @@
 // program that fails says how there and in the default preview's test.
 #include "LogRecorder.h"
 #include "MenuPath.h"
+#include "NumberedLines.h"
 #include "QtPrinters.h"
 #include "SearchWindowXvfb.h"
 #include "TestDir.h"
 #include "UnprivilegedHome.h"
 
 #include "gui/config/ConfigOrvFinder.h"
+#include "gui/details/PanPreviewAsc.h"
 #include "prog/MapOpenWith.h"
 #include "prog/OutputCache.h"
 
@@ -29,6 +31,7 @@
 #include <orv/XButton.h>
 #include <orv/XComboBox.h>
 #include <orv/XPanelStacked.h>
+#include <orv/XSlider.h>
 #include <orv/XTableViewClassic.h>
 #include <orv/XTableWidget.h>
 #include <orv/XTextEdit.h>
@@ -36,8 +39,11 @@
 #include <orv/XTextViewModel.h>
 #include <orv/XTreeViewFiles.h>
 
+#include <QClipboard>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTest>
 
@@ -146,6 +152,145 @@ TEST_F(PreviewPanesXvfb, MarksOfTheNextResultWaitForItsText)
     EXPECT_EQ(firstRows(view),
               QString(20, QLatin1Char('b')) + QStringLiteral(" apple apple apple"));
     EXPECT_GT(greenPixels(view), 0) << "the marks of b.txt over its own text";
+}
+
+// The keys in the result's preview and in its file window: the cursor goes on from hit 1 in
+// sight, Shift with a key that moves it selects the lines passed over, drawn as selected, and
+// Ctrl+C copies exactly them (without a selection the cursor's line); a selection, by keys or the
+// mouse, is also the one a middle click pastes.
+namespace {
+
+int cursorLine(orv::viewText::XTextView &view)
+{
+    const QModelIndex cursor = view.currentIndex();
+    return cursor.isValid()
+        ? int(view.getTextViewModel()->lineInfoAt(unsigned(cursor.row())).lineNr) + 1
+        : -1;
+}
+
+bool lineInSight(orv::viewText::XTextView &view, int line)
+{
+    const QRect row = view.visualRect(view.model()->index(line - 1, 0));
+    return view.viewport()->rect().contains(row);
+}
+
+// One after the other, from hit 1 on line 67: the cursor moves by lines plus pages of rows.
+struct KeyStep
+{
+    const char *what;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    int lines;
+    int pages;
+    bool selects;
+};
+
+const KeyStep kDown = {"Down", {{Qt::Key_Down, Qt::NoModifier}}, 1, 0, false};
+const KeyStep kPageDown = {"Page Down", {{Qt::Key_PageDown, Qt::NoModifier}}, 0, 1, false};
+const KeyStep kShiftDownTwice = {
+    "Shift+Down twice",
+    {{Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Down, Qt::ShiftModifier}},
+    2,
+    0,
+    true};
+
+// The steps in the view, which has the focus and shows hit 1 on line 67 of the numbered lines;
+// then a line selected with the mouse through its window and pasted into another program's field.
+void keysFromTheHit(orv::viewText::XTextView &view, const std::vector<KeyStep> &steps)
+{
+    ASSERT_EQ(QApplication::focusWidget(), &view);
+    ASSERT_TRUE(lineInSight(view, 67));
+    const QList<QByteArray> lines = orvtest::numberedLines(200, {67, 120}).split('\n');
+    QClipboard *clipboard = QApplication::clipboard();
+    ASSERT_TRUE(clipboard->supportsSelection());
+    int line = 67;
+    for (const KeyStep &step : steps) {
+        SCOPED_TRACE(step.what);
+        const int page = view.viewport()->height() / view.visualRect(view.currentIndex()).height();
+        const int from = line;
+        line += step.lines + step.pages * page;
+        clipboard->setText(QStringLiteral("before"));
+        clipboard->setText(QStringLiteral("before"), QClipboard::Selection);
+        for (const auto &[key, modifiers] : step.keys)
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        EXPECT_EQ(cursorLine(view), line);
+        EXPECT_TRUE(lineInSight(view, line));
+        QString selected;
+        for (int l = from; step.selects && l < line; ++l)
+            selected += QString::fromUtf8(lines[l - 1]) + QLatin1Char('\n');
+        EXPECT_EQ(clipboard->text(QClipboard::Selection),
+                  step.selects ? selected : QStringLiteral("before"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(clipboard->text(), step.selects ? selected : QString::fromUtf8(lines[line - 1]));
+        // Drawn as selected: the lines selected, no other.
+        const QImage picture = view.viewport()->grab().toImage();
+        for (int l = line - page; l <= line + 1; ++l) {
+            const QRect row = view.visualRect(view.model()->index(l - 1, 0));
+            if (!picture.rect().contains(row))
+                continue;
+            bool drawn = false;
+            for (int x = row.left(); x <= row.right() && !drawn; ++x)
+                drawn = picture.pixel(x, row.center().y()) == view.selection_color().rgb();
+            EXPECT_EQ(drawn, step.selects && l >= from && l < line) << "line " << l;
+        }
+    }
+
+    // A drag over the second line in sight selects it for a middle click.
+    const int top = view.indexAt(QPoint(4, 4)).row() + 1;
+    const QString text = view.getTextViewModel()->stringAtRow(top);
+    const QRect row = view.visualRect(view.model()->index(top, 0));
+    const QFontMetrics metrics(view.font());
+    const int lastX = row.x() + metrics.horizontalAdvance(text.left(text.length() - 1))
+        + metrics.horizontalAdvance(text.right(1)) / 2;
+    QWidget *window = view.window();
+    auto at = [&](int x) {
+        return view.viewport()->mapTo(window, QPoint(x, row.center().y()));
+    };
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at(row.x() + 1));
+    QTest::mouseMove(window->windowHandle(), at((row.x() + lastX) / 2));
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at(lastX));
+    EXPECT_EQ(view.getSelectedText(0), text);
+    QLineEdit field;
+    ASSERT_TRUE(orvtest::showActive(&field));
+    QTest::mouseClick(field.windowHandle(), Qt::MiddleButton, Qt::NoModifier,
+                      field.rect().center());
+    EXPECT_EQ(field.text(), text) << "a middle click pastes another text";
+    field.close();
+}
+
+} // namespace
+
+TEST_F(PreviewPanesXvfb, KeysGoOnFromTheHitInSightAndCopyWhatIsSelected)
+{
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("keys.txt"), orvtest::numberedLines(200, {67, 120}));
+    open(tree.path());
+    searchContent(QStringLiteral("hit"));
+    orv::XTableViewClassic *table = win->results()->table();
+    ASSERT_EQ(table->model()->rowCount(), 1);
+    orv::viewText::XTextView &view = textPreview()->get_XTextView();
+    click(table->viewport(), table->visualRect(table->model()->index(0, 0)).center());
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        return view.getTextViewModel() && view.verticalScrollBar()->value() > 0
+            && lineInSight(view, 67);
+    }));
+    {
+        // The page keys go to the result table until the preview is clicked into.
+        SCOPED_TRACE("the preview");
+        keysFromTheHit(view, {kDown, kShiftDownTwice});
+    }
+    orvFinder::WinDetails *details = openFileWindow(0);
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(orvtest::showActive(details));
+    orv::viewText::XTextView &text = *details->panAsc->textView;
+    // The file window gives its text the focus once it shows the hit, and scrolls to it once
+    // more before its slider takes the hits' colour.
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        return text.getTextViewModel() && lineInSight(text, 67)
+            && QApplication::focusWidget() == &text && details->panAsc->slider->isEnabled()
+            && details->panAsc->slider->styleSheet().contains(QColor(Qt::green).name());
+    }));
+    SCOPED_TRACE("the file window");
+    keysFromTheHit(text, {kDown, kPageDown, kShiftDownTwice});
 }
 
 // It gives up root, so that a folder can be closed to it.

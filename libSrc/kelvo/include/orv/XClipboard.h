@@ -6,11 +6,14 @@
 
 namespace orv {
 
-// Text onto the system clipboard (the clipboard mode, not the selection).
+// Text onto the system clipboard: the clipboard that Ctrl+V pastes, or the selection that a
+// middle click pastes.
 class ORV_KELVO_EXPORT XClipboard
 {
 public:
     static void setText(const QString &text);
+    // Nothing where the system has no such selection.
+    static void setSelectionText(const QString &text);
 };
 
 } // namespace orv

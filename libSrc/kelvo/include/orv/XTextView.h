@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QTimer;
 
 namespace orv {
@@ -116,6 +117,7 @@ protected:
     QString get_string() const override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
     void on_mouse_press(const XMouseEvent &e);
     void on_mouse_drag(const XMouseEvent &e);
@@ -134,6 +136,16 @@ private:
     // The byte position of the character under the mouse and, in bytes, how long it is.
     int charUnderMouse(const XMouseEvent &e, QChar &ch, int &bytes);
     void finishReset(bool ok);
+    // The selection mark of the standard selection behaviour, null without it.
+    find::XRam *selectionMark();
+    // The selection, once drawn, is also what a middle click pastes.
+    void offerSelection();
+    // The keyboard's cursor: the current row, moved without scrolling.
+    void setCursorRow(int row);
+    // Where the cursor stands in the text: the start of its row, or the text's end.
+    qint64 cursorByte();
+    // A key that moves the cursor's row; with Shift it selects from where the keys began to.
+    void moveCursorByKey(QKeyEvent *event, bool up);
 
     bool wrap = false;
     bool pressed = false;
@@ -148,6 +160,14 @@ private:
     quint64 resetTicket = 0;
     int busy = 0;
     QTimer *resizeTimer = nullptr;
+    // Where a selection by keys began, -1 while none is made.
+    qint64 keyAnchor = -1;
+    // The cursor stands past the last row's text: Down on the last row or End with Shift.
+    bool cursorAtEnd = false;
+    // What the press alone selected: a release elsewhere makes a selection of the mouse.
+    find::XRam pressRange;
+    // Where the cursor's row starts in the text, kept over a re-cut of the rows; -1 for none.
+    qint64 cursorKept = -1;
 
     friend class XTextViewTestAccess;
 };

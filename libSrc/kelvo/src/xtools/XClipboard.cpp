@@ -7,13 +7,29 @@
 
 namespace orv {
 
-void XClipboard::setText(const QString &text)
+namespace {
+
+QClipboard &clipboard()
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         nullPointerHandling("libSrc/kelvo/src/xtools/XClipboard", __LINE__,
                             QStringLiteral("clipboard == NULL"));
-    clipboard->setText(text, QClipboard::Clipboard);
+    return *clipboard;
+}
+
+} // namespace
+
+void XClipboard::setText(const QString &text)
+{
+    clipboard().setText(text, QClipboard::Clipboard);
+}
+
+void XClipboard::setSelectionText(const QString &text)
+{
+    QClipboard &board = clipboard();
+    if (board.supportsSelection())
+        board.setText(text, QClipboard::Selection);
 }
 
 } // namespace orv

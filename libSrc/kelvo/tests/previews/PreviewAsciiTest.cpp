@@ -1,6 +1,9 @@
 #include "GuiTestSupport.h"
 #include "LogRecorder.h"
+#include "MarkPixels.h"
+#include "NumberedLines.h"
 #include "QtPrinters.h"
+#include "ScriptRows.h"
 #include "ShownPreview.h"
 #include "TestDir.h"
 #include "Unprivileged.h"
@@ -14,10 +17,13 @@
 #include <orv/XTools.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -203,6 +209,23 @@ TEST(PreviewAscii, RulerNumbersLinesNotContinuations)
     EXPECT_TRUE(texts.contains(QStringLiteral("5")));
 }
 
+// Thirty lines of each script, an empty line after each: every row stands beside its number at
+// the ruler's height and paints within it, at the top and at the end of the text, in both styles,
+// in a font whose Hebrew and Arabic letters come from a font of another height.
+TEST(PreviewAscii, RowsOfEveryScriptStandBesideTheirNumbers)
+{
+    orvtest::forEachScriptInBothStyles([](const QFont &font, const QString &path) {
+        Shown s;
+        s.preview.set_ruler(true);
+        s.preview.set_font(font);
+        ASSERT_TRUE(s.openAndWait(path));
+        orv::XRuler &ruler = *s.ruler();
+        ASSERT_TRUE(orvtest::processUntil(
+            [&] { return ruler.model()->rowCount() == s.view().model()->rowCount(); }));
+        EXPECT_EQ(orvtest::rowFaultsAtTopAndEnd(s.view(), ruler), std::vector<std::string>());
+    });
+}
+
 TEST(PreviewAscii, RulerVisibilityFiresOnChange)
 {
     Shown s;
@@ -264,6 +287,152 @@ TEST(PreviewAscii, ArrowKeysStepThroughTheLayer)
     QTest::keyClick(&s.view(), Qt::Key_Left);
     EXPECT_EQ(actives, (std::vector<int> {1, 2, 2, 1}));
     EXPECT_EQ(layer.active_mark_index(), 1);
+}
+
+// Keys in the preview: the cursor is the row the keys move and starts at the hit in sight;
+// Shift with a key that moves it selects whole lines from where the keys began, drawn as
+// selected, and Ctrl+C copies exactly what is drawn, without a selection the cursor's line.
+namespace {
+
+struct Press
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+struct KeysCase
+{
+    const char *what;
+    // Hit 1 on line 67 in sight, as a search's preview shows it.
+    bool hitShown;
+    std::vector<Press> keys;
+    // The cursor's line afterwards: line, plus pages times the rows a page holds.
+    int line;
+    int pages;
+    // What is selected and Ctrl+C puts on the clipboard then: null for nothing (Ctrl+C copies the
+    // cursor's line), kWholeText for all of it.
+    const char *selected;
+};
+
+const char kWholeText[] = "the whole text";
+
+constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
+
+const KeysCase kKeysCases[] = {
+    {"Down from the hit", true, {{Qt::Key_Down}}, 68, 0, nullptr},
+    {"Up from the hit", true, {{Qt::Key_Up}}, 66, 0, nullptr},
+    {"Page Down from the hit", true, {{Qt::Key_PageDown}}, 67, 1, nullptr},
+    {"Right to hit 2, then Down", true, {{Qt::Key_Right}, {Qt::Key_Down}}, 121, 0, nullptr},
+    {"Down twice from the top, no selection",
+     false,
+     {{Qt::Key_Down}, {Qt::Key_Down}},
+     3,
+     0,
+     nullptr},
+    {"Shift+Down twice from the top",
+     false,
+     {{Qt::Key_Down, kShift}, {Qt::Key_Down, kShift}},
+     3,
+     0,
+     "line 1\nline 2\n"},
+    {"Shift+Down twice and Shift+Up",
+     false,
+     {{Qt::Key_Down, kShift}, {Qt::Key_Down, kShift}, {Qt::Key_Up, kShift}},
+     2,
+     0,
+     "line 1\n"},
+    {"Shift+Up above the start",
+     false,
+     {{Qt::Key_Down}, {Qt::Key_Up, kShift}, {Qt::Key_Up, kShift}},
+     1,
+     0,
+     "line 1\n"},
+    {"Shift+Down twice from the hit",
+     true,
+     {{Qt::Key_Down, kShift}, {Qt::Key_Down, kShift}},
+     69,
+     0,
+     "line 67 hit\nline 68\n"},
+    {"Shift+Page Down and Shift+End to the text's end",
+     false,
+     {{Qt::Key_PageDown, kShift}, {Qt::Key_End, kShift}},
+     200,
+     0,
+     kWholeText},
+};
+
+} // namespace
+
+TEST(PreviewAscii, KeysMoveTheCursorFromTheHitInSightAndShiftSelectsLines)
+{
+    orvtest::TestDir dir;
+    const QByteArray text = orvtest::numberedLines(200, {67, 120});
+    const QString file = dir.createFile(QStringLiteral("keys.txt"), text);
+    for (const KeysCase &c : kKeysCases) {
+        SCOPED_TRACE(c.what);
+        Shown s;
+        orv::viewText::XTextView &view = s.view();
+        ASSERT_TRUE(s.openAndWait(file));
+        view.set_selection_color(Qt::cyan);
+        if (c.hitShown) {
+            orv::find::XRamLayer &layer = view.renderer.layerGroupSearch.add_layer(1000, false);
+            for (const int at : {text.indexOf(" hit"), text.lastIndexOf(" hit")})
+                layer.add_mark(XRam(at + 1, at + 4));
+            layer.set_active_mark_first();
+            s.preview.set_XRamLayer(&layer);
+            // As a search's preview and the file window show their first hit.
+            view.scrollToRam(*layer.active_mark());
+            ASSERT_GT(view.verticalScrollBar()->value(), 0);
+        }
+        for (const Press &p : c.keys)
+            QTest::keyClick(&view, p.key, p.modifiers);
+        const QModelIndex cursor = view.currentIndex();
+        ASSERT_TRUE(cursor.isValid());
+        const int page = view.viewport()->height() / view.visualRect(cursor).height();
+        EXPECT_EQ(s.ruler()->model()->index(cursor.row(), 0).data().toString(),
+                  QString::number(c.line + c.pages * page));
+        EXPECT_TRUE(view.viewport()->rect().intersects(view.visualRect(cursor)))
+            << "the cursor's line is out of sight";
+
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QGuiApplication::clipboard()->text();
+        const QString cursorLine = view.getTextViewModel()->stringAtRow(cursor.row());
+        if (!c.selected)
+            EXPECT_EQ(copied, cursorLine);
+        else if (c.selected == kWholeText)
+            EXPECT_EQ(copied, QString::fromUtf8(text).trimmed());
+        else
+            EXPECT_EQ(copied, QString::fromUtf8(c.selected));
+        // The rows in sight drawn as selected are the lines copied.
+        const QStringList lines = copied.split(QLatin1Char('\n'));
+        const QImage picture = view.viewport()->grab().toImage();
+        for (int row = 0; row < view.model()->rowCount(); ++row) {
+            const QRect r = view.visualRect(view.model()->index(row, 0));
+            if (!picture.rect().contains(r.center()))
+                continue;
+            const QString shown = view.getTextViewModel()->stringAtRow(row);
+            const bool drawn =
+                orvtest::columnsOn(orvtest::columnsWith(picture, r, QColor(Qt::cyan).rgb())) > 0;
+            EXPECT_EQ(drawn, c.selected && lines.contains(shown)) << shown.toStdString();
+        }
+    }
+}
+
+// Wrapping cuts the rows anew: the cursor stays on the line it was on.
+TEST(PreviewAscii, TheCursorKeepsItsLineWhenTheRowsAreCutAnew)
+{
+    orvtest::TestDir dir;
+    const QByteArray text = orvtest::numberedLines(200, {67});
+    Shown s;
+    ASSERT_TRUE(s.openAndWait(dir.createFile(QStringLiteral("wrap.txt"), text)));
+    orv::viewText::XTextView &view = s.view();
+    const int hit = text.indexOf(" hit") + 1;
+    view.scrollToRam(XRam(hit, hit + 3));
+    s.preview.set_wrap(true);
+    ASSERT_TRUE(orvtest::processUntil([&] { return !view.isBusy(); }));
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(view.getTextViewModel()->stringAtRow(view.currentIndex().row()),
+              QStringLiteral("line 68"));
 }
 
 TEST(PreviewAscii, CtrlClickActivatesTheFirstLayersHit)

@@ -83,6 +83,12 @@ int BidiRow::width() const
     return line.isValid() ? qRound(line.naturalTextWidth()) : 0;
 }
 
+qreal BidiRow::ascent() const
+{
+    const QTextLine line = layout.lineAt(0);
+    return line.isValid() ? line.ascent() : 0;
+}
+
 std::pair<qreal, qreal> BidiRow::charSpan(int i) const
 {
     const QTextLine line = layout.lineAt(0);

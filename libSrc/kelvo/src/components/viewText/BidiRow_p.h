@@ -32,6 +32,8 @@ public:
     std::vector<std::pair<int, int>> spans(int from, int to) const;
     // The whole row's width.
     int width() const;
+    // From the line's top to its baseline: the tallest of the fonts its characters are drawn in.
+    qreal ascent() const;
     // The character painted at x, -1 outside the row.
     int charAt(qreal x) const;
     void draw(QPainter *painter, const QPointF &at) const;

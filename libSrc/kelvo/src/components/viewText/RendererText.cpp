@@ -87,13 +87,15 @@ void RendererText::paint(QPainter *painter, const QStyleOptionViewItem &,
 
 QSize RendererText::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QSize size = QItemDelegate::sizeHint(option, index);
-    if (view) {
-        const QFontMetrics metrics(view->font());
-        size.setWidth(int(longestLine())
-                      * (XTools::width_str_pixel(metrics, QLatin1Char('W')) + 1));
-    }
-    return size;
+    if (!view)
+        return QItemDelegate::sizeHint(option, index);
+    // Every row is as high as a row of the font's own digits, whatever the first row holds: the
+    // font drawn in for Hebrew or Arabic letters has a height of its own, while the rows, their
+    // numbers and the mouse keep to one.
+    const int height = textRectangle(nullptr, QRect(), option.font, QStringLiteral("0")).height();
+    const QFontMetrics metrics(view->font());
+    return QSize(int(longestLine()) * (XTools::width_str_pixel(metrics, QLatin1Char('W')) + 1),
+                 height);
 }
 
 void RendererText::draw_row(QPainter *painter, int row, const QRect &rect, bool mouseRow) const

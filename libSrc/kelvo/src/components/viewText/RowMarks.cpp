@@ -131,7 +131,13 @@ void RowText::draw(QPainter *painter, const QRect &rect, int offset, int portWid
                    const QTextOption &option)
 {
     if (bidiRow) {
-        bidiRow->draw(painter, rect.topLeft());
+        // On the baseline of the view's font, where a row of its own letters stands, and within
+        // the row's height: a taller font drawn in for some letters reaches into no other row.
+        painter->save();
+        painter->setClipRect(QRect(-(1 << 28), rect.y(), 1 << 29, rect.height()),
+                             Qt::IntersectClip);
+        bidiRow->draw(painter, QPointF(rect.x(), rect.y() + metricsF.ascent() - bidiRow->ascent()));
+        painter->restore();
         return;
     }
     if (!advance) {

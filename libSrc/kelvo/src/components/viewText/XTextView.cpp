@@ -20,7 +20,6 @@
 #include <orv/XTools.h>
 
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QThreadPool>
@@ -256,8 +255,11 @@ void XTextView::setModelTextView(XTextViewModel *m, bool deleteOld)
     ++resetTicket;
     renderer.searchLayersShown = true;
     renderer.setStringListModel(m);
-    if (find::XRam *mark = renderer.layerSelection.mark_by_category(kSelectionCategory))
+    if (find::XRam *mark = selectionMark())
         mark->setInvalid();
+    keyAnchor = -1;
+    cursorAtEnd = false;
+    cursorKept = -1;
     setModelStringList(m, deleteOld);
     setItemDelegate(&renderer);
 }
@@ -290,6 +292,9 @@ void XTextView::reset_model()
             const int cols = wrap ? columns : int(m->longestLine());
             m->setLongestLine(unsigned(cols * charWidth));
             m->end_Reset_Model();
+            // The new rows drop the current one: the cursor goes back to the row of its text.
+            if (cursorKept >= 0)
+                setCursorRow(m->logicalRow(unsigned(cursorKept)));
             listenerModelReset.fire(this);
         } else {
             m->end_Reset_Model();
@@ -370,6 +375,10 @@ void XTextView::scrollToRam(const find::XRam &mark)
         return;
     }
     scrollToRow(row);
+    // The keys go on from the hit in sight.
+    setCursorRow(row);
+    keyAnchor = -1;
+    cursorAtEnd = false;
     const XLineInfo &li = m->lineInfoFromRamPos(unsigned(mark.start));
     const QString text = m->stringAtRow(row);
     if (quint64(mark.start) < li.posMemory)
@@ -464,10 +473,14 @@ void XTextView::on_mouse_press(const XMouseEvent &e)
     int n = 0;
     anchor = charUnderMouse(e, ch, n);
     selectionRange = find::XRam();
+    keyAnchor = -1;
+    cursorAtEnd = false;
+    pressRange = find::XRam();
     Logger::logFormatted<DEBUG>("XTextView::on_mouse_press, pt:$, ramPos:$, ch => '$'",
                                 translate_With_Scrollbars(e.pos()), anchor, QString(ch));
     if (anchor >= 0) {
         selectionRange = find::XRam(anchor, anchor + n);
+        pressRange = selectionRange;
         listenerSelection.fire(selectionRange);
         setFocus(Qt::MouseFocusReason);
         return;
@@ -503,6 +516,8 @@ void XTextView::on_mouse_release(const XMouseEvent &e)
 {
     Logger::logFormatted<DEBUG>("XTextView::on_mouse_release, $", e.toString());
     selectTo(e);
+    if (selectionRange.isValid() && selectionRange != pressRange)
+        offerSelection();
 }
 
 void XTextView::onMouseEnter(bool entered)
@@ -544,8 +559,28 @@ void XTextView::set_standard_selection_behaviour(int category)
 
 void XTextView::set_selection_1_to_invalid()
 {
-    if (find::XRam *mark = renderer.layerSelection.mark_by_category(kSelectionCategory))
+    if (find::XRam *mark = selectionMark())
         mark->setInvalid();
+}
+
+find::XRam *XTextView::selectionMark()
+{
+    return renderer.layerSelection.mark_by_category(kSelectionCategory);
+}
+
+void XTextView::offerSelection()
+{
+    XTextViewModel *m = getTextViewModel();
+    const find::XRam *mark = selectionMark();
+    if (!m || !mark || !mark->isValid())
+        return;
+    qint64 end = mark->end;
+    if (quint64(end - mark->start) > kTextLimit) {
+        Logger::logFormatted<WARNING>("XTextView::offerSelection, selection cut to $ bytes",
+                                      format1000(qint64(kTextLimit)));
+        end = mark->start + qint64(kTextLimit);
+    }
+    XClipboard::setSelectionText(m->midString(unsigned(mark->start), unsigned(end)));
 }
 
 QString XTextView::getSelectedText(unsigned int index)
@@ -722,18 +757,6 @@ void XTextView::paintEvent(QPaintEvent *event)
 {
     renderer.beginPaint();
     XUniformListView::paintEvent(event);
-}
-
-void XTextView::keyPressEvent(QKeyEvent *event)
-{
-    // The item view's own copy takes the current row only: a selection is copied as the context
-    // menu copies it.
-    if (event->matches(QKeySequence::Copy) && hasSelectedText(0)) {
-        XClipboard::setText(getSelectedText(0));
-        event->accept();
-        return;
-    }
-    XUniformListView::keyPressEvent(event);
 }
 
 } // namespace orv::viewText
