@@ -45,6 +45,8 @@ public:
     XScrollPane *scroll_pane();
     // Copies the line last painted under the mouse ("Copy Line").
     void copy_line();
+    // What the page says above a file cut at the limit; empty while it shows the whole file.
+    QString shown_note() const;
     // The context menu with its entries, not yet shown.
     XMenu *create_context_menu();
 

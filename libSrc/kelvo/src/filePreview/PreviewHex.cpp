@@ -9,10 +9,12 @@
 #include <orv/XAction.h>
 #include <orv/XClipboard.h>
 #include <orv/XFileMapper.h>
+#include <orv/XLabel.h>
 #include <orv/XMemFile.h>
 #include <orv/XMenu.h>
 #include <orv/XPanel.h>
 #include <orv/XScrollPane.h>
+#include <orv/XStringStream.h>
 #include <orv/XTools.h>
 
 #include <QFontMetrics>
@@ -51,6 +53,9 @@ public:
         panel = new XPanel(true);
         panel->setObjectName(QStringLiteral("PreviewHex"));
         panel->setMargins(0, 0, 0, 0);
+        shownNote = panel->add(new XLabel);
+        shownNote->setWordWrap(true);
+        shownNote->hide();
         component = new hexViewer::LineComponent;
         component->listenerContextPress += [this](const XMouseEvent &) {
             on_context_menu();
@@ -87,6 +92,7 @@ public:
         release();
         model.clear();
         showModel();
+        noteShownPart(0, 0);
         if (dirExists(filePath)) {
             Logger::logFormatted<DEBUG>("PreviewHex::Impl::open_file, directory ! [$]", filePath);
             return false;
@@ -120,6 +126,7 @@ public:
         }
         model.setMemory(memory, size);
         showModel();
+        noteShownPart(size, mapper.length());
         pane->set_scroll_page_step_v(int(std::max<uint64_t>(size / 30, 20)));
         pane->scrollToPosV(0);
         return true;
@@ -137,6 +144,7 @@ public:
         model.setMemory(memFile.mem(), memFile.length());
         model.clear();
         showModel();
+        noteShownPart(0, 0);
     }
 
     void setMemFile(const XMemFile &file)
@@ -146,6 +154,23 @@ public:
         if (memFile.length() == 0)
             model.clear();
         showModel();
+        noteShownPart(0, 0);
+    }
+
+    // A file cut at the limit says so on the page, not only in its last row.
+    void noteShownPart(uint64_t shown, uint64_t total)
+    {
+        if (!shownNote)
+            return;
+        if (shown >= total) {
+            shownNote->clear();
+            shownNote->hide();
+            return;
+        }
+        shownNote->setText(
+            xprintF(xt(QStringLiteral("Shown are the first $ of the file's $ bytes")),
+                    format1000(qint64(shown)), format1000(qint64(total))));
+        shownNote->show();
     }
 
     void showModel()
@@ -240,6 +265,7 @@ public:
 
     PreviewHex *preview;
     XPanel *panel = nullptr;
+    XLabel *shownNote = nullptr;
     XFileMapper mapper;
     bool initialised = false;
     QString path;
@@ -320,6 +346,11 @@ QString PreviewHex::author()
 QString PreviewHex::toString()
 {
     return name() + QStringLiteral(": can handle *");
+}
+
+QString PreviewHex::shown_note() const
+{
+    return d->shownNote && !d->shownNote->isHidden() ? d->shownNote->text() : QString();
 }
 
 void PreviewHex::close_preview()

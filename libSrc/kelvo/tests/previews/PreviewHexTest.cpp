@@ -222,6 +222,13 @@ TEST(PreviewHex, FilesFromTwoBillionBytesAreCut)
               QStringLiteral("0773.593F0  LIMIT OF HEXVIEWER - 2GB reached"));
     s.preview.scroll_pane()->scrollToPosV(124999990);
     EXPECT_FALSE(c->grab().toImage().isNull());
+    // The page says so above the dump, at once.
+    EXPECT_EQ(
+        s.preview.shown_note(),
+        QStringLiteral("Shown are the first 2.000.000.000 of the file's 2.000.000.100 bytes"));
+    const QString small = dir.createFile(QStringLiteral("small.bin"), QByteArray("ABC"));
+    ASSERT_TRUE(s.preview.open_file(QFileInfo(small)));
+    EXPECT_EQ(s.preview.shown_note(), QString());
 }
 
 TEST(PreviewHex, FileShortenedWhileShownReadsZeros)
