@@ -242,7 +242,15 @@ TEST(WinDetails, TheMainWindowOpensItForRegularFilesWithTheResultsHits)
     ASSERT_TRUE(group.contains_layer(1000));
     EXPECT_EQ(group.layer_by_ID(1000).size(), 4u);
     EXPECT_EQ(win->panAsc->panSearch[0]->comboPattern->currentText(), QStringLiteral("needle"));
+    EXPECT_EQ(win->panAsc->panSearch[0]->labelHits->text(), QStringLiteral("4"));
     win->close();
+    // Hits past the marks' reach (in a file of more than 2 GiB) are counted there all the same.
+    orv::find::XRamLayer far;
+    far.hitsWithoutMark = 2;
+    std::unique_ptr<WinDetails> farWin(WinDetails::open_stand_alone(
+        QFileInfo(path), far, orvtest::filterFor(QStringLiteral("needle"))));
+    ASSERT_TRUE(farWin);
+    EXPECT_EQ(farWin->panAsc->panSearch[0]->labelHits->text(), QStringLiteral("2"));
     // Deleted on close.
     EXPECT_TRUE(orvtest::waitFor(
         [&] {

@@ -80,7 +80,7 @@ WinDetails *WinDetails::open_stand_alone(const QFileInfo &file, const orv::find:
     win->set_title(file);
     win->set_file(file, false);
     WindowBase::setupTray(win);
-    if (layer.size() > 0)
+    if (layer.isValid())
         win->set_file_result(FileResult {layer, file}, filter);
     orv::XTools::centerOnScreen(win, QSize(800, 500));
     win->show();
