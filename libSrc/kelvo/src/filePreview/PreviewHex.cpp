@@ -1,11 +1,13 @@
 #include <orv/PreviewHex.h>
 
 #include "PreviewAuthor_p.h"
+#include "PreviewFailure_p.h"
 
 #include <orv/FileTools.h>
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
+#include <orv/Platform.h>
 #include <orv/XAction.h>
 #include <orv/XClipboard.h>
 #include <orv/XFileMapper.h>
@@ -95,22 +97,26 @@ public:
         noteShownPart(0, 0);
         if (dirExists(filePath)) {
             Logger::logFormatted<DEBUG>("PreviewHex::Impl::open_file, directory ! [$]", filePath);
+            noteFailure(filePath);
             return false;
         }
         if (getFileLength(filePath) <= 0) {
             Logger::logFormatted<ERROR>("PreviewHex::Impl, file '$' sz == 0", filePath);
+            noteFailure(filePath);
             return false;
         }
         path = filePath;
         mapper.setFileName(filePath);
         if (!mapper.mapReadOnly()) {
             Logger::logFormatted<ERROR>("PreviewHex::Impl, cannot read file '$' ", filePath);
+            noteFailure(filePath);
             return false;
         }
         uint64_t size = mapper.length();
         if (size == 0) {
             Logger::logFormatted<ERROR>("PreviewHex::Impl, after open, file '$' sz == 0", filePath);
             release();
+            noteFailure(filePath);
             return false;
         }
         if (size > mappingLimit) {
@@ -122,6 +128,7 @@ public:
         if (!memory) {
             release();
             Logger::logFormatted<ERROR>("PreviewHex::Impl, cannot map file '$' ", filePath);
+            noteFailure(filePath);
             return false;
         }
         model.setMemory(memory, size);
@@ -160,17 +167,30 @@ public:
     // A file cut at the limit says so on the page, not only in its last row.
     void noteShownPart(uint64_t shown, uint64_t total)
     {
+        showNote(shown >= total
+                     ? QString()
+                     : xprintF(xt(QStringLiteral("Shown are the first $ of the file's $ bytes")),
+                               format1000(qint64(shown)), format1000(qint64(total))));
+    }
+
+    // A file the page cannot show says why there, in the system's words where it has them.
+    void noteFailure(const QString &filePath)
+    {
+        QString reason = fileRefusal(filePath);
+        if (reason.isEmpty())
+            reason = pathRefusal(filePath);
+        if (reason.isEmpty())
+            reason = getFileLength(filePath) == 0 ? QStringLiteral("the file is empty")
+                                                  : QStringLiteral("the file cannot be mapped");
+        showNote(previewFailureLine(filePath, reason));
+    }
+
+    void showNote(const QString &text)
+    {
         if (!shownNote)
             return;
-        if (shown >= total) {
-            shownNote->clear();
-            shownNote->hide();
-            return;
-        }
-        shownNote->setText(
-            xprintF(xt(QStringLiteral("Shown are the first $ of the file's $ bytes")),
-                    format1000(qint64(shown)), format1000(qint64(total))));
-        shownNote->show();
+        shownNote->setText(text);
+        shownNote->setVisible(!text.isEmpty());
     }
 
     void showModel()
@@ -348,7 +368,7 @@ QString PreviewHex::toString()
     return name() + QStringLiteral(": can handle *");
 }
 
-QString PreviewHex::shown_note() const
+QString PreviewHex::note_text() const
 {
     return d->shownNote && !d->shownNote->isHidden() ? d->shownNote->text() : QString();
 }
