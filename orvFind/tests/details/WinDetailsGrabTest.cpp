@@ -1,6 +1,7 @@
 // The details window painted: its tabs, the text tab current for a text file, a page with text on
 // it, and the slider handle in panel 0's colour once a result of five hits is shown; the marks of
-// an Arabic line's hits in the dark style. Built twice: offscreen and on the virtual display.
+// an Arabic line's hits in the dark style; the reason a clicked tab gives for a file it cannot
+// show. Built twice: offscreen and on the virtual display.
 #include "DetailsFixture.h"
 #include "MarkPixels.h"
 #include "ScriptRows.h"
@@ -8,6 +9,8 @@
 
 #include "gui/details/WinDetails.h"
 
+#include <orv/XImageViewer.h>
+#include <orv/XPathLabel.h>
 #include <orv/XRuler.h>
 #include <orv/XSlider.h>
 #include <orv/XTabWidget.h>
@@ -16,6 +19,8 @@
 #include <QDir>
 #include <QImage>
 #include <QSet>
+#include <QTabBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -200,4 +205,50 @@ TEST(ORV_GRAB_SUITE, RowsOfEveryScriptStandBesideTheirNumbers)
         EXPECT_EQ(orvtest::rowFaultsAtTopAndEnd(view, *ruler), std::vector<std::string>());
         win->close();
     });
+}
+
+// A click on the XML or the Image tab of a C source: the tab opens, its page says which file it
+// cannot show and why in a line of text, and the Image page paints no picture.
+TEST(ORV_GRAB_SUITE, AClickOnATabThatCannotShowTheFileOpensItsReason)
+{
+    orvtest::TestDir dir;
+    orv::XNode node;
+    const QString path = dir.createFile("main.c", "int main(void) { return 0; }\n");
+    auto win = shownDetails(node, path);
+    ASSERT_TRUE(win->isVisible());
+    QSet<QRgb> empty; // what the image viewer paints without a picture
+    const QImage blank = win->panImg->preview.img_view()->grab().toImage();
+    for (int y = 0; y < blank.height(); ++y)
+        for (int x = 0; x < blank.width(); ++x)
+            empty.insert(blank.pixel(x, y));
+    QTabBar *bar = win->tabWidget->tabBar();
+    for (orvFinder::PanPreview *page : {static_cast<orvFinder::PanPreview *>(win->panXml),
+                                        static_cast<orvFinder::PanPreview *>(win->panImg)}) {
+        const int index = win->tabWidget->indexOf(page);
+        SCOPED_TRACE(win->tabWidget->tabText(index).toStdString());
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+        orv::XPathLabel *line = nullptr;
+        ASSERT_TRUE(orvtest::waitFor([&] {
+            for (orv::XPathLabel *l : page->findChildren<orv::XPathLabel *>())
+                if (l->isVisible()
+                    && l->text().startsWith("'" + QFileInfo(path).absoluteFilePath()))
+                    line = l;
+            return line != nullptr;
+        }));
+        EXPECT_EQ(win->tabWidget->currentWidget(), page);
+        // The line is painted: dark letters on the page.
+        const QImage said = line->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < said.height(); ++y)
+            for (int x = 0; x < said.width(); ++x)
+                dark += QColor(said.pixel(x, y)).lightness() < 100 ? 1 : 0;
+        EXPECT_GT(dark, 20);
+    }
+    const QImage shown = win->panImg->preview.img_view()->grab().toImage();
+    int foreign = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            foreign += empty.contains(shown.pixel(x, y)) ? 0 : 1;
+    EXPECT_EQ(foreign, 0) << "the Image page paints a picture the file does not hold";
+    win->close();
 }

@@ -11,6 +11,7 @@
 #include <orv/XColorLabel.h>
 #include <orv/XComboBox.h>
 #include <orv/XLineEdit.h>
+#include <orv/XPathLabel.h>
 #include <orv/XTabWidget.h>
 
 #include <QAction>
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using orvFinder::PanPreviewAsc;
@@ -109,23 +111,48 @@ TEST(WinDetails, TabsInTheirOrderAndTheTabForEachFile)
     EXPECT_TRUE(d.win->toString().startsWith(QStringLiteral("WinDetails")));
 }
 
-TEST(WinDetails, ATabThatCannotShowTheFileIsDisabled)
+// A tab whose preview cannot show the file stays reachable and says on its page which file and
+// why; the other tabs stay usable.
+TEST(WinDetails, ATabThatCannotShowTheFileSaysWhyOnItsPage)
 {
     Details d;
-    const QString path = d.dir.createFile("plain.txt", "only text, no picture\n");
+    const QString path = d.dir.createFile("main.c", "int main(void) { return 0; }\n");
     d.win->set_file(QFileInfo(path), false);
     d.win->show();
-    d.win->tabWidget->activate_panel(d.win->panImg);
-    const int image = d.win->tabWidget->indexOf(d.win->panImg);
-    EXPECT_TRUE(orvtest::waitFor([&] { return !d.win->tabWidget->isTabEnabled(image); }));
-    // The other tabs stay usable.
+    const struct
+    {
+        const char *tab;
+        orvFinder::PanPreview *page;
+        std::function<QString()> said;
+    } rows[] = {
+        {"XML", d.win->panXml,
+         [&] {
+             return d.win->panXml->preview.failure_text();
+         }},
+        {"Image", d.win->panImg,
+         [&] {
+             return d.win->panImg->preview.failure_text();
+         }},
+    };
+    const QString prefix = "'" + QFileInfo(path).absoluteFilePath() + "': ";
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.tab);
+        d.win->tabWidget->activate_panel(row.page);
+        ASSERT_TRUE(orvtest::waitFor([&] { return !row.said().isEmpty(); }));
+        EXPECT_TRUE(row.said().startsWith(prefix)) << row.said().toStdString();
+        EXPECT_GT(row.said().size(), prefix.size()) << "and why";
+        const int index = d.win->tabWidget->indexOf(row.page);
+        EXPECT_TRUE(d.win->tabWidget->isTabEnabled(index));
+        EXPECT_EQ(d.currentTab(), QString::fromLatin1(row.tab));
+        // The line is on the page the user sees.
+        bool shown = false;
+        for (orv::XPathLabel *line : row.page->findChildren<orv::XPathLabel *>())
+            shown |= line->isVisible() && line->text() == row.said();
+        EXPECT_TRUE(shown);
+    }
     d.win->tabWidget->activate_panel(d.win->panHex);
-    EXPECT_TRUE(d.win->tabWidget->isTabEnabled(d.win->tabWidget->indexOf(d.win->panHex)));
     EXPECT_EQ(d.win->panHex->preview.file_info().absoluteFilePath(),
               QFileInfo(path).absoluteFilePath());
-    // A new file gives the tab its chance again.
-    d.win->set_file(QFileInfo(path), false);
-    EXPECT_TRUE(d.win->tabWidget->isTabEnabled(image));
 }
 
 TEST(WinDetails, TheTitleOfProgramOutputIsTheFileTheProgramRanOn)
@@ -242,7 +269,15 @@ TEST(WinDetails, TheMainWindowOpensItForRegularFilesWithTheResultsHits)
     ASSERT_TRUE(group.contains_layer(1000));
     EXPECT_EQ(group.layer_by_ID(1000).size(), 4u);
     EXPECT_EQ(win->panAsc->panSearch[0]->comboPattern->currentText(), QStringLiteral("needle"));
+    EXPECT_EQ(win->panAsc->panSearch[0]->labelHits->text(), QStringLiteral("4"));
     win->close();
+    // Hits past the marks' reach (in a file of more than 2 GiB) are counted there all the same.
+    orv::find::XRamLayer far;
+    far.hitsWithoutMark = 2;
+    std::unique_ptr<WinDetails> farWin(WinDetails::open_stand_alone(
+        QFileInfo(path), far, orvtest::filterFor(QStringLiteral("needle"))));
+    ASSERT_TRUE(farWin);
+    EXPECT_EQ(farWin->panAsc->panSearch[0]->labelHits->text(), QStringLiteral("2"));
     // Deleted on close.
     EXPECT_TRUE(orvtest::waitFor(
         [&] {

@@ -195,6 +195,17 @@ TEST(PanelThumbs, RenderedGridOverAFolder)
     dir.createFile("wide.png", png);
     dir.createDir("sub");
     dir.createFile("notes.txt", "words");
+    // A picture cut short: its header is there, its pixels are not.
+    QImage noise(120, 120, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb(x * 37 % 256, y * 91 % 256, (x * y) % 256));
+    QByteArray noisy;
+    QBuffer noisyBuffer(&noisy);
+    noisyBuffer.open(QIODevice::WriteOnly);
+    noise.save(&noisyBuffer, "png");
+    ASSERT_GT(noisy.size(), 3000);
+    dir.createFile("cut.png", noisy.left(3000));
 
     PanelThumbs grid;
     ThumbLoader loader;
@@ -203,11 +214,11 @@ TEST(PanelThumbs, RenderedGridOverAFolder)
     grid.show();
     grid.set_dir(nullptr, dir.path(), 128);
     ASSERT_TRUE(orvtest::waitFor([&] { return !grid.is_filling(); }));
-    ASSERT_EQ(grid.count(), 3u);
-    EXPECT_EQ(grid.made_count(), 3u) << "all three cells are in view";
+    ASSERT_EQ(grid.count(), 4u);
+    EXPECT_EQ(grid.made_count(), 4u) << "all four cells are in view";
     orvtest::spin(50);
     const std::vector<PanThumb *> visible = grid.visible_tiles();
-    EXPECT_EQ(visible.size(), 3u) << "all three are in view";
+    EXPECT_EQ(visible.size(), 4u) << "all four are in view";
     for (PanThumb *tile : visible)
         loader.add(tile);
     loader.start();
@@ -216,15 +227,27 @@ TEST(PanelThumbs, RenderedGridOverAFolder)
     PanThumb *image = nullptr;
     PanThumb *folder = nullptr;
     PanThumb *text = nullptr;
+    PanThumb *cut = nullptr;
     for (PanThumb *tile : allTiles(grid)) {
         const QString name = tile->file().fileName();
-        (name == "wide.png" ? image : name == "sub" ? folder : text) = tile;
+        (name == "wide.png"      ? image
+             : name == "sub"     ? folder
+             : name == "cut.png" ? cut
+                                 : text) = tile;
     }
-    ASSERT_TRUE(image && folder && text);
+    ASSERT_TRUE(image && folder && text && cut);
     ASSERT_TRUE(orvtest::waitFor(
         [&] { return image->labelName->text() == QStringLiteral("1920x1080\nwide.png"); }));
     EXPECT_EQ(folder->labelName->text(), QStringLiteral("sub")) << "a folder keeps its name";
     EXPECT_EQ(text->labelName->text(), QStringLiteral("notes.txt"));
+    // The cut picture tells no size and shows no picture.
+    ASSERT_TRUE(cut->thumb->is_error());
+    EXPECT_EQ(cut->labelName->text(), QStringLiteral("cut.png"));
+    const QImage cutTile = cut->thumb->grab().toImage();
+    // The tile paints all but its last row and column.
+    for (int y = 0; y < cutTile.height() - 1; ++y)
+        for (int x = 0; x < cutTile.width() - 1; ++x)
+            ASSERT_EQ(cutTile.pixelColor(x, y), cut->thumb->background()) << x << "," << y;
 
     const QImage shown = grid.grab().toImage();
     const QPoint inPicture = image->thumb->mapTo(&grid, QPoint(64, 30));

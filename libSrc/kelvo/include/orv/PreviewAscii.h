@@ -67,6 +67,9 @@ public:
     void set_selection_color(QColor color);
     void add_extra_context_menu(std::function<void(XMenu &, const QString &)> fn);
     void add_extra_context_menu_web_search(std::function<void(XMenu &, const QString &)> fn);
+    // What the page says above a file whose rows stop before its end (files of more than
+    // XTextViewModel_File::maxShownBytes); empty while it shows the whole text.
+    QString shown_note() const;
     // The context menu with its entries for the selection, not yet shown.
     XMenu *create_context_menu();
 

@@ -45,6 +45,9 @@ public:
     XScrollPane *scroll_pane();
     // Copies the line last painted under the mouse ("Copy Line").
     void copy_line();
+    // What the page says above the dump: where a file cut at the limit stops, or why a file
+    // cannot be shown; empty while it shows the whole file.
+    QString note_text() const;
     // The context menu with its entries, not yet shown.
     XMenu *create_context_menu();
 

@@ -35,6 +35,8 @@ public:
     bool set_image_file(const QString &file);
     bool set_image_file(const QFileInfo &info);
     void update_image_info();
+    // No picture at all: an empty sink, no size in the information strip.
+    void clear_image();
     QSize get_image_size() const;
     // The image pixel under the cursor; the rotation is not taken into account.
     QPoint current_image_point() const;

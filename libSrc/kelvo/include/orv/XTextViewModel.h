@@ -95,6 +95,9 @@ public:
     QString stringAtRow(int row) const override;
     unsigned int longestLine() const override;
     quint64 memSize() const override;
+    // The bytes of the file when it was opened: more than memSize() when the rows stop before
+    // its end (see maxShownBytes).
+    quint64 fileSize() const;
     bool isWrappedUTF8Extended() const override;
 
     bool isFileModel() const override { return true; }

@@ -8,6 +8,7 @@
 #include <orv/Platform.h>
 #include <orv/XAction.h>
 #include <orv/XClipboard.h>
+#include <orv/XLabel.h>
 #include <orv/XLineInfo.h>
 #include <orv/XMemFile.h>
 #include <orv/XMenu.h>
@@ -17,6 +18,7 @@
 #include <orv/XPanelStacked.h>
 #include <orv/XRamLayer.h>
 #include <orv/XRuler.h>
+#include <orv/XStringStream.h>
 #include <orv/XTextView.h>
 #include <orv/XTextViewModel.h>
 #include <orv/XTools.h>
@@ -55,14 +57,20 @@ public:
             Logger::logFormatted<ERROR>("PreviewAscii::Impl::ini - already initialized");
             return;
         }
-        panel = new XPanel(false);
+        panel = new XPanel(true);
         panel->setObjectName(QStringLiteral("PreviewAsc"));
         panel->setMargins(0, 0, 0, 0);
-        panelRuler = panel->createPanelHorizontal(false);
+        panel->setSpacing(0);
+        shownNote = panel->add(new XLabel);
+        shownNote->setWordWrap(true);
+        shownNote->hide();
+        XPanel *row = panel->createPanelHorizontal(true);
+        row->setMargins(0, 0, 0, 0);
+        panelRuler = row->createPanelHorizontal(false);
         panelRuler->setMargins(0, 0, 0, 0);
         panelRuler->setVisible(false);
         ruler = panelRuler->add(new XRuler, true);
-        stacked = panel->add(new XPanelStacked(true), true);
+        stacked = row->add(new XPanelStacked(true), true);
         textView = stacked->add(new viewText::XTextView, true);
         view()->set_standard_selection_behaviour(70);
         ruler->set_row_count_creator([this](int row) -> QVariant {
@@ -91,6 +99,7 @@ public:
         };
         textView->listenerFileLoaded += [this](viewText::XTextView *) {
             ruler->checkWidth();
+            noteShownPart();
         };
         textView->listenerFontChanged += [this] {
             ruler->checkWidth();
@@ -99,6 +108,24 @@ public:
         textView->listenerContextMenu = [this] {
             on_context_menu();
         };
+    }
+
+    // A file whose rows stop before its end says where on the page.
+    void noteShownPart()
+    {
+        auto *model = qobject_cast<viewText::XTextViewModel_File *>(textView->getTextViewModel());
+        const quint64 shown = model ? model->memSize() : 0;
+        const quint64 total = model ? model->fileSize() : 0;
+        if (shown >= total) {
+            shownNote->clear();
+            shownNote->hide();
+            return;
+        }
+        shownNote->setText(xprintF(xt(QStringLiteral("Shown up to line $: the first $ of the "
+                                                     "file's $ bytes")),
+                                   format1000(qint64(model->countRealLines())),
+                                   format1000(qint64(shown)), format1000(qint64(total))));
+        shownNote->show();
     }
 
     bool load()
@@ -111,6 +138,7 @@ public:
             Logger::logFormatted<ERROR>(
                 "PreviewAscii::Impl::open_file, problems loading <<<$>>>, $", path, said);
             view()->setText(said, true);
+            noteShownPart();
             return false;
         }
         if (!view()->loadFile(path, autoWrap)) {
@@ -127,6 +155,7 @@ public:
         if (!textView)
             return;
         textView->close_file();
+        noteShownPart();
         ruler->setRowCount(0);
         ruler->update();
     }
@@ -221,6 +250,7 @@ public:
     PreviewAscii *preview;
     XPanel *panel = nullptr;
     XPanel *panelRuler = nullptr;
+    XLabel *shownNote = nullptr;
     XRuler *ruler = nullptr;
     viewText::XTextView *textView = nullptr;
     QString path;
@@ -324,12 +354,19 @@ QFileInfo PreviewAscii::file_info()
 bool PreviewAscii::set_mem_file(const XMemFile &file)
 {
     d->view()->setText(file.asString(), true);
+    d->noteShownPart();
     return true;
 }
 
 void PreviewAscii::set_string(const QString &text)
 {
     d->view()->setText(text, true);
+    d->noteShownPart();
+}
+
+QString PreviewAscii::shown_note() const
+{
+    return d->shownNote && !d->shownNote->isHidden() ? d->shownNote->text() : QString();
 }
 
 QString PreviewAscii::type()

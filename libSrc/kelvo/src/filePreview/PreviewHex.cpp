@@ -1,18 +1,22 @@
 #include <orv/PreviewHex.h>
 
 #include "PreviewAuthor_p.h"
+#include "PreviewFailure_p.h"
 
 #include <orv/FileTools.h>
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
+#include <orv/Platform.h>
 #include <orv/XAction.h>
 #include <orv/XClipboard.h>
 #include <orv/XFileMapper.h>
+#include <orv/XLabel.h>
 #include <orv/XMemFile.h>
 #include <orv/XMenu.h>
 #include <orv/XPanel.h>
 #include <orv/XScrollPane.h>
+#include <orv/XStringStream.h>
 #include <orv/XTools.h>
 
 #include <QFontMetrics>
@@ -51,6 +55,9 @@ public:
         panel = new XPanel(true);
         panel->setObjectName(QStringLiteral("PreviewHex"));
         panel->setMargins(0, 0, 0, 0);
+        shownNote = panel->add(new XLabel);
+        shownNote->setWordWrap(true);
+        shownNote->hide();
         component = new hexViewer::LineComponent;
         component->listenerContextPress += [this](const XMouseEvent &) {
             on_context_menu();
@@ -87,24 +94,29 @@ public:
         release();
         model.clear();
         showModel();
+        noteShownPart(0, 0);
         if (dirExists(filePath)) {
             Logger::logFormatted<DEBUG>("PreviewHex::Impl::open_file, directory ! [$]", filePath);
+            noteFailure(filePath);
             return false;
         }
         if (getFileLength(filePath) <= 0) {
             Logger::logFormatted<ERROR>("PreviewHex::Impl, file '$' sz == 0", filePath);
+            noteFailure(filePath);
             return false;
         }
         path = filePath;
         mapper.setFileName(filePath);
         if (!mapper.mapReadOnly()) {
             Logger::logFormatted<ERROR>("PreviewHex::Impl, cannot read file '$' ", filePath);
+            noteFailure(filePath);
             return false;
         }
         uint64_t size = mapper.length();
         if (size == 0) {
             Logger::logFormatted<ERROR>("PreviewHex::Impl, after open, file '$' sz == 0", filePath);
             release();
+            noteFailure(filePath);
             return false;
         }
         if (size > mappingLimit) {
@@ -116,10 +128,12 @@ public:
         if (!memory) {
             release();
             Logger::logFormatted<ERROR>("PreviewHex::Impl, cannot map file '$' ", filePath);
+            noteFailure(filePath);
             return false;
         }
         model.setMemory(memory, size);
         showModel();
+        noteShownPart(size, mapper.length());
         pane->set_scroll_page_step_v(int(std::max<uint64_t>(size / 30, 20)));
         pane->scrollToPosV(0);
         return true;
@@ -137,6 +151,7 @@ public:
         model.setMemory(memFile.mem(), memFile.length());
         model.clear();
         showModel();
+        noteShownPart(0, 0);
     }
 
     void setMemFile(const XMemFile &file)
@@ -146,6 +161,36 @@ public:
         if (memFile.length() == 0)
             model.clear();
         showModel();
+        noteShownPart(0, 0);
+    }
+
+    // A file cut at the limit says so on the page, not only in its last row.
+    void noteShownPart(uint64_t shown, uint64_t total)
+    {
+        showNote(shown >= total
+                     ? QString()
+                     : xprintF(xt(QStringLiteral("Shown are the first $ of the file's $ bytes")),
+                               format1000(qint64(shown)), format1000(qint64(total))));
+    }
+
+    // A file the page cannot show says why there, in the system's words where it has them.
+    void noteFailure(const QString &filePath)
+    {
+        QString reason = fileRefusal(filePath);
+        if (reason.isEmpty())
+            reason = pathRefusal(filePath);
+        if (reason.isEmpty())
+            reason = getFileLength(filePath) == 0 ? QStringLiteral("the file is empty")
+                                                  : QStringLiteral("the file cannot be mapped");
+        showNote(previewFailureLine(filePath, reason));
+    }
+
+    void showNote(const QString &text)
+    {
+        if (!shownNote)
+            return;
+        shownNote->setText(text);
+        shownNote->setVisible(!text.isEmpty());
     }
 
     void showModel()
@@ -240,6 +285,7 @@ public:
 
     PreviewHex *preview;
     XPanel *panel = nullptr;
+    XLabel *shownNote = nullptr;
     XFileMapper mapper;
     bool initialised = false;
     QString path;
@@ -320,6 +366,11 @@ QString PreviewHex::author()
 QString PreviewHex::toString()
 {
     return name() + QStringLiteral(": can handle *");
+}
+
+QString PreviewHex::note_text() const
+{
+    return d->shownNote && !d->shownNote->isHidden() ? d->shownNote->text() : QString();
 }
 
 void PreviewHex::close_preview()

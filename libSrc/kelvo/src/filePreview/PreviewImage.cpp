@@ -153,13 +153,12 @@ public:
         preview->listenerImageLoaded.fire(decoded.ok);
     }
 
-    // No picture of an earlier file stays on screen: a line says which file failed and why.
+    // No picture of an earlier file, nor a stand-in, stays on screen: a line says which file
+    // failed and why.
     void showFailure(const QString &path, const QString &reason)
     {
-        if (viewImage) {
-            viewImage->deleteImageData();
-            viewImage->update();
-        }
+        if (viewImage)
+            viewImage->clear_image();
         failure = previewFailureLine(path, reason);
         if (failureLine) {
             failureLine->setText(failure);

@@ -171,6 +171,13 @@ void XImageViewer::update_image_info()
     labelInfo->setText(text);
 }
 
+void XImageViewer::clear_image()
+{
+    setImageSink(QImage());
+    labelInfo->setText(QString());
+    update();
+}
+
 QSize XImageViewer::get_image_size() const
 {
     return image_size();

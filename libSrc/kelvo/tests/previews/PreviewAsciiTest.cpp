@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,49 @@ TEST(PreviewAscii, InvalidUtf8AndBinaryFilesOpen)
         EXPECT_FALSE(s.view().viewport()->grab().toImage().isNull());
         EXPECT_FALSE(s.view().getText(1000).isEmpty());
     }
+}
+
+// A file longer than the rows reach says on the page up to which line it is shown; the note goes
+// with the text it belongs to.
+TEST(PreviewAscii, AFileShownOnlyInPartSaysWhereItStops)
+{
+    orvtest::TestDir dir;
+    const QByteArray lines = QByteArray(60, 'a') + "\n" + QByteArray(60, 'b') + "\n";
+    const QString longer = dir.createFile(QStringLiteral("long.txt"), lines + lines);
+    const QString shorter = dir.createFile(QStringLiteral("short.txt"), "one\ntwo\n");
+    const QString noLineEnd = dir.createFile(QStringLiteral("one.txt"), QByteArray(250, 'c'));
+    const QString note61 =
+        QStringLiteral("Shown up to line 1: the first 61 of the file's 244 bytes");
+    const quint64 shownBefore = orv::viewText::XTextViewModel_File::maxShownBytes();
+    orv::viewText::XTextViewModel_File::setMaxShownBytes(100);
+    Shown s;
+    orvtest::LogCapture quiet;
+    struct Row
+    {
+        const char *what;
+        quint64 syncLimit; // 0: the rows are cut on a worker
+        std::function<void()> step;
+        QString note;
+    };
+    const Row rows[] = {
+        {"cut", 1000, [&] { ASSERT_TRUE(s.openAndWait(longer)); }, note61},
+        {"whole", 1000, [&] { ASSERT_TRUE(s.openAndWait(shorter)); }, QString()},
+        {"cut on a worker", 0, [&] { ASSERT_TRUE(s.openAndWait(longer)); }, note61},
+        // A missing file keeps the text before, and with it the note.
+        {"missing", 1000, [&] { s.preview.open_file(QFileInfo(dir.file("gone.txt"))); }, note61},
+        {"text", 1000, [&] { s.preview.set_string(QStringLiteral("typed")); }, QString()},
+        {"no line end", 1000, [&] { ASSERT_TRUE(s.openAndWait(noLineEnd)); },
+         QStringLiteral("Shown up to line 1: the first 100 of the file's 250 bytes")},
+        {"closed", 1000, [&] { s.preview.close_preview(); }, QString()},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        orv::viewText::XTextView::setSyncLoadLimit(row.syncLimit);
+        row.step();
+        EXPECT_EQ(s.preview.shown_note(), row.note);
+    }
+    orv::viewText::XTextView::setSyncLoadLimit(4 * 1024 * 1024);
+    orv::viewText::XTextViewModel_File::setMaxShownBytes(shownBefore);
 }
 
 TEST(PreviewAscii, RulerNumbersLinesNotContinuations)

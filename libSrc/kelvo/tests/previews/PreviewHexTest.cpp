@@ -141,12 +141,24 @@ TEST(PreviewHex, OpeningAnswersWhatTheOpeningGave)
 
     orvtest::LogCapture capture;
     const int before = orv::Preview::open_counter();
-    EXPECT_FALSE(s.preview.open_file(QFileInfo(folder)));
-    EXPECT_FALSE(s.preview.open_file(QFileInfo(empty)));
-    EXPECT_FALSE(s.preview.open_file(QFileInfo(dir.file(QStringLiteral("missing.bin")))));
+    // The page says why it shows nothing.
+    const struct
+    {
+        QString path;
+        const char *why;
+    } refused[] = {
+        {folder, "Is a directory"},
+        {empty, "the file is empty"},
+        {dir.file(QStringLiteral("missing.bin")), "No such file or directory"},
+    };
+    for (const auto &r : refused) {
+        EXPECT_FALSE(s.preview.open_file(QFileInfo(r.path)));
+        EXPECT_EQ(s.preview.note_text(), "'" + r.path + "': " + QLatin1String(r.why));
+    }
     EXPECT_EQ(orv::Preview::open_counter(), before + 3);
     EXPECT_TRUE(s.preview.line_component()->model->isEmpty());
     EXPECT_TRUE(s.preview.open_file(QFileInfo(small)));
+    EXPECT_EQ(s.preview.note_text(), QString());
     EXPECT_EQ(s.preview.line_component()->model->size(), 2u);
     EXPECT_EQ(s.preview.file_info(), QFileInfo(small));
     s.preview.close_preview();
@@ -222,6 +234,13 @@ TEST(PreviewHex, FilesFromTwoBillionBytesAreCut)
               QStringLiteral("0773.593F0  LIMIT OF HEXVIEWER - 2GB reached"));
     s.preview.scroll_pane()->scrollToPosV(124999990);
     EXPECT_FALSE(c->grab().toImage().isNull());
+    // The page says so above the dump, at once.
+    EXPECT_EQ(
+        s.preview.note_text(),
+        QStringLiteral("Shown are the first 2.000.000.000 of the file's 2.000.000.100 bytes"));
+    const QString small = dir.createFile(QStringLiteral("small.bin"), QByteArray("ABC"));
+    ASSERT_TRUE(s.preview.open_file(QFileInfo(small)));
+    EXPECT_EQ(s.preview.note_text(), QString());
 }
 
 TEST(PreviewHex, FileShortenedWhileShownReadsZeros)

@@ -4,6 +4,7 @@
 #include "ShownPreview.h"
 #include "TestDir.h"
 
+#include <orv/LWLabel.h>
 #include <orv/PreviewImage.h>
 #include <orv/XImageViewer.h>
 #include <orv/XMemFile.h>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +162,12 @@ TEST(PreviewImage, DamagedPicturesEmptyThePreviewAndSaySo)
         {"broken.svg", QByteArray("<svg><notclosed"), true},
     };
     Shown s;
+    // The colours the viewer paints without a picture: its background, controls and frame.
+    QSet<QRgb> empty;
+    const QImage blank = s.preview.img_view()->grab().toImage();
+    for (int y = 0; y < blank.height(); ++y)
+        for (int x = 0; x < blank.width(); ++x)
+            empty.insert(blank.pixel(x, y));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(s.preview.open_file(QFileInfo(good)));
@@ -175,8 +183,15 @@ TEST(PreviewImage, DamagedPicturesEmptyThePreviewAndSaySo)
         if (answer) {
             EXPECT_FALSE(s.waitLoaded());
         }
-        EXPECT_NE(s.preview.img_view()->get_image_size(), QSize(40, 30));
-        EXPECT_NE(s.centre(), QColor(Qt::blue));
+        // No picture at all, nor its size: the viewer paints as before any file.
+        EXPECT_TRUE(s.preview.img_view()->get_image_size().isEmpty());
+        EXPECT_TRUE(s.preview.img_view()->info_label()->text().isEmpty());
+        const QImage shot = s.preview.img_view()->grab().toImage();
+        int foreign = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                foreign += empty.contains(shot.pixel(x, y)) ? 0 : 1;
+        EXPECT_EQ(foreign, 0);
         const QString line = s.preview.failure_text();
         EXPECT_TRUE(line.startsWith("'" + QFileInfo(path).absoluteFilePath() + "': "))
             << line.toStdString();

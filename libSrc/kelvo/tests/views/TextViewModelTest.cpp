@@ -271,6 +271,7 @@ TEST(TextViewModel, LongFilesAreShownUpToTheLastLineEndThatFits)
     EXPECT_EQ(lines->rowCount(), 1);
     EXPECT_EQ(lines->bytesCount(), 60);
     EXPECT_EQ(lines->memSize(), 61u);
+    EXPECT_EQ(lines->fileSize(), 122u);
     EXPECT_EQ(oneLine->bytesCount(), 100);
     const auto texts = log.stop("XTextViewModel_File::open");
     ASSERT_EQ(texts.size(), 2u);

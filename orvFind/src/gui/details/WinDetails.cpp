@@ -80,7 +80,7 @@ WinDetails *WinDetails::open_stand_alone(const QFileInfo &file, const orv::find:
     win->set_title(file);
     win->set_file(file, false);
     WindowBase::setupTray(win);
-    if (layer.size() > 0)
+    if (layer.isValid())
         win->set_file_result(FileResult {layer, file}, filter);
     orv::XTools::centerOnScreen(win, QSize(800, 500));
     win->show();
@@ -270,9 +270,6 @@ void WinDetails::set_file(const QFileInfo &file, bool statistics)
             }
     if (!chosen)
         chosen = panHex;
-    // A tab that failed for the file before may show this one.
-    for (PanPreview *page : pages)
-        tabWidget->enable_panel(page, true);
     chosen->get_preview()->open_file(file);
     tabWidget->activate_panel(chosen);
 }
@@ -316,9 +313,9 @@ void WinDetails::on_tab_changed(orv::XPanel *page)
 
 void WinDetails::page_failed(PanPreview *page)
 {
+    // The page stays reachable: its preview says there which file it cannot show and why.
     orv::Logger::logFormatted<orv::ERROR>("WinDetails::on_tab_changed - CANNOT open file with:$",
                                           orv::XTools::toString(page));
-    tabWidget->enable_panel(page, false);
 }
 
 void WinDetails::on_close()

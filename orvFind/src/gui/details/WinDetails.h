@@ -78,7 +78,7 @@ public:
 private:
     void add_page(PanPreview *page, const QString &text, const QString &icon);
     void build_tool_bar(orv::XPanel *row);
-    // The page's preview could not show the shown file.
+    // The page's preview could not show the shown file; the page says why.
     void page_failed(PanPreview *page);
 };
 

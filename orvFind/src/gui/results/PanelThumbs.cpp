@@ -171,6 +171,11 @@ PanThumb *PanelThumbs::makeTile(size_t index)
         if (guarded->is_directory())
             return;
         const QSize real = guarded->thumb->get_real_size();
+        // A picture that could not be read has no size to tell.
+        if (real.isEmpty()) {
+            guarded->labelName->setString(guarded->file().fileName());
+            return;
+        }
         guarded->labelName->setString(
             orv::xprintF("$x$\n$", real.width(), real.height(), guarded->file().fileName()));
     };

@@ -494,7 +494,7 @@ void forEachHit(UnitView &view, const TermMatcher &term, OnHit &&onHit)
 
 } // namespace
 
-void searchInUnit(UnitView &view, const TermMatcher &term, size_t limit, XRamLayer &out)
+void searchInUnit(UnitView &view, const TermMatcher &term, size_t limit, Hits &out)
 {
     if (hitCount(out) >= limit)
         return;
@@ -666,14 +666,30 @@ qint64 FileSearch::findInMemory(const Finder &finder, qint64 from)
     return -1;
 }
 
-bool FileSearch::addToResult(const XRamLayer &unitLayer, XRamLayer &result)
+void Hits::merge(const Hits &o)
+{
+    merge_ramLayer(o);
+    if (o.far.empty() || this == &o)
+        return;
+    if (far.empty()) {
+        far = o.far;
+        return;
+    }
+    std::vector<Place> before = far;
+    std::sort(before.begin(), before.end());
+    for (const Place &p : o.far)
+        if (!std::binary_search(before.begin(), before.end(), p))
+            far.push_back(p);
+}
+
+bool FileSearch::addToResult(const Hits &unitLayer, XRamLayer &result)
 {
     const size_t cap = XContentFilter::maxMarksPerFile;
     const size_t room = cap - qMin(cap, result.arMarkRam.size());
     const size_t take = qMin(room, unitLayer.arMarkRam.size());
     result.arMarkRam.insert(result.arMarkRam.end(), unitLayer.arMarkRam.begin(),
                             unitLayer.arMarkRam.begin() + qint64(take));
-    result.hitsWithoutMark += unitLayer.hitsWithoutMark;
+    result.hitsWithoutMark += unitLayer.hitsWithoutMark + unitLayer.far.size();
     if (take < unitLayer.arMarkRam.size() || result.arMarkRam.size() >= cap) {
         if (!capLogged) {
             capLogged = true;
@@ -686,7 +702,7 @@ bool FileSearch::addToResult(const XRamLayer &unitLayer, XRamLayer &result)
     return true;
 }
 
-void FileSearch::addUnitMark(const Unit &u, XRamLayer &layer)
+void FileSearch::addUnitMark(const Unit &u, Hits &layer)
 {
     addHit(layer, u.pos, u.pos + u.notLen, 11);
 }
@@ -721,13 +737,13 @@ qint64 FileSearch::nextCandidate(qint64 from)
     return best;
 }
 
-XRamLayer FileSearch::walkUnit(UnitView &view)
+Hits FileSearch::walkUnit(UnitView &view)
 {
     bool holds = false;
     return walk(&view, holds, 0);
 }
 
-XRamLayer FileSearch::walkFile()
+Hits FileSearch::walkFile()
 {
     bool holds = false;
     return walk(nullptr, holds, 0);
@@ -736,9 +752,9 @@ XRamLayer FileSearch::walkFile()
 // The walk over the symbols of one group, strictly left to right. Without a view the unit is the
 // whole file: terms are searched over all records, and a negation that holds adds no mark but
 // makes the group true all the same, so that "~a & b" and "b & ~a" agree.
-XRamLayer FileSearch::walk(UnitView *view, bool &holds, int depth)
+Hits FileSearch::walk(UnitView *view, bool &holds, int depth)
 {
-    XRamLayer r;
+    Hits r;
     if (!view)
         r.binaryFile = reader.is_binary_file();
     bool truth = false;
@@ -751,7 +767,7 @@ XRamLayer FileSearch::walk(UnitView *view, bool &holds, int depth)
     while (filter.has_more_symbols()) {
         const int k = filter.indexSymbol++;
         const XSymbol &s = filter.arSymbol[size_t(k)];
-        XRamLayer h;
+        Hits h;
         bool present = false;
         switch (s.type) {
         case XSymbol::BRACKET_OPEN:
@@ -805,7 +821,7 @@ XRamLayer FileSearch::walk(UnitView *view, bool &holds, int depth)
             return leave(false);
         }
         if (!notPending && present) {
-            r.merge_ramLayer(h);
+            r.merge(h);
             truth = true;
         } else if (notPending && !present) {
             if (view)
@@ -832,7 +848,7 @@ qint64 FileSearch::lineTextEnd(size_t r) const
     return qint64(lines[r].posMemory + lines[r].length);
 }
 
-void FileSearch::spanningHits(size_t r, const TermMatcher &term, size_t limit, XRamLayer &out)
+void FileSearch::spanningHits(size_t r, const TermMatcher &term, size_t limit, Hits &out)
 {
     if (!continuesInNext(r) || hitCount(out) >= limit || term.text.isEmpty())
         return;
@@ -886,16 +902,11 @@ bool FileSearch::useLines()
     return linesAsRecords == 1;
 }
 
-XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit, qint64 first)
+Hits FileSearch::symbolInFile(const TermMatcher &term, size_t limit, qint64 first)
 {
-    XRamLayer h;
+    Hits h;
     if (limit == 0)
         limit = term.minimum > 0 ? term.minimum : XContentFilter::maxMarksPerFile;
-    // Past the offsets a mark can hold, the search only has to tell that the term is there.
-    const quint64 enough = qMax<quint64>(1, term.minimum);
-    auto settled = [&](qint64 at) {
-        return at > qint64(INT32_MAX) && hitCount(h) >= enough;
-    };
     if (!mem || term.text.isEmpty())
         return h;
     // Records are the reader's, or the lines found in the bytes where every line is one record
@@ -917,7 +928,7 @@ XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit, qint64
         qint64 from = qMax<qint64>(0, first);
         while (hitCount(h) < limit && first != -1) {
             const qint64 q = from == first ? first : findInMemory(term.finder, from);
-            if (q < 0 || settled(q))
+            if (q < 0)
                 break;
             from = q + 1;
             int r = -1;
@@ -983,7 +994,7 @@ XRamLayer FileSearch::symbolInFile(const TermMatcher &term, size_t limit, qint64
                     break;
                 li = lineOfRecord(r);
             }
-            if (hitCount(h) >= limit || settled(li.start) || stop.at(li.start))
+            if (hitCount(h) >= limit || stop.at(li.start))
                 break;
             if (li.length == 0)
                 continue;
@@ -1069,7 +1080,7 @@ void FileSearch::evaluateUnit(UnitView &view, bool candidateMode, XRamLayer &res
         const qint64 c = nextCandidate(u.pos);
         if (c < 0 || c >= u.pos + u.ownEnd()) {
             // No term occurs here: the unit gives what the query gives with every term absent.
-            XRamLayer absent;
+            Hits absent;
             for (int i = 0; i < absentMarks; ++i)
                 addUnitMark(u, absent);
             if (absent.isValid())
@@ -1078,7 +1089,7 @@ void FileSearch::evaluateUnit(UnitView &view, bool candidateMode, XRamLayer &res
         }
     }
     filter.indexSymbol = 0;
-    XRamLayer r = walkUnit(view);
+    Hits r = walkUnit(view);
     filter.indexSymbol = 0;
     if (r.isValid())
         addToResult(r, result);
@@ -1163,9 +1174,6 @@ XRamLayer FileSearch::paragraphs()
         if (result.arMarkRam.size() >= XContentFilter::maxMarksPerFile
             || stop.at(qint64(lines[i].posMemory)))
             break;
-        // Past the offsets a mark can hold, a file that already matches has nothing to add.
-        if (result.isValid() && lines[i].posMemory > quint64(INT32_MAX))
-            break;
         if (skipping && !skipToRecordOf(nextCandidate(qint64(lines[i].posMemory)), i))
             break;
         XLineInfo p;
@@ -1175,7 +1183,7 @@ XRamLayer FileSearch::paragraphs()
         if (p.length == 0)
             continue;
         for (const Unit &u : unitsOfParagraph(p, first, unsigned(last))) {
-            if ((result.isValid() && u.pos > qint64(INT32_MAX)) || stop.at(u.pos))
+            if (stop.at(u.pos))
                 break;
             UnitView view(u);
             if (filter.scope == XContentFilter::Paragraph) {
@@ -1264,7 +1272,7 @@ XRamLayer FileSearch::find()
 
 XRamLayer FileSearch::findInFile()
 {
-    XRamLayer r = walkFile();
+    XRamLayer r = walkFile().counted();
     if (r.arMarkRam.size() > XContentFilter::maxMarksPerFile) {
         r.arMarkRam.resize(XContentFilter::maxMarksPerFile);
         Logger::logFormatted<WARNING>(
@@ -1356,8 +1364,6 @@ FileSearch::RegexStep FileSearch::regexOverRecords(ByteRegex *bytes, XRamLayer &
     const quint64 count = lines.size();
     unsigned i = 0;
     while (i < count) {
-        if (result.isValid() && lines[i].posMemory > quint64(INT32_MAX))
-            break;
         // On to the line of the next place that holds the required bytes.
         if (required && !skipToRecordOf(requiredAt(*required, qint64(lines[i].posMemory)), i))
             break;
@@ -1368,8 +1374,6 @@ FileSearch::RegexStep FileSearch::regexOverRecords(ByteRegex *bytes, XRamLayer &
         if (p.length == 0)
             continue;
         for (const Unit &u : unitsOfParagraph(p, first, unsigned(last))) {
-            if (result.isValid() && u.pos > qint64(INT32_MAX))
-                break;
             const RegexStep step = regexParagraph(bytes, u, result);
             if (step != RegexStep::Go)
                 return step;

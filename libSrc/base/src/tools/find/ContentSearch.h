@@ -147,6 +147,52 @@ inline void addHit(XRamLayer &l, qint64 start, qint64 end, qint32 id = 10)
         ++l.hitsWithoutMark;
 }
 
+// The hits of a term or a group while a query is evaluated: marks, and the places of the hits
+// that no mark can hold, so that a place two terms find counts once there as a mark does.
+struct Hits : XRamLayer
+{
+    struct Place
+    {
+        qint64 start;
+        qint64 end;
+        bool operator<(const Place &o) const
+        {
+            return start < o.start || (start == o.start && end < o.end);
+        }
+    };
+
+    bool isValid() const { return XRamLayer::isValid() || !far.empty(); }
+    void clear()
+    {
+        XRamLayer::clear();
+        far.clear();
+    }
+    // The marks and places of o that this one does not hold yet.
+    void merge(const Hits &o);
+    // The layer, its places counted as hits without a mark.
+    XRamLayer counted() &&
+    {
+        hitsWithoutMark += far.size();
+        far = std::vector<Place>();
+        return XRamLayer(std::move(*this));
+    }
+
+    std::vector<Place> far;
+};
+
+inline quint64 hitCount(const Hits &h)
+{
+    return hitCount(static_cast<const XRamLayer &>(h)) + h.far.size();
+}
+
+inline void addHit(Hits &h, qint64 start, qint64 end, qint32 id = 10)
+{
+    if (end <= qint64(INT32_MAX))
+        h.arMarkRam.emplace_back(qint32(start), qint32(end), id);
+    else
+        h.far.push_back(Hits::Place {start, end});
+}
+
 // Per-unit lazy state: validity and the decoded text with its byte offsets.
 class UnitView
 {
@@ -176,7 +222,7 @@ private:
 };
 
 // Appends to out the hits of the term in the unit, at most until out holds limit hits.
-void searchInUnit(UnitView &view, const TermMatcher &term, size_t limit, XRamLayer &out);
+void searchInUnit(UnitView &view, const TermMatcher &term, size_t limit, Hits &out);
 
 // The sentences of a paragraph unit, each ending after one sentence mark.
 std::vector<Unit> cutSentences(UnitView &paragraph);
@@ -230,10 +276,10 @@ public:
     XRamLayer find();
     XRamLayer findInFile();
     // first: where the term's first raw occurrence is known to be (-1: it has none), or -2.
-    XRamLayer symbolInFile(const TermMatcher &term, size_t limit, qint64 first = -2);
+    Hits symbolInFile(const TermMatcher &term, size_t limit, qint64 first = -2);
     XRamLayer regexFind();
     // Evaluates the query from the cursor over one unit (the paragraph and sentence walk).
-    XRamLayer walkUnit(UnitView &view);
+    Hits walkUnit(UnitView &view);
     // Why the file was not searched, after find.
     NotSearched failure() const { return notSearched; }
     // The stop check ended the search before its end.
@@ -243,9 +289,9 @@ private:
     XRamLayer paragraphs();
     bool noTermOccurs();
     bool recordsComplete();
-    XRamLayer walkFile();
+    Hits walkFile();
     // holds: the group is true, also without marks (a negation in File scope).
-    XRamLayer walk(UnitView *view, bool &holds, int depth);
+    Hits walk(UnitView *view, bool &holds, int depth);
     const TermMatcher &termAt(int symbolIndex);
     bool termRawInFile(const TermMatcher &t);
     bool foldSpecialsInFile();
@@ -257,15 +303,15 @@ private:
     // Moves record index i on to the first record of the line holding candidate, a place found at
     // or after record i; false when there is none (candidate < 0) or the search was stopped.
     bool skipToRecordOf(qint64 candidate, unsigned &i);
-    bool addToResult(const XRamLayer &unitLayer, XRamLayer &result);
-    void addUnitMark(const Unit &u, XRamLayer &layer);
+    bool addToResult(const Hits &unitLayer, XRamLayer &result);
+    void addUnitMark(const Unit &u, Hits &layer);
     std::vector<Unit> unitsOfParagraph(const XLineInfo &p, unsigned first, unsigned last);
     qint64 pieceOverlap();
     // Record r is a piece of a longer line that goes on in record r + 1.
     bool continuesInNext(size_t r) const;
     qint64 lineTextEnd(size_t r) const;
     // Appends the hits of the term that begin in record r and run on into the rest of its line.
-    void spanningHits(size_t r, const TermMatcher &term, size_t limit, XRamLayer &out);
+    void spanningHits(size_t r, const TermMatcher &term, size_t limit, Hits &out);
     void logHitsWithoutMarks(const XRamLayer &result);
 
     // The regular-expression search, unit by unit; bytes is null where every unit is matched by
@@ -318,7 +364,7 @@ private:
     // The last search for the required bytes: from where, and what it found (-1: none).
     qint64 requiredFrom = -1;
     qint64 requiredNext = -1;
-    XRamLayer unitLayer;
+    Hits unitLayer;
 };
 
 } // namespace find

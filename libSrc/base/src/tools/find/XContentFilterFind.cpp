@@ -59,7 +59,7 @@ XRamLayer XContentFilter::find_in_paragraph(unsigned, const XLineInfo &unit, con
     FileSearch search(*this, none);
     const QByteArray bytes = text.toUtf8();
     UnitView view(unitOfText(unit, bytes));
-    return search.walkUnit(view);
+    return search.walkUnit(view).counted();
 }
 
 XRamLayer XContentFilter::find_symbol_in_file(unsigned, const XLineReaderDA &reader,
@@ -67,7 +67,7 @@ XRamLayer XContentFilter::find_symbol_in_file(unsigned, const XLineReaderDA &rea
 {
     FileSearch search(*this, reader);
     const TermMatcher term(symbol);
-    return search.symbolInFile(term, 0);
+    return search.symbolInFile(term, 0).counted();
 }
 
 XRamLayer XContentFilter::rx_find(unsigned, const XLineReaderDA &reader)

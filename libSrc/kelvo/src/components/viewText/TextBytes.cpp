@@ -43,6 +43,7 @@ std::shared_ptr<TextBytes> TextBytes::mapFile(const QString &path, quint64 maxSh
     }
     bytes->data = p;
     bytes->size = shown;
+    bytes->fileSize = fileSize;
     return bytes;
 }
 
@@ -52,6 +53,7 @@ std::shared_ptr<TextBytes> TextBytes::fromUtf8(QByteArray text)
     bytes->text = std::move(text);
     bytes->data = bytes->text.constData();
     bytes->size = quint64(bytes->text.size());
+    bytes->fileSize = bytes->size;
     bytes->ownText = true;
     return bytes;
 }

@@ -39,12 +39,15 @@ public:
     XByteArray createByteArray() const override;
 
     bool isOwnText() const { return ownText; }
+    // The bytes of the file when it was mapped: more than length() when only its start is shown.
+    quint64 fileLength() const { return fileSize; }
 
 private:
     std::unique_ptr<XFileMapper> mapper;
     QByteArray text;
     const char *data = nullptr;
     quint64 size = 0;
+    quint64 fileSize = 0;
     bool ownText = false;
 };
 

@@ -140,6 +140,11 @@ quint64 XTextViewModel_File::memSize() const
     return bytes ? bytes->length() : 0;
 }
 
+quint64 XTextViewModel_File::fileSize() const
+{
+    return bytes ? bytes->fileLength() : 0;
+}
+
 bool XTextViewModel_File::isWrappedUTF8Extended() const
 {
     return wrappedUTF8Extended;
