@@ -20,8 +20,11 @@
 #include "gui/history/DiaHistory.h"
 #include "gui/lang/DiaAddLang.h"
 #include "gui/lang/WinLang.h"
+#include "gui/previews/DiaExecFile.h"
+#include "gui/previews/DiaSelectFile.h"
 #include "gui/properties/WinProperties.h"
 #include "gui/start/DiaFirstMessage.h"
+#include "gui/win/FilterDescription.h"
 
 #include <orv/AppenderGui.h>
 #include <orv/Config_XLogWindow.h>
@@ -34,7 +37,9 @@
 #include <orv/Logger.h>
 #include <orv/LoggerComponent.h>
 #include <orv/RendererModelLogMessages.h>
+#include <orv/WindowMessage.h>
 #include <orv/XBox.h>
+#include <orv/XBoxInput.h>
 #include <orv/XBrowserWindow.h>
 #include <orv/XDiaOrvControl.h>
 #include <orv/XListView.h>
@@ -44,10 +49,12 @@
 #include <orv/XTabWidget.h>
 #include <orv/XTextView.h>
 
+#include <QInputDialog>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
+#include <QToolTip>
 
 #include <cstdlib>
 #include <functional>
@@ -233,6 +240,18 @@ void readLogWindow(TextContrasts &texts)
             << "the line under the mouse looks like a level's line: " << std::hex << mouseRow << " "
             << level;
     }
+    // Each line's own window, tinted with its level's colour.
+    for (int row = 0; row < selected; ++row) {
+        log->show_log_message(model.messageAt(row));
+        orv::WindowMessage *message = nullptr;
+        ASSERT_TRUE(orvtest::waitFor([&] {
+            message = log->findChild<orv::WindowMessage *>();
+            return message && message->isVisible();
+        }));
+        settle();
+        texts.read(message, QStringLiteral("level %1").arg(levels[row]));
+        delete message;
+    }
     log->hide();
     model.clearMessages();
 }
@@ -284,6 +303,17 @@ TEST_P(ContrastXvfb, MainWindowAndWhatItOpensRead)
     open(folderWithHits(), QSize(1400, 900));
     texts.read(win, QStringLiteral("search page"));
     readPopup(texts, QStringLiteral("filter menu"), [this] { win->show_filter_menu(); });
+    QToolTip::showText(win->buttonFind->mapToGlobal(QPoint(4, 4)), win->buttonFind->toolTip(),
+                       win->buttonFind);
+    QWidget *tip = nullptr;
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible())
+                tip = w;
+        return tip != nullptr;
+    }));
+    texts.read(tip, QStringLiteral("a tool tip"));
+    QToolTip::hideText();
 
     searchContent(QStringLiteral("needle"));
     const int row = rowOf(QStringLiteral("hits.txt"));
@@ -309,6 +339,21 @@ TEST_P(ContrastXvfb, MainWindowAndWhatItOpensRead)
     readEachTab(texts, details, details->tabWidget);
     readHexRows(texts, details);
     details->close();
+
+    // Back on the search page with every filter row and regular expressions on.
+    win->on_escape_key();
+    ASSERT_TRUE(orvtest::waitFor([&] { return win->combo_filter_content->isVisible(); }));
+    win->filter_flags.set_flag(orvFinder::FILTER_PATTERN | orvFinder::FILTER_NOT_PATTERN
+                                   | orvFinder::FILTER_TIME | orvFinder::FILTER_SIZE,
+                               true, true);
+    ASSERT_TRUE(orvtest::waitFor([&] { return win->combo_not_pattern->isVisible(); }));
+    win->combo_pattern->setEditText(QStringLiteral("*.txt"));
+    win->combo_not_pattern->setEditText(QStringLiteral("*.o"));
+    win->editSize1->setText(QStringLiteral("10"));
+    win->flag_regex = true;
+    settle();
+    texts.read(win, QStringLiteral("search page, every filter row, regular expressions"));
+    keep(win, "search-page");
 
     orvFinder::DiaOrvFinderConfig config(nullptr);
     config.setup(WinFinderConfig());
@@ -459,7 +504,26 @@ TEST_P(ContrastXvfb, DialogsAndToolWindowsRead)
         texts.read(&add);
     }
     {
+        orv::XNode node;
+        orvFinder::DiaExecFile exec;
+        exec.setup(QFileInfo(dir.createFile("run.sh", "echo hello\n")), &node);
+        showWindow(&exec);
+        texts.read(&exec);
+        orvFinder::DiaSelectFile select;
+        select.setup(&node);
+        select.resize(1000, 600);
+        showWindow(&select);
+        texts.read(&select);
+    }
+    {
         orv::XBox::setPrintedFormAllowed(false);
+        orvtest::OnModal<QInputDialog> input([&](QInputDialog &d) {
+            texts.read(&d);
+            d.reject();
+        });
+        orv::XBoxInput::get_text(nullptr, QStringLiteral("Edit History"), QStringLiteral("Alma"),
+                                 QString());
+        EXPECT_TRUE(input.shown);
         orvtest::OnModal<QMessageBox> box([&](QMessageBox &b) {
             texts.read(&b);
             b.close();

@@ -325,7 +325,9 @@ private:
             const QRect r = header->orientation() == Qt::Horizontal
                 ? QRect(at, 0, size, header->height())
                 : QRect(0, at, header->width(), size);
-            // Clear of the lines between sections and of the sort arrow at the right.
+            // Whole in sight; clear of the lines between sections and of the sort arrow.
+            if (!header->viewport()->rect().contains(r) || size < 40)
+                continue;
             add(named(header, text), areaContrast(picture, r.adjusted(3, 3, -18, -3)));
         }
     }
