@@ -28,7 +28,6 @@
 
 #include <orv/AppenderGui.h>
 #include <orv/Config_XLogWindow.h>
-#include <orv/ContentLogPanel.h>
 #include <orv/DiaOrvEnv.h>
 #include <orv/DiaOrvState.h>
 #include <orv/HexViewer.h>
@@ -171,9 +170,9 @@ bool apart(QRgb a, QRgb b)
         >= 40;
 }
 
-// The log window with a line of each level, the last line selected and, with mouseRow, the mouse
-// over the first line: every line's text and the buttons read, and the selected line and the
-// line under the mouse look like no level's line.
+// The log window with a line of each level, the last line selected and the mouse over the first
+// one: every line's text, the buttons and each line's own window read, and the selected line and
+// the line under the mouse look like no level's line.
 void readLogWindow(TextContrasts &texts)
 {
     using orv::Config_XLogWindow;
@@ -380,8 +379,10 @@ TEST_P(ContrastXvfb, MainWindowAndWhatItOpensRead)
     expectReadable(texts);
 }
 
-// The dialogs and tool windows: history, bookmarks, the language editor, the applications
-// editor, the first-start page, a registered program's state box and the log window.
+// The dialogs and tool windows: history, bookmarks, the language editor and its new-language
+// box, the applications editor, the first-start page, a registered program's state box, the log
+// window and a line's own window, the control, environment, help and statistics windows, the
+// run and file dialogs, an input box and a message box.
 TEST_P(ContrastXvfb, DialogsAndToolWindowsRead)
 {
     TextContrasts texts;
@@ -438,6 +439,12 @@ TEST_P(ContrastXvfb, DialogsAndToolWindowsRead)
         apps->tree_view()->select_node(apps->model().root_node()->children.front());
         settle();
         texts.read(apps, QStringLiteral("an entry selected"));
+        QTreeView *tree = apps->tree_view();
+        const QModelIndex second = tree->model()->index(1, 0);
+        for (const QModelIndex &index : {tree->currentIndex(), second})
+            if (hover(tree->viewport(), tree->visualRect(index).center()))
+                texts.read(apps, QStringLiteral("an entry selected, the mouse over an entry"));
+        keep(apps, "applications-editor");
         QWidget other;
         other.resize(200, 100);
         showWindow(&other);
@@ -557,12 +564,15 @@ TEST_P(ContrastXvfb, ImageButtonsLookAsEnabledAsTheyAre)
     orv::XButton *tree =
         orvtest::buttonByTip(win, QStringLiteral("Tree Views (Normal, Details, No Tree)"));
     ASSERT_NE(tree, nullptr);
-    const double enabled = imageButtons(tree->parentWidget()).front().second;
+    auto iconOf = [tree] {
+        for (const auto &[button, contrast] : imageButtons(tree->parentWidget()))
+            if (button == tree)
+                return contrast;
+        return 0.0;
+    };
+    const double enabled = iconOf();
     tree->setEnabled(false);
-    double faded = 0;
-    for (const auto &[button, contrast] : imageButtons(tree->parentWidget()))
-        if (button == tree)
-            faded = contrast;
+    const double faded = iconOf();
     tree->setEnabled(true);
     EXPECT_LT(faded * 2, enabled) << "the same button disabled";
 }
