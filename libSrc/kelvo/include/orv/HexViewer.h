@@ -26,7 +26,8 @@ struct ORV_KELVO_EXPORT HexViewColors
     QColor background {Qt::white};
     QColor text {Qt::black};
     QColor rowBackground {Qt::white};
-    QColor hoverText {Qt::white};
+    // Black reads on the light set's blue, white does not.
+    QColor hoverText {Qt::black};
     QColor hoverBackground {QStringLiteral("#288dcd")};
     QColor addressBackground {230, 230, 230};
     QColor asciiBackground {230, 230, 230};

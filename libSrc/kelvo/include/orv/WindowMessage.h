@@ -22,7 +22,8 @@ public:
     ~WindowMessage() override;
 
     QString orvType() override;
-    // Fills the window once; later calls change nothing. The text colour is not used.
+    // Fills the window once; later calls change nothing. The field names take the text colour on
+    // the background.
     void setLogMessage(const LogMessage *message, QColor text, QColor background);
     const LogMessage *getLogMessage() const { return message; }
     InterfaceMessageView &getView() { return view; }

@@ -14,6 +14,7 @@
 #include <QLine>
 #include <QLineF>
 #include <QMargins>
+#include <QPalette>
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -108,6 +109,13 @@ public:
     // Style: the fusion style with the dark sheet; the sheet's text is returned.
     static QString setDarkStyle(QWidget *widget);
     static QString darkStyleSheetPath();
+    // The application palette of the dark style, in the dark sheet's colours, so that what the
+    // sheet leaves to the palette (rows a model colours, pages, links, icons made for the disabled
+    // state) matches it.
+    static QPalette darkPalette();
+    // The palette with each selection colour darkened or lightened, where needed, until the
+    // selected text reads on it (4.5 : 1 and some room for smoothed strokes).
+    static QPalette readablePalette(QPalette palette);
     // Background colours of a button while hovered, hovered and checked, pressed, and checked.
     static void setXButton_Style(XButton *button, const QColor &hover, const QColor &hoverChecked,
                                  const QColor &pressed, const QColor &checked);
@@ -149,6 +157,9 @@ public:
 
     // Colours of the current style.
     static bool isOrvStyleDark();
+    // How far apart two colours stand for the eye: the ratio of their relative luminances by the
+    // web's accessibility guidelines, 1 (the same) to 21 (black and white).
+    static double contrast_ratio(const QColor &a, const QColor &b);
     static const QColor colorBaseDark;
     static const QColor colorBaseStandard;
     static const QColor colorWindowDark;

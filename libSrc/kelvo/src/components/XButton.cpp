@@ -5,9 +5,31 @@
 #include <orv/XTools.h>
 
 #include <QIcon>
+#include <QPainter>
 #include <QSizePolicy>
 
 namespace orv {
+
+namespace {
+
+// The icon, and for the disabled state the same picture faded into the button: the style's own
+// disabled picture keeps a light icon light on a dark button, where it looks enabled.
+QIcon iconOf(const QPixmap &pixmap)
+{
+    QIcon icon(pixmap);
+    QPixmap faded(pixmap.size());
+    faded.setDevicePixelRatio(pixmap.devicePixelRatio());
+    faded.fill(Qt::transparent);
+    {
+        QPainter painter(&faded);
+        painter.setOpacity(0.3);
+        painter.drawPixmap(0, 0, pixmap);
+    }
+    icon.addPixmap(faded, QIcon::Disabled);
+    return icon;
+}
+
+} // namespace
 
 XButton::XButton(const QString &text, const QString &toolTip)
     : QPushButton(text)
@@ -89,14 +111,14 @@ bool XButton::setImage(QImage image, const QSize &size)
 
 bool XButton::setPixmap(QPixmap pixmap, const QSize &size)
 {
-    setIcon(QIcon(pixmap));
+    setIcon(iconOf(pixmap));
     setIconSize(size.width() > 0 ? size : pixmap.size());
     return true;
 }
 
 void XButton::set_pix_map(const QPixmap &pixmap)
 {
-    setIcon(QIcon(pixmap));
+    setIcon(iconOf(pixmap));
     setIconSize(pixmap.size());
 }
 

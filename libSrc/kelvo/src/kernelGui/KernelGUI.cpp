@@ -270,10 +270,15 @@ void KernelGUI::setupOrvStyle()
         if (fileExists(sheet)) {
             // Fusion under the sheet: the platform styles differ too much for one dark sheet.
             setStyle(QStyleFactory::create(QStringLiteral("fusion")));
+            // Before the sheet: rows, pages and icons that take the palette's colours match it.
+            setPalette(XTools::darkPalette());
             setStyleSheet(readAsciiFile(sheet));
         } else {
             Logger::logFormatted<ERROR>("KernelGUI::setupOrvStyle, '$' 404 ?", sheet);
         }
+    } else if (const QPalette readable = XTools::readablePalette(palette());
+               readable != palette()) {
+        setPalette(readable);
     }
     strOrvStyleNew = strOrvStyle;
     if (XTools::isDebug())

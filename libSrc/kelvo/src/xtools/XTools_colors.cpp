@@ -35,6 +35,8 @@
 #include <QTextEdit>
 #include <QTreeView>
 
+#include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 namespace orv {
@@ -58,6 +60,20 @@ QString sheetColorName(const QColor &color)
 bool XTools::isOrvStyleDark()
 {
     return KernelGUI::isOrvStyleDark();
+}
+
+double XTools::contrast_ratio(const QColor &a, const QColor &b)
+{
+    auto luminance = [](const QColor &c) {
+        auto channel = [](qreal v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
+            + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QColor XTools::backgroundColor(const QWidget *widget)

@@ -202,7 +202,7 @@ void WinFinder_open_with::create_open_with_app(WinFinder *window, orv::XMenu *me
     create_ow_menu_structure(window, sub, root.get(), file);
 
     sub->addSeparator();
-    XAction *editor = sub->createAction(QIcon(QStringLiteral(":/ov/icons/app.svg")),
+    XAction *editor = sub->createAction(QIcon(orvFinder::icon_path(QStringLiteral("app.svg"))),
                                         xt(QStringLiteral("Application Editor")), false, false,
                                         !orvFinder::WinTreeEditorApps::is_open());
     editor->listeners = [] {

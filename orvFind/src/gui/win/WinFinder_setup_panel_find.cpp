@@ -303,7 +303,7 @@ void WinFinder::setup_panel_find()
         treeView->collapse_all_except_root();
     };
     *buttons->createButtonImageIcon(
-        QStringLiteral(":/ov/icons/tree3.svg"),
+        icon_path(QStringLiteral("tree3.svg")),
         orv::xt(QStringLiteral("Tree Views (Normal, Details, No Tree)")), buttonIconSize) = [this] {
         cycle_tree_view();
     };

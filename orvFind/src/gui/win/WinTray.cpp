@@ -50,7 +50,7 @@ WinTray::WinTray()
     iconHide = QIcon(dark ? QStringLiteral(":/ov/icons/dark/hide.svg")
                           : QStringLiteral(":/ov/icons/hide.svg"));
 
-    menu->createAction(QIcon(QStringLiteral(":/ov/icons/close.svg")), QStringLiteral("Quit"), false,
+    menu->createAction(QIcon(icon_path(QStringLiteral("close.svg"))), QStringLiteral("Quit"), false,
                        false, true, 200)
         ->listeners = [] {
         WinFinder::quit_application();

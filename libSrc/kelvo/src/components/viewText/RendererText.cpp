@@ -124,6 +124,7 @@ void RendererText::draw_row(QPainter *painter, int row, const QRect &rect, bool 
     }
     drawLayer(painter, rect, rowText, li, offset, layerMouseOver, &painted);
     drawLayer(painter, rect, rowText, li, offset, layerSelection, &painted);
+    painted.drawFrames(painter);
     QTextOption option;
     option.setTabStopDistance(XTools::width_str_pixel(metrics, QLatin1Char('\t')));
     option.setWrapMode(QTextOption::NoWrap);

@@ -281,6 +281,12 @@ void PaintedSpans::drawText(QPainter *painter, const QRect &rect, const QColor &
     }
 }
 
+void PaintedSpans::drawFrames(QPainter *painter) const
+{
+    for (const auto &[span, mark] : frames)
+        drawFrame(painter, span, QColor::fromRgba(mark));
+}
+
 void paintMark(QPainter *painter, const QRect &rect, RowText &row, const XLineInfo &li, int offset,
                const find::XRam &mark, PaintedSpans *painted)
 {
@@ -297,6 +303,12 @@ void paintMark(QPainter *painter, const QRect &rect, RowText &row, const XLineIn
         if (painted)
             painted->add(r, mark.color);
         return r;
+    };
+    auto frame = [&](const QRect &r) {
+        if (painted)
+            painted->addFrame(r, mark.color);
+        else
+            drawFrame(painter, r, color);
     };
     const bool startIn = p <= s && s <= q;
     const bool endIn = p <= e && e <= q;
@@ -317,7 +329,7 @@ void paintMark(QPainter *painter, const QRect &rect, RowText &row, const XLineIn
         for (const auto &[x0, x1] : bidi->spans(from, to)) {
             const QRect r = fill(x0 - offset, x1 - x0);
             if (mark.active && startIn && endIn)
-                drawFrame(painter, r, color);
+                frame(r);
         }
         return;
     }
@@ -326,7 +338,7 @@ void paintMark(QPainter *painter, const QRect &rect, RowText &row, const XLineIn
         const int x1 = row.width(row.chars(int(e - p)));
         const QRect r = fill(x0 - offset, x1 - x0);
         if (mark.active)
-            drawFrame(painter, r, color);
+            frame(r);
     } else if (startIn && e > q) {
         const int x0 = row.width(row.chars(int(s - p)));
         fill(x0 - offset, row.widthAll() - x0);

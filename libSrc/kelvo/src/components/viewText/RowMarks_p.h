@@ -90,16 +90,22 @@ public:
     // colour laid on the background), elsewhere in the plain colour.
     void drawText(QPainter *painter, const QRect &rect, const QColor &plain,
                   const QColor &background, const std::function<void()> &draw) const;
+    // The current hit's frame, drawn once every mark of the row is painted: a mark painted later
+    // (the marked line it lies in) would cover it.
+    void addFrame(const QRect &span, QRgb mark) { frames.emplace_back(span, mark); }
+    void drawFrames(QPainter *painter) const;
 
 private:
     std::vector<std::pair<QRect, QRgb>> spans;
+    std::vector<std::pair<QRect, QRgb>> frames;
 };
 
 // Black or white, whichever stands out more from the colour (laid on the background where it
 // is not opaque): at least 4.5 : 1 by the relative luminance of sRGB.
 QColor readableOn(QRgb colour, const QColor &background);
 
-// Paints one mark over the row as the renderer's rules say, and notes where, when given spans.
+// Paints one mark over the row as the renderer's rules say, and notes where, when given spans
+// (with the current hit's frame, left to drawFrames).
 void paintMark(QPainter *painter, const QRect &rect, RowText &row, const XLineInfo &li, int offset,
                const find::XRam &mark, PaintedSpans *painted = nullptr);
 

@@ -42,7 +42,8 @@ void Config_XLogWindow::setup_colors_normal()
     colors[TEXT_FATAL] = Qt::yellow;
     for (int slot = TEXT_ERROR; slot <= TEXT_EVENT; ++slot)
         colors[slot] = Qt::black;
-    colors[BG_FATAL] = Qt::red;
+    // Darker than the error rows' red, so that its yellow text reads.
+    colors[BG_FATAL] = QColor(Qt::red).darker(150);
     colors[BG_ERROR] = Qt::red;
     colors[BG_INFO] = QColor(Qt::green).lighter(150);
     colors[BG_DEBUG] = Qt::white;
@@ -84,9 +85,11 @@ void Config_XLogWindow::setup_colors_dark()
     colors[THREAD_PEN] = Qt::white;
     colors[THREAD_FILL] = QColor(0x40, 0x40, 0x40);
     colors[SPARE] = Qt::black;
-    colors[BG_SELECTED] = QColor(0x33, 0x99, 0xff);
+    // White text reads on the selection's blue; the row under the mouse stands apart from the
+    // error rows' dark red.
+    colors[BG_SELECTED] = QColor(0x1f, 0x6f, 0xc0);
     colors[TEXT_MOUSE_OVER] = Qt::yellow;
-    colors[BG_MOUSE_OVER] = Qt::darkRed;
+    colors[BG_MOUSE_OVER] = QColor(0x4d, 0x5f, 0x70);
     colors[PANEL_BG] = darkBackground;
 }
 

@@ -48,8 +48,11 @@ const QString keyWindowMessage = QStringLiteral("WindowMessage");
 const QString keyLogFilter = QStringLiteral("logFilter");
 const QString keyBounds = QStringLiteral("bounds");
 const QString keyAlwaysOnTop = QStringLiteral("alwaysOnTop");
-const QString styleChecked = QStringLiteral("QPushButton:checked { background-color: green; }");
-const QString styleRed = QStringLiteral("QPushButton { background-color: red; }");
+// With a text colour of their own: the style's text need not read on green or red. A darker
+// green than the web's, on which white reads.
+const QString styleChecked =
+    QStringLiteral("QPushButton:checked { background-color: darkgreen; color: white; }");
+const QString styleRed = QStringLiteral("QPushButton { background-color: red; color: black; }");
 constexpr unsigned defaultLogFilter = 8190;
 
 const char *const levelNames[ContentLogPanel::levelBoxes] = {

@@ -245,7 +245,8 @@ void XStatsWindow::setup(XNode *tools)
         table->viewport()->update();
     });
     if (atomicFlagDebug.load()) {
-        const QString style = QStringLiteral("background-color: yellow; font-size: 8pt;");
+        const QString style =
+            QStringLiteral("background-color: yellow; color: black; font-size: 8pt;");
         XButton *task = controls->createButton(QStringLiteral("task"), QString());
         XButton *threaded = controls->createButton(QStringLiteral("threaded/task"), QString());
         task->setStyleSheet(style);

@@ -77,9 +77,10 @@ void DiaOrvState::setInfos(const StartTestParameter &parameters, const QStringLi
         XListBox *list = content->add(messageList(errorMessages));
         list->setMaximumHeight(70);
         list->setSizePolicy(QSizePolicy::Expanding, list->sizePolicy().verticalPolicy());
+        // Black reads on both reds; the style's own text colour need not.
         list->setStyleSheet(QStringLiteral("QListWidget::item {background-color: "
-                                           "#F78181;}QListWidget::item:selected "
-                                           "{background-color: red;}"));
+                                           "#F78181; color: black;}QListWidget::item:selected "
+                                           "{background-color: red; color: black;}"));
     }
     if (logMessages.isEmpty() && errorMessages.isEmpty())
         content->createSpacer();

@@ -11,15 +11,25 @@
 #include <orv/XLogWindow.h>
 #include <orv/XMainPanel.h>
 
+#include <QPalette>
+
 namespace orv {
 
 namespace {
 
-void addRow(XPanel *panel, const QString &label, const QString &value)
+// On the level's tint a label takes the level's text colour, as the log line does; a style sheet
+// that paints labels itself keeps its own colours.
+void addRow(XPanel *panel, const QString &label, const QString &value,
+            const QColor &text = QColor())
 {
     XPanel *row = panel->createPanelHorizontal(false);
     row->setMargins(0, 0, 0, 0);
     XLabel *name = row->createLabel(label, false);
+    if (text.isValid()) {
+        QPalette palette = name->palette();
+        palette.setColor(QPalette::WindowText, text);
+        name->setPalette(palette);
+    }
     name->setMinimumWidth(100);
     name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     XLineEdit *edit = row->createLineEdit(value, true);
@@ -48,7 +58,6 @@ QString WindowMessage::orvType()
 
 void WindowMessage::setLogMessage(const LogMessage *lm, QColor text, QColor background)
 {
-    Q_UNUSED(text)
     if (!lm)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("lm == NULL"));
     if (message)
@@ -61,14 +70,14 @@ void WindowMessage::setLogMessage(const LogMessage *lm, QColor text, QColor back
     XPanel *fields = content->createPanelVertical(false);
     fields->setMargins(0, 0, 0, 0);
     fields->setSpacing(2);
-    addRow(fields, QStringLiteral("Number"), formatFillZero(6, lm->getNumber()));
+    addRow(fields, QStringLiteral("Number"), formatFillZero(6, lm->getNumber()), text);
     addRow(fields, QStringLiteral("Log Level"),
-           QString::fromLatin1(logLevelToString(lm->getLogLevel())));
-    addRow(fields, QStringLiteral("Time"), lm->getTime().getTimeString(0x170));
+           QString::fromLatin1(logLevelToString(lm->getLogLevel())), text);
+    addRow(fields, QStringLiteral("Time"), lm->getTime().getTimeString(0x170), text);
     const QString thread = QString::number(lm->getThreadID());
     addRow(fields, QStringLiteral("Thread ID"),
-           lm->isMainThread() ? thread + QStringLiteral(" (MAIN-THREAD)") : thread);
-    addRow(fields, QStringLiteral("Message"), const_cast<LogMessage *>(lm)->toString());
+           lm->isMainThread() ? thread + QStringLiteral(" (MAIN-THREAD)") : thread, text);
+    addRow(fields, QStringLiteral("Message"), const_cast<LogMessage *>(lm)->toString(), text);
     fields->setBackground(background);
 
     if (const LogAttachment *mem = lm->getAttachment()) {
