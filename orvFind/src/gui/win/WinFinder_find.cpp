@@ -228,6 +228,7 @@ void WinFinder::on_find_done()
                          orv::format1000(qint64(orvFind.count_results())), hits,
                          orv::formatMicrosecond_as_Sec(orv::getMicroseconds() - timeSearchStart)),
             notes);
+        panelResults->set_content_filter(filter.contentFilter);
         panelResults->setFileResults(std::move(orvFind.results()));
         orvFind.results().clear();
         stacked->setCurrentWidget(panelResults);
