@@ -5,10 +5,6 @@
 #include <QFileInfo>
 #include <QString>
 
-namespace orv::find {
-class XContentFilter;
-}
-
 namespace orvFinder {
 
 // What tells one version of a file from the next: its size and the times of its last write and
