@@ -89,7 +89,13 @@ PreviewDirSimple::~PreviewDirSimple()
 QString PreviewDirSimple::folder_page(const QString &absolutePath, int subdirs, int files,
                                       const QString &refusal)
 {
-    const QDateTime modified = QFileInfo(absolutePath).lastModified();
+    const QFileInfo info(absolutePath);
+    // A folder gone since it was chosen has neither a date nor entries.
+    if (!refusal.isEmpty() && !info.exists())
+        return page(absolutePath,
+                    failure_line(absolutePath, refusal).toHtmlEscaped() + QStringLiteral("<br/>"),
+                    {});
+    const QDateTime modified = info.lastModified();
     const Row date {"Date", modified.toString(QStringLiteral("yyyy/MM/dd"))};
     const Row time {"Time", modified.toString(QStringLiteral("hh:mm"))};
     // Its entries are unknown, not none.

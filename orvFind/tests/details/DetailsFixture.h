@@ -62,7 +62,7 @@ struct TextPage
         page->restore_from_node(&node);
         row = host.createPanelHorizontal(false);
         page->set_panel_from_outside(row);
-        page->preview.open_file(QFileInfo(path));
+        page->open(QFileInfo(path));
         host.show();
         waitFor([this] { return page->textView->getTextViewModel() != nullptr; });
     }

@@ -13,6 +13,7 @@
 #include <orv/XLineEdit.h>
 #include <orv/XPathLabel.h>
 #include <orv/XTabWidget.h>
+#include <orv/XTextViewModel.h>
 
 #include <QAction>
 #include <QApplication>
@@ -253,9 +254,16 @@ TEST(WinDetails, TheMainWindowOpensItForRegularFilesWithTheResultsHits)
     EXPECT_EQ(WinDetails::open_stand_alone(QFileInfo(dir.path()), orv::find::XRamLayer(),
                                            orv::find::XContentFilter()),
               nullptr);
-    EXPECT_EQ(WinDetails::open_stand_alone(QFileInfo(dir.file(QStringLiteral("gone.txt"))),
-                                           orv::find::XRamLayer(), orv::find::XContentFilter()),
-              nullptr);
+    // A file gone since it was listed: the text tab says so.
+    const QString gone = dir.file(QStringLiteral("gone.txt"));
+    QPointer<WinDetails> said(WinDetails::open_stand_alone(QFileInfo(gone), orv::find::XRamLayer(),
+                                                           orv::find::XContentFilter()));
+    ASSERT_TRUE(said);
+    EXPECT_EQ(said->tabWidget->currentWidget(), said->panAsc);
+    ASSERT_NE(said->panAsc->textView->getTextViewModel(), nullptr);
+    EXPECT_EQ(said->panAsc->textView->getTextViewModel()->stringAtRow(0),
+              QLatin1Char('\'') + gone + QStringLiteral("': No such file or directory"));
+    said->close();
 
     const QString path = dir.createFile("hits.txt", orvtest::needleText(4));
     const orvFinder::FileResult result = orvtest::resultFor(path, QStringLiteral("needle"));

@@ -11,7 +11,11 @@
 #include "UnprivilegedHome.h"
 
 #include "gui/config/ConfigOrvFinder.h"
+#include "gui/details/PanPreview.h"
 #include "gui/details/PanPreviewAsc.h"
+#include "gui/details/PanStats.h"
+#include "gui/details/PanelSearch.h"
+#include "gui/details/WinDetails.h"
 #include "prog/MapOpenWith.h"
 #include "prog/OutputCache.h"
 
@@ -21,17 +25,23 @@
 #include "gui/previews/LimitedPreviewContainer.h"
 #include "gui/previews/PreviewDefault.h"
 #include "gui/previews/XContainerPreviews.h"
+#include "gui/properties/WinProperties.h"
 #include "gui/results/PanThumb.h"
 #include "gui/results/PanelResults.h"
 #include "gui/results/PanelThumbs.h"
 #include "gui/win/WinFinder.h"
 
+#include <orv/HexViewer.h>
+#include <orv/NumberFormat.h>
 #include <orv/PreviewAscii.h>
+#include <orv/PreviewHex.h>
 #include <orv/XBrowser.h>
 #include <orv/XButton.h>
 #include <orv/XComboBox.h>
+#include <orv/XLabel.h>
 #include <orv/XPanelStacked.h>
 #include <orv/XSlider.h>
+#include <orv/XTabWidget.h>
 #include <orv/XTableViewClassic.h>
 #include <orv/XTableWidget.h>
 #include <orv/XTextEdit.h>
@@ -40,15 +50,20 @@
 #include <orv/XTreeViewFiles.h>
 
 #include <QClipboard>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStringList>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <utility>
 
@@ -592,4 +607,347 @@ TEST_F(FailingPrograms, TheDefaultPreviewsTestShowsTheSameReport)
     EXPECT_TRUE(message.endsWith(QStringLiteral("\n*** Output:\nsaid on the output\n\n"
                                                 "*** Error output:\nsaid on the error output\n")))
         << message.toStdString();
+}
+
+namespace {
+
+// The rows of the text view that show pixels of the hit colour.
+QList<int> markedRows(orv::viewText::XTextView &view)
+{
+    const QImage shot = view.viewport()->grab().toImage();
+    QList<int> rows;
+    orv::viewText::XTextViewModel *model = view.getTextViewModel();
+    for (int r = 0; model && r < model->rowCount(); ++r) {
+        const QRect row = view.visualRect(model->index(r, 0)).intersected(shot.rect());
+        bool marked = false;
+        for (int y = row.top(); y <= row.bottom() && !marked; ++y)
+            for (int x = row.left(); x <= row.right() && !marked; ++x)
+                marked = shot.pixel(x, y) == QColor(Qt::green).rgb();
+        if (marked)
+            rows << r;
+    }
+    return rows;
+}
+
+// A file put in the place of another, as a checkout does: a new file renamed over it.
+void replace(const QString &path, const QByteArray &text)
+{
+    const QString next = path + QStringLiteral(".next");
+    QFile out(next);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    ASSERT_EQ(std::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData()),
+              0);
+}
+
+// The rows the view shows, without the empty one after the last line end.
+QStringList lines(orv::viewText::XTextView &view)
+{
+    QStringList rows = shownRows(view);
+    if (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
+    return rows;
+}
+
+QString goneLine(const QString &path)
+{
+    return QLatin1Char('\'') + path + QStringLiteral("': No such file or directory");
+}
+
+} // namespace
+
+// Files removed, renamed and rewritten after a content search and after a search by name, clicked
+// as a user clicks their rows: the preview shows each as it is now, its marks only where the term
+// stands now, and a file that is gone says so in place of the text shown before.
+TEST_F(PreviewPanesXvfb, AResultRowShowsItsFileAsItIsNow)
+{
+    const QByteArray before = "apple one\napple two\nfiller\n";
+    const QByteArray moved = "pear\nplum\nthen an apple\n";
+    const QByteArray none = "no fruit here\nnone\n";
+    const struct
+    {
+        const char *name;
+        QString file;
+        // The change comes while the row is shown (then the same row is clicked again), or before
+        // the click that comes from another row.
+        bool whileShown;
+        std::function<void(const QString &)> change;
+        QStringList rows; // empty: the file is gone
+        QList<int> marked;
+    } cases[] = {
+        {"removed",
+         QStringLiteral("removed.txt"),
+         false,
+         [](const QString &p) { ASSERT_TRUE(QFile::remove(p)); },
+         {},
+         {}},
+        {"renamed",
+         QStringLiteral("renamed.txt"),
+         true,
+         [](const QString &p) {
+             QFile::remove(p + QStringLiteral(".old"));
+             ASSERT_TRUE(QFile::rename(p, p + QStringLiteral(".old")));
+         },
+         {},
+         {}},
+        {"replaced, the term further down",
+         QStringLiteral("moved.txt"),
+         false,
+         [&](const QString &p) { replace(p, moved); },
+         {QStringLiteral("pear"), QStringLiteral("plum"), QStringLiteral("then an apple")},
+         {2}},
+        {"rewritten without the term",
+         QStringLiteral("none.txt"),
+         true,
+         [&](const QString &p) {
+             QFile out(p);
+             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             out.write(none);
+         },
+         {QStringLiteral("no fruit here"), QStringLiteral("none")},
+         {}},
+    };
+    orvtest::TestDir tree;
+    open(tree.path());
+    orv::PreviewAscii *text = textPreview();
+    ASSERT_NE(text, nullptr);
+    orv::viewText::XTextView &view = text->get_XTextView();
+    orv::XTableViewClassic *table = win->results()->table();
+    const auto clickRow = [&](const QString &name) {
+        const QModelIndex index = table->model()->index(rowOf(name), 0);
+        table->scrollTo(index);
+        click(table->viewport(), table->visualRect(index).center());
+    };
+    const auto shown = [&](const QString &path) {
+        return text->file_info().absoluteFilePath() == path && !view.isTextPending()
+            && !win->results()->is_searching_again();
+    };
+
+    for (const bool byContent : {true, false}) {
+        SCOPED_TRACE(byContent ? "content search" : "search by name");
+        for (const auto &c : cases)
+            tree.createFile(c.file, before);
+        tree.createFile(QStringLiteral("other.txt"), "an apple\n");
+        if (byContent) {
+            searchContent(QStringLiteral("apple"));
+        } else {
+            backToTheSearchPage();
+            type(win->combo_filter_content->lineEdit(), QString());
+            clickFind();
+            ASSERT_TRUE(waitIdle());
+        }
+        ASSERT_TRUE(orvtest::waitFor([&] { return rowOf(QStringLiteral("none.txt")) >= 0; }));
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            const QString path = QFileInfo(tree.file(c.file)).absoluteFilePath();
+            clickRow(QStringLiteral("other.txt"));
+            ASSERT_TRUE(orvtest::waitFor([&] { return shown(tree.file("other.txt")); }));
+            if (c.whileShown) {
+                clickRow(c.file);
+                ASSERT_TRUE(orvtest::waitFor([&] {
+                    return shown(path) && shownRows(view).startsWith(QStringLiteral("apple one"));
+                })) << shownRows(view).join('|').toStdString();
+                if (byContent) {
+                    EXPECT_EQ(markedRows(view), (QList<int> {0, 1}));
+                }
+            }
+            c.change(path);
+            clickRow(c.file);
+            const QStringList rows = c.rows.isEmpty() ? QStringList {goneLine(path)} : c.rows;
+            EXPECT_TRUE(orvtest::waitFor([&] { return shown(path) && lines(view) == rows; }))
+                << shownRows(view).join('|').toStdString();
+            EXPECT_EQ(markedRows(view), byContent ? c.marked : QList<int>());
+        }
+    }
+}
+
+// The details window of a row, opened with a double click: a file gone since the search says so
+// on the text page with no hit count, one rewritten shows its new text with the hits found in it,
+// and after the file is put in its place while the window is open, its own search, its text, its
+// statistics and its dump all show the new file.
+TEST_F(PreviewPanesXvfb, TheDetailsWindowShowsItsFileAsItIsNow)
+{
+    orvtest::TestDir tree;
+    const QString gone = tree.createFile(QStringLiteral("gone.txt"), "apple\napple\n");
+    const QString moved = tree.createFile(QStringLiteral("moved.txt"), "apple one\napple two\n");
+    const QString kept = tree.createFile(QStringLiteral("kept.txt"), "apple\nv0\napple\n");
+    open(tree.path());
+    searchContent(QStringLiteral("apple"));
+    ASSERT_TRUE(orvtest::waitFor([&] { return rowOf(QStringLiteral("kept.txt")) >= 0; }));
+
+    const auto page = [](orvFinder::WinDetails *d) -> orv::viewText::XTextView & {
+        return *d->panAsc->textView;
+    };
+    const auto hits = [](orvFinder::WinDetails *d) {
+        return d->panAsc->panSearch[0]->labelHits->text();
+    };
+    const auto settled = [&](orvFinder::WinDetails *d) {
+        return !d->panAsc->is_searching(0) && !page(d).isTextPending();
+    };
+    const auto clickIn = [](QWidget *widget, const QPoint &at) {
+        QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          widget->mapTo(widget->window(), at));
+    };
+
+    ASSERT_TRUE(QFile::remove(gone));
+    orvFinder::WinDetails *details = openFileWindow(rowOf(QStringLiteral("gone.txt")));
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(orvtest::waitFor([&] {
+        return settled(details) && lines(page(details)) == QStringList {goneLine(gone)};
+    })) << shownRows(page(details)).join('|').toStdString();
+    EXPECT_TRUE(hits(details).isEmpty()) << hits(details).toStdString();
+    EXPECT_TRUE(markedRows(page(details)).isEmpty());
+    details->close();
+
+    replace(moved, "pear\nthen an apple\n");
+    details = openFileWindow(rowOf(QStringLiteral("moved.txt")));
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(orvtest::waitFor([&] {
+        return settled(details) && hits(details) == QStringLiteral("1")
+            && markedRows(page(details)) == QList<int> {1};
+    })) << shownRows(page(details)).join('|').toStdString()
+        << " " << hits(details).toStdString();
+    EXPECT_EQ(lines(page(details)), (QStringList {"pear", "then an apple"}));
+    details->close();
+
+    details = openFileWindow(rowOf(QStringLiteral("kept.txt")));
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        return settled(details) && markedRows(page(details)) == QList<int> {0, 2};
+    })) << shownRows(page(details)).join('|').toStdString();
+    const QByteArray next = "v1 pear\nv1 plum\nv1 fig\nv1 kiwi\nv1 lime\n";
+    replace(kept, next);
+
+    // The window's own search, typed and clicked as a user does it.
+    orvFinder::PanelSearch *panel = details->panAsc->panSearch[0];
+    type(panel->comboPattern->lineEdit(), QStringLiteral("v1"));
+    clickIn(panel->buttonFind, panel->buttonFind->rect().center());
+    EXPECT_TRUE(orvtest::waitFor([&] {
+        return settled(details) && hits(details) == QStringLiteral("5")
+            && markedRows(page(details)) == QList<int> {0, 1, 2, 3, 4};
+    })) << shownRows(page(details)).join('|').toStdString()
+        << " " << hits(details).toStdString();
+    EXPECT_EQ(lines(page(details)), QString::fromLatin1(next).split('\n', Qt::SkipEmptyParts));
+
+    QTabBar *tabs = details->tabWidget->tabBar();
+    const auto showTab = [&](QWidget *tab) {
+        clickIn(tabs, tabs->tabRect(details->tabWidget->indexOf(tab)).center());
+        return orvtest::waitFor([&] { return details->tabWidget->currentWidget() == tab; });
+    };
+    ASSERT_TRUE(showTab(details->panStats));
+    EXPECT_TRUE(orvtest::waitFor([&] {
+        return details->panStats->preview.browser()->toPlainText().contains(
+            QString::number(next.size()) + QStringLiteral(" bytes"));
+    })) << details->panStats->preview.browser()->toPlainText().toStdString();
+    ASSERT_TRUE(showTab(details->panHex));
+    const QString dump = details->panHex->preview.line_component()->linePainter.lineText(
+        0, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(dump.endsWith(QStringLiteral("v1 pear.v1 plum."))) << dump.toStdString();
+
+    // Back on the text page after another checkout: its text and its search's marks are new.
+    replace(kept, "v1 only\nnothing\nv1 again\n");
+    ASSERT_TRUE(showTab(details->panAsc));
+    EXPECT_TRUE(orvtest::waitFor([&] {
+        return settled(details) && hits(details) == QStringLiteral("2")
+            && markedRows(page(details)) == QList<int> {0, 2};
+    })) << shownRows(page(details)).join('|').toStdString()
+        << " " << hits(details).toStdString();
+    EXPECT_EQ(lines(page(details)), (QStringList {"v1 only", "nothing", "v1 again"}));
+}
+
+// The properties window of a row, opened from its menu: "Calculate checksum" on a file gone since
+// says why in the checksum's field, and on a file put in its place shows the new file's size and
+// date beside its sums.
+TEST_F(PreviewPanesXvfb, ThePropertiesWindowSumsTheFileAsItIsNow)
+{
+    orvtest::TestDir tree;
+    const QByteArray next = "a longer apple than before\n";
+    const struct
+    {
+        const char *name;
+        QString file;
+        std::function<void(const QString &)> change;
+        QString sum, size; // the MD5 field and the size field after the calculation
+    } cases[] = {
+        {"gone", QStringLiteral("gone.txt"),
+         [](const QString &p) { ASSERT_TRUE(QFile::remove(p)); },
+         QStringLiteral("No such file or directory"), QString()},
+        {"replaced", QStringLiteral("replaced.txt"), [&](const QString &p) { replace(p, next); },
+         QString::fromLatin1(QCryptographicHash::hash(next, QCryptographicHash::Md5).toHex())
+             .toUpper(),
+         orv::formatBytes(double(next.size()))},
+    };
+    const QDateTime old(QDate(2020, 1, 2), QTime(3, 4));
+    for (const auto &c : cases) {
+        QFile made(tree.createFile(c.file, "an apple\n"));
+        ASSERT_TRUE(made.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(made.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    open(tree.path());
+    searchContent(QStringLiteral("apple"));
+    orv::XTableViewClassic *table = win->results()->table();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QFileInfo(tree.file(c.file)).absoluteFilePath();
+        ASSERT_TRUE(orvtest::waitFor([&] { return rowOf(c.file) >= 0; }));
+        orvtest::MenuPath properties({orv::xt(QStringLiteral("Properties"))});
+        click(table->viewport(),
+              table->visualRect(table->model()->index(rowOf(c.file), 0)).center(), Qt::RightButton);
+        QPointer<orvFinder::WinProperties> shown;
+        ASSERT_TRUE(orvtest::waitFor([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *p = qobject_cast<orvFinder::WinProperties *>(w); p && p->isVisible())
+                    shown = p;
+            return shown && !shown->isCalculating() && !shown->isTimerActive();
+        })) << properties.missing.join('|').toStdString();
+        ASSERT_TRUE(orvtest::showActive(shown));
+        EXPECT_EQ(shown->lineDate->text(), QStringLiteral("2020/01/02 - 03:04"));
+
+        c.change(path);
+        orv::XButton *calc = button(shown, orv::xt(QStringLiteral("Calculate checksum")));
+        ASSERT_NE(calc, nullptr);
+        QTest::mouseClick(shown->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          calc->mapTo(shown, calc->rect().center()));
+        EXPECT_TRUE(orvtest::waitFor([&] {
+            return !shown->isCalculating() && shown->lineMd5->text() == c.sum;
+        })) << shown->lineMd5->text().toStdString();
+        EXPECT_EQ(shown->lineSize->text(), c.size);
+        const QFileInfo now(path);
+        EXPECT_EQ(shown->lineDate->text(),
+                  now.exists() ? now.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm"))
+                               : QString());
+        shown->close();
+        EXPECT_TRUE(orvtest::waitDeleted(shown));
+    }
+}
+
+// The folder the window shows, removed meanwhile: the listing and its summary say it is gone.
+TEST_F(PreviewPanesXvfb, AFolderRemovedWhileShownSaysSo)
+{
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("doomed/inner.txt"), "i\n");
+    const QString doomed = QFileInfo(tree.file(QStringLiteral("doomed"))).absoluteFilePath();
+    open(doomed);
+    orvFinder::PreviewDir *dir = win->current_preview_dir();
+    ASSERT_NE(dir, nullptr);
+    auto *summary =
+        dynamic_cast<orvFinder::PreviewDirSimple *>(dir->impl()->container->previewDirectory());
+    ASSERT_NE(summary, nullptr);
+    orv::XTableWidget *listing = dir->impl()->table;
+    ASSERT_TRUE(orvtest::waitFor([&] {
+        return dir->file_info().absoluteFilePath() == doomed && !dir->impl()->is_listing()
+            && listing->rowCount() == 1 && listing->item(0, 0)->text() == "inner.txt";
+    }));
+
+    ASSERT_TRUE(QDir(doomed).removeRecursively());
+    const QString said = goneLine(doomed);
+    EXPECT_TRUE(orvtest::waitFor([&] {
+        return !dir->impl()->is_listing() && listing->rowCount() == 1
+            && listing->item(0, 0)->text() == said;
+    })) << (listing->rowCount() ? listing->item(0, 0)->text().toStdString() : "no rows")
+        << " " << dir->file_info().absoluteFilePath().toStdString();
+    EXPECT_TRUE(orvtest::waitFor([&] {
+        return summary->page_view()->toPlainText().contains(said);
+    })) << summary->page_view()->toPlainText().toStdString();
 }

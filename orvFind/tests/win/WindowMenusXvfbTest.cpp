@@ -27,14 +27,19 @@
 #include "prog/MapOpenWith.h"
 
 #include <orv/Preview.h>
+#include <orv/PreviewAscii.h>
 #include <orv/PreviewHex.h>
 #include <orv/XBox.h>
 #include <orv/XButton.h>
 #include <orv/XComboBox.h>
 #include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
+#include <orv/XPanelStacked.h>
+#include <orv/XRuler.h>
 #include <orv/XSearchMachines.h>
 #include <orv/XTableViewClassic.h>
+#include <orv/XTextView.h>
+#include <orv/XTextViewModel.h>
 #include <orv/XTools.h>
 #include <orv/XTree.h>
 #include <orv/XTreeViewFiles.h>
@@ -620,4 +625,110 @@ TEST_F(WindowMenusXvfbTest, AGoneBookmarkSaysSo)
     ASSERT_TRUE(choose({QStringLiteral("docs")}, altB));
     EXPECT_TRUE(orvtest::waitFor([&] { return view->selectedFile().absoluteFilePath() == docs; }));
     EXPECT_TRUE(orvtest::waitFor([&] { return win->labelSearchNote->isHidden(); }));
+}
+
+// A program started on a file from "Open with ...": the preview keeps the file with its line
+// numbers, also after a click on the same row, in the tree and in the result table.
+TEST_F(WindowMenusXvfbTest, ThePreviewKeepsItsFileAfterOpenWith)
+{
+    const QString path = QFileInfo(alpha).absoluteFilePath();
+    orv::XTreeViewFiles *view = win->tree();
+    orv::XTableViewClassic *table = win->results()->table();
+    const auto leftClick = [&](QWidget *widget, const QPoint &at) {
+        QTest::mouseClick(win->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          widget->mapTo(win, at));
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> show; // the file's row on the screen
+        std::function<QWidget *()> area; // where its row is
+        std::function<QPoint()> row;
+        orvFinder::XContainerPreviews *container;
+    } cases[] = {
+        {"a file of the tree", [&] { ASSERT_TRUE(selectAlphaInTheTree()); },
+         [&] { return view->viewport(); },
+         [&] {
+             view->scrollTo(view->selected_ModelIndex());
+             return view->visualRect(view->selected_ModelIndex()).center();
+         },
+         win->containerPreviews},
+        {"a row of a search by name", [&] { find(2, QString()); },
+         [&] { return table->viewport(); },
+         [&] { return table->visualRect(table->model()->index(0, 0)).center(); },
+         win->results()->previews()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        auto *text = dynamic_cast<orv::PreviewAscii *>(
+            c.container->preview_by_extension(QStringLiteral("txt")));
+        ASSERT_NE(text, nullptr);
+        auto *ruler = text->widget_preview()->findChild<orv::XRuler *>();
+        ASSERT_NE(ruler, nullptr);
+        const auto showsAlpha = [&] {
+            orv::viewText::XTextViewModel *model = text->get_XTextView().getTextViewModel();
+            return c.container->currentWidget() == text->widget_preview()
+                && text->file_info().absoluteFilePath() == path && model && model->rowCount() > 0
+                && model->stringAtRow(0) == "apple pie" && ruler->rowCount() > 0;
+        };
+        leftClick(c.area(), c.row());
+        ASSERT_TRUE(orvtest::waitFor(showsAlpha));
+
+        QFile::remove(report);
+        orvtest::MenuPath runner({orv::xt(QStringLiteral("Open with ...")), "Tools", "Runner"});
+        rightClick(c.area(), c.row());
+        ASSERT_TRUE(orvtest::waitFor([&] { return reportDone(); }, 10000)) << "the program started";
+        EXPECT_TRUE(runner.chosen);
+        EXPECT_TRUE(showsAlpha());
+        leftClick(c.area(), c.row());
+        EXPECT_TRUE(orvtest::waitFor(showsAlpha));
+    }
+}
+
+// A bookmark dialog opened from a result row and closed without a change: the first click on
+// "Back" goes back to the search page.
+TEST_F(WindowMenusXvfbTest, TheFirstClickOnBackGoesBackAfterADialogOfAResult)
+{
+    noBookmarks();
+    const auto clear = qScopeGuard([] { noBookmarks(); });
+    const struct
+    {
+        const char *name;
+        bool bookmarked; // the row's file has a bookmark: its menu offers "Edit Bookmark"
+        QString entry;
+        std::function<void(orvFinder::DiaBookmark &)> close;
+    } cases[] = {
+        {"the bookmark dialog, Escape", false, orv::xt(QStringLiteral("Add Bookmark")),
+         [](orvFinder::DiaBookmark &d) {
+             QTest::keyClick(&d, Qt::Key_Escape);
+         }},
+        {"the bookmark's edit, Cancel", true, orv::xt(QStringLiteral("Edit Bookmark")),
+         [](orvFinder::DiaBookmark &d) {
+             QTest::mouseClick(d.buttonCancel, Qt::LeftButton);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bookmarked)
+            Bookmarks::add_bookmark(Bookmarks::instance(),
+                                    {QStringLiteral("alpha"), QFileInfo(alpha).absoluteFilePath()});
+        find(128 | 2, QStringLiteral("apple"));
+        ASSERT_TRUE(win->stack_top()->isCurrentWidget(win->pageContentResult));
+        {
+            orvtest::OnModal<orvFinder::DiaBookmark> dialog(c.close, true);
+            ASSERT_TRUE(choose({c.entry}, [&] { clickFirstResult(); }));
+            ASSERT_TRUE(orvtest::waitFor(
+                [&] { return dialog.shown && !QApplication::activeModalWidget(); }));
+        }
+        orv::XButton *back = nullptr;
+        for (orv::XButton *b : win->pageContentResult->findChildren<orv::XButton *>())
+            if (b->text() == orv::xt(QStringLiteral("Back")))
+                back = b;
+        ASSERT_NE(back, nullptr);
+        QTest::mouseClick(win->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          back->mapTo(win, back->rect().center()));
+        EXPECT_TRUE(
+            orvtest::waitFor([&] { return win->stack_top()->isCurrentWidget(win->pageSearch); }));
+    }
 }

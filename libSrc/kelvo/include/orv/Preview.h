@@ -83,6 +83,9 @@ public:
     // "cannot be read: " and the system's reason, as a preview says it of a file or folder that
     // is there but closed to the user.
     static QString unreadable_text(const QString &refusal);
+    // "'<path>': " and the system's reason, as a preview says it in place of a file it could not
+    // show: one that is not there, or that is not what it was taken for.
+    static QString failure_line(const QString &path, const QString &reason);
 
     // Called with the preview when the user double-clicks inside its widget.
     XEventListener<std::function<void(const Preview *)>> listenerDoubleClick;

@@ -120,6 +120,11 @@ QString Preview::unreadable_text(const QString &refusal)
     return xt(QStringLiteral("cannot be read")) + QStringLiteral(": ") + refusal;
 }
 
+QString Preview::failure_line(const QString &path, const QString &reason)
+{
+    return QStringLiteral("'%1': %2").arg(path, reason);
+}
+
 int Preview::open_counter()
 {
     return atomicOpenCounter.load();

@@ -130,11 +130,14 @@ public:
 
     bool load()
     {
-        // A file that is there but closed to the user says why, where an empty view would read
-        // as an empty file; a missing one keeps the text before.
-        const QString refusal = QFileInfo::exists(path) ? fileRefusal(path) : QString();
-        if (!refusal.isEmpty()) {
-            const QString said = Preview::unreadable_text(refusal);
+        // A file that is not there, or is there but closed to the user, says why in place of the
+        // text before, which would read as this file's, and of an empty view, which would read as
+        // an empty file.
+        const QString gone = pathRefusal(path);
+        const QString refusal = gone.isEmpty() ? fileRefusal(path) : QString();
+        if (!gone.isEmpty() || !refusal.isEmpty()) {
+            const QString said = gone.isEmpty() ? Preview::unreadable_text(refusal)
+                                                : Preview::failure_line(path, gone);
             Logger::logFormatted<ERROR>(
                 "PreviewAscii::Impl::open_file, problems loading <<<$>>>, $", path, said);
             view()->setText(said, true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <orv/Preview.h>
+
 #include <QString>
 
 namespace orv {
@@ -7,7 +9,7 @@ namespace orv {
 // The one line a preview shows in place of a file it could not read: which file, and why.
 inline QString previewFailureLine(const QString &path, const QString &reason)
 {
-    return QStringLiteral("'%1': %2").arg(path, reason);
+    return Preview::failure_line(path, reason);
 }
 
 } // namespace orv

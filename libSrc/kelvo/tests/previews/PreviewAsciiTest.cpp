@@ -93,23 +93,27 @@ TEST(PreviewAscii, NamesSuffixesAndIni)
     delete preview.widget_preview();
 }
 
-TEST(PreviewAscii, MissingFileKeepsThePreviousText)
+// A file that is gone says so in place of the text before, which would read as its own.
+TEST(PreviewAscii, AMissingFileSaysSoInPlaceOfTheTextBefore)
 {
     orvtest::TestDir dir;
     const QString file = dir.createFile(QStringLiteral("a.txt"), QByteArray("alpha\nbeta\n"));
     Shown s;
     ASSERT_TRUE(s.openAndWait(file));
-    const int rows = s.view().model()->rowCount();
-    EXPECT_GE(rows, 2);
+    EXPECT_GE(s.view().model()->rowCount(), 2);
     const int before = orv::Preview::open_counter();
     orvtest::LogCapture capture;
     const QString missing = dir.file(QStringLiteral("missing.txt"));
+    const QString said =
+        QLatin1Char('\'') + missing + QStringLiteral("': No such file or directory");
     EXPECT_FALSE(s.preview.open_file(QFileInfo(missing)));
     EXPECT_EQ(orv::Preview::open_counter(), before + 1);
     EXPECT_EQ(capture.stop(QStringLiteral("PreviewAscii::Impl::open_file")),
               std::vector<std::string> {"PreviewAscii::Impl::open_file, problems loading <<<"
-                                        + missing.toStdString() + ">>>"});
-    EXPECT_EQ(s.view().model()->rowCount(), rows);
+                                        + missing.toStdString() + ">>>, " + said.toStdString()});
+    ASSERT_EQ(s.view().model()->rowCount(), 1);
+    EXPECT_EQ(s.view().getTextViewModel()->stringAtRow(0), said);
+    EXPECT_EQ(s.preview.file_info().absoluteFilePath(), missing);
 
     for (int i = 0; i < before + 3; ++i)
         s.preview.close_preview();

@@ -70,8 +70,10 @@ PreviewDir::Impl::FolderRead read_folder(const QString &path, QDir::Filters filt
     PreviewDir::Impl::FolderRead read;
     read.entries = QDir(path).entryInfoList(filters, sort);
     // Qt lists a folder it cannot read as empty.
-    if (read.entries.isEmpty())
+    if (read.entries.isEmpty()) {
         read.refusal = orv::folderRefusal(path);
+        read.gone = !read.refusal.isEmpty() && !QFileInfo::exists(path);
+    }
     return read;
 }
 
@@ -223,6 +225,7 @@ void PreviewDir::Impl::setFilepath(WinFinder *win, const QString &path)
     reading = false;
     ++fillGeneration;
     fillNext = 0;
+    watch(path);
 
     if (is_thumb_view()) {
         thumbLoader.clear();
@@ -250,7 +253,9 @@ void PreviewDir::Impl::setFilepath(WinFinder *win, const QString &path)
     entries.clear();
     pendingSet = false;
     shrink_slice(fillGeneration);
-    if (!QFileInfo(path).isDir())
+    // A folder that is not there is read all the same: the listing says so.
+    const QFileInfo at(path);
+    if (path.isEmpty() || (at.exists() && !at.isDir()))
         return;
     show_summary(path);
     reading = true;
@@ -324,19 +329,41 @@ void PreviewDir::Impl::on_entries(const QString &path, const FolderRead &read)
     if (read.refusal.isEmpty())
         QTimer::singleShot(0, &guard, [this, generation] { fill_slice(generation); });
     else
-        show_unreadable(read.refusal);
+        show_unreadable(path, read);
     const bool direction = sortDirections[size_t(sortColumn)];
     table->set_sort_column(sortColumn, sortColumn == 0 ? direction : !direction);
 }
 
-void PreviewDir::Impl::show_unreadable(const QString &refusal)
+void PreviewDir::Impl::watch(const QString &path)
+{
+    if (!watcher) {
+        watcher = new QFileSystemWatcher(&guard);
+        QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, &guard,
+                         [this](const QString &changed) {
+                             // Entries that come and go are left to F5: only a folder that has
+                             // gone is listed again, to say so.
+                             if (changed == directory && !QFileInfo(changed).isDir())
+                                 setFilepath(nullptr, directory);
+                         });
+    }
+    const QStringList watched = watcher->directories();
+    if (watched.size() == 1 && watched.first() == path)
+        return;
+    if (!watched.isEmpty())
+        watcher->removePaths(watched);
+    if (!path.isEmpty() && QFileInfo(path).isDir())
+        watcher->addPath(path);
+}
+
+void PreviewDir::Impl::show_unreadable(const QString &path, const FolderRead &read)
 {
     // A row of no entry: the table's events pass it over, and it cannot be selected.
     const QSignalBlocker block(table);
     table->setRowCount(1);
     QTableWidgetItem *note = item_in(table, 0, 0);
     note->setFlags(Qt::ItemIsEnabled);
-    note->setText(orv::Preview::unreadable_text(refusal));
+    note->setText(read.gone ? orv::Preview::failure_line(path, read.refusal)
+                            : orv::Preview::unreadable_text(read.refusal));
     note->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 

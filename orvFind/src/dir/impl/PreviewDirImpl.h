@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -47,6 +48,8 @@ public:
     {
         QList<QFileInfo> entries;
         QString refusal;
+        // The folder is not there (any more).
+        bool gone = false;
     };
 
     Impl();
@@ -88,7 +91,9 @@ public:
 
 private:
     void on_entries(const QString &path, const FolderRead &read);
-    void show_unreadable(const QString &refusal);
+    void show_unreadable(const QString &path, const FolderRead &read);
+    // The folder shown is watched: one that goes while it is shown says so.
+    void watch(const QString &path);
     void fill_slice(unsigned generation);
     void shrink_slice(unsigned generation);
     void on_selection_changed();
@@ -99,6 +104,7 @@ private:
 
     // Calls that come back later check it: the listing may be gone by then.
     QObject guard;
+    QFileSystemWatcher *watcher = nullptr;
     QPointer<QObject> gridAlive;
     LatestOnly reader;
     bool reading = false;

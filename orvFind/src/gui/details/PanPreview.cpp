@@ -26,6 +26,19 @@ PanPreview::PanPreview()
 
 PanPreview::~PanPreview() = default;
 
+bool PanPreview::open(const QFileInfo &file)
+{
+    shownPath = file.absoluteFilePath();
+    // Taken before the preview reads: a change after it shows at the next look.
+    shownVersion = FileVersion::now(shownPath);
+    return get_preview()->open_file(QFileInfo(shownPath));
+}
+
+bool PanPreview::shows_as_it_is(const QString &path) const
+{
+    return !shownPath.isEmpty() && shownPath == path && FileVersion::now(path) == shownVersion;
+}
+
 bool PanPreview::is_fallback()
 {
     return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/previews/FileVersion.h"
+
 #include <orv/PreviewHex.h>
 #include <orv/PreviewImage.h>
 #include <orv/PreviewXml.h>
@@ -24,6 +26,10 @@ public:
     ~PanPreview() override;
 
     virtual orv::Preview *get_preview() = 0;
+    // Shows the file in the page's preview as it is now; the page keeps which version it read.
+    virtual bool open(const QFileInfo &file);
+    // Whether the page shows the file at path as it is now.
+    bool shows_as_it_is(const QString &path) const;
     // Builds the page; once.
     virtual void ini() = 0;
     // True for the page that shows a file no other page can.
@@ -38,6 +44,9 @@ public:
 protected:
     // Margins 0, the preview's ini, its widget added with stretch 1.
     void ini_standard_page(orv::Preview &preview);
+
+    QString shownPath;
+    FileVersion shownVersion;
 };
 
 // The standard pages: each shows its framework preview as it is.

@@ -28,6 +28,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <vector>
 
 namespace orvFinder {
 
@@ -291,7 +292,46 @@ void PanPreviewAsc::save_to_node(orv::XNode *node) const
 
 // Searching.
 
+bool PanPreviewAsc::open(const QFileInfo &file)
+{
+    std::vector<PanelSearch *> searched;
+    for (unsigned n = 0; n < countPanels; ++n) {
+        orv::find::XRamLayerGroup &group = textView->renderer.layerGroupSearch;
+        const unsigned id = firstLayerId + n;
+        const bool marked = group.contains_layer(id) && group.layer_by_ID(id).size() > 0;
+        if (marked || runs[n].pending)
+            searched.push_back(panSearch[n]);
+        stop_search(n);
+        if (group.contains_layer(id))
+            group.layer_by_ID(id).clear();
+        panSearch[n]->labelHits->setText(QString());
+    }
+    panelNavigation->setEnabled(false);
+    set_slider_color(QColor(Qt::lightGray));
+    const bool opened = PanPreview::open(file);
+    textView->re_paint();
+    // Again in the background: the layer the user steps through stays the current one.
+    for (PanelSearch *panel : searched)
+        if (search_panel(panel))
+            runs[panel->number].quiet = true;
+    return opened;
+}
+
 void PanPreviewAsc::on_search(PanelSearch *panel)
+{
+    runs[panel->number < countPanels ? panel->number : 0].rounds = 0;
+    search_panel(panel);
+}
+
+void PanPreviewAsc::search_file(const orv::find::XContentFilter &filter, unsigned n)
+{
+    PanelSearch *panel = get_panel_search(n);
+    panel->set_content_filter(filter);
+    runs[panel->number].rounds = 0;
+    start_search(panel->number, filter, false);
+}
+
+bool PanPreviewAsc::search_panel(PanelSearch *panel)
 {
     orv::Logger::logFormatted<orv::DEBUG>("PanPreviewAsc::on_search, $", panel->toString());
     // Hidden by the configuration, not merely inside a hidden row.
@@ -301,7 +341,7 @@ void PanPreviewAsc::on_search(PanelSearch *panel)
     if (pattern.isEmpty()) {
         orv::Logger::logFormatted<orv::DEBUG>(
             "PanPreviewAsc::on_search, search for text but text ist empty");
-        return;
+        return false;
     }
     orv::find::XContentFilter filter;
     const unsigned scope = panel->comboScope->selected();
@@ -312,13 +352,14 @@ void PanPreviewAsc::on_search(PanelSearch *panel)
         // until a search of it runs.
         panel->comboPattern->setToolTip(filter.compileError());
         orv::XTools::flash_combobox_editable(panel->comboPattern, 600);
-        return;
+        return false;
     }
     panel->comboPattern->setToolTip(QString());
     filter.scope = scope <= orv::find::XContentFilter::Sentence
         ? orv::find::XContentFilter::Scope(scope)
         : orv::find::XContentFilter::File;
     start_search(panel->number, std::move(filter), false);
+    return true;
 }
 
 void PanPreviewAsc::on_direct_mark_search(const QString &selection)
@@ -353,11 +394,16 @@ void PanPreviewAsc::stop_search(unsigned n)
 
 void PanPreviewAsc::start_search(unsigned n, orv::find::XContentFilter filter, bool direct)
 {
+    // Its hits are laid over the text shown: that is the file as it is now.
+    const QString shown = preview.file_info().absoluteFilePath();
+    if (!shown.isEmpty() && !shows_as_it_is(shown))
+        open(QFileInfo(shown));
     stop_search(n);
     SearchRun &run = runs[n];
     auto stop = std::make_shared<std::atomic<bool>>(false);
     run.stop = stop;
     run.pending = true;
+    run.quiet = false;
     filter.setStopCheck([stop] { return stop->load(std::memory_order_relaxed); });
     // Plain copies cross to the worker: the path text, the filter, the stop flag.
     const QString path = preview.file_info().absoluteFilePath();
@@ -366,13 +412,14 @@ void PanPreviewAsc::start_search(unsigned n, orv::find::XContentFilter filter, b
     ++runningSearches;
     orv::XThreadPool::start_function_global(
         [guard, path, filter, stop, n, number, direct]() mutable {
-            FileResult result = OrvFind::find(QFileInfo(path), filter);
+            FileResult result;
+            const FileVersion read = search_as_it_is(path, filter, result);
             if (!stop->load()) {
                 filter.setStopCheck(nullptr);
                 orv::qt::run_in_Gui_Thread(
-                    [guard, path, n, number, direct, result = std::move(result), filter] {
+                    [guard, path, n, number, direct, result = std::move(result), filter, read] {
                         if (guard)
-                            guard->on_search_done(n, number, path, result, filter, direct);
+                            guard->on_search_done(n, number, path, result, filter, direct, read);
                     },
                     0);
             }
@@ -382,7 +429,8 @@ void PanPreviewAsc::start_search(unsigned n, orv::find::XContentFilter filter, b
 
 void PanPreviewAsc::on_search_done(unsigned n, unsigned number, const QString &path,
                                    const FileResult &result,
-                                   const orv::find::XContentFilter &filter, bool direct)
+                                   const orv::find::XContentFilter &filter, bool direct,
+                                   const FileVersion &read)
 {
     SearchRun &run = runs[n];
     if (run.number != number || !run.pending)
@@ -394,11 +442,36 @@ void PanPreviewAsc::on_search_done(unsigned n, unsigned number, const QString &p
         orv::Logger::logFormatted<orv::DEBUG>("PanPreviewAsc, result for '$' dropped", path);
         return;
     }
+    // The file changed under the search: its hits are not those of the text shown.
+    if (read != shownVersion) {
+        if (++run.rounds < 4) {
+            const bool quiet = run.quiet;
+            start_search(n, filter, direct);
+            runs[n].quiet = quiet;
+            return;
+        }
+        orv::Logger::logFormatted<orv::WARNING>(
+            "PanPreviewAsc, '$' changes while it is searched: its hits are not shown", path);
+        reset_panel_search(panSearch[n]);
+        return;
+    }
     reset_panel_search(panSearch[n]);
     if (direct) {
         if (result.layer.size() == 0)
             orv::Logger::logFormatted<orv::DEBUG>("PanPreviewAsc::on_direct_mark_search - NIX");
         show_direct_mark_result(result);
+        return;
+    }
+    // A search run again after the text was read again lays its marks without taking the place
+    // of the layer the user steps through.
+    if (run.quiet && currentLayerId != 0 && currentLayerId != firstLayerId + n) {
+        orv::find::XRamLayer &layer = layer_of(n);
+        layer.clear();
+        layer.add_ram_layer(result.layer);
+        layer.set_color_background(panSearch[n]->color().rgba());
+        layer.set_active_mark_index(0);
+        panSearch[n]->set_hits(result.layer);
+        textView->re_paint();
         return;
     }
     show_result(result, filter, n);

@@ -69,6 +69,8 @@ public:
 
     QString type_as_string() const override { return QStringLiteral("PanPreviewAsc"); }
     orv::Preview *get_preview() override { return &preview; }
+    // The marks of the text before go; the searches that laid them run again on this text.
+    bool open(const QFileInfo &file) override;
     void ini() override;
     void on_enter() override;
     void on_zoom(bool bigger) override;
@@ -84,6 +86,8 @@ public:
     void on_direct_mark_search(const QString &selection);
     // Starts the search typed into the panel.
     void on_search(PanelSearch *panel);
+    // The filter's search of the file as it is now, shown in panel n with its query.
+    void search_file(const orv::find::XContentFilter &filter, unsigned n);
     void reset_panel_search(PanelSearch *panel);
     void on_mark_increment(bool up);
     void on_mark_to_top(bool first);
@@ -130,13 +134,20 @@ private:
         unsigned number = 0;
         std::shared_ptr<std::atomic<bool>> stop;
         bool pending = false;
+        // The times the file changed under the search since the user started it.
+        unsigned rounds = 0;
+        // Run again on a text read again, not by the user.
+        bool quiet = false;
     };
 
     orv::find::XRamLayer &layer_of(unsigned n);
+    // The panel's typed search; false when it holds nothing to search.
+    bool search_panel(PanelSearch *panel);
     void start_search(unsigned n, orv::find::XContentFilter filter, bool direct);
     void stop_search(unsigned n);
     void on_search_done(unsigned n, unsigned number, const QString &path, const FileResult &result,
-                        const orv::find::XContentFilter &filter, bool direct);
+                        const orv::find::XContentFilter &filter, bool direct,
+                        const FileVersion &read);
     void show_result(const FileResult &result, const orv::find::XContentFilter &filter, unsigned n);
     void show_direct_mark_result(const FileResult &result);
     void set_slider_color(const QColor &color);

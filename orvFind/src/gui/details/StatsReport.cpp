@@ -229,13 +229,16 @@ QString file_html(const QFileInfo &file)
         return QStringLiteral("<tr><td style=\"padding-right:20px;padding-left:20px;\">") + label
             + QStringLiteral("</td><td>") + value + QStringLiteral("</td></tr>");
     };
+    // The file as it is now: what a search saw of it may be another file since.
+    QFileInfo now(file);
+    now.refresh();
     // No file yet: no time (Qt warns about an empty name).
-    const QDateTime modified = file.filePath().isEmpty() ? QDateTime() : file.lastModified();
+    const QDateTime modified = now.filePath().isEmpty() ? QDateTime() : now.lastModified();
     const QString when = modified.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" - ")
         + modified.toString(QStringLiteral("hh:mm"));
-    const QString size = orv::format1000(file.size()) + QStringLiteral(" bytes  ~")
-        + orv::formatBytes(double(file.size()));
-    return QStringLiteral("<h2>\"") + file.absoluteFilePath().toHtmlEscaped()
+    const QString size = orv::format1000(now.size()) + QStringLiteral(" bytes  ~")
+        + orv::formatBytes(double(now.size()));
+    return QStringLiteral("<h2>\"") + now.absoluteFilePath().toHtmlEscaped()
         + QStringLiteral("\"</h2><h3><table>") + row(QStringLiteral("Timestamp:"), when)
         + row(QStringLiteral("Size:"), size.toHtmlEscaped()) + QStringLiteral("</table></h3>");
 }

@@ -68,7 +68,9 @@ QString WinDetails::toString()
 WinDetails *WinDetails::open_stand_alone(const QFileInfo &file, const orv::find::XRamLayer &layer,
                                          const orv::find::XContentFilter &filter)
 {
-    if (!file.isFile())
+    // As the file is now: one gone since it was listed opens to say so.
+    const QFileInfo now(file.absoluteFilePath());
+    if (file.filePath().isEmpty() || (now.exists() && !now.isFile()))
         return nullptr;
     orv::XNode *app = orv::KernelGUI::kernelGui().getCreateNodeApplication();
     if (!app)
@@ -77,11 +79,16 @@ WinDetails *WinDetails::open_stand_alone(const QFileInfo &file, const orv::find:
                            ->getCreateNode(QStringLiteral("View"), QString(), nullptr);
     auto *win = new WinDetails();
     win->setup(node, true);
-    win->set_title(file);
-    win->set_file(file, false);
+    win->set_title(now);
+    win->set_file(now, false);
     WindowBase::setupTray(win);
-    if (layer.isValid())
-        win->set_file_result(FileResult {layer, file}, filter);
+    // The hits were found in the file as the search read it; one changed since is searched anew.
+    if (layer.isValid() && now.exists()) {
+        if (FileVersion::of(file) == FileVersion::now(now.absoluteFilePath()))
+            win->set_file_result(FileResult {layer, now}, filter);
+        else if (!filter.pattern.isEmpty())
+            win->panAsc->search_file(filter, 0);
+    }
     orv::XTools::centerOnScreen(win, QSize(800, 500));
     win->show();
     return win;
@@ -230,9 +237,11 @@ PanPreview *WinDetails::current_page() const
     return tabWidget ? dynamic_cast<PanPreview *>(tabWidget->currentWidget()) : nullptr;
 }
 
-void WinDetails::set_file(const QFileInfo &file, bool statistics)
+void WinDetails::set_file(const QFileInfo &given, bool statistics)
 {
     orv::Logger::logFormatted<orv::DEBUG>("WinDetails::set_file");
+    // The file as it is now, not as a listing or a search saw it.
+    const QFileInfo file(given.absoluteFilePath());
     fileInfo = file;
     std::vector<PanPreview *> pages;
     for (int i = 0; i < tabWidget->count(); ++i)
@@ -246,8 +255,11 @@ void WinDetails::set_file(const QFileInfo &file, bool statistics)
         return nullptr;
     };
     PanPreview *chosen = nullptr;
+    // A file that is not there: the text tab says so.
+    if (!file.exists())
+        chosen = panAsc;
     // The statistics tab wins: no other tab needs to look at the file then.
-    if (statistics) {
+    if (!chosen && statistics) {
         orv::Logger::logFormatted<orv::DEBUG>("WinDetails::set_file - STATS");
         chosen = first(QStringLiteral("PanPreviewStats"));
     }
@@ -270,7 +282,7 @@ void WinDetails::set_file(const QFileInfo &file, bool statistics)
             }
     if (!chosen)
         chosen = panHex;
-    chosen->get_preview()->open_file(file);
+    chosen->open(file);
     tabWidget->activate_panel(chosen);
 }
 
@@ -305,9 +317,14 @@ void WinDetails::on_tab_changed(orv::XPanel *page)
     auto *preview = dynamic_cast<PanPreview *>(page);
     if (!preview || fileInfo.filePath().isEmpty())
         return;
-    if (preview->get_preview()->file_info().absoluteFilePath() == fileInfo.absoluteFilePath())
+    // Each page shows the file as it is now: one changed since the page read it is read again.
+    const QString path = fileInfo.absoluteFilePath();
+    if (preview->get_preview()->file_info().absoluteFilePath() == path
+        && preview->shows_as_it_is(path))
         return;
-    if (!preview->get_preview()->open_file(fileInfo))
+    fileInfo = QFileInfo(path);
+    // The text page says itself why it shows no text.
+    if (!preview->open(fileInfo) && preview != panAsc)
         page_failed(preview);
 }
 

@@ -100,10 +100,12 @@ void ContextPreviews::bring_to_front(orv::Preview *preview, bool makeCurrent)
         preview->post_first_time_visibilty_action();
 }
 
-void ContextPreviews::select_file(const QFileInfo &file)
+void ContextPreviews::select_file(const QFileInfo &listed)
 {
     if (!containerPreviews)
         return;
+    // The file as it is now, not as a listing or a search saw it.
+    const QFileInfo file(listed.absoluteFilePath());
     fileInfo = file;
     WinFinder_status_bar::show_file_info(containerPreviews, file);
     orv::Logger::logFormatted<orv::INFO>("ContextPreviews::select_file '$'", file);
@@ -117,14 +119,18 @@ void ContextPreviews::select_file(const QFileInfo &file)
     }
     if (current)
         current->close_preview();
-    if (orv::XTools::is_modifier_control() && orv::XTools::is_modifier_alt()) {
+    // Gone since it was listed: the text preview says so in place of what was shown.
+    const bool gone = !file.filePath().isEmpty() && !file.exists();
+    if (gone)
+        candidate = containerPreviews->preview_by_extension(QStringLiteral("txt"));
+    if (!gone && orv::XTools::is_modifier_control() && orv::XTools::is_modifier_alt()) {
         orv::Logger::logFormatted<orv::DEBUG>(
             "ContextPreviews::select_file, CONTROL KEY + ALT KEY, fi '$'", file);
         on_exec_file(file);
         return;
     }
     // A folder has no text: it stays with the directory preview.
-    if (orv::XTools::is_modifier_control() && !file.isDir()) {
+    if (!gone && orv::XTools::is_modifier_control() && !file.isDir()) {
         orv::Logger::logFormatted<orv::DEBUG>("ContextPreviews::select_file, CONTROL KEY, fi '$'",
                                               file);
         candidate = containerPreviews->preview_by_extension(QStringLiteral("txt"));

@@ -5,6 +5,7 @@
 #include <orv/FailureChecks.h>
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
+#include <orv/Platform.h>
 #include <orv/QtToString.h>
 #include <orv/StringTools.h>
 #include <orv/XButton.h>
@@ -190,7 +191,14 @@ void WinProperties::on_worker_finished(ThreadCalc *worker, orv::XLineEdit *field
     orv::Logger::logFormatted<orv::DEBUG>("WinProperties::create_crc_panel - FINISHED");
     // The worker's fields are read only now that it has ended.
     const orv::CheckSum &sum = worker->checkSum;
-    if (sum.get_error() != orv::CheckSum::NO_ERROR || sum.get_algo() == orv::CheckSum::NOT_DEFINED)
+    // A file that could not be opened says why, where an empty field would say nothing.
+    const QString refusal = sum.get_error() == orv::CheckSum::FILE_OPEN
+        ? orv::fileRefusal(fileInfo.absoluteFilePath())
+        : QString();
+    if (!refusal.isEmpty())
+        field->setText(refusal);
+    else if (sum.get_error() != orv::CheckSum::NO_ERROR
+             || sum.get_algo() == orv::CheckSum::NOT_DEFINED)
         field->setText(QString());
     else
         field->setText(sum.toString(false));
@@ -204,16 +212,15 @@ void WinProperties::set_title(const QFileInfo &file)
     setTitle(file.fileName());
 }
 
-void WinProperties::set_file(const QFileInfo &file)
+void WinProperties::set_file(const QFileInfo &given)
 {
-    fileInfo = file;
-    lineFile->setText(file.absoluteFilePath());
-    lineSize->setText(orv::formatBytes(double(file.size())));
-    lineDate->setText(dateText(file));
+    lineFile->setText(given.absoluteFilePath());
+    const bool there = show_file_as_it_is(given.absoluteFilePath());
+    const QFileInfo &file = fileInfo;
     for (ThreadCalc *worker : arThreadsCalc)
         worker->checkSum.set_file(file);
     const uint64_t limit = winFinderConfig.max_file_size_auto_calc_checksums;
-    const bool autoCalc = winFinderConfig.flagPropAutoLoad
+    const bool autoCalc = there && winFinderConfig.flagPropAutoLoad
         && uint64_t(std::max<qint64>(0, file.size())) <= limit * 1000000u;
     orv::Logger::logFormatted<orv::DEBUG>(
         "WinProperties::set_file, max_file_size_auto_calc_checksums:$", limit);
@@ -221,6 +228,30 @@ void WinProperties::set_file(const QFileInfo &file)
                                           QString::fromLatin1(autoCalc ? "true" : "false"));
     if (autoCalc)
         on_calc_all();
+}
+
+bool WinProperties::show_file_as_it_is(const QString &path)
+{
+    // Not as a listing or a search saw it: the checksums are of the file as it is.
+    fileInfo = QFileInfo(path);
+    const QString gone = orv::pathRefusal(path);
+    lineSize->setText(gone.isEmpty() ? orv::formatBytes(double(fileInfo.size())) : QString());
+    lineDate->setText(gone.isEmpty() ? dateText(fileInfo) : QString());
+    if (gone.isEmpty())
+        return true;
+    orv::Logger::logFormatted<orv::ERROR>("WinProperties::show_file_as_it_is, <<<$>>>: $", path,
+                                          gone);
+    for (ThreadCalc *worker : arThreadsCalc)
+        if (worker->flagEnabled)
+            field_of(worker)->setText(gone);
+    return false;
+}
+
+orv::XLineEdit *WinProperties::field_of(const ThreadCalc *worker) const
+{
+    if (worker == &threadMd5)
+        return lineMd5;
+    return worker == &threadSha1 ? lineSha1 : lineSha256;
 }
 
 void WinProperties::show_idle()
@@ -243,6 +274,9 @@ void WinProperties::on_calc_all()
             orv::Logger::logFormatted<orv::DEBUG>("WinProperties::on_calc_all, still cancelling");
             return;
         }
+        // The size and the date beside the sums are those of the file they are computed of.
+        if (!show_file_as_it_is(fileInfo.absoluteFilePath()))
+            return;
         timer.start();
         orv::Logger::logFormatted<orv::DEBUG>("WinProperties::on_calc_all");
         spacer->hide();

@@ -71,6 +71,10 @@ public:
 
 private:
     void on_worker_finished(ThreadCalc *worker, orv::XLineEdit *field);
+    // The file's size and date as they are now; false, with the system's reason in the chosen
+    // checksums' fields, for a file that is not there.
+    bool show_file_as_it_is(const QString &path);
+    orv::XLineEdit *field_of(const ThreadCalc *worker) const;
     void show_idle();
 
     orv::XTimer timer;

@@ -6,6 +6,7 @@
 #include "gui/win/WinFinderTexts.h"
 
 #include <orv/FailureChecks.h>
+#include <orv/GuiThread.h>
 #include <orv/KernelGUI.h>
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
@@ -20,11 +21,13 @@
 #include <orv/XSplitter.h>
 #include <orv/XTableViewClassic.h>
 #include <orv/XTextView.h>
+#include <orv/XThreadPool.h>
 #include <orv/XTools.h>
 
 #include <QColor>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPointer>
 
 #include <iterator>
 
@@ -62,6 +65,7 @@ PanelResults::PanelResults()
 
 PanelResults::~PanelResults()
 {
+    drop_search_again();
     // The table lets go of the model before the member goes.
     if (tableResult)
         tableResult->setModel(nullptr);
@@ -113,8 +117,10 @@ void PanelResults::setup()
     tableResult->listenerDoubleClicked = [this](const QModelIndex &index) {
         on_double_click(index);
     };
-    // A click on the row already shown selects nothing new, yet Left and Right are for its hits.
-    connect(tableResult, &QAbstractItemView::clicked, this, [this] {
+    // A click on the row already shown selects nothing new, yet Left and Right are for its hits,
+    // and a file changed since is shown again.
+    connect(tableResult, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        on_click_row(index);
         if (!model.isBasic())
             tableKeys.return_focus();
     });
@@ -135,6 +141,12 @@ void PanelResults::on_preview_double_click(const orv::Preview *preview)
 
 void PanelResults::on_jump_to_result(int row)
 {
+    again.rounds = 0;
+    show_result_row(row);
+}
+
+void PanelResults::show_result_row(int row)
+{
     stacked->setCurrentWidget(containerPreviews);
     const FileResult &result = model.fileResultFromRow(row);
     const QFileInfo &fi = result.file_info;
@@ -146,8 +158,31 @@ void PanelResults::on_jump_to_result(int row)
     }
     WinFinder_status_bar::show_file_info(this, fi);
     hitScroll.cancel();
+    drop_search_again();
 
-    if (result.layer.is_binary_file()) {
+    // The row's marks belong to the file as the search read it.
+    const QString path = fi.absoluteFilePath();
+    const FileVersion now = FileVersion::now(path);
+    shownPath = path;
+    shownVersion = now;
+    if (!now.is_valid()) {
+        orv::Logger::logFormatted<orv::DEBUG>("PanelResults::on_jump_to_result, gone '$'", path);
+        show_file(fi, nullptr, false);
+        return;
+    }
+    const bool binary = result.layer.is_binary_file();
+    if (now == FileVersion::of(fi)) {
+        show_file(fi, &result.layer, binary);
+        return;
+    }
+    orv::Logger::logFormatted<orv::DEBUG>("PanelResults::on_jump_to_result, changed '$'", path);
+    show_file(fi, nullptr, binary);
+    search_again(row, path, now);
+}
+
+void PanelResults::show_file(const QFileInfo &fi, const orv::find::XRamLayer *layer, bool binary)
+{
+    if (binary) {
         orv::Logger::logFormatted<orv::DEBUG>("PanelResults::on_jump_to_result, BIN FILE !");
         orv::PreviewHex *hex = containerPreviews->preview_hex();
         if (!hex)
@@ -180,7 +215,17 @@ void PanelResults::on_jump_to_result(int row)
     orv::viewText::XTextView &view = text->get_XTextView();
     hitScroll.watch(view);
     const bool loading = text->open_file(fi);
+    // Only a text that is there takes marks.
+    show_marks(*text, loading ? layer : nullptr, loading);
+    view.setFocus(Qt::OtherFocusReason);
+    tableKeys.hold(&view);
+    containerPreviews->setCurrentWidget(text->widget_preview());
+}
 
+void PanelResults::show_marks(orv::PreviewAscii &text, const orv::find::XRamLayer *marks,
+                              bool loading)
+{
+    orv::viewText::XTextView &view = text.get_XTextView();
     orv::find::XRamLayerGroup &group = view.renderer.layerGroupSearch;
     if (!group.contains_layer(HIT_LAYER))
         group.add_layer(HIT_LAYER, true);
@@ -188,9 +233,9 @@ void PanelResults::on_jump_to_result(int row)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pLayerActive == NULL"));
     orv::find::XRamLayer &layer = group.layer_by_ID(HIT_LAYER);
     layer.clear();
-    if (result.layer.size() > 0) {
-        text->set_XRamLayer(&layer);
-        layer.add_ram_layer(result.layer);
+    if (marks && marks->size() > 0) {
+        text.set_XRamLayer(&layer);
+        layer.add_ram_layer(*marks);
         layer.set_color_background(QColor(Qt::green).rgba());
         layer.set_active_mark_index(0);
         // A file loaded inside open_file scrolls now, one loading on a worker once it is in.
@@ -200,9 +245,92 @@ void PanelResults::on_jump_to_result(int row)
         orv::Logger::logFormatted<orv::DEBUG>("PanelResults::on_jump_to_result, NIX");
     }
     view.re_paint();
-    view.setFocus(Qt::OtherFocusReason);
-    tableKeys.hold(&view);
-    containerPreviews->setCurrentWidget(text->widget_preview());
+}
+
+void PanelResults::search_again(int row, const QString &path, const FileVersion &version)
+{
+    if (query.pattern.isEmpty())
+        return;
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    again.stop = stop;
+    const unsigned ticket = ++again.ticket;
+    orv::find::XContentFilter filter = query;
+    filter.setStopCheck([stop] { return stop->load(std::memory_order_relaxed); });
+    QPointer<PanelResults> guard(this);
+    orv::XThreadPool::start_function_global(
+        [guard, filter, stop, ticket, row, path, version]() mutable {
+            FileResult found;
+            const FileVersion read = search_as_it_is(path, filter, found);
+            if (stop->load())
+                return;
+            orv::qt::run_in_Gui_Thread(
+                [guard, ticket, row, path, version, read, found = std::move(found)] {
+                    if (guard)
+                        guard->on_searched_again(ticket, row, path, version, read, found);
+                },
+                0);
+        });
+}
+
+void PanelResults::on_searched_again(unsigned ticket, int row, const QString &path,
+                                     const FileVersion &version, const FileVersion &read,
+                                     const FileResult &found)
+{
+    if (ticket != again.ticket || !again.stop)
+        return;
+    again.stop.reset();
+    // Changed again while it was searched: the text shown is not the one searched.
+    if (read != version || FileVersion::now(path) != version) {
+        // Shown again, unless another row is selected by now.
+        const QModelIndex current = tableResult->currentIndex();
+        if (!current.isValid() || current.row() != row
+            || model.fileResultFromRow(row).file_info.absoluteFilePath() != path)
+            return;
+        if (++again.rounds < 4) {
+            show_result_row(row);
+            return;
+        }
+        orv::Logger::logFormatted<orv::WARNING>(
+            "PanelResults::on_jump_to_result, '$' changes while it is searched: shown without "
+            "marks",
+            path);
+        return;
+    }
+    const bool binary = found.layer.is_binary_file();
+    auto *text = dynamic_cast<orv::PreviewAscii *>(
+        containerPreviews->previewByWidget(containerPreviews->currentWidget()));
+    if (binary || !text || text->file_info().absoluteFilePath() != path) {
+        show_file(QFileInfo(path), &found.layer, binary);
+        return;
+    }
+    show_marks(*text, &found.layer, true);
+}
+
+void PanelResults::drop_search_again()
+{
+    if (again.stop)
+        again.stop->store(true);
+    again.stop.reset();
+    ++again.ticket;
+}
+
+void PanelResults::on_click_row(const QModelIndex &index)
+{
+    if (!index.isValid() || index.row() != tableResult->currentIndex().row())
+        return;
+    const QString path = model.isBasic()
+        ? model.fromRow(index.row()).absoluteFilePath()
+        : model.fileResultFromRow(index.row()).file_info.absoluteFilePath();
+    orv::Preview *shown = containerPreviews->previewByWidget(containerPreviews->currentWidget());
+    const bool same = stacked->isCurrentWidget(containerPreviews) && shown
+        && shown->file_info().absoluteFilePath() == path && shownPath == path
+        && FileVersion::now(path) == shownVersion;
+    if (same)
+        return;
+    if (model.isBasic())
+        on_jump_to_result_simple(index.row());
+    else
+        on_jump_to_result(index.row());
 }
 
 void PanelResults::on_jump_to_result_simple(int row)
@@ -217,6 +345,8 @@ void PanelResults::on_jump_to_result_simple(int row)
         orv::XTools::set_modifier(0);
         return;
     }
+    shownPath = fi.absoluteFilePath();
+    shownVersion = FileVersion::now(shownPath);
     contextPreviews.select_file(fi);
 }
 
@@ -296,6 +426,12 @@ void PanelResults::setFileResults(std::vector<FileResult> &&results)
     setHeader();
     tableResult->setSortColum(3, 0);
     tableResult->horizontalHeader()->setSectionHidden(3, !flagHits);
+}
+
+void PanelResults::set_content_filter(const orv::find::XContentFilter &filter)
+{
+    query = filter;
+    query.setStopCheck(nullptr);
 }
 
 void PanelResults::setFileResultsSimple(std::vector<QFileInfo> &&files)

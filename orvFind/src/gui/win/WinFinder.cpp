@@ -438,7 +438,9 @@ void WinFinder::on_open_stand_alone_preview(const QFileInfo &file)
 {
     orv::Logger::logFormatted<orv::DEBUG>("WinFinder::on_open_stand_alone_preview, ** <<<$>>>",
                                           file);
-    if (!file.isFile())
+    // As the file is now: one gone since it was listed opens to say so.
+    const QFileInfo now(file.absoluteFilePath());
+    if (file.filePath().isEmpty() || (now.exists() && !now.isFile()))
         return;
     auto *win = new WinProperties();
     win->setup(gui_child(QStringLiteral("Properties")), true);

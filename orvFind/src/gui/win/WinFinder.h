@@ -343,6 +343,8 @@ public:
 
     // Left by the open-with entries for on_escape_key: "file" and "contextPreview".
     std::map<QString, QVariant> properties;
+    // Whether the preview chooser of that key ("contextPreview") shows the file at path.
+    bool shown_in_context(qint64 context, const QString &path) const;
 
 protected:
     void setup_window_appear_first_time(const QString &sSelectFile);

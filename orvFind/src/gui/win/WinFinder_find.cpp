@@ -2,6 +2,7 @@
 #include "gui/win/WinFinder.h"
 
 #include "gui/config/ConfigOrvFinder.h"
+#include "gui/previews/XContainerPreviews.h"
 #include "gui/results/PanelResults.h"
 #include "gui/services/Terminal.h"
 #include "gui/win/WinFinderTexts.h"
@@ -10,6 +11,7 @@
 #include <orv/Logger.h>
 #include <orv/NumberFormat.h>
 #include <orv/OrvTime.h>
+#include <orv/Preview.h>
 #include <orv/QtToString.h>
 #include <orv/XAction.h>
 #include <orv/XButton.h>
@@ -228,6 +230,7 @@ void WinFinder::on_find_done()
                          orv::format1000(qint64(orvFind.count_results())), hits,
                          orv::formatMicrosecond_as_Sec(orv::getMicroseconds() - timeSearchStart)),
             notes);
+        panelResults->set_content_filter(filter.contentFilter);
         panelResults->setFileResults(std::move(orvFind.results()));
         orvFind.results().clear();
         stacked->setCurrentWidget(panelResults);
@@ -245,15 +248,33 @@ void WinFinder::on_find_done()
     buttonContentResults->setEnabled(false);
 }
 
+bool WinFinder::shown_in_context(qint64 context, const QString &path) const
+{
+    for (ContextPreviews *c : contexts) {
+        if (qint64(quintptr(c)) != context || !c->container())
+            continue;
+        XContainerPreviews *container = c->container();
+        orv::Preview *shown = container->currentWidget()
+            ? container->previewByWidget(container->currentWidget())
+            : nullptr;
+        return shown && shown->file_info().absoluteFilePath() == QFileInfo(path).absoluteFilePath();
+    }
+    return false;
+}
+
 void WinFinder::on_escape_key()
 {
     orv::Logger::logFormatted<orv::DEBUG>("WinFinder_find::on_escape_key");
     const auto ctx = properties.find(QStringLiteral("contextPreview"));
     const qint64 context = ctx == properties.end() ? 0 : ctx->second.toLongLong();
     const auto fileIt = properties.find(QStringLiteral("file"));
-    const QString sFileToOpen = fileIt == properties.end() ? QString() : fileIt->second.toString();
+    QString sFileToOpen = fileIt == properties.end() ? QString() : fileIt->second.toString();
     properties.erase(QStringLiteral("file"));
     properties.erase(QStringLiteral("contextPreview"));
+    // The file of a menu is brought back only where a program's output took its place; a dialog
+    // of the menu, or a program that showed nothing, left it in view.
+    if (!sFileToOpen.isEmpty() && shown_in_context(context, sFileToOpen))
+        sFileToOpen.clear();
 
     QFileInfo fi;
     if (!sFileToOpen.isEmpty())

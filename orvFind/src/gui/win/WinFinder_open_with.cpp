@@ -64,7 +64,7 @@ ContextPreviews *context_of(WinFinder *window)
     return nullptr;
 }
 
-// The entry of one application: bind with SHIFT, else close the preview and start it.
+// The entry of one application: bind with SHIFT, else start it.
 void run_entry(const QPointer<WinFinder> &window, const QFileInfo &file, const OpenWith &ow,
                bool shiftAtTrigger)
 {
@@ -79,8 +79,7 @@ void run_entry(const QPointer<WinFinder> &window, const QFileInfo &file, const O
         WinFinder_open_with::ask_bind_extension(window, file, ow);
         return;
     }
-    if (Preview *current = ContextPreviews::currentPreview())
-        current->close_preview();
+    // The preview keeps the file: the program reads it from its folder.
     XTools::run_in_gui_thread(
         [window, file, ow] {
             if (window)
