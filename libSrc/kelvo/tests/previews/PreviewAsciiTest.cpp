@@ -222,8 +222,8 @@ TEST(PreviewAscii, AFileShownOnlyInPartSaysWhereItStops)
         {"cut", 1000, [&] { ASSERT_TRUE(s.openAndWait(longer)); }, note61},
         {"whole", 1000, [&] { ASSERT_TRUE(s.openAndWait(shorter)); }, QString()},
         {"cut on a worker", 0, [&] { ASSERT_TRUE(s.openAndWait(longer)); }, note61},
-        // A missing file keeps the text before, and with it the note.
-        {"missing", 1000, [&] { s.preview.open_file(QFileInfo(dir.file("gone.txt"))); }, note61},
+        // A missing file says so in place of the text before, and the note goes with that text.
+        {"missing", 1000, [&] { s.preview.open_file(QFileInfo(dir.file("gone.txt"))); }, QString()},
         {"text", 1000, [&] { s.preview.set_string(QStringLiteral("typed")); }, QString()},
         {"no line end", 1000, [&] { ASSERT_TRUE(s.openAndWait(noLineEnd)); },
          QStringLiteral("Shown up to line 1: the first 100 of the file's 250 bytes")},
