@@ -893,6 +893,12 @@ TEST_F(SearchInputXvfb, TheTreesCursorFollowsTheFolderChosen)
         ASSERT_TRUE(view->hasFocus()) << orvtest::widgetName(QApplication::focusWidget());
         EXPECT_EQ(cursor().absoluteFilePath(), chosen);
         EXPECT_TRUE(orvtest::waitFor(inSight)) << "the cursor's row is in sight";
+        // The tree lists the folder's rows as it reads them: the one below is there before Down.
+        ASSERT_TRUE(orvtest::waitFor([&] {
+            return view->fileFromModelIndex(view->indexBelow(view->currentIndex()))
+                       .absoluteFilePath()
+                == below;
+        }));
         ASSERT_TRUE(orvtest::pressKeys(QStringLiteral("Down")));
         EXPECT_TRUE(orvtest::waitFor([&] { return selected() == below; }))
             << selected().toStdString();
