@@ -911,7 +911,7 @@ TEST_F(SearchInputXvfb, TheTreesCursorFollowsTheFolderChosen)
 // On a result page, each key of a search row goes back to the search page, with that row shown
 // and the cursor in it, its text selected, as the key does on the search page: a row that was
 // shown stays, instead of going without a word. Keys of the X server, after a listing and after a
-// content search.
+// content search; Alt+0 goes back before it hides the rows.
 TEST_F(SearchInputXvfb, OnAResultPageARowsKeyGoesBackToTheRow)
 {
     if (!orvtest::hasXdotool())
@@ -971,6 +971,15 @@ TEST_F(SearchInputXvfb, OnAResultPageARowsKeyGoesBackToTheRow)
         win->close();
         ASSERT_TRUE(orvtest::waitDeleted(win));
     }
+    // Alt+0 goes back as well, so that the rows it hides go where the user sees them.
+    open(tree.path(), QSize(1200, 600), orvFinder::FILTER_PATTERN);
+    clickFind();
+    ASSERT_EQ(rows(), QStringList {QStringLiteral("main.c")});
+    ASSERT_TRUE(orvtest::pressKeys(QStringLiteral("alt+0")));
+    EXPECT_TRUE(orvtest::waitFor([&] {
+        return win->stack_top()->isCurrentWidget(win->pageSearch)
+            && !win->combo_pattern->isVisible();
+    }));
 }
 
 // A month typed by its first letters, in capitals or not, or by its whole name, over the date's
