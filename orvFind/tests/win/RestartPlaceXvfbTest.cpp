@@ -1,9 +1,10 @@
-// The real program under a window manager (IceWM, whose task bar takes the screen's bottom) at
-// its own scale, with a place kept for its window: it opens with its frame there, also after the
-// configuration dialog's restart (OK, then "Yes" to the restart question, clicked and pressed as a
-// user does), and a place above the screen's top edge is moved down into the free area, not given
-// up. The frame is read from the X server; the buttons are found where a window built here, at the
-// same scale and size, has them.
+// The real program under a window manager (IceWM, whose task bar takes the screen's bottom and
+// holds a tray) at its own scale, with a place kept for its window: it opens with its frame there,
+// also after the configuration dialog's restart (OK, then "Yes" to the restart question, clicked
+// and pressed as a user does), and a place above the screen's top edge is moved down into the free
+// area, not given up. The frame is read from the X server; the buttons are found where a window
+// built here, at the same scale and size, has them. A window hidden in the tray comes back with a
+// second start.
 #include "EventLoopWait.h"
 #include "MainWindow.h"
 #include "ProgramUser.h"
@@ -142,7 +143,8 @@ QPoint broughtIn(const QRect &bounds, const QSize &outer)
                   std::clamp(bounds.y(), area.top(), area.top() + area.height() - outer.height()));
 }
 
-class RestartPlaceXvfb : public ::testing::TestWithParam<Kept>
+// The real program under the window manager, its user folders in the test's home.
+class ProgramUnderWm : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -165,11 +167,6 @@ protected:
         if (program.state() != QProcess::NotRunning) {
             program.kill();
             program.waitForFinished(5000);
-        }
-        for (QPointer<QWidget> &w : replicas) {
-            if (w)
-                w->close();
-            orvtest::waitDeleted(w);
         }
     }
 
@@ -223,6 +220,26 @@ protected:
         ASSERT_TRUE(xml.contains(QStringLiteral("<Window bounds=\"%1\"").arg(bounds)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(xml.toUtf8()), xml.toUtf8().size());
+    }
+
+    orvtest::TestDir home;
+    QProcess program;
+    QString out;
+};
+
+const QString mainWindow = QStringLiteral("Orvane Vireve|^OV ");
+
+class RestartPlaceXvfb : public ProgramUnderWm, public ::testing::WithParamInterface<Kept>
+{
+protected:
+    void TearDown() override
+    {
+        ProgramUnderWm::TearDown();
+        for (QPointer<QWidget> &w : replicas) {
+            if (w)
+                w->close();
+            orvtest::waitDeleted(w);
+        }
     }
 
     // Waits until the program's main window is framed inside the free area with the frame's
@@ -302,9 +319,6 @@ protected:
         ASSERT_TRUE(xdo({"key", "Return"}));
     }
 
-    orvtest::TestDir home;
-    QProcess program;
-    QString out;
     std::vector<QPointer<QWidget>> replicas;
 };
 
@@ -312,7 +326,6 @@ TEST_P(RestartPlaceXvfb, TheWindowOpensAtItsPlaceAndAgainAfterTheRestart)
 {
     const QRect kept = GetParam().bounds;
     ASSERT_NO_FATAL_FAILURE(seed(orv::qt::toString(kept)));
-    const QString mainWindow = QStringLiteral("Orvane Vireve|^OV ");
 
     program.start(QStringLiteral(ORV_PROGRAM), {QStringLiteral("app")});
     ASSERT_TRUE(started(1)) << output().toStdString();
@@ -344,5 +357,43 @@ INSTANTIATE_TEST_SUITE_P(Places, RestartPlaceXvfb, ::testing::ValuesIn(kept),
                          [](const ::testing::TestParamInfo<Kept> &info) {
                              return std::string(info.param.name);
                          });
+
+using SecondStartXvfb = ProgramUnderWm;
+
+// Alt+H hides the window in the manager's tray, where no key of the window reaches it; a second
+// start of the program, which brings the running one's window forward and ends, shows it again.
+TEST_F(SecondStartXvfb, AWindowHiddenInTheTrayComesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(seed(orv::qt::toString(QRect(160, 20, 900, 560))));
+    program.start(QStringLiteral(ORV_PROGRAM), {QStringLiteral("app")});
+    ASSERT_TRUE(started(1)) << output().toStdString();
+    const xcb_window_t window = windowNamed(mainWindow);
+    ASSERT_NE(window, 0u) << output().toStdString();
+    const auto shown = [&] {
+        QString ids;
+        return xdo({"search", "--onlyvisible", "--name", mainWindow}, &ids)
+            && ids.split('\n').contains(QString::number(window));
+    };
+    ASSERT_TRUE(xdo({"windowactivate", "--sync", QString::number(window)}));
+    ASSERT_TRUE(xdo({"key", "alt+h"}));
+    ASSERT_TRUE(orvtest::waitFor([&] { return !shown(); }, 30000))
+        << "Alt+H left the window shown: " << output().toStdString();
+
+    QProcess second;
+    second.setProcessEnvironment(program.processEnvironment());
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.start(QStringLiteral(ORV_PROGRAM), {QStringLiteral("app")});
+    ASSERT_TRUE(second.waitForFinished(60000)) << "the second start did not end";
+    const QString said = QString::fromLocal8Bit(second.readAll());
+    EXPECT_EQ(second.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("ONE-INSTANCE-ONLY!"))) << said.toStdString();
+    EXPECT_TRUE(orvtest::waitFor(shown, 30000))
+        << "the hidden window stayed hidden: " << output().toStdString();
+
+    ASSERT_TRUE(xdo({"windowactivate", "--sync", QString::number(window)}));
+    ASSERT_TRUE(xdo({"key", "ctrl+q"}));
+    ASSERT_TRUE(program.waitForFinished(60000)) << output().toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << output().toStdString();
+}
 
 } // namespace

@@ -209,6 +209,9 @@ protected:
                 w->close();
         });
         guard.start(5000);
+        // A menu closed just before gives the window back its activation a while later; a key
+        // pressed before that reaches none of its hot keys.
+        EXPECT_TRUE(orvtest::waitFor([&] { return win->isActiveWindow(); }));
         key(Qt::Key_F, Qt::AltModifier);
         EXPECT_TRUE(ran) << "the filter menu opened";
     }

@@ -2,11 +2,16 @@
 // the folder in the path field is the one searched, a start the tree cannot show is refused, a
 // refused input's note goes when that input changes or is hidden, long queries, patterns, paths
 // and the file window's queries are taken whole, and a reversed date or size range is refused.
+// With the keys of the X server: every stop of a Tab round shows the focus, the tree's cursor is
+// on the folder chosen, a search row's key on a result page goes back to its row, and a month
+// typed by its first letters stays.
 #include "EventLoopWait.h"
+#include "KeysOnScreen.h"
 #include "QtPrinters.h"
 #include "SearchWindowXvfb.h"
 #include "TestDir.h"
 
+#include "gui/config/Bookmarks.h"
 #include "gui/config/ConfigOrvFinder.h"
 #include "gui/details/PanPreviewAsc.h"
 #include "gui/details/PanelSearch.h"
@@ -27,6 +32,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -750,5 +756,285 @@ TEST_F(SearchInputXvfb, AKeyThatShowsASearchRowPutsTheCursorInIt)
         }
         win->close();
         ASSERT_TRUE(orvtest::waitDeleted(win));
+    }
+}
+
+namespace {
+
+// The states of the window a user tabs through: its first start on no folder, where the right side
+// shows the fields of an unknown file and the hex view; a folder's listing; and the two result
+// pages.
+enum class Shown { NoFolder, Listing, ListingResults, ContentResults };
+
+} // namespace
+
+// Tab round the window from the path field, with the keys of the X server: every stop lies in
+// sight and is painted otherwise while it has the focus (a pane gets a ring, a field or button the
+// style's mark), no stop comes twice, and Tab leaves every stop. The page of an unknown file's
+// fields and the result pages' panes used to take the focus without showing it, and the tree
+// showed it on a row scrolled out of sight.
+TEST_F(SearchInputXvfb, EveryStopOfTheWindowShowsTheFocus)
+{
+    if (!orvtest::hasXdotool())
+        GTEST_SKIP() << "needs xdotool";
+    const TwoFolders folders;
+    const struct
+    {
+        const char *what;
+        Shown shown;
+    } cases[] = {
+        {"the first start on no folder", Shown::NoFolder},
+        {"a folder's listing", Shown::Listing},
+        {"a listing's results", Shown::ListingResults},
+        {"a content search's results", Shown::ContentResults},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.shown == Shown::NoFolder) {
+            orvtest::mainWindowNode()->setUInt(QStringLiteral("filterFlags"), 0);
+            win = orvtest::openMainWindow(QString());
+            win->resize(1200, 600);
+            ASSERT_TRUE(orvtest::showActive(win));
+        } else {
+            open(folders.a());
+        }
+        if (c.shown == Shown::ListingResults) {
+            clickFind();
+            EXPECT_EQ(rows(), QStringList {QStringLiteral("in-a.txt")});
+        }
+        if (c.shown == Shown::ContentResults)
+            searchContent(QStringLiteral("apple"));
+        pathField()->setFocus();
+        orvtest::expectFocusShownRound(orvtest::tabRound(), 5);
+        win->close();
+        ASSERT_TRUE(orvtest::waitDeleted(win));
+    }
+}
+
+// However the window goes to a folder (the path field and Return, a bookmark, the history, the
+// start folder), the tree's keyboard cursor is on it: Tab into the tree from the path field finds
+// the folder's row in sight, and Down goes to the row below it, not below the tree's first row.
+TEST_F(SearchInputXvfb, TheTreesCursorFollowsTheFolderChosen)
+{
+    if (!orvtest::hasXdotool())
+        GTEST_SKIP() << "needs xdotool";
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("a/in-a.txt"), "a\n");
+    const QString chosen = tree.createDir(QStringLiteral("b"));
+    const QString below = tree.createDir(QStringLiteral("c"));
+    tree.createFile(QStringLiteral("c/in-c.txt"), "c\n");
+    orv::XTree &bookmarks = Bookmarks::instance();
+    const std::vector<Bookmark> keptBookmarks = Bookmarks::from_tree(bookmarks);
+    const auto restore = qScopeGuard([&] { Bookmarks::to_tree(bookmarks, keptBookmarks); });
+    Bookmarks::to_tree(bookmarks, {Bookmark {QStringLiteral("b"), chosen}});
+
+    const auto typePath = [&](const QString &path) {
+        pathField()->setFocus();
+        ASSERT_TRUE(orvtest::pressKeys(QStringLiteral("ctrl+a BackSpace")));
+        ASSERT_TRUE(orvtest::typeText(path));
+        ASSERT_TRUE(orvtest::pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(orvtest::waitFor([&] { return selected() == path; }))
+            << selected().toStdString();
+    };
+    const struct
+    {
+        const char *what;
+        QString start;
+        std::function<void()> choose;
+    } cases[] = {
+        {"the path field and Return", tree.path(),
+         [&] {
+             typePath(chosen);
+         }},
+        {"a bookmark (Alt+B, Down, Return)", tree.path(),
+         [&] {
+             // The menu runs a loop of its own: its keys come from a timer.
+             QTimer menuKeys;
+             QObject::connect(&menuKeys, &QTimer::timeout, [&] {
+                 QWidget *menu = QApplication::activePopupWidget();
+                 if (menu && menu->isVisible() && menu->isActiveWindow()) {
+                     menuKeys.stop();
+                     orvtest::pressKeys(QStringLiteral("Down Return"));
+                 }
+             });
+             menuKeys.start(20);
+             ASSERT_TRUE(orvtest::pressKeys(QStringLiteral("alt+b")));
+             ASSERT_TRUE(orvtest::waitFor([&] { return !menuKeys.isActive(); }));
+         }},
+        {"the history (Alt+Left)", tree.path(),
+         [&] {
+             typePath(chosen);
+             typePath(below);
+             ASSERT_TRUE(orvtest::pressKeys(QStringLiteral("alt+Left")));
+         }},
+        {"the start folder", chosen,
+         [] {
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        open(c.start);
+        c.choose();
+        ASSERT_TRUE(orvtest::waitFor([&] { return selected() == chosen; }))
+            << selected().toStdString();
+        orv::XTreeViewFiles *view = win->tree();
+        const auto cursor = [&] {
+            return view->fileFromModelIndex(view->currentIndex());
+        };
+        const auto inSight = [&] {
+            return view->viewport()->rect().contains(view->visualRect(view->currentIndex()));
+        };
+        pathField()->setFocus();
+        for (int i = 0; i < 4 && !view->hasFocus(); ++i) {
+            QWidget *at = QApplication::focusWidget();
+            ASSERT_TRUE(orvtest::pressKeys(QStringLiteral("Tab")));
+            orvtest::focusAfter(at);
+        }
+        ASSERT_TRUE(view->hasFocus()) << orvtest::widgetName(QApplication::focusWidget());
+        EXPECT_EQ(cursor().absoluteFilePath(), chosen);
+        EXPECT_TRUE(orvtest::waitFor(inSight)) << "the cursor's row is in sight";
+        // The tree lists the folder's rows as it reads them: the one below is there before Down.
+        ASSERT_TRUE(orvtest::waitFor([&] {
+            return view->fileFromModelIndex(view->indexBelow(view->currentIndex()))
+                       .absoluteFilePath()
+                == below;
+        }));
+        ASSERT_TRUE(orvtest::pressKeys(QStringLiteral("Down")));
+        EXPECT_TRUE(orvtest::waitFor([&] { return selected() == below; }))
+            << selected().toStdString();
+        EXPECT_EQ(cursor().absoluteFilePath(), below);
+        win->close();
+        ASSERT_TRUE(orvtest::waitDeleted(win));
+    }
+}
+
+// On a result page, each key of a search row goes back to the search page, with that row shown
+// and the cursor in it, its text selected, as the key does on the search page: a row that was
+// shown stays, instead of going without a word. Keys of the X server, after a listing and after a
+// content search; Alt+0 goes back before it hides the rows.
+TEST_F(SearchInputXvfb, OnAResultPageARowsKeyGoesBackToTheRow)
+{
+    if (!orvtest::hasXdotool())
+        GTEST_SKIP() << "needs xdotool";
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("main.c"), "int main;\n");
+    const struct
+    {
+        const char *key;
+        std::function<QWidget *()> field;
+    } keys[] = {
+        {"alt+p",
+         [&] {
+             return static_cast<QWidget *>(win->combo_pattern->lineEdit());
+         }},
+        {"alt+n",
+         [&] {
+             return static_cast<QWidget *>(win->combo_not_pattern->lineEdit());
+         }},
+        {"alt+s",
+         [&] {
+             return static_cast<QWidget *>(win->editSize1);
+         }},
+        {"alt+c",
+         [&] {
+             return static_cast<QWidget *>(win->combo_filter_content->lineEdit());
+         }},
+        // Last: a date row left shown would keep the file out of the next search.
+        {"alt+t",
+         [&] {
+             return static_cast<QWidget *>(win->date1);
+         }},
+    };
+    for (const bool content : {false, true}) {
+        SCOPED_TRACE(content ? "content search" : "listing");
+        open(tree.path(), QSize(1200, 600), orvFinder::FILTER_PATTERN | orvFinder::FILTER_CONTENT);
+        ASSERT_TRUE(orvtest::waitFor([&] { return win->combo_pattern->isVisible(); }));
+        type(win->combo_pattern->lineEdit(), QStringLiteral("*.c"));
+        type(win->combo_filter_content->lineEdit(), content ? QStringLiteral("main") : QString());
+        for (const auto &k : keys) {
+            SCOPED_TRACE(k.key);
+            clickFind();
+            ASSERT_EQ(rows(), QStringList {QStringLiteral("main.c")});
+            ASSERT_TRUE(orvtest::pressKeys(QString::fromLatin1(k.key)));
+            ASSERT_TRUE(orvtest::waitFor([&] { return k.field()->hasFocus(); }))
+                << orvtest::widgetName(QApplication::focusWidget());
+            EXPECT_TRUE(win->stack_top()->isCurrentWidget(win->pageSearch));
+            EXPECT_TRUE(k.field()->isVisible());
+            if (auto *edit = qobject_cast<QLineEdit *>(k.field())) {
+                EXPECT_EQ(edit->selectedText(), edit->text());
+            }
+            EXPECT_EQ(win->combo_pattern->currentText(), QStringLiteral("*.c"))
+                << "the name pattern stays";
+            EXPECT_TRUE(win->combo_pattern->isVisible());
+            EXPECT_TRUE(win->combo_filter_content->isVisible());
+        }
+        win->close();
+        ASSERT_TRUE(orvtest::waitDeleted(win));
+    }
+    // Alt+0 goes back as well, so that the rows it hides go where the user sees them.
+    open(tree.path(), QSize(1200, 600), orvFinder::FILTER_PATTERN);
+    clickFind();
+    ASSERT_EQ(rows(), QStringList {QStringLiteral("main.c")});
+    ASSERT_TRUE(orvtest::pressKeys(QStringLiteral("alt+0")));
+    EXPECT_TRUE(orvtest::waitFor([&] {
+        return win->stack_top()->isCurrentWidget(win->pageSearch)
+            && !win->combo_pattern->isVisible();
+    }));
+}
+
+// A month typed by its first letters, in capitals or not, or by its whole name, over the date's
+// month (Alt+T selects it) is the date's month when the field is left by a click on another
+// field, by Tab (which goes on to the day) or by Return, which searches: the typed month stays.
+TEST_F(SearchInputXvfb, ATypedMonthStays)
+{
+    if (!orvtest::hasXdotool())
+        GTEST_SKIP() << "needs xdotool";
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("k.txt"), "k\n");
+    // A month of 31 days: today's day is in it, whatever today is.
+    const int month = QDate::currentDate().month() == 1 ? 3 : 1;
+    const QString name = QLocale().monthName(month);
+    enum class Leave { Click, Tab, Return };
+    const struct
+    {
+        const char *what;
+        QString typed;
+        Leave leave;
+    } cases[] = {
+        {"its first letters, a click on the name field", name.left(3), Leave::Click},
+        {"its first letters in small letters, Tab", name.left(3).toLower(), Leave::Tab},
+        {"its first letters, Return", name.left(3), Leave::Return},
+        {"its whole name, a click on the name field", name, Leave::Click},
+    };
+    open(tree.path(), QSize(1200, 600), orvFinder::FILTER_PATTERN);
+    ASSERT_TRUE(orvtest::waitFor([&] { return win->combo_pattern->isVisible(); }));
+    const QDate today = QDate::currentDate();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        win->date1->setDate(today);
+        ASSERT_TRUE(orvtest::pressKeys(QStringLiteral("alt+t")));
+        ASSERT_TRUE(orvtest::waitFor([&] { return win->date1->hasFocus(); }));
+        ASSERT_TRUE(orvtest::typeText(c.typed));
+        switch (c.leave) {
+        case Leave::Click:
+            ASSERT_TRUE(orvtest::clickOn(win->combo_pattern));
+            ASSERT_TRUE(orvtest::waitFor([&] { return !win->date1->hasFocus(); }));
+            break;
+        case Leave::Tab:
+            ASSERT_TRUE(orvtest::pressKeys(QStringLiteral("Tab")));
+            ASSERT_TRUE(orvtest::waitFor(
+                [&] { return win->date1->currentSection() == QDateTimeEdit::DaySection; }));
+            break;
+        case Leave::Return:
+            ASSERT_TRUE(orvtest::pressKeys(QStringLiteral("Return")));
+            rows();
+            backToTheSearchPage();
+            break;
+        }
+        EXPECT_EQ(win->date1->date(), QDate(today.year(), month, today.day()));
+        EXPECT_TRUE(win->date1->text().startsWith(name)) << win->date1->text().toStdString();
+        // Alt+T again hides the row for the next case.
+        ASSERT_TRUE(orvtest::pressKeys(QStringLiteral("alt+t")));
+        ASSERT_TRUE(orvtest::waitFor([&] { return !win->date1->isVisible(); }));
     }
 }

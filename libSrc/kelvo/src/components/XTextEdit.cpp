@@ -13,6 +13,8 @@ XTextEdit::XTextEdit(const QString &text, const QString &toolTip)
     , XEventPropagation<XTextEdit>(this)
 {
     moveCursor(QTextCursor::End);
+    // A list of lines holds no tabs: Tab moves on to the next field, as in every other field.
+    setTabChangesFocus(true);
     if (!toolTip.isEmpty())
         setToolTip(toolTip);
     // Not consumed: the editor then inserts the line break itself.

@@ -1,5 +1,7 @@
 #include <orv/KernelGUI.h>
 
+#include "FocusFrame_p.h"
+
 #include <orv/FailureChecks.h>
 #include <orv/FileTools.h>
 #include <orv/KernelGUIConfig.h>
@@ -106,7 +108,11 @@ KernelGUI::KernelGUI(int &argc, char **argv, char **envp, bool insertPlaceHolder
         Qt::DirectConnection);
     connect(
         this, &QApplication::focusChanged, this,
-        [this](QWidget *, QWidget *) { listenerFocusChanged.fire(); }, Qt::DirectConnection);
+        [this](QWidget *, QWidget *now) {
+            FocusFrame::follow(now);
+            listenerFocusChanged.fire();
+        },
+        Qt::DirectConnection);
     connect(
         this, &QGuiApplication::lastWindowClosed, this, [this] { listenerLastWindowClosed.fire(); },
         Qt::DirectConnection);

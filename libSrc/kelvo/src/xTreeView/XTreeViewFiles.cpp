@@ -154,8 +154,9 @@ void XTreeViewFiles::openDir_sel_File(const QString &path, bool select, bool exp
     }
     index = proxy.index(target, 0);
     if (index.isValid() && selectionModel()) {
+        // The keyboard's cursor goes with the selection: the next arrow key moves from there.
         if (select)
-            selectionModel()->select(
+            selectionModel()->setCurrentIndex(
                 index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         async_scrollToPath(target, 50);
     }

@@ -12,6 +12,8 @@ void ok_cancel_row(orv::XPanel *panel, orv::XButton **ok, orv::XButton **cancel,
 {
     orv::XPanel *buttons = panel->createPanelHorizontal(false);
     *ok = buttons->createButtonIcon(okText, icon_path(QStringLiteral("apply.svg")), QString());
+    // Return in the dialog is OK, whichever button comes first.
+    (*ok)->setDefault(true);
     *cancel =
         buttons->createButtonIcon(cancelText, icon_path(QStringLiteral("cancel.svg")), QString());
     buttons->createSpacer();

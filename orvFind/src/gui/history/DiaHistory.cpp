@@ -113,6 +113,8 @@ void DiaHistory::setup(const std::vector<QString> &entries)
     orv::XPanel *row = content->createPanelHorizontal(false);
     orv::XButton *ok = row->createButtonIcon(orv::xt(QStringLiteral("OK")),
                                              icon_path(QStringLiteral("apply.svg")), QString());
+    // Return in the dialog is OK, not the first of the buttons beside the list.
+    ok->setDefault(true);
     ok->listenerClick += [this] {
         accept();
     };

@@ -112,6 +112,8 @@ void DiaFirstMessage::setup()
         accept();
     };
     orv::XButton *ok = row->createButton(QStringLiteral("OK"), QString());
+    // Return is OK, as in every dialog; saving the choice is a click of its own.
+    ok->setDefault(true);
     ok->listenerClick += [this] {
         result = OK;
         accept();

@@ -34,21 +34,29 @@ static QString instanceKey()
 
 namespace {
 
-// Called through the single-instance channel by a second start.
+// Called through the single-instance channel by a second start: a shown main window comes
+// forward, else one hidden in the tray is shown again, which no key of its own can do.
 void raise_main_window()
 {
-    for (orv::AbstractWindow *w : orv::XTools::getAbstractWindows(true, false)) {
+    orvFinder::WinFinder *hidden = nullptr;
+    orvFinder::WinFinder *shown = nullptr;
+    for (orv::AbstractWindow *w : orv::XTools::getAbstractWindows(false, false)) {
         auto *win = dynamic_cast<orvFinder::WinFinder *>(w);
-        if (!win)
-            continue;
-        orv::Logger::logFormatted<orv::INFO>(
-            "FindApplication::orvFind, a second start brings the window forward");
-        if (win->isMinimized() || !win->isVisible())
-            win->showNormal();
-        win->raise();
-        win->activateWindow();
-        return;
+        if (win && win->isVisible() && !shown)
+            shown = win;
+        // A closed window, on its way out, has left the tray.
+        else if (win && !win->isVisible() && win->actionShow && !hidden)
+            hidden = win;
     }
+    orvFinder::WinFinder *win = shown ? shown : hidden;
+    if (!win)
+        return;
+    orv::Logger::logFormatted<orv::INFO>(
+        "FindApplication::orvFind, a second start brings the window forward");
+    if (win->isMinimized() || !win->isVisible())
+        win->showNormal();
+    win->raise();
+    win->activateWindow();
 }
 
 // A second start writes nothing: it hands over to the running one, or says that one runs.

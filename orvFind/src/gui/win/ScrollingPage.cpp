@@ -5,6 +5,8 @@ namespace orvFinder {
 ScrollingPage::ScrollingPage(QWidget *page)
 {
     setFrameShape(QFrame::NoFrame);
+    // Tab goes to the page's fields; the page itself, which shows no focus, is no stop.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setWidget(page);
 }

@@ -241,6 +241,13 @@ public:
     void open_bookmark(const QString &path);
     void on_delete_cache();
     void on_hide_window();
+    // The key of a search row (a bit of the filter word): on the search page it shows or hides
+    // the row; on a result page it goes back to the search page, where the row shows with the
+    // cursor in it.
+    void on_search_row_key(unsigned bit);
+    // On a result page: back to the search page, as its button goes; false on any other page.
+    // The keys that change the search rows act there, where the user sees them.
+    bool back_to_search_page();
 
     // File operations.
     void context_menu_modify(QMenu *menu, const QFileInfo &file);
@@ -366,6 +373,8 @@ protected:
     // The widget of a search row (a bit of the filter word) and the field the cursor goes to.
     QWidget *search_row(unsigned bit) const;
     QWidget *search_row_field(unsigned bit) const;
+    // The row's field takes the cursor with its text selected.
+    void focus_search_row(unsigned bit);
     // After rows were shown or hidden: a row just shown takes the cursor with its text selected;
     // a row hidden while it held the cursor gives it to the next shown search field.
     void place_search_cursor(unsigned shownBefore, unsigned held, unsigned shown);

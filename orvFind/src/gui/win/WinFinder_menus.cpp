@@ -43,6 +43,26 @@ void WinFinder::on_hide_window()
     hide_to_tray();
 }
 
+bool WinFinder::back_to_search_page()
+{
+    if (!stackTop->isCurrentWidget(pageScanResult) && !stackTop->isCurrentWidget(pageContentResult))
+        return false;
+    // Back first gives a file shown by a program's run its preview again; then the page goes.
+    for (int i = 0; i < 2 && !stackTop->isCurrentWidget(pageSearch); ++i)
+        on_escape_key();
+    return true;
+}
+
+void WinFinder::on_search_row_key(unsigned bit)
+{
+    if (!back_to_search_page())
+        filter_flags.toggle_flag(bit, true);
+    else if (!filter_flags.isFlag(bit))
+        filter_flags.set_flag(bit, true, true);
+    else
+        focus_search_row(bit);
+}
+
 void WinFinder::setup_hotkeys()
 {
     auto key = [this](int k, std::function<void()> fn) {
@@ -78,14 +98,20 @@ void WinFinder::setup_hotkeys()
     });
     key(Qt::ALT | Qt::Key_Down,
         [] { orv::Logger::logFormatted<orv::DEBUG>("WinFinder::setup_hotkeys - DOWN"); });
-    key(Qt::ALT | Qt::Key_P, [this] { filter_flags.toggle_flag(2, true); });
-    key(Qt::ALT | Qt::Key_N, [this] { filter_flags.toggle_flag(4, true); });
-    key(Qt::ALT | Qt::Key_T, [this] { filter_flags.toggle_flag(8, true); });
-    key(Qt::ALT | Qt::Key_S, [this] { filter_flags.toggle_flag(16, true); });
-    key(Qt::ALT | Qt::Key_C, [this] { filter_flags.toggle_flag(128, true); });
-    key(Qt::ALT | Qt::Key_0, [this] { filter_flags.reset_flags(true); });
+    key(Qt::ALT | Qt::Key_P, [this] { on_search_row_key(2); });
+    key(Qt::ALT | Qt::Key_N, [this] { on_search_row_key(4); });
+    key(Qt::ALT | Qt::Key_T, [this] { on_search_row_key(8); });
+    key(Qt::ALT | Qt::Key_S, [this] { on_search_row_key(16); });
+    key(Qt::ALT | Qt::Key_C, [this] { on_search_row_key(128); });
+    key(Qt::ALT | Qt::Key_0, [this] {
+        back_to_search_page();
+        filter_flags.reset_flags(true);
+    });
     key(Qt::CTRL | Qt::Key_Q, [this] { quit_application(this); });
-    key(Qt::ALT | Qt::Key_F, [this] { show_filter_menu(); });
+    key(Qt::ALT | Qt::Key_F, [this] {
+        back_to_search_page();
+        show_filter_menu();
+    });
     key(Qt::Key_F2, [this] { on_rename(); });
     key(Qt::Key_F4, [this] { on_delete_cache(); });
 }

@@ -437,6 +437,9 @@ orv::find::XFilter WinFinder::filter_from_GUI(QWidget **errorWidget, QString *er
     in.pattern = combo_pattern->currentText();
     in.not_pattern = combo_not_pattern->currentText();
     in.time_mode = combo_time->selected();
+    // Return searches while the cursor may still stand in a date field with a month just typed.
+    date1->take_typed_date();
+    date2->take_typed_date();
     in.date1 = date1->date();
     in.date2 = date2->date();
     in.size_mode = combo_size->selected();
@@ -533,6 +536,17 @@ QWidget *WinFinder::search_row_field(unsigned bit) const
     return search_row(bit);
 }
 
+void WinFinder::focus_search_row(unsigned bit)
+{
+    QWidget *field = search_row_field(bit);
+    // As a key gives it: a date field selects its first part, which a typed month replaces.
+    field->setFocus(Qt::ShortcutFocusReason);
+    if (auto *combo = qobject_cast<QComboBox *>(field))
+        combo->lineEdit()->selectAll();
+    else if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->selectAll();
+}
+
 void WinFinder::place_search_cursor(unsigned shownBefore, unsigned held, unsigned shown)
 {
     unsigned added = 0;
@@ -543,13 +557,7 @@ void WinFinder::place_search_cursor(unsigned shownBefore, unsigned held, unsigne
             added = bit;
     }
     if (added) {
-        QWidget *field = search_row_field(added);
-        // As a key gives it: a date field selects its first part, which a typed month replaces.
-        field->setFocus(Qt::ShortcutFocusReason);
-        if (auto *combo = qobject_cast<QComboBox *>(field))
-            combo->lineEdit()->selectAll();
-        else if (auto *edit = qobject_cast<QLineEdit *>(field))
-            edit->selectAll();
+        focus_search_row(added);
         return;
     }
     if (!held || (shown & held))

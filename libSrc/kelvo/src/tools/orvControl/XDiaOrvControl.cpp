@@ -160,10 +160,10 @@ XDiaOrvControl::XDiaOrvControl(QWidget *parent)
     });
 
     XPanel *bottom = main.createPanelHorizontal(false);
-    bottom
-        ->createButton(QIcon(QStringLiteral(":/res/icons/apply-ok.svg")), QStringLiteral("OK"),
-                       QString())
-        ->listenerClick.add([this] { accept(); });
+    XButton *ok = bottom->createButton(QIcon(QStringLiteral(":/res/icons/apply-ok.svg")),
+                                       QStringLiteral("OK"), QString());
+    ok->setDefault(true);
+    ok->listenerClick.add([this] { accept(); });
     bottom
         ->createButton(QIcon(QStringLiteral(":/res/icons/apply-cancel.svg")),
                        QStringLiteral("Cancel"), QString())

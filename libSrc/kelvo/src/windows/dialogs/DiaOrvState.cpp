@@ -95,6 +95,7 @@ void DiaOrvState::setInfos(const StartTestParameter &parameters, const QStringLi
     };
     XButton *ok = buttons->createButton(QStringLiteral("OK"), QString());
     ok->setImageIcon(QStringLiteral(":/res/icons/ok-apply.png"), iconSize);
+    ok->setDefault(true);
     *ok = [this] {
         accept();
     };

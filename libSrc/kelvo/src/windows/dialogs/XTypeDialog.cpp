@@ -26,7 +26,9 @@ XTypeDialog::XTypeDialog(XNode *description, XNode *data, bool withAccept, bool 
     content->createSpacer();
     content->createLine(false, 2, QColor(Qt::darkGreen));
     XPanel *row = content->createPanelHorizontal(false);
-    *row->createButton(QStringLiteral("OK"), QString()) = [this] {
+    XButton *ok = row->createButton(QStringLiteral("OK"), QString());
+    ok->setDefault(true);
+    *ok = [this] {
         Logger::logFormatted<TEST>("OK");
         accept();
     };
