@@ -457,6 +457,7 @@ TEST(OrvFind, TwoSearchesOverOneCachedListingAtOnce)
         ASSERT_TRUE(f.setFileTime(i % 4 == 0 ? old : old.addDays(400 + i),
                                   QFileDevice::FileModificationTime));
     }
+    ASSERT_TRUE(dir.ageFolders());
     orv::find::XFilter filter;
     filter.fileFilter.setPattern(QStringLiteral("*.txt"), false);
     filter.fileFilter.timeArea = orv::XFileFilter::AFTER;

@@ -2,10 +2,15 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace orvtest {
 
@@ -34,6 +39,24 @@ public:
     {
         const QString path = file(name);
         return QDir().mkpath(path) ? path : QString();
+    }
+
+    // Dates the folder and every folder below it an hour back, as a tree last changed long before
+    // it is searched: a scan keeps a listing only of folders whose time can tell a later change,
+    // which a time of just now cannot. False when a time could not be set.
+    bool ageFolders() const
+    {
+        struct timespec times[2];
+        times[0].tv_nsec = UTIME_OMIT;
+        ::clock_gettime(CLOCK_REALTIME, &times[1]);
+        times[1].tv_sec -= 3600;
+        bool aged = true;
+        QDirIterator it(path(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        for (QString folder = path(); !folder.isEmpty(); folder = it.hasNext() ? it.next() : QString())
+            aged = ::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times,
+                               AT_SYMLINK_NOFOLLOW) == 0 && aged;
+        return aged;
     }
 
     static QByteArray readAll(const QString &path)
