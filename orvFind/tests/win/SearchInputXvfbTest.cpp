@@ -1,8 +1,8 @@
 // What the search window does with its inputs, on a virtual display with key and mouse events:
 // the folder in the path field is the one searched, as it is when the search starts, a start the
 // tree cannot show is refused, a refused input's note goes when that input changes or is hidden,
-// long queries, patterns, paths and the file window's queries are taken whole, and a reversed date
-// or size range is refused.
+// a path refused on a result page is said there, long queries, patterns, paths and the file
+// window's queries are taken whole, and a reversed date or size range is refused.
 #include "EventLoopWait.h"
 #include "LogRecorder.h"
 #include "QtPrinters.h"
@@ -879,6 +879,54 @@ TEST_F(SearchInputXvfb, RefreshHasTheNextSearchListTheFolderFromDisk)
         EXPECT_EQ(rows(), QStringList {QStringLiteral("a.txt")});
         const std::vector<std::string> lines = log.stop(QStringLiteral("XDirInfo::scan_dir"));
         EXPECT_EQ(orvtest::anyLineContains(lines, fromCache), c.fromCache);
+        backToTheSearchPage();
+    }
+}
+
+// A path typed on a result page that the search would refuse is refused there, in the words the
+// search page uses, painted first in the page's row; the results stay, the path stays to be
+// mended, and the note goes once it is.
+TEST_F(SearchInputXvfb, APathRefusedOnAResultPageIsSaidThere)
+{
+    const TwoFolders folders;
+    open(folders.a());
+    const QString missing = folders.tree.file(QStringLiteral("nowhere"));
+    const QString hidden = folders.tree.file(QStringLiteral(".hid"));
+    struct Case
+    {
+        const char *what;
+        bool byContent;
+        QString typed;
+        QString why;
+    };
+    const Case cases[] = {
+        {"a missing folder, after a search by name", false, missing,
+         QStringLiteral("'%1': No such file or directory").arg(missing)},
+        {"a folder the tree does not show, after a search by content", true, hidden,
+         QStringLiteral("'%1': not shown in the folder tree").arg(hidden)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (win->combo_filter_content->isVisible() != c.byContent)
+            toggleField(Qt::Key_C, win->combo_filter_content, c.byContent);
+        if (c.byContent)
+            type(win->combo_filter_content->lineEdit(), QStringLiteral("apple"));
+        clickFind();
+        ASSERT_EQ(rows(), QStringList {QStringLiteral("in-a.txt")});
+        QWidget *page = c.byContent ? static_cast<QWidget *>(win->pageContentResult)
+                                    : static_cast<QWidget *>(win->pageScanResult);
+        type(pathField(), c.typed);
+        QTest::keyClick(pathField(), Qt::Key_Return);
+        EXPECT_EQ(fieldColour(pathField()), red) << "the field flashes";
+        EXPECT_TRUE(win->stack_top()->isCurrentWidget(page)) << "the page stays";
+        EXPECT_TRUE(orvtest::waitFor([&] { return painted(page, c.why); }));
+        EXPECT_EQ(pathField()->text(), c.typed);
+        EXPECT_EQ(rows(), QStringList {QStringLiteral("in-a.txt")}) << "the results stay";
+        type(pathField(), folders.a());
+        QTest::keyClick(pathField(), Qt::Key_Return);
+        EXPECT_TRUE(orvtest::waitFor([&] { return !painted(page, c.why); }));
+        EXPECT_EQ(note(), QString());
+        EXPECT_EQ(selected(), folders.a());
         backToTheSearchPage();
     }
 }
