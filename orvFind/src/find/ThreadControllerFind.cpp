@@ -27,7 +27,8 @@ void FindThread::runCustom()
             qint64 knownSize;
             const QFileInfo *file = orvFind->file_at(i, knownSize);
             // The share of the list's bytes this file stands for, as the list was given.
-            const quint64 listed = quint64(qMax<qint64>(0, knownSize < 0 ? file->size() : knownSize));
+            const quint64 listed =
+                quint64(qMax<qint64>(0, knownSize < 0 ? file->size() : knownSize));
             qint64 size = knownSize;
             const Done done = orvFind->stop_requested() ? Done::Stopped : searchFile(*file, size);
             stopped = done == Done::Stopped;

@@ -327,11 +327,20 @@ TEST(OrvFind, TheFilesSearchedAreTheFilesReadAndTheProgressEndsWithTheLast)
         quint64 planned;
         std::vector<std::string> found;
     } rows[] = {
-        {"sizes asked of the entries", {}, true, 6 + 12 + 5,
+        {"sizes asked of the entries",
+         {},
+         true,
+         6 + 12 + 5,
          {"a.txt: 0-5", "cut.txt: 0-5", "grown.txt: 0-5"}},
-        {"the scan's sizes", now, true, 6 + 12 + 5,
+        {"the scan's sizes",
+         now,
+         true,
+         6 + 12 + 5,
          {"a.txt: 0-5", "cut.txt: 0-5", "grown.txt: 0-5"}},
-        {"an earlier listing's sizes", listed, false, 6 + 100 + 11,
+        {"an earlier listing's sizes",
+         listed,
+         false,
+         6 + 100 + 11,
          {"a.txt: 0-5", "cut.txt: 0-5", "grown.txt: 0-5"}},
     };
     for (const auto &row : rows) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -50,13 +51,17 @@ public:
         times[0].tv_nsec = UTIME_OMIT;
         ::clock_gettime(CLOCK_REALTIME, &times[1]);
         times[1].tv_sec -= 3600;
-        bool aged = true;
+        QStringList folders {path()};
         QDirIterator it(path(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
-        for (QString folder = path(); !folder.isEmpty(); folder = it.hasNext() ? it.next() : QString())
-            aged = ::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times,
-                               AT_SYMLINK_NOFOLLOW) == 0 && aged;
-        return aged;
+        while (it.hasNext())
+            folders << it.next();
+        for (const QString &folder : folders) {
+            const QByteArray name = QFile::encodeName(folder);
+            if (::utimensat(AT_FDCWD, name.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+                return false;
+        }
+        return true;
     }
 
     static QByteArray readAll(const QString &path)

@@ -418,16 +418,24 @@ TEST(XDirInfo, AListingFromTheCacheIsTakenOnlyWhileItsFoldersAreAsListed)
          listed, true},
         {"a file added to the scanned folder",
          [](const orvtest::TestDir &dir) { dir.createFile("tree/new.txt"); },
-         {"a.txt", "b.txt", "c.txt", "link.txt", "new.txt", "o.txt"}, false},
+         {"a.txt", "b.txt", "c.txt", "link.txt", "new.txt", "o.txt"},
+         false},
         {"a file added two folders down",
          [](const orvtest::TestDir &dir) { dir.createFile("tree/sub/deep/new.txt"); },
-         {"a.txt", "b.txt", "c.txt", "link.txt", "new.txt", "o.txt"}, false},
+         {"a.txt", "b.txt", "c.txt", "link.txt", "new.txt", "o.txt"},
+         false},
         {"a file removed",
-         [](const orvtest::TestDir &dir) { ASSERT_TRUE(QFile::remove(dir.file("tree/sub/b.txt"))); },
-         {"a.txt", "c.txt", "link.txt", "o.txt"}, false},
-        {"a file renamed", [&](const orvtest::TestDir &dir) { rename(dir, "tree/sub/b.txt", "tree/sub/d.txt"); },
-         {"a.txt", "c.txt", "d.txt", "link.txt", "o.txt"}, false},
-        {"a folder renamed", [&](const orvtest::TestDir &dir) { rename(dir, "tree/sub/deep", "tree/sub/other"); },
+         [](const orvtest::TestDir &dir) {
+             ASSERT_TRUE(QFile::remove(dir.file("tree/sub/b.txt")));
+         },
+         {"a.txt", "c.txt", "link.txt", "o.txt"},
+         false},
+        {"a file renamed",
+         [&](const orvtest::TestDir &dir) { rename(dir, "tree/sub/b.txt", "tree/sub/d.txt"); },
+         {"a.txt", "c.txt", "d.txt", "link.txt", "o.txt"},
+         false},
+        {"a folder renamed",
+         [&](const orvtest::TestDir &dir) { rename(dir, "tree/sub/deep", "tree/sub/other"); },
          listed, false},
         {"the scanned folder replaced by another of the same time",
          [&](const orvtest::TestDir &dir) {
@@ -436,25 +444,31 @@ TEST(XDirInfo, AListingFromTheCacheIsTakenOnlyWhileItsFoldersAreAsListed)
              struct stat old;
              ASSERT_EQ(::stat(QFile::encodeName(dir.file("old")).constData(), &old), 0);
              const struct timespec times[2] = {old.st_atim, old.st_mtim};
-             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir.file("tree")).constData(),
-                                   times, 0),
-                       0);
+             ASSERT_EQ(
+                 ::utimensat(AT_FDCWD, QFile::encodeName(dir.file("tree")).constData(), times, 0),
+                 0);
          },
-         {"a.txt"}, false, true, true},
+         {"a.txt"},
+         false,
+         true,
+         true},
         {"a file added where a link to a folder leads",
          [](const orvtest::TestDir &dir) { dir.createFile("out/p.txt"); },
-         {"a.txt", "b.txt", "c.txt", "link.txt", "o.txt", "p.txt"}, false},
+         {"a.txt", "b.txt", "c.txt", "link.txt", "o.txt", "p.txt"},
+         false},
         {"the folder a link led to in vain made",
          [](const orvtest::TestDir &dir) { dir.createFile("later/l.txt"); },
-         {"a.txt", "b.txt", "c.txt", "l.txt", "link.txt", "o.txt"}, false},
+         {"a.txt", "b.txt", "c.txt", "l.txt", "link.txt", "o.txt"},
+         false},
         {"the file a link leads to replaced by a folder",
          [](const orvtest::TestDir &dir) {
              ASSERT_TRUE(QFile::remove(dir.file("file.txt")));
              dir.createFile("file.txt/in.txt");
          },
-         {"a.txt", "b.txt", "c.txt", "in.txt", "o.txt"}, false},
-        {"nothing changed, but the tree was made just now", [](const orvtest::TestDir &) {},
-         listed, false, false},
+         {"a.txt", "b.txt", "c.txt", "in.txt", "o.txt"},
+         false},
+        {"nothing changed, but the tree was made just now", [](const orvtest::TestDir &) {}, listed,
+         false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
