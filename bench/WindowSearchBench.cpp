@@ -1,7 +1,7 @@
 // A content search in the main window, from the click to the filled table, against ripgrep:
 //
 //   orv_window_search_bench --dir DIR [--query TEXT] [--text-files-only 0|1] [--rounds N]
-//                           [--list FILE]
+//                           [--list FILE] [--repeated 0|1]
 //
 // The real main window (offscreen) is pointed at DIR through its folder tree; the filter menu
 // switches on "Content" and "Hidden Files ( .xy )" and sets "Text Files only" as asked (on by
@@ -11,7 +11,8 @@
 // rows; then rg -l --no-ignore --hidden -a -j8 runs on the same folder with its list read through
 // a pipe. N rounds (5 by default) take the two in turn after one warm-up round of each. Every
 // round scans the folder from disk, as the first search of a folder after the program's start
-// does (a repeated search of the same folder takes its listing from the cache). A 10-ms timer on
+// does; with --repeated 1 every round after the warm-up searches the unchanged folder again, as
+// a user does after "Back", and takes its listing from the cache. A 10-ms timer on
 // the GUI thread gives the longest pause of the GUI thread during each round. The last line is
 // "window/rg R" with R the median of the rounds' ratios. With --list, one more round, not timed,
 // writes the files found to FILE, one line each, sorted: the path, a tab and the marks
@@ -73,6 +74,7 @@ struct Options
     int rounds = 5;
     int threads = 8;
     QString list;
+    bool repeated = false;
 };
 
 bool parse(int argc, char **argv, Options &o)
@@ -94,6 +96,8 @@ bool parse(int argc, char **argv, Options &o)
             o.rounds = std::max(1, value.toInt());
         else if (!std::strcmp(key, "--list"))
             o.list = value;
+        else if (!std::strcmp(key, "--repeated"))
+            o.repeated = value != QLatin1String("0");
         else {
             std::fprintf(stderr, "unknown argument %s\n", key);
             return false;
@@ -102,7 +106,7 @@ bool parse(int argc, char **argv, Options &o)
     if (o.dir.isEmpty() || !QFileInfo(o.dir).isDir()) {
         std::fprintf(stderr,
                      "usage: orv_window_search_bench --dir DIR [--query TEXT] "
-                     "[--text-files-only 0|1] [--rounds N] [--list FILE]\n");
+                     "[--text-files-only 0|1] [--rounds N] [--list FILE] [--repeated 0|1]\n");
         return false;
     }
     return true;
@@ -178,8 +182,9 @@ protected:
 class WindowRun
 {
 public:
-    explicit WindowRun(WinFinder &w)
+    WindowRun(WinFinder &w, bool repeated)
         : win(w)
+        , repeated(repeated)
     {
         // The window's own wiring calls on_find_done; this calls it the same way and takes the
         // time on both sides of it.
@@ -219,11 +224,12 @@ public:
     Round run()
     {
         // Back to the search page, as the "Back" button does. Then, as at the program's start, no
-        // listing of the folder is kept, neither in the cache nor in the window, and the table
-        // holds no rows: otherwise the round would take them apart, on the scan's thread and on
-        // the GUI thread.
+        // listing of the folder is kept, neither in the cache (unless the search is repeated) nor
+        // in the window, and the table holds no rows: otherwise the round would take them apart,
+        // on the scan's thread and on the GUI thread.
         win.on_escape_key();
-        orv::XDirInfo::cacheDir.clear();
+        if (!repeated)
+            orv::XDirInfo::cacheDir.clear();
         win.results()->setFileResults(std::vector<orvFinder::FileResult>());
         win.thScanDir.dirInfo.filteredFiles.clear();
         win.thScanDir.dirInfo.files = std::vector<QFileInfo>();
@@ -260,6 +266,7 @@ private:
     }
 
     WinFinder &win;
+    const bool repeated;
     Round round;
     QElapsedTimer clock;
     QEventLoop loop;
@@ -354,10 +361,11 @@ int main(int argc, char **argv)
     setFilterSwitch(*win, orvFinder::FILTER_HIDDEN_FILES, true);
     setFilterSwitch(*win, orvFinder::FILTER_TEXT_FILES, o.textFilesOnly);
     win->combo_filter_content->setCurrentText(o.query);
-    std::printf("folder %s, query '%s', \"Text Files only\" %s, %d threads\n", qPrintable(o.dir),
-                qPrintable(o.query), o.textFilesOnly ? "on" : "off", o.threads);
+    std::printf("folder %s, query '%s', \"Text Files only\" %s, %d threads, %s\n",
+                qPrintable(o.dir), qPrintable(o.query), o.textFilesOnly ? "on" : "off", o.threads,
+                o.repeated ? "repeated searches" : "each search from disk");
 
-    WindowRun window(*win);
+    WindowRun window(*win, o.repeated);
     std::printf("load before: %s\n", qPrintable(loadAverage()));
     std::printf("%-8s %9s %8s %8s %8s %8s %8s %8s %9s %8s\n", "round", "window ms", "scan",
                 "search", "table", "rows", "searched", "gap ms", "rg ms", "rg files");

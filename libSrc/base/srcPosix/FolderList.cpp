@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -38,9 +39,10 @@ bool linkTarget(int dirFd, const char *name, EntryKind &kind)
     return true;
 }
 
-// False for an entry that is not listed.
-bool kindOf(int dirFd, const char *name, unsigned char type, EntryKind &kind)
+// False for an entry that is not listed; link: whether it is a link, listed or not.
+bool kindOf(int dirFd, const char *name, unsigned char type, EntryKind &kind, bool &link)
 {
+    link = false;
     switch (type) {
     case DT_REG:
         kind = EntryKind::File;
@@ -49,6 +51,7 @@ bool kindOf(int dirFd, const char *name, unsigned char type, EntryKind &kind)
         kind = EntryKind::Folder;
         return true;
     case DT_LNK:
+        link = true;
         return linkTarget(dirFd, name, kind);
     case DT_UNKNOWN:
         break;
@@ -58,14 +61,27 @@ bool kindOf(int dirFd, const char *name, unsigned char type, EntryKind &kind)
     struct stat st;
     if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
-    if (S_ISLNK(st.st_mode))
+    if (S_ISLNK(st.st_mode)) {
+        link = true;
         return linkTarget(dirFd, name, kind);
+    }
     if (S_ISDIR(st.st_mode)) {
         kind = EntryKind::Folder;
         return true;
     }
     kind = EntryKind::File;
     return S_ISREG(st.st_mode);
+}
+
+Stamp stampFrom(const struct stat &st)
+{
+    Stamp s;
+    s.device = quint64(st.st_dev);
+    s.inode = quint64(st.st_ino);
+    s.type = unsigned(st.st_mode & S_IFMT);
+    s.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return s;
 }
 
 } // namespace
@@ -77,6 +93,7 @@ FolderList::~FolderList()
 
 FolderList::FolderList(std::pmr::memory_resource *mem)
     : list(mem)
+    , linkList(mem)
     , names(mem)
 { }
 
@@ -84,12 +101,16 @@ bool FolderList::read(const QString &path, bool hidden)
 {
     close();
     list.clear();
+    linkList.clear();
     names.clear();
+    ownStamp = Stamp();
     dirFd = openFolderToRead(path);
     if (dirFd < 0) {
         lastError = errno;
         return false;
     }
+    // Before the entries are read: a change while they are, changes this too.
+    ownStamp = stampOf(dirFd);
     alignas(8) char buffer[32 * 1024];
     for (;;) {
         const ssize_t n = ::getdents64(dirFd, buffer, sizeof buffer);
@@ -113,12 +134,17 @@ bool FolderList::read(const QString &path, bool hidden)
             if (name[0] == '.' && (!hidden || name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
             FolderEntry e;
-            if (!kindOf(dirFd, name, d->d_type, e.kind))
+            bool link = false;
+            const bool listed = kindOf(dirFd, name, d->d_type, e.kind, link);
+            if (!listed && !link)
                 continue;
             e.name = unsigned(names.size());
             e.length = unsigned(std::strlen(name));
             names.append(name, e.length + 1);
-            list.push_back(e);
+            if (link)
+                linkList.push_back(e);
+            if (listed)
+                list.push_back(e);
         }
     }
     lastError = 0;
@@ -135,6 +161,31 @@ long long sizeAt(int dirFd, const char *name)
 {
     struct stat st;
     return ::fstatat(dirFd, name, &st, 0) == 0 ? (long long)st.st_size : -1;
+}
+
+Stamp stampOf(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 ? stampFrom(st) : Stamp();
+}
+
+Stamp stampAt(int dirFd, const char *name)
+{
+    struct stat st;
+    return ::fstatat(dirFd, name, &st, 0) == 0 ? stampFrom(st) : Stamp();
+}
+
+Stamp stampOfPath(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? stampFrom(st) : Stamp();
+}
+
+qint64 nowNanoseconds()
+{
+    struct timespec t;
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 bool isLinkLoop(const QString &path)

@@ -6,6 +6,7 @@
 // relative to it instead of by a path the system has to walk again for every file.
 
 #include <QString>
+#include <QtGlobal>
 
 #include <memory_resource>
 #include <string>
@@ -18,6 +19,18 @@ enum class EntryKind : unsigned char {
     Special, // a link to something that is neither a regular file nor a folder, or a link loop
     Folder, // a real folder
     FolderLink, // a link to a folder
+};
+
+// What tells whether a folder, or what a link leads to, is still the one seen before: where it
+// lies (device and inode), its type and the times of its last change of entries and of status.
+// A type of 0: it could not be asked.
+struct Stamp
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    unsigned type = 0; // the file type bits of the mode
+    qint64 modified = 0; // nanoseconds since 1970
+    qint64 changed = 0;
 };
 
 struct FolderEntry
@@ -49,13 +62,28 @@ public:
 
     const std::pmr::vector<FolderEntry> &entries() const { return list; }
     const char *nameOf(const FolderEntry &e) const { return names.data() + e.name; }
+    // The folder as it was opened for the listing.
+    const Stamp &stamp() const { return ownStamp; }
+    // Every link among the entries, also those that lead nowhere and are not listed (their kind
+    // says nothing).
+    const std::pmr::vector<FolderEntry> &links() const { return linkList; }
 
 private:
     int dirFd = -1;
     int lastError = 0;
+    Stamp ownStamp;
     std::pmr::vector<FolderEntry> list;
+    std::pmr::vector<FolderEntry> linkList;
     std::pmr::string names;
 };
+
+// Of what the open fd names; of the entry name in the open folder dirFd, links followed; of what
+// path names, links followed.
+Stamp stampOf(int fd);
+Stamp stampAt(int dirFd, const char *name);
+Stamp stampOfPath(const QString &path);
+// The time now, in nanoseconds since 1970 as the file system's times count.
+qint64 nowNanoseconds();
 
 // Size of the entry name in the open folder dirFd, links followed; -1 when it cannot be asked.
 long long sizeAt(int dirFd, const char *name);

@@ -69,7 +69,8 @@ void OrvFind::prepareFiles(std::vector<const QFileInfo *> &&files)
     prepareFiles(std::move(files), std::vector<qint64>());
 }
 
-void OrvFind::prepareFiles(std::vector<const QFileInfo *> &&files, std::vector<qint64> &&sizes)
+void OrvFind::prepareFiles(std::vector<const QFileInfo *> &&files, std::vector<qint64> &&sizes,
+                           bool sizesOfNow)
 {
     if (busy) {
         // The running workers read the list.
@@ -84,6 +85,8 @@ void OrvFind::prepareFiles(std::vector<const QFileInfo *> &&files, std::vector<q
     if (sizes.size() == arTextFiles.size())
         knownSizes = std::move(sizes);
     sizes.clear();
+    this->sizesOfNow = sizesOfNow || knownSizes.empty();
+    bytesChange = 0;
     Logger::logFormatted<DEBUG>("OrvFind2::prepareFiles, arTextFiles:$",
                                 quint64(arTextFiles.size()));
     bytesToRead = 0;
@@ -146,6 +149,9 @@ void OrvFind::requestStop()
 
 void OrvFind::end_search()
 {
+    bytesChange = 0;
+    for (const FindThread &t : controller->arThreads)
+        bytesChange += t.size_change.load();
     // Not busy before the callbacks, so that one of them can start the next search.
     busy = false;
     listener_finished.fire();
@@ -223,17 +229,28 @@ orv::XFindStats OrvFind::stats() const
     return sum;
 }
 
-quint64 OrvFind::files_searched() const
+quint64 OrvFind::bytes_done() const
 {
     quint64 done = 0;
     for (const FindThread &t : controller->arThreads)
-        done += t.files_done.load();
+        done += t.bytes_done.load();
     return done;
+}
+
+quint64 OrvFind::files_searched() const
+{
+    quint64 read = 0;
+    for (const FindThread &t : controller->arThreads)
+        read += t.files_read.load();
+    return read;
 }
 
 bool OrvFind::was_stopped() const
 {
-    return stop_requested() && files_searched() < count_files();
+    quint64 done = 0;
+    for (const FindThread &t : controller->arThreads)
+        done += t.files_done.load();
+    return stop_requested() && done < count_files();
 }
 
 bool OrvFind::has_capped_hits() const
@@ -264,7 +281,9 @@ bool OrvFind::open_and_find(const QFileInfo &file, orv::find::XContentFilter &fi
         opened = reader.openFile(file.absoluteFilePath(), 0x10000, true);
     }
     if (!opened) {
-        Logger::logFormatted<ERROR>(failText, file.absoluteFilePath());
+        // An empty file has nothing to read: no problem.
+        if (reader.openFailure() != orv::NotSearched::None)
+            Logger::logFormatted<ERROR>(failText, file.absoluteFilePath());
         return false;
     }
     layer = filter.find(0, reader);

@@ -63,8 +63,11 @@ public:
     void prepareFiles(std::vector<const QFileInfo *> &&files);
     // The same with the sizes the scan found, one per file; a negative one: not known for a
     // regular file. A file of known size is neither asked for its size here nor asked whether it
-    // is a file before a worker opens it.
-    void prepareFiles(std::vector<const QFileInfo *> &&files, std::vector<qint64> &&sizes);
+    // is a file before a worker opens it. Sizes not of now (a listing from the cache, whose files
+    // may have been written to since) count until the files are searched, and an empty one is
+    // opened all the same.
+    void prepareFiles(std::vector<const QFileInfo *> &&files, std::vector<qint64> &&sizes,
+                      bool sizesOfNow = true);
     // Starts a search; while one runs (until its end callbacks have run) it only asks that one to
     // stop.
     void start_search();
@@ -78,15 +81,23 @@ public:
     quint64 count_results() const;
     quint64 count_files() const { return arTextFiles.size(); }
     quint64 count_hits() const;
-    quint64 bytes_to_read() const { return bytesToRead; }
+    // The sizes of the list's files: as given, and after the end of the search as the files had
+    // them when they were searched.
+    quint64 bytes_to_read() const { return bytesToRead + quint64(bytesChange); }
+    // How far the search has come, in the sizes as given: the bytes of the files done so far
+    // (those it could not read too), out of bytes_planned; equal once every file is done.
+    quint64 bytes_done() const;
+    quint64 bytes_planned() const { return bytesToRead; }
     quint64 bytes_read() const;
     // The counters of the workers of the last search: files, lines, bytes, files not searched;
     // after the end also the results at the mark cap.
     orv::XFindStats stats() const;
-    // After the end: the files of the list whose search came to its end (a file the stop cut
-    // short is not one of them), and whether a stop left any of the list unsearched.
+    // After the end: the files of the list that were read to their end (neither one the stop
+    // cut short nor one that could not be searched, which stats counts), and whether a stop left
+    // any of the list undone.
     quint64 files_searched() const;
     bool was_stopped() const;
+    bool sizes_of_now() const { return sizesOfNow; }
     // After the end: a result whose marks reached the cap, so that count_hits is a lower bound;
     // how many results did.
     bool has_capped_hits() const;
@@ -123,6 +134,9 @@ public:
     quint64 bytesToRead = 0;
     // Per entry of arTextFiles, as given to prepareFiles; empty when none were given.
     std::vector<qint64> knownSizes;
+    bool sizesOfNow = true;
+    // Set at the end: how much the sizes of the files searched differ from those given.
+    qint64 bytesChange = 0;
 
 private:
     friend class ThreadControllerFind;

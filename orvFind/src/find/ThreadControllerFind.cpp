@@ -26,40 +26,66 @@ void FindThread::runCustom()
         for (quint32 i = from; i < to && !stopped; ++i) {
             qint64 knownSize;
             const QFileInfo *file = orvFind->file_at(i, knownSize);
-            stopped = orvFind->stop_requested() || !searchFile(*file, knownSize);
-            if (!stopped)
-                ++files_done;
+            // The share of the list's bytes this file stands for, as the list was given.
+            const quint64 listed =
+                quint64(qMax<qint64>(0, knownSize < 0 ? file->size() : knownSize));
+            qint64 size = knownSize;
+            const Done done = orvFind->stop_requested() ? Done::Stopped : searchFile(*file, size);
+            stopped = done == Done::Stopped;
+            if (stopped)
+                break;
+            ++files_done;
+            if (done == Done::Read)
+                ++files_read;
+            bytes_done += listed;
+            if (size >= 0)
+                size_change += size - qint64(listed);
         }
     }
     folder.close();
     orvFind->count_running.fetch_sub(1);
 }
 
-bool FindThread::searchFile(const QFileInfo &file, qint64 knownSize)
+FindThread::Done FindThread::searchFile(const QFileInfo &file, qint64 &size)
 {
     content_filter.seekHome();
+    const qint64 knownSize = size;
+    size = -1;
     // What the scan found a regular file is not asked again: the question costs as much as the
     // search of a small file.
     if (knownSize < 0 && !file.isFile()) {
         stats.countNotSearched(orv::notSearchedEntry(file, "FindThread::runCustom"));
-        return true;
+        return Done::NotRead;
     }
     ++stats.filesTotal;
-    if ((knownSize < 0 ? file.size() : knownSize) == 0)
-        return true;
+    // A size of the list's that may be old says nothing of an empty file: it is opened.
+    if (knownSize < 0 ? file.size() == 0 : knownSize == 0 && orvFind->sizes_of_now()) {
+        size = 0;
+        return Done::Read;
+    }
     auto reader = std::make_unique<orv::XLineReaderDA>();
     orv::find::XRamLayer layer;
     if (!OrvFind::open_and_find(file, content_filter, *reader, layer,
                                 "FindThread::runCustom, problems with <<<$>>>", &folder)) {
-        stats.countNotSearched(reader->openFailure());
-        return true;
+        const orv::NotSearched why = reader->openFailure();
+        if (why == orv::NotSearched::None) {
+            // Empty when opened.
+            size = 0;
+            return Done::Read;
+        }
+        if (why == orv::NotSearched::Vanished)
+            size = 0;
+        stats.countNotSearched(why);
+        return Done::NotRead;
     }
     // A file the stop cut short gives no result and no counts.
     if (content_filter.wasStopped()) {
         leftover = std::move(reader);
-        return false;
+        return Done::Stopped;
     }
-    stats.countNotSearched(content_filter.notSearched());
+    size = qint64(reader->getMemorySize());
+    const orv::NotSearched why = content_filter.notSearched();
+    stats.countNotSearched(why);
     stats.bytes += reader->getMemorySize();
     stats.lines += reader->countLines();
     if (layer.isValid()) {
@@ -68,7 +94,7 @@ bool FindThread::searchFile(const QFileInfo &file, qint64 knownSize)
         (void)file.lastModified();
         controller->addResult(FileResult {std::move(layer), file});
     }
-    return true;
+    return why == orv::NotSearched::None ? Done::Read : Done::NotRead;
 }
 
 ThreadControllerFind::~ThreadControllerFind() = default;

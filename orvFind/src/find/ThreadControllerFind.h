@@ -30,8 +30,14 @@ public:
     ThreadControllerFind *controller = nullptr;
     // Written by this worker only: files total, lines, bytes, files not searched.
     orv::XFindStats stats;
-    // Files of the list this worker took and finished, skipped ones included.
+    // Files of the list this worker took and finished, those it could not read included; of
+    // them, the files it read to their end (an empty one too).
     orv::XAtomic<quint64> files_done;
+    orv::XAtomic<quint64> files_read;
+    // Of the finished files: their sizes as the list gave them, and how much their sizes when
+    // searched differ from those (a file written to since its listing, or gone).
+    orv::XAtomic<quint64> bytes_done;
+    orv::XAtomic<qint64> size_change;
     orv::find::XContentFilter content_filter;
     unsigned index_thread = ~0u;
     // The reader of a file the stop cut short: freed once the worker has reported, since unmapping
@@ -44,9 +50,10 @@ protected:
     void runCustom() override;
 
 private:
-    // Searches one file; false when the stop cut it short. knownSize: the scan's size of a
-    // regular file, or -1.
-    bool searchFile(const QFileInfo &file, qint64 knownSize);
+    enum class Done { Read, NotRead, Stopped };
+    // Searches one file; size: as the list gives it (the scan's size of a regular file, or -1),
+    // and then as the file had it when searched.
+    Done searchFile(const QFileInfo &file, qint64 &size);
 };
 
 // Starts the workers of one search, waits until they are done and keeps their results.

@@ -125,7 +125,7 @@ struct Driver
     }
     // Starts a search over the files and waits for its end.
     bool search(const std::vector<const QFileInfo *> &files, const XContentFilter &filter,
-                unsigned threads, const std::vector<qint64> &sizes = {})
+                unsigned threads, const std::vector<qint64> &sizes = {}, bool sizesOfNow = true)
     {
         const int before = ends;
         find.count_threads = threads;
@@ -133,7 +133,8 @@ struct Driver
         if (sizes.empty())
             find.prepareFiles(std::vector<const QFileInfo *>(files));
         else
-            find.prepareFiles(std::vector<const QFileInfo *>(files), std::vector<qint64>(sizes));
+            find.prepareFiles(std::vector<const QFileInfo *>(files), std::vector<qint64>(sizes),
+                              sizesOfNow);
         find.start_search();
         return waitFor([&] { return ends > before; });
     }
@@ -206,7 +207,8 @@ TEST(OrvFind, CountsWhatItRead)
     EXPECT_EQ(stats.filesTotal.load(), quint64(tree.files.size() - 1));
     EXPECT_EQ(stats.notSearchedCount(orv::NotSearched::Vanished), 1u);
     EXPECT_EQ(stats.notSearchedTotal(), 1u);
-    // The sizes the scan saw, every entry's (the folder's too); read: what the files held.
+    // The sizes the scan saw, every entry's (the folder's too), and after the end those the files
+    // had when searched: the gone one none; read: what the files held.
     quint64 sizes = 0;
     quint64 bytes = 0;
     for (const QFileInfo &fi : tree.files) {
@@ -214,11 +216,14 @@ TEST(OrvFind, CountsWhatItRead)
         if (fi.isFile() && fi.fileName() != "gone.txt")
             bytes += quint64(fi.size());
     }
-    EXPECT_EQ(d.find.bytes_to_read(), sizes);
+    const quint64 gone = quint64(tree.files[7].size());
+    EXPECT_EQ(d.find.bytes_planned(), sizes);
+    EXPECT_EQ(d.find.bytes_to_read(), sizes - gone);
+    EXPECT_EQ(d.find.bytes_done(), sizes) << "the progress at its end";
     EXPECT_EQ(d.find.bytes_read(), bytes);
     EXPECT_EQ(stats.filesMatched.load(), d.find.count_results());
-    // A search that ran to its end: every entry of the list done, the folder too.
-    EXPECT_EQ(d.find.files_searched(), quint64(tree.files.size()));
+    // A search that ran to its end: every file of the list read but the folder and the gone one.
+    EXPECT_EQ(d.find.files_searched(), quint64(tree.files.size()) - 2);
     EXPECT_FALSE(d.find.was_stopped());
     EXPECT_FALSE(d.find.has_capped_hits());
     const std::vector<std::string> logged = capture.stop(QStringLiteral("FindThread::runCustom"));
@@ -289,9 +294,74 @@ TEST(OrvFind, FilesOfKnownSizeAreOpenedWithoutAskingAgain)
         EXPECT_EQ(texts(d.find.results()), (std::vector<std::string> {"a.txt: 0-5"}));
         EXPECT_EQ(d.find.stats().filesTotal.load(), row.total);
         EXPECT_EQ(d.find.stats().notSearchedCount(orv::NotSearched::Vanished), row.vanished);
-        EXPECT_EQ(d.find.bytes_to_read(), row.known ? quint64(6 + 11) : quint64(6));
+        EXPECT_EQ(d.find.bytes_planned(), row.known ? quint64(6 + 11) : quint64(6));
+        EXPECT_EQ(d.find.bytes_to_read(), 6u) << "the sizes as searched";
         // The row of a result shows the size the entry holds.
         EXPECT_EQ(d.find.results().front().file_info.size(), 6);
+    }
+}
+
+// The sizes a list comes with: asked now, found by a scan now, or kept from an earlier listing
+// of the folder, since which one file was written to from empty, one cut short and one removed.
+// The files searched are those read (the empty one too), never one that could not be; the
+// progress comes to its end with the last file, and the sizes said at the end are the files'.
+TEST(OrvFind, TheFilesSearchedAreTheFilesReadAndTheProgressEndsWithTheLast)
+{
+    orvtest::TestDir dir;
+    const char *names[] = {"a.txt", "empty.txt", "grown.txt", "cut.txt", "gone.txt"};
+    dir.createFile("a.txt", "alpha\n");
+    dir.createFile("empty.txt");
+    dir.createFile("grown.txt");
+    dir.createFile("cut.txt", QByteArray(100, 'x'));
+    dir.createFile("gone.txt", "alpha gone\n");
+    const std::vector<qint64> listed {6, 0, 0, 100, 11};
+    dir.createFile("grown.txt", "alpha grown\n");
+    dir.createFile("cut.txt", "alpha");
+    ASSERT_TRUE(QFile::remove(dir.file("gone.txt")));
+    const std::vector<qint64> now {6, 0, 12, 5, -1};
+    const struct
+    {
+        const char *what;
+        std::vector<qint64> sizes;
+        bool ofNow;
+        quint64 planned;
+        std::vector<std::string> found;
+    } rows[] = {
+        {"sizes asked of the entries",
+         {},
+         true,
+         6 + 12 + 5,
+         {"a.txt: 0-5", "cut.txt: 0-5", "grown.txt: 0-5"}},
+        {"the scan's sizes",
+         now,
+         true,
+         6 + 12 + 5,
+         {"a.txt: 0-5", "cut.txt: 0-5", "grown.txt: 0-5"}},
+        {"an earlier listing's sizes",
+         listed,
+         false,
+         6 + 100 + 11,
+         {"a.txt: 0-5", "cut.txt: 0-5", "grown.txt: 0-5"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<QFileInfo> entries;
+        for (const char *name : names)
+            entries.emplace_back(dir.file(name));
+        std::vector<const QFileInfo *> list;
+        for (const QFileInfo &fi : entries)
+            list.push_back(&fi);
+        Driver d;
+        ASSERT_TRUE(d.search(list, filterOf("alpha", XContentFilter::Paragraph, false), 2,
+                             row.sizes, row.ofNow));
+        EXPECT_EQ(sorted(texts(d.find.results())), row.found);
+        EXPECT_EQ(d.find.files_searched(), 4u) << "all but the gone one";
+        EXPECT_EQ(d.find.stats().notSearchedCount(orv::NotSearched::Vanished), 1u);
+        EXPECT_EQ(d.find.stats().notSearchedTotal(), 1u);
+        EXPECT_FALSE(d.find.was_stopped());
+        EXPECT_EQ(d.find.bytes_planned(), row.planned);
+        EXPECT_EQ(d.find.bytes_done(), d.find.bytes_planned()) << "the progress at its end";
+        EXPECT_EQ(d.find.bytes_to_read(), quint64(6 + 12 + 5));
     }
 }
 
@@ -457,6 +527,7 @@ TEST(OrvFind, TwoSearchesOverOneCachedListingAtOnce)
         ASSERT_TRUE(f.setFileTime(i % 4 == 0 ? old : old.addDays(400 + i),
                                   QFileDevice::FileModificationTime));
     }
+    ASSERT_TRUE(dir.ageFolders());
     orv::find::XFilter filter;
     filter.fileFilter.setPattern(QStringLiteral("*.txt"), false);
     filter.fileFilter.timeArea = orv::XFileFilter::AFTER;

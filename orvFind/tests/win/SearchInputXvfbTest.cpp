@@ -1,12 +1,14 @@
 // What the search window does with its inputs, on a virtual display with key and mouse events:
-// the folder in the path field is the one searched, a start the tree cannot show is refused, a
-// refused input's note goes when that input changes or is hidden, long queries, patterns, paths
-// and the file window's queries are taken whole, and a reversed date or size range is refused.
+// the folder in the path field is the one searched, as it is when the search starts, a start the
+// tree cannot show is refused, a refused input's note goes when that input changes or is hidden,
+// a path refused on a result page is said there, long queries, patterns, paths and the file
+// window's queries are taken whole, and a reversed date or size range is refused.
 // With the keys of the X server: every stop of a Tab round shows the focus, the tree's cursor is
 // on the folder chosen, a search row's key on a result page goes back to its row, and a month
 // typed by its first letters stays.
 #include "EventLoopWait.h"
 #include "KeysOnScreen.h"
+#include "LogRecorder.h"
 #include "QtPrinters.h"
 #include "SearchWindowXvfb.h"
 #include "TestDir.h"
@@ -1036,5 +1038,186 @@ TEST_F(SearchInputXvfb, ATypedMonthStays)
         // Alt+T again hides the row for the next case.
         ASSERT_TRUE(orvtest::pressKeys(QStringLiteral("alt+t")));
         ASSERT_TRUE(orvtest::waitFor([&] { return !win->date1->isVisible(); }));
+    }
+}
+
+// A folder changed between two searches of one window, as in a shell: files added (one in a
+// subfolder), removed, renamed, written to and emptied, a folder renamed. Each search, by content
+// and by name, finds the folder as it is when it starts, with the files' sizes of then; the
+// folders' times lie long past before each change, so that the listing of the search before would
+// still hold had nothing changed.
+TEST_F(SearchInputXvfb, EachSearchFindsTheFolderAsItIsWhenItStarts)
+{
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("a.txt"), "apple\n");
+    tree.createFile(QStringLiteral("sub/pear.txt"), "pear\n");
+    tree.createFile(QStringLiteral("empty.txt"));
+    open(tree.path());
+    const QDir top(tree.path());
+    // The rows as "path size", and by content with the hits.
+    const auto search = [&](bool byContent) {
+        if (win->combo_filter_content->isVisible() != byContent)
+            toggleField(Qt::Key_C, win->combo_filter_content, byContent);
+        if (byContent)
+            type(win->combo_filter_content->lineEdit(), QStringLiteral("apple"));
+        clickFind();
+        QStringList got;
+        if (!rows().isEmpty()) {
+            for (int r = 0; r < win->results()->table()->model()->rowCount(); ++r)
+                got << top.relativeFilePath(cell(r, 4) + QLatin1Char('/') + cell(r, 0))
+                        + QLatin1Char(' ') + cell(r, 1)
+                        + (byContent ? QLatin1Char(' ') + cell(r, 3) : QString());
+        }
+        got.sort();
+        backToTheSearchPage();
+        return got;
+    };
+    const auto rename = [&](const char *from, const char *to) {
+        ASSERT_TRUE(QFile::rename(tree.file(QLatin1String(from)), tree.file(QLatin1String(to))));
+    };
+    const auto write = [&](const char *name, const QByteArray &text) {
+        // In place, as an editor that keeps the file does: the folder does not change.
+        QFile f(tree.file(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        ASSERT_EQ(f.write(text), text.size());
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void()> change;
+        QStringList byContent;
+        QStringList byName;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, {"a.txt 6 1"}, {"a.txt 6", "empty.txt 0", "sub/pear.txt 5"}},
+        {"a file added, and one in a subfolder",
+         [&] {
+             tree.createFile(QStringLiteral("b.txt"), "apple apple\n");
+             tree.createFile(QStringLiteral("sub/c.txt"), "apple\n");
+         },
+         {"a.txt 6 1", "b.txt 12 2", "sub/c.txt 6 1"},
+         {"a.txt 6", "b.txt 12", "empty.txt 0", "sub/c.txt 6", "sub/pear.txt 5"}},
+        {"a file removed",
+         [&] { ASSERT_TRUE(QFile::remove(tree.file(QStringLiteral("a.txt")))); },
+         {"b.txt 12 2", "sub/c.txt 6 1"},
+         {"b.txt 12", "empty.txt 0", "sub/c.txt 6", "sub/pear.txt 5"}},
+        {"a file renamed",
+         [&] { rename("b.txt", "d.txt"); },
+         {"d.txt 12 2", "sub/c.txt 6 1"},
+         {"d.txt 12", "empty.txt 0", "sub/c.txt 6", "sub/pear.txt 5"}},
+        {"a folder renamed",
+         [&] { rename("sub", "dir"); },
+         {"d.txt 12 2", "dir/c.txt 6 1"},
+         {"d.txt 12", "dir/c.txt 6", "dir/pear.txt 5", "empty.txt 0"}},
+        {"an empty file written to",
+         [&] { write("empty.txt", "apple pie\n"); },
+         {"d.txt 12 2", "dir/c.txt 6 1", "empty.txt 10 1"},
+         {"d.txt 12", "dir/c.txt 6", "dir/pear.txt 5", "empty.txt 10"}},
+        {"a file emptied",
+         [&] { write("d.txt", QByteArray()); },
+         {"dir/c.txt 6 1", "empty.txt 10 1"},
+         {"d.txt 0", "dir/c.txt 6", "dir/pear.txt 5", "empty.txt 10"}},
+    };
+    QStringList before = cases[0].byName;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(tree.ageFolders());
+        // The listing of this search is kept for the next.
+        EXPECT_EQ(search(false), before);
+        c.change();
+        EXPECT_EQ(search(true), c.byContent);
+        EXPECT_EQ(search(false), c.byName);
+        before = c.byName;
+    }
+}
+
+// Refresh (F5, and the button beside the path field) has the next search list its folder from
+// disk, as the log says, also where every folder is as its listing saw it; without it, the next
+// search takes the listing of the search before.
+TEST_F(SearchInputXvfb, RefreshHasTheNextSearchListTheFolderFromDisk)
+{
+    orvtest::TestDir tree;
+    tree.createFile(QStringLiteral("a.txt"), "apple\n");
+    ASSERT_TRUE(tree.ageFolders());
+    open(tree.path());
+    orv::XButton *refresh = nullptr;
+    for (orv::XButton *b : win->navigationBar->findChildren<orv::XButton *>())
+        if (b->toolTip() == orv::xt(QStringLiteral("Refresh [ F5 ]")))
+            refresh = b;
+    ASSERT_NE(refresh, nullptr);
+    clickFind();
+    ASSERT_EQ(rows(), QStringList {QStringLiteral("a.txt")});
+    backToTheSearchPage();
+    const std::string fromCache =
+        "XDirInfo::scan_dir, <<<" + tree.path().toStdString() + ">>> from cache";
+    struct Case
+    {
+        const char *what;
+        std::function<void()> refresh;
+        bool fromCache;
+    };
+    const Case cases[] = {
+        {"no refresh", [] {}, true},
+        {"F5", [&] { key(Qt::Key_F5); }, false},
+        {"the refresh button", [&] { QTest::mouseClick(refresh, Qt::LeftButton); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.refresh();
+        orvtest::LogCapture log;
+        ASSERT_TRUE(log.started);
+        clickFind();
+        EXPECT_EQ(rows(), QStringList {QStringLiteral("a.txt")});
+        const std::vector<std::string> lines = log.stop(QStringLiteral("XDirInfo::scan_dir"));
+        EXPECT_EQ(orvtest::anyLineContains(lines, fromCache), c.fromCache);
+        backToTheSearchPage();
+    }
+}
+
+// A path typed on a result page that the search would refuse is refused there, in the words the
+// search page uses, painted first in the page's row; the results stay, the path stays to be
+// mended, and the note goes once it is.
+TEST_F(SearchInputXvfb, APathRefusedOnAResultPageIsSaidThere)
+{
+    const TwoFolders folders;
+    open(folders.a());
+    const QString missing = folders.tree.file(QStringLiteral("nowhere"));
+    const QString hidden = folders.tree.file(QStringLiteral(".hid"));
+    struct Case
+    {
+        const char *what;
+        bool byContent;
+        QString typed;
+        QString why;
+    };
+    const Case cases[] = {
+        {"a missing folder, after a search by name", false, missing,
+         QStringLiteral("'%1': No such file or directory").arg(missing)},
+        {"a folder the tree does not show, after a search by content", true, hidden,
+         QStringLiteral("'%1': not shown in the folder tree").arg(hidden)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (win->combo_filter_content->isVisible() != c.byContent)
+            toggleField(Qt::Key_C, win->combo_filter_content, c.byContent);
+        if (c.byContent)
+            type(win->combo_filter_content->lineEdit(), QStringLiteral("apple"));
+        clickFind();
+        ASSERT_EQ(rows(), QStringList {QStringLiteral("in-a.txt")});
+        QWidget *page = c.byContent ? static_cast<QWidget *>(win->pageContentResult)
+                                    : static_cast<QWidget *>(win->pageScanResult);
+        type(pathField(), c.typed);
+        QTest::keyClick(pathField(), Qt::Key_Return);
+        EXPECT_EQ(fieldColour(pathField()), red) << "the field flashes";
+        EXPECT_TRUE(win->stack_top()->isCurrentWidget(page)) << "the page stays";
+        EXPECT_TRUE(orvtest::waitFor([&] { return painted(page, c.why); }));
+        EXPECT_EQ(pathField()->text(), c.typed);
+        EXPECT_EQ(rows(), QStringList {QStringLiteral("in-a.txt")}) << "the results stay";
+        type(pathField(), folders.a());
+        QTest::keyClick(pathField(), Qt::Key_Return);
+        EXPECT_TRUE(orvtest::waitFor([&] { return !painted(page, c.why); }));
+        EXPECT_EQ(note(), QString());
+        EXPECT_EQ(selected(), folders.a());
+        backToTheSearchPage();
     }
 }

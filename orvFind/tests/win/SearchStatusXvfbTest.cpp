@@ -13,6 +13,7 @@
 #include <orv/XLabel.h>
 #include <orv/XLineEdit.h>
 #include <orv/XPanelStacked.h>
+#include <orv/XProgressBar.h>
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,7 @@ TEST_F(SearchStatusXvfb, AStoppedSearchKeepsItsResultsAndSaysSo)
     ASSERT_TRUE(m.hasMatch()) << notes.toStdString();
     EXPECT_EQ(win->labelContentStatus->toolTip(), status + QStringLiteral(", ") + notes);
     const int searched = m.captured(1).toInt();
+    EXPECT_LT(win->progressBar->value(), 100) << "where the stop left it";
     if (searched == 0) {
         EXPECT_TRUE(status.startsWith(orv::xt(QStringLiteral("Nothing found"))));
     } else {
@@ -199,6 +201,7 @@ TEST_F(SearchStatusXvfb, FilesAndFoldersNotSearchedAreCountedWhereTheUserLooks)
     EXPECT_TRUE(status.startsWith(QStringLiteral("files-total:2 => "))) << status.toStdString();
     EXPECT_TRUE(status.endsWith(QStringLiteral(" sec"))) << status.toStdString();
     EXPECT_EQ(win->labelContentNotes->text(), QStringLiteral("2 not searched (see log: Ctrl+L)"));
+    EXPECT_EQ(win->progressBar->value(), 100) << "at its end, with the file it could not read";
     EXPECT_EQ(win->results()->table()->model()->rowCount(), 1);
     EXPECT_EQ(cell(0, 0), QStringLiteral("open.txt"));
 

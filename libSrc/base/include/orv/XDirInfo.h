@@ -89,6 +89,9 @@ public:
     // The filtered files in the order of the list, where the files of each folder lie together,
     // and in sizes the size of each as filtered_sizes gives it.
     std::vector<const QFileInfo *> filtered_in_list_order(std::vector<qint64> &sizes) const;
+    // Whether those sizes are the files' sizes now; not for a listing from the cache, whose files
+    // may have been written to since its scan: they are still regular files, of other sizes maybe.
+    bool sizes_of_now() const { return sizesOfNow; }
     void setupTextFiles();
     std::vector<QString> get_text_extensions() const;
     bool isTextFile(const QString &path) const;
@@ -143,6 +146,9 @@ private:
     friend class find::XTreeSearch;
     // scan_dir, handing the files of every folder listed from disk to the sink as it goes.
     void scanInto(const QString &path, find::ScanSink *sink);
+    // The cached listing under key, when every folder of it is as it was listed; one that is not
+    // is dropped.
+    bool fromCache(const QString &key, const QString &path);
     void walkTree(const QString &rootPath, const QString &rootCanonical, bool recursive,
                   find::WalkMemory &walk, find::ScanSink *sink);
     // The two halves of setup_filtered_files: the view, and its counts.
@@ -165,6 +171,7 @@ private:
     // empty when not known at all. The entries themselves ask the file system for their details
     // only when asked.
     std::vector<qint64> sizes;
+    bool sizesOfNow = true;
 };
 
 } // namespace orv

@@ -2,10 +2,16 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace orvtest {
 
@@ -34,6 +40,28 @@ public:
     {
         const QString path = file(name);
         return QDir().mkpath(path) ? path : QString();
+    }
+
+    // Dates the folder and every folder below it an hour back, as a tree last changed long before
+    // it is searched: a scan keeps a listing only of folders whose time can tell a later change,
+    // which a time of just now cannot. False when a time could not be set.
+    bool ageFolders() const
+    {
+        struct timespec times[2];
+        times[0].tv_nsec = UTIME_OMIT;
+        ::clock_gettime(CLOCK_REALTIME, &times[1]);
+        times[1].tv_sec -= 3600;
+        QStringList folders {path()};
+        QDirIterator it(path(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            folders << it.next();
+        for (const QString &folder : folders) {
+            const QByteArray name = QFile::encodeName(folder);
+            if (::utimensat(AT_FDCWD, name.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+                return false;
+        }
+        return true;
     }
 
     static QByteArray readAll(const QString &path)

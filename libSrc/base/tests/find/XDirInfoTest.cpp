@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unordered_set>
 
@@ -328,6 +330,7 @@ TEST(XDirInfo, ScanCountsAndCache)
     dir.createFile("sub/deeper/c.txt", "1");
     dir.createFile(".hidden.txt", "12");
     dir.createDir("emptyDir");
+    ASSERT_TRUE(dir.ageFolders());
 
     XDirInfo info;
     info.path = dir.path();
@@ -348,16 +351,25 @@ TEST(XDirInfo, ScanCountsAndCache)
     info.scan_dir(info.path);
     EXPECT_EQ(namesOf(info.files), (QStringList {".hidden.txt", "a.txt", "b.cpp", "c.txt"}));
     info.setHiddenFiles(false);
+    // A file added since: the folder is listed again.
     dir.createFile("new.txt", "x");
     info.scan_dir(info.path);
-    EXPECT_EQ(info.files.size(), 3u);
+    EXPECT_EQ(info.files.size(), 4u);
+    EXPECT_EQ(info.countFiles.load(), 4u);
+    ASSERT_TRUE(dir.ageFolders());
+    info.setHiddenFiles(true);
+    info.scan_dir(info.path);
+    info.setHiddenFiles(false);
+    info.scan_dir(info.path);
     info.atomicRefresh = true;
     info.scan_dir(info.path);
     EXPECT_EQ(info.files.size(), 4u);
+    EXPECT_EQ(info.countFiles.load(), 4u) << "a refresh lists from disk";
     EXPECT_FALSE(info.atomicRefresh.load());
     info.setHiddenFiles(true); // the refresh dropped the listing with hidden files too
     info.scan_dir(info.path);
     EXPECT_EQ(info.files.size(), 5u);
+    EXPECT_EQ(info.countFiles.load(), 5u);
     info.setHiddenFiles(false);
 
     // A path that does not exist is not kept.
@@ -373,6 +385,134 @@ TEST(XDirInfo, ScanCountsAndCache)
     EXPECT_TRUE(XDirInfo::cacheDir.containsKey(dir.file("emptyDir")));
 }
 
+// A folder tree listed once, when its folders were last changed long before, and changed in one
+// way before it is scanned again: the listing from the cache is taken only while no entry of any
+// of its folders has been added, removed or renamed, no folder replaced (the scanned one too) and
+// nothing a link leads to changed; a file written to keeps its folder as it was, and the second
+// scan takes the listing, whose entries then tell the size of now. A tree changed just before its
+// listing cannot tell a change just after it: that listing is not kept.
+TEST(XDirInfo, AListingFromTheCacheIsTakenOnlyWhileItsFoldersAreAsListed)
+{
+    const QStringList listed {"a.txt", "b.txt", "c.txt", "link.txt", "o.txt"};
+    struct Case
+    {
+        const char *what;
+        std::function<void(const orvtest::TestDir &)> change;
+        QStringList names;
+        bool fromCache;
+        bool aged = true;
+        // The listing of the changed tree is kept: no folder of it changed just now.
+        bool keptAgain = false;
+    };
+    const auto rename = [](const orvtest::TestDir &dir, const char *from, const char *to) {
+        ASSERT_TRUE(QFile::rename(dir.file(QLatin1String(from)), dir.file(QLatin1String(to))));
+    };
+    const Case cases[] = {
+        {"nothing changed", [](const orvtest::TestDir &) {}, listed, true},
+        {"a file written to",
+         [](const orvtest::TestDir &dir) {
+             QFile f(dir.file("tree/a.txt"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+             ASSERT_EQ(f.write(QByteArray(200, 'a')), 200);
+         },
+         listed, true},
+        {"a file added to the scanned folder",
+         [](const orvtest::TestDir &dir) { dir.createFile("tree/new.txt"); },
+         {"a.txt", "b.txt", "c.txt", "link.txt", "new.txt", "o.txt"},
+         false},
+        {"a file added two folders down",
+         [](const orvtest::TestDir &dir) { dir.createFile("tree/sub/deep/new.txt"); },
+         {"a.txt", "b.txt", "c.txt", "link.txt", "new.txt", "o.txt"},
+         false},
+        {"a file removed",
+         [](const orvtest::TestDir &dir) {
+             ASSERT_TRUE(QFile::remove(dir.file("tree/sub/b.txt")));
+         },
+         {"a.txt", "c.txt", "link.txt", "o.txt"},
+         false},
+        {"a file renamed",
+         [&](const orvtest::TestDir &dir) { rename(dir, "tree/sub/b.txt", "tree/sub/d.txt"); },
+         {"a.txt", "c.txt", "d.txt", "link.txt", "o.txt"},
+         false},
+        {"a folder renamed",
+         [&](const orvtest::TestDir &dir) { rename(dir, "tree/sub/deep", "tree/sub/other"); },
+         listed, false},
+        {"the scanned folder replaced by another of the same time",
+         [&](const orvtest::TestDir &dir) {
+             rename(dir, "tree", "old");
+             dir.createFile("tree/a.txt");
+             struct stat old;
+             ASSERT_EQ(::stat(QFile::encodeName(dir.file("old")).constData(), &old), 0);
+             const struct timespec times[2] = {old.st_atim, old.st_mtim};
+             ASSERT_EQ(
+                 ::utimensat(AT_FDCWD, QFile::encodeName(dir.file("tree")).constData(), times, 0),
+                 0);
+         },
+         {"a.txt"},
+         false,
+         true,
+         true},
+        {"a file added where a link to a folder leads",
+         [](const orvtest::TestDir &dir) { dir.createFile("out/p.txt"); },
+         {"a.txt", "b.txt", "c.txt", "link.txt", "o.txt", "p.txt"},
+         false},
+        {"the folder a link led to in vain made",
+         [](const orvtest::TestDir &dir) { dir.createFile("later/l.txt"); },
+         {"a.txt", "b.txt", "c.txt", "l.txt", "link.txt", "o.txt"},
+         false},
+        {"the file a link leads to replaced by a folder",
+         [](const orvtest::TestDir &dir) {
+             ASSERT_TRUE(QFile::remove(dir.file("file.txt")));
+             dir.createFile("file.txt/in.txt");
+         },
+         {"a.txt", "b.txt", "c.txt", "in.txt", "o.txt"},
+         false},
+        {"nothing changed, but the tree was made just now", [](const orvtest::TestDir &) {}, listed,
+         false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        orvtest::TestDir dir;
+        dir.createFile("tree/a.txt", "apple");
+        dir.createFile("tree/sub/b.txt", "banana");
+        dir.createFile("tree/sub/deep/c.txt", "cherry");
+        dir.createFile("out/o.txt", "orange");
+        dir.createFile("file.txt", "fig");
+        ASSERT_TRUE(QFile::link(dir.file("file.txt"), dir.file("tree/link.txt")));
+        ASSERT_TRUE(QFile::link(dir.file("out"), dir.file("tree/toOut")));
+        ASSERT_TRUE(QFile::link(dir.file("later"), dir.file("tree/sub/toLater")));
+        if (c.aged) {
+            ASSERT_TRUE(dir.ageFolders());
+        }
+        const QString path = dir.file("tree");
+        XDirInfo first;
+        first.scan_dir(path);
+        ASSERT_EQ(namesOf(first.files), listed);
+        EXPECT_TRUE(first.sizes_of_now());
+        c.change(dir);
+        XDirInfo again;
+        again.scan_dir(path);
+        EXPECT_EQ(namesOf(again.files), c.names);
+        EXPECT_EQ(again.countFiles.load() == 0, c.fromCache) << "a scan from disk counts its files";
+        EXPECT_EQ(again.sizes_of_now(), !c.fromCache);
+        EXPECT_EQ(XDirInfo::cacheDir.containsKey(path), c.fromCache || c.keptAgain)
+            << "a listing that changed is dropped, and the new one made just after the change is "
+               "not kept";
+        // The size test judges by the size of now.
+        XFileFilter big;
+        big.sizeArea = XFileFilter::AFTER;
+        big.size1 = 100;
+        again.setup_filtered_files(big, false);
+        QStringList bigNow;
+        for (const QFileInfo &fi : again.files)
+            if (QFileInfo(fi.filePath()).size() >= 100)
+                bigNow << fi.fileName();
+        bigNow.sort();
+        EXPECT_EQ(namesOf(again.filteredFiles), bigNow);
+        XDirInfo::cacheDir.clear();
+    }
+}
+
 // Two windows searching one folder hold the same listing and ask its entries for their details
 // from their threads: a listing from the cache must have entries of its own, so that a detail
 // one holder looked up (here a date) is neither seen nor filled in by another.
@@ -384,6 +524,7 @@ TEST(XDirInfo, AListingFromTheCacheSharesNoDetailsWithOtherHolders)
     const QDateTime second = first.addSecs(3600);
     const QDateTime third = second.addSecs(3600);
     setModified(file, first);
+    ASSERT_TRUE(dir.ageFolders());
     XDirInfo fromDisk;
     fromDisk.atomicRefresh = true;
     fromDisk.scan_dir(dir.path());
@@ -462,6 +603,7 @@ TEST(XDirInfo, FoldersLeftOutAreNotEnteredAndCounted)
     dir.createFile("keep/k.txt", "apple");
     ASSERT_TRUE(QFile::link(dir.file("skip"), dir.file("toSkip")));
     ASSERT_TRUE(QFile::link(dir.file("skip/deep"), dir.file("intoSkip")));
+    ASSERT_TRUE(dir.ageFolders());
     const QString path = QFileInfo(dir.path()).absoluteFilePath();
     const QStringList all {"a.txt", "d.txt", "inner.txt", "k.txt"};
     struct Case
@@ -759,6 +901,7 @@ TEST(XDirInfo, FilteredSizesAreWhatTheScanFoundForRegularFiles)
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("sub/pipe")).constData(), 0600), 0);
     // Pipes themselves are not listed; a link to one is, as no regular file.
     ASSERT_TRUE(QFile::link(dir.file("sub/pipe"), dir.file("pipe.txt")));
+    ASSERT_TRUE(dir.ageFolders());
     const auto expected = [](const XDirInfo &info) {
         std::vector<qint64> sizes;
         for (const QFileInfo *fi : info.filteredFiles) {

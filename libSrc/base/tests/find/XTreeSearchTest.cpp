@@ -132,6 +132,7 @@ TEST(XTreeSearch, FindsWhatTheFilesFindOneAfterTheOther)
     // A pipe opened as a file gives nothing to search, at once.
     orv::XLineReaderDA pipe;
     EXPECT_FALSE(pipe.openFile(dir.file("toPipe.txt"), 0x10000, true));
+    ASSERT_TRUE(dir.ageFolders());
 
     XFileFilter all;
     XFileFilter txt;
@@ -182,6 +183,7 @@ TEST(XTreeSearch, EntriesThatAreNoRegularFilesAreCountedAsNotSearched)
     ASSERT_EQ(::symlink("b.lnk", QFile::encodeName(dir.file("a.lnk")).constData()), 0);
     ASSERT_EQ(::symlink("a.lnk", QFile::encodeName(dir.file("b.lnk")).constData()), 0);
     ASSERT_EQ(::symlink("nowhere", QFile::encodeName(dir.file("gone.lnk")).constData()), 0);
+    ASSERT_TRUE(dir.ageFolders());
     XContentFilter query;
     ASSERT_TRUE(query.createSymbols(QStringLiteral("apple"), false));
     XFileFilter all;

@@ -50,7 +50,9 @@ int SearchNoteLabel::roomLeft() const
         if (item->isEmpty())
             continue;
         ++shown;
-        if (item->widget() != this)
+        // A widget that takes only the room left over leaves it to the note.
+        const QWidget *w = item->widget();
+        if (w != this && !(w && w->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored))
             room -= item->sizeHint().width();
     }
     return room - qMax(0, shown - 1) * qMax(0, layout->spacing());

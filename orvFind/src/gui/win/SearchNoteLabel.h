@@ -11,9 +11,10 @@ namespace orvFinder {
 
 // The search page's note: one line that may name a path of any length before what it says of it
 // ("'<path>': File name too long"). It asks for no more room than the other widgets of its row
-// leave at their own sizes, so that a long note never squeezes the buttons beside it or widens the
-// window; when the line is wider than that, only the path loses its middle, so that the reason
-// stays in sight. text() keeps the whole line.
+// leave at their own sizes (a widget that only takes the room left over leaves it), so that a
+// long note never squeezes the buttons beside it or widens the window; when the line is wider
+// than that, only the path loses its middle, so that the reason stays in sight. text() keeps the
+// whole line.
 class SearchNoteLabel : public orv::XPathLabel
 {
     Q_OBJECT

@@ -320,6 +320,9 @@ public:
     // Each result page's notes stand in a label of their own before the counts, which take the
     // room that is left, so that a narrow window cuts the counts first.
     orv::XLabel *labelScanNotes = nullptr;
+    // The search page's note where a result page shows instead (a typed path refused there).
+    SearchNoteLabel *labelScanResultNote = nullptr;
+    SearchNoteLabel *labelContentResultNote = nullptr;
     orv::XLabel *labelScanFiles = nullptr;
     orv::XLabel *labelScanFilter = nullptr;
     orv::XProgressBar *progressBar = nullptr;

@@ -170,7 +170,8 @@ void WinFinder::on_find_dir_scanned()
         orv::Logger::logFormatted<orv::DEBUG>(
             "WinFinder::on_find_dir_scanned, thScanDir.dirInfo.ar_filtered_files:$",
             thScanDir.dirInfo.filteredFiles.size());
-        orvFind.prepareFiles(std::move(thScanDir.searchFiles), std::move(thScanDir.searchSizes));
+        orvFind.prepareFiles(std::move(thScanDir.searchFiles), std::move(thScanDir.searchSizes),
+                             thScanDir.dirInfo.sizes_of_now());
         thScanDir.dirInfo.filteredFiles.clear();
         orvFind.start_search();
         return;
@@ -205,6 +206,10 @@ void WinFinder::on_find_dir_scanned()
 void WinFinder::on_find_done()
 {
     timer_progress.stop();
+    // Where the search came to: the end, unless a stop left files undone.
+    progressBar->set_the_value(orvFind.was_stopped()
+                                   ? progress_percent(orvFind.bytes_done(), orvFind.bytes_planned())
+                                   : 100);
     const QString stars(53, QLatin1Char('*'));
     orv::Logger::logFormatted<orv::DEBUG>(0u, stars);
     orv::Logger::logFormatted<orv::DEBUG>("*** DONE ********************************************");
@@ -321,9 +326,9 @@ void WinFinder::show_scan_counters()
 void WinFinder::on_timer_progress()
 {
     if (search_state == 3) {
-        if (orvFind.bytes_to_read() == 0)
+        if (orvFind.bytes_planned() == 0)
             return;
-        progressBar->set_the_value(progress_percent(orvFind.bytes_read(), orvFind.bytes_to_read()));
+        progressBar->set_the_value(progress_percent(orvFind.bytes_done(), orvFind.bytes_planned()));
     } else if (search_state == 1) {
         show_scan_counters();
     }

@@ -18,9 +18,13 @@ const unsigned flashMilliseconds = 600;
 void WinFinder::show_search_note(const QString &text, const QString &path)
 {
     noteInput = nullptr;
-    labelSearchNote->setNote(text, path);
-    labelSearchNote->setToolTip(text);
-    labelSearchNote->setVisible(!text.isEmpty());
+    // The result pages say it too: a path typed there is refused there. A search's start clears
+    // the note, so that a result page shows only what was said while it was up.
+    for (SearchNoteLabel *label : {labelSearchNote, labelScanResultNote, labelContentResultNote}) {
+        label->setNote(text, path);
+        label->setToolTip(text);
+        label->setVisible(!text.isEmpty());
+    }
 }
 
 void WinFinder::show_scan_stopped()

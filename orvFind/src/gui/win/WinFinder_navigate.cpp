@@ -236,6 +236,8 @@ bool WinFinder::show_listing_again()
 void WinFinder::on_refresh()
 {
     orv::Logger::logFormatted<orv::INFO>("WinFinder::on_refresh");
+    // The next search lists its folder from disk, also what no folder's time shows.
+    thScanDir.dirInfo.atomicRefresh = true;
     if (show_listing_again())
         return;
     orv::Preview *p = ContextPreviews::currentPreview();

@@ -84,6 +84,15 @@ orv::XLabel *notes_label(orv::XPanel *page)
     return label;
 }
 
+// The search page's note on a result page, first in its row: it takes the room the counts would
+// take.
+SearchNoteLabel *result_note_label(orv::XPanel *page)
+{
+    SearchNoteLabel *label = page->add(new SearchNoteLabel());
+    label->hide();
+    return label;
+}
+
 // A result page's counts: they fill the room the row has left, and only that, so that the notes
 // before them are cut last.
 orv::XLabel *counts_label(orv::XPanel *page)
@@ -375,6 +384,7 @@ void WinFinder::setup_panel_scanDir_result()
         stacked->setCurrentWidget(panelResults);
         panelResults->set_view_mode(0);
     };
+    labelScanResultNote = result_note_label(pageScanResult);
     labelScanNotes = notes_label(pageScanResult);
     labelScanFiles = counts_label(pageScanResult);
     labelScanFilter = pageScanResult->createLabel(QString(), false);
@@ -403,6 +413,7 @@ void WinFinder::setup_panel_findContents_result()
         stacked->setCurrentWidget(panelResults);
         panelResults->set_view_mode(0);
     };
+    labelContentResultNote = result_note_label(pageContentResult);
     labelContentNotes = notes_label(pageContentResult);
     labelContentStatus = counts_label(pageContentResult);
     buttonContentScope = pageContentResult->createButton(orv::xt(QStringLiteral("Paragraph")),

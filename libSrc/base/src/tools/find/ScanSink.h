@@ -3,6 +3,7 @@
 // How the directory scan hands the files of each folder it has listed to a search that runs while
 // the scan goes on, and the memory the scan keeps its records of folders in.
 
+#include "ListingStamps.h"
 #include "srcPosix/FolderList.h"
 
 #include <orv/FileTools.h>
@@ -99,6 +100,11 @@ public:
     std::vector<Slot> pending;
     // The walks' storage of the slots.
     std::vector<std::pmr::vector<qint64>> storage;
+    // When the walk began, and what it saw of its folders and links, under the walk's lock;
+    // unsure: some folder's time cannot tell a change that comes after its listing.
+    qint64 startNs = 0;
+    ListingStamps stamps;
+    bool unsure = false;
 };
 
 } // namespace orv::find

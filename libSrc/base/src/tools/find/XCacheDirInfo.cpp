@@ -32,26 +32,21 @@ XCacheDirInfo::~XCacheDirInfo() = default;
 void XCacheDirInfo::put(const QString &key, const std::vector<QFileInfo> &list)
 {
     XMutexLocker lock(&mutex);
-    mapDirInfo[key] = Listing {list, {}};
-}
-
-void XCacheDirInfo::putListing(const QString &key, const std::vector<QFileInfo> &list,
-                               const std::vector<qint64> &sizes, quint32 foldersLeftOut)
-{
-    XMutexLocker lock(&mutex);
-    mapDirInfo[key] = Listing {list, sizes, foldersLeftOut};
+    mapDirInfo[key] = Listing {list, {}, 0, nullptr};
 }
 
 void XCacheDirInfo::putListing(const QString &key, std::vector<QFileInfo> &&list,
-                               std::vector<qint64> &&sizes, quint32 foldersLeftOut)
+                               std::vector<qint64> &&sizes, quint32 foldersLeftOut,
+                               std::shared_ptr<const find::ListingStamps> stamps)
 {
-    Listing listing {std::move(list), std::move(sizes), foldersLeftOut};
+    Listing listing {std::move(list), std::move(sizes), foldersLeftOut, std::move(stamps)};
     XMutexLocker lock(&mutex);
     std::swap(mapDirInfo[key], listing);
 }
 
 bool XCacheDirInfo::getListing(const QString &key, std::vector<QFileInfo> &list,
-                               std::vector<qint64> &sizes, quint32 &foldersLeftOut) const
+                               std::vector<qint64> &sizes, quint32 &foldersLeftOut,
+                               std::shared_ptr<const find::ListingStamps> &stamps) const
 {
     XMutexLocker lock(&mutex);
     auto it = mapDirInfo.find(key);
@@ -60,6 +55,7 @@ bool XCacheDirInfo::getListing(const QString &key, std::vector<QFileInfo> &list,
     list = ownEntries(it->second.files);
     sizes = it->second.sizes;
     foldersLeftOut = it->second.foldersLeftOut;
+    stamps = it->second.stamps;
     return true;
 }
 
@@ -81,7 +77,7 @@ void XCacheDirInfo::move(const QString &key, std::vector<QFileInfo> &&list)
     XMutexLocker lock(&mutex);
     if (mapDirInfo.find(key) != mapDirInfo.end())
         return;
-    mapDirInfo.emplace(key, Listing {std::move(list), {}});
+    mapDirInfo.emplace(key, Listing {std::move(list), {}, 0, nullptr});
     list.clear();
 }
 

@@ -7,6 +7,7 @@
 #include <orv/QtToString.h>
 #include <orv/XStringStream.h>
 
+#include "ListingStamps.h"
 #include "ScanSink.h"
 #include "SplitWork.h"
 #include "srcPosix/DirNames.h"
@@ -16,6 +17,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -209,6 +212,7 @@ void XDirInfo::copyFrom(const XDirInfo &o)
         countFoldersLeftOut = o.countFoldersLeftOut.load();
         files = o.files;
         sizes = o.sizes;
+        sizesOfNow = o.sizesOfNow;
         textExtensions = o.textExtensions;
     }
     setupTextFiles();
@@ -243,6 +247,7 @@ void XDirInfo::scanInto(const QString &dirPath, find::ScanSink *sink)
     countNamesNotCarried = 0;
     countFoldersNotRead = 0;
     countFoldersLeftOut = 0;
+    sizesOfNow = true;
 
     find::WalkMemory walk;
     leaveOut(walk, leftOutFolders);
@@ -255,24 +260,24 @@ void XDirInfo::scanInto(const QString &dirPath, find::ScanSink *sink)
         else
             theCache().deleteListingsOf(dirPath);
     }
-    quint32 leftOut = 0;
-    if (theCache().getListing(key, files, sizes, leftOut)) {
-        countFoldersLeftOut = leftOut;
-        Logger::logFormatted<DEBUG>("XDirInfo::scan_dir, <<<$>>> from cache", dirPath);
+    if (fromCache(key, dirPath))
         return;
-    }
     const QDir dir(dirPath);
     if (dirPath.isEmpty() || !dir.exists()) {
         Logger::logFormatted<WARNING>("XDirInfo::scan_dir, <<<$>>> does not exist", dirPath);
         return;
     }
     walkComplete = true;
+    walk.startNs = os::nowNanoseconds();
     walkTree(dir.absolutePath(), canonicalOf(dir.absolutePath()), true, walk, sink);
-    // A listing that is partial (stopped, or with unreadable folders) is not kept.
-    const bool keep = !atomicStop && walkComplete;
+    // A listing that is partial (stopped, or with unreadable folders) is not kept, nor one that
+    // could not tell a change that came right after it.
+    const bool keep = !atomicStop && walkComplete && !walk.unsure;
+    auto stamps = std::make_shared<const find::ListingStamps>(std::move(walk.stamps));
     if (!sink) {
         if (keep)
-            theCache().putListing(key, files, sizes, countFoldersLeftOut.load());
+            theCache().putListing(key, std::vector<QFileInfo>(files), std::vector<qint64>(sizes),
+                                  countFoldersLeftOut.load(), std::move(stamps));
         return;
     }
     // What can be done while the sink still searches is done meanwhile.
@@ -287,7 +292,28 @@ void XDirInfo::scanInto(const QString &dirPath, find::ScanSink *sink)
     }
     if (keep)
         theCache().putListing(key, std::move(kept), std::vector<qint64>(sizes),
-                              countFoldersLeftOut.load());
+                              countFoldersLeftOut.load(), std::move(stamps));
+}
+
+bool XDirInfo::fromCache(const QString &key, const QString &dirPath)
+{
+    std::shared_ptr<const find::ListingStamps> stamps;
+    quint32 leftOut = 0;
+    if (!theCache().getListing(key, files, sizes, leftOut, stamps))
+        return false;
+    // Taken only while every folder is as it was listed. Its files may have been written to
+    // since: their sizes are those of the listing.
+    if (stamps && find::stillAsListed(*stamps)) {
+        sizesOfNow = false;
+        countFoldersLeftOut = leftOut;
+        Logger::logFormatted<DEBUG>("XDirInfo::scan_dir, <<<$>>> from cache", dirPath);
+        return true;
+    }
+    theCache().deleteEntry(key);
+    files.clear();
+    sizes.clear();
+    Logger::logFormatted<DEBUG>("XDirInfo::scan_dir, <<<$>>> changed since its listing", dirPath);
+    return false;
 }
 
 quint64 XDirInfo::sizeOf(size_t i) const
@@ -499,6 +525,11 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
             }
         }
         const int fd = listing->fd();
+        // What tells later whether the listing still holds.
+        std::vector<find::ListingStamps::Seen> links;
+        for (const os::FolderEntry &link : listing->links())
+            links.push_back({find::pathOfEntry(prefix, listing->nameOf(link), link.length),
+                             os::stampAt(fd, listing->nameOf(link))});
         Listed *listed = new (mem->allocate(sizeof(Listed), alignof(Listed))) Listed(mem);
         listed->next.reserve(entries.size());
         listed->named.reserve(entries.size());
@@ -569,6 +600,10 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
                 countNamesNotCarried += quint32(leftOut.size());
                 walkComplete = false;
             }
+            if (!read || !find::tellsLaterChanges(listing->stamp(), walk.startNs))
+                walk.unsure = true;
+            walk.stamps.folders.push_back({prefix.toString(), listing->stamp()});
+            std::move(links.begin(), links.end(), std::back_inserter(walk.stamps.links));
             for (int &what : listed->next) {
                 if (what < 0)
                     continue;
