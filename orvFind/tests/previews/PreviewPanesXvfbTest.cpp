@@ -922,11 +922,13 @@ TEST_F(PreviewPanesXvfb, ThePropertiesWindowSumsTheFileAsItIsNow)
     }
 }
 
-// The folder the window shows, removed meanwhile: the listing and its summary say it is gone.
+// The folder the window shows, removed meanwhile: the listing and its summary say it is gone;
+// the tree, whose cursor was on it, chooses neither the folder after it nor the one above.
 TEST_F(PreviewPanesXvfb, AFolderRemovedWhileShownSaysSo)
 {
     orvtest::TestDir tree;
     tree.createFile(QStringLiteral("doomed/inner.txt"), "i\n");
+    tree.createFile(QStringLiteral("kept/other.txt"), "o\n");
     const QString doomed = QFileInfo(tree.file(QStringLiteral("doomed"))).absoluteFilePath();
     open(doomed);
     orvFinder::PreviewDir *dir = win->current_preview_dir();

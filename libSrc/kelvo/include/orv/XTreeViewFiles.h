@@ -88,6 +88,7 @@ protected:
     void openDir_sel_File(const QString &path, bool select, bool expand);
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
                  const QModelIndex &index) const override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
 
 private:
     void setModel(QAbstractItemModel *model) override;

@@ -106,6 +106,18 @@ bool XTreeViewFiles::forward(const QModelIndex &index, FileListener &list, const
     return true;
 }
 
+void XTreeViewFiles::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    // A folder removed under the cursor leaves the cursor on the folder above it, chosen by
+    // nobody: the view would select the next row, and the window would show that one unasked.
+    for (QModelIndex i = currentIndex(); i.isValid(); i = i.parent())
+        if (i.parent() == parent && i.row() >= start && i.row() <= end) {
+            selectionModel()->setCurrentIndex(parent, QItemSelectionModel::NoUpdate);
+            break;
+        }
+    XTreeView::rowsAboutToBeRemoved(parent, start, end);
+}
+
 void XTreeViewFiles::openDir(const QString &path)
 {
     openDir_sel_File(path, false, true);
