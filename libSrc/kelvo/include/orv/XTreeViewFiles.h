@@ -89,11 +89,14 @@ protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
                  const QModelIndex &index) const override;
     void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void setModel(QAbstractItemModel *model) override;
     // Fires the list with the row's file when the index is valid and the file exists.
     bool forward(const QModelIndex &index, FileListener &list, const char *text);
+    // Scrolls the chosen folder's row back into sight when a folder above it was read.
+    void keepInSight(const QString &loaded);
 
     std::atomic<bool> flagDebug {false};
     std::atomic<bool> flagRoot {true};
@@ -102,6 +105,8 @@ private:
     QColor colorHover {120, 120, 120, 50};
     QModelIndex hoveredIndex;
     QFileInfo hoveredFile;
+    // The folder chosen by a program's call, kept in sight until the user moves or scrolls.
+    QString keptInSight;
 };
 
 } // namespace orv

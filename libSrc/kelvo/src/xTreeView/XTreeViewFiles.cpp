@@ -8,9 +8,11 @@
 #include <orv/XTools.h>
 
 #include <QDir>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 
 #include <vector>
 
@@ -77,8 +79,41 @@ XTreeViewFiles::XTreeViewFiles()
 
     connect(&modelFs, &QFileSystemModel::rootPathChanged, this,
             [this](const QString &path) { listenerRootPathChanged.fire(path); });
-    connect(&modelFs, &QFileSystemModel::directoryLoaded, this,
-            [this](const QString &path) { listenerDirectoryLoaded.fire(path); });
+    connect(&modelFs, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
+        keepInSight(path);
+        listenerDirectoryLoaded.fire(path);
+    });
+    // The folders are read after the choice: rows come in above the chosen one and push it out of
+    // sight, until the user takes over.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this](int) { keptInSight.clear(); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &) {
+                if (fileFromModelIndex(current).absoluteFilePath() != keptInSight)
+                    keptInSight.clear();
+            });
+}
+
+void XTreeViewFiles::keepInSight(const QString &loaded)
+{
+    if (keptInSight.isEmpty() || !keptInSight.startsWith(loaded))
+        return;
+    const QModelIndex index = proxy.index(keptInSight, 0);
+    if (index.isValid())
+        scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+void XTreeViewFiles::focusInEvent(QFocusEvent *event)
+{
+    XTreeView::focusInEvent(event);
+    // Reached by the keyboard, the tree shows where its cursor is; a click goes to its own row.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+        || reason == Qt::ShortcutFocusReason) {
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && !viewport()->rect().contains(visualRect(current)))
+            scrollTo(current, QAbstractItemView::EnsureVisible);
+    }
 }
 
 XTreeViewFiles::~XTreeViewFiles()
@@ -167,9 +202,11 @@ void XTreeViewFiles::openDir_sel_File(const QString &path, bool select, bool exp
     index = proxy.index(target, 0);
     if (index.isValid() && selectionModel()) {
         // The keyboard's cursor goes with the selection: the next arrow key moves from there.
-        if (select)
+        if (select) {
+            keptInSight = QFileInfo(target).absoluteFilePath();
             selectionModel()->setCurrentIndex(
                 index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
         async_scrollToPath(target, 50);
     }
 }
