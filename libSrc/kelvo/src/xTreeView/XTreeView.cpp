@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 
 namespace orv {
 
@@ -48,6 +49,13 @@ XTreeView::XTreeView(QAbstractItemModel *model)
     });
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setDropIndicatorShown(true);
+    widthFit.setSingleShot(true);
+    widthFit.setInterval(0);
+    connect(&widthFit, &QTimer::timeout, this, &XTreeView::fit_tree_width);
+    connect(this, &QTreeView::expanded, &widthFit, qOverload<>(&QTimer::start));
+    connect(this, &QTreeView::collapsed, &widthFit, qOverload<>(&QTimer::start));
+    // The widest row is looked for near the rows shown.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, &widthFit, qOverload<>(&QTimer::start));
     if (model)
         setModel(model);
 }
@@ -84,8 +92,58 @@ void XTreeView::collapse_all_except_root()
 
 void XTreeView::showHeader(bool show)
 {
+    if (show)
+        release_tree_width();
     if (QHeaderView *h = header())
         h->setVisible(show);
+    widthFit.start();
+}
+
+void XTreeView::fit_tree_width()
+{
+    QHeaderView *h = header();
+    if (!h || !isHeaderHidden())
+        return;
+    const int widest = sizeHintForColumn(0);
+    if (widest > 0 && widest != h->minimumSectionSize())
+        h->setMinimumSectionSize(widest);
+}
+
+void XTreeView::release_tree_width()
+{
+    if (QHeaderView *h = header())
+        h->setMinimumSectionSize(-1);
+}
+
+void XTreeView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    QTreeView::scrollTo(index, hint);
+    if (!index.isValid() || !isHeaderHidden())
+        return;
+    fit_tree_width();
+    const QRect row = visualRect(index);
+    const int width = viewport()->width();
+    if (row.isValid() && (row.left() < 0 || row.left() > width * 2 / 3))
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + row.left()
+                                        - indentation());
+}
+
+void XTreeView::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    widthFit.start();
+}
+
+void XTreeView::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    QTreeView::rowsInserted(parent, start, end);
+    widthFit.start();
+}
+
+void XTreeView::reset()
+{
+    QTreeView::reset();
+    widthFit.start();
 }
 
 bool XTreeView::setHeaderFields(std::initializer_list<int> sections, bool hidden,
@@ -94,6 +152,9 @@ bool XTreeView::setHeaderFields(std::initializer_list<int> sections, bool hidden
     QHeaderView *h = header();
     if (h == nullptr)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("header() == NULL"));
+    // The columns take the widths they are given from here on.
+    release_tree_width();
+    widthFit.start();
     const int count = h->count();
     if (int(sections.size()) >= count) {
         Logger::logFormatted<ERROR>(refusal, int(sections.size()), count);
