@@ -194,7 +194,8 @@ QString searchAndOpenFirstResult(App &app, const QString &folder, const QString 
 // The channel a second start of a user with this home calls.
 QString channelOf(const TestDir &home)
 {
-    return orvtest::channelPath(QStringLiteral("orvFind@") + home.file("config"));
+    return orvtest::channelPath(QStringLiteral("orvFind@")
+                                + home.file("data/orvaneEngine/orvFind"));
 }
 
 int openFiles(qint64 pid)
