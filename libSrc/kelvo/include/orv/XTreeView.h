@@ -63,9 +63,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
     void reset() override;
-    // Without a header the tree's one column is as wide as its widest row, so that a folder
-    // deeper than the view scrolls sideways instead of showing as an empty row; with a header
-    // the columns keep the widths they are given.
+    // Without a header the tree's one column is as wide as its deep rows near the view need, so
+    // that a folder deeper than the view scrolls sideways instead of showing as an empty row; with
+    // a header the columns keep the widths they are given.
     void fit_tree_width();
     void release_tree_width();
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -83,6 +83,8 @@ private:
     bool flagFirstExpanded = false;
     // Runs fit_tree_width once the rows that came or went are laid out.
     QTimer widthFit;
+    // The width fit_tree_width gave the column last, -1 for none.
+    int fittedWidth = -1;
 };
 
 } // namespace orv

@@ -104,13 +104,38 @@ void XTreeView::fit_tree_width()
     QHeaderView *h = header();
     if (!h || !isHeaderHidden())
         return;
-    const int widest = sizeHintForColumn(0);
-    if (widest > 0 && widest != h->minimumSectionSize())
-        h->setMinimumSectionSize(widest);
+    // The rows shown and a page above and below them; a row is deep when its level's indentation
+    // takes more than half the view. Long names of shallow rows stay cut at the view's edge.
+    const int width = viewport()->width();
+    const int page = viewport()->height();
+    const int offset = horizontalScrollBar()->value();
+    QModelIndex row = indexAt(QPoint(0, 0));
+    for (int up = 0; row.isValid() && up < page; up += qMax(1, visualRect(row).height())) {
+        const QModelIndex above = indexAbove(row);
+        if (!above.isValid())
+            break;
+        row = above;
+    }
+    int widest = -1;
+    for (; row.isValid(); row = indexBelow(row)) {
+        const QRect shown = visualRect(row);
+        if (shown.top() > 2 * page)
+            break;
+        const int start = shown.left() + offset;
+        if (start > width / 2)
+            widest = qMax(widest, start + sizeHintForIndex(row).width());
+    }
+    if (widest == fittedWidth)
+        return;
+    fittedWidth = widest;
+    h->setMinimumSectionSize(widest);
+    // The scroll range at once, for a scroll to the row that asked for it.
+    updateGeometries();
 }
 
 void XTreeView::release_tree_width()
 {
+    fittedWidth = -1;
     if (QHeaderView *h = header())
         h->setMinimumSectionSize(-1);
 }
