@@ -170,9 +170,8 @@ bool LeastSizeFit::scroll_content()
     return true;
 }
 
-bool LeastSizeFit::shrink_panes()
+void LeastSizeFit::shrink_panes()
 {
-    bool shrunk = false;
     for (QWidget *w : window->findChildren<QWidget *>()) {
         QSizePolicy policy = w->sizePolicy();
         const bool wide = policy.horizontalPolicy() == QSizePolicy::MinimumExpanding;
@@ -187,9 +186,7 @@ bool LeastSizeFit::shrink_panes()
         // Every panel around it asks again, so that the least size below counts the change.
         for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
             p->updateGeometry();
-        shrunk = true;
     }
-    return shrunk;
 }
 
 void LeastSizeFit::fit(const QSize &room)

@@ -44,8 +44,8 @@ private:
     // A window made larger than the room by its least size (sizedByLeast: the least size before
     // the fit was larger than the room), or grown since before, brought back into the free area.
     void keep_inside(const QSize &before, bool sizedByLeast, const QSize &room);
-    // Growable panes allowed below their preferred size; true when one was not yet.
-    bool shrink_panes();
+    // Growable panes allowed below their preferred size.
+    void shrink_panes();
 
     QWidget *window;
     // Set once the least size had to be cut: from then on it is set here on every change.
