@@ -135,17 +135,19 @@ bool PreviewDirSimple::open_file(const QFileInfo &file)
     folderShown = path;
     // Read on the pool: a folder of many entries never holds up the GUI thread, and a newer
     // folder replaces an older one still being read.
+    const QDir::Filters shown = QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot
+        | (hiddenFiles ? QDir::Hidden : QDir::Filters());
     pageRead.run<FolderCounts>(
         &guard,
-        [path] {
+        [path, shown] {
             FolderCounts c;
             if (path.isEmpty())
                 return c; // an empty path would be read as the working folder
-            const QFileInfoList entries = QDir(path).entryInfoList(
-                QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                QDir::Name | QDir::DirsFirst);
+            const QFileInfoList entries =
+                QDir(path).entryInfoList(shown, QDir::Name | QDir::DirsFirst);
             for (const QFileInfo &e : entries)
                 ++(e.isDir() ? c.subdirs : c.files);
+            // A folder that holds only dot entries is no refusal.
             if (entries.isEmpty())
                 c.refusal = orv::folderRefusal(path);
             return c;

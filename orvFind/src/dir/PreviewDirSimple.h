@@ -54,6 +54,10 @@ public:
     QString toString() override;
     void refresh() override;
     void set_text_extensions(const Extensions &extensions) override;
+    // Whether the folder page counts the dot entries, as the listing beside it shows them or not;
+    // on its own it counts them.
+    void set_hidden_files(bool on) override { hiddenFiles = on; }
+    bool is_hidden_files() const override { return hiddenFiles; }
     void onDeepInfo() override;
 
     // From the start request until its page is shown.
@@ -76,6 +80,7 @@ private:
     QString folderShown;
     Extensions textExtensions;
     bool busy = false;
+    bool hiddenFiles = true;
     QObject guard;
     LatestOnly pageRead;
 };

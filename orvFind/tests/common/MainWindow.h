@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/config/ConfigOrvFinder.h"
+#include "gui/win/FilterDescription.h"
 #include "gui/win/WinFinder.h"
 
 #include <orv/KernelGUI.h>
@@ -17,6 +19,21 @@ inline orv::XNode *mainWindowNode()
     orv::XNode *app = orv::KernelGUI::kernelGui().getCreateNodeApplication();
     return app->getCreateNode(QStringLiteral("GUI"), QString(), nullptr)
         ->getCreateNode(QStringLiteral("Window"), QString(), nullptr);
+}
+
+// The same node as a user may have left it for the window tests of the screen: every search row
+// shown, the status line on, no quit question and no place kept.
+inline orv::XNode *everyRowWindowNode()
+{
+    winFinderConfig.flagConfirmQuit = false;
+    winFinderConfig.flagStatusBar = true;
+    orv::XNode *node = mainWindowNode();
+    node->setUInt(QStringLiteral("filterFlags"),
+                  orvFinder::FILTER_CONTENT | orvFinder::FILTER_PATTERN
+                      | orvFinder::FILTER_NOT_PATTERN | orvFinder::FILTER_TIME
+                      | orvFinder::FILTER_SIZE);
+    node->removeAttrib(QStringLiteral("bounds"));
+    return node;
 }
 
 // A main window as the program opens one, on that node and set up at start (a file or folder),

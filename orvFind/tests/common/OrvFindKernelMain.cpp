@@ -1,6 +1,7 @@
 // main() of the application's test areas that need the GUI kernel: one kernel for the whole
 // executable with its configuration file read as a program start reads it, the user's folders
 // (home, configuration, data, cache) in a temporary folder, offscreen.
+#include "BeforeApplication.h"
 #include "UserFolders.h"
 
 #include <orv/FileTools.h>
@@ -32,6 +33,8 @@ int main(int argc, char **argv)
         return 2;
     useTestUserFolders(home.path());
     ::testing::InitGoogleTest(&argc, argv);
+    for (orvtest::BeforeApplication step : orvtest::beforeApplication())
+        step();
 
     TestKernel kernel(argc, argv, nullptr, false);
     const QString file = home.path() + "/data/orvFind/" + orv::application_name() + "-config.xml";

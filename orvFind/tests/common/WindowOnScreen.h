@@ -38,6 +38,17 @@ inline QImage screenPicture()
     return screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// Once the window manager has set up its task bar, whose room the free area leaves out.
+inline ::testing::AssertionResult taskBarUp()
+{
+    if (waitFor(
+            [] { return screen()->availableGeometry().height() < screen()->geometry().height(); },
+            10000))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+        << "no window manager with a task bar: the free area is the whole screen";
+}
+
 // A rectangle of Qt's units in screen pixels, the unit the display and its pictures have.
 inline QRect onScreen(const QRect &r)
 {

@@ -14,6 +14,7 @@
 #include "gui/results/PanThumb.h"
 #include "gui/results/PanelThumbs.h"
 
+#include <orv/XBrowser.h>
 #include <orv/XNode.h>
 #include <orv/XPanel.h>
 #include <orv/XTableWidget.h>
@@ -154,6 +155,50 @@ TEST(PreviewDir, HiddenEntriesOnlyWithTheFlagAtTheNextListing)
     l.preview->refresh();
     l.waitListed();
     EXPECT_EQ(l.names(), (QStringList {".cfg", ".secret", "plain"}));
+}
+
+// The folder's summary beside the listing counts the entries the listing shows: with the dot
+// entries or without them.
+TEST(PreviewDir, TheSummaryCountsWhatTheListingShows)
+{
+    TestDir dir;
+    for (const char *folder : {"a", "b", "c", "d", ".cfg"})
+        dir.createDir(QString::fromLatin1(folder));
+    dir.createFile(QStringLiteral("plain"), "p");
+    dir.createFile(QStringLiteral(".secret"), "s");
+    const struct
+    {
+        bool hidden;
+        int rows;
+        const char *subdirs;
+        const char *files;
+    } cases[] = {
+        {false, 5, "4", "1"},
+        {true, 7, "5", "2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.hidden ? "dot entries shown" : "dot entries hidden");
+        Listing l;
+        l.preview->set_hidden_files(c.hidden);
+        auto *summary =
+            dynamic_cast<orvFinder::PreviewDirSimple *>(l.d->container->previewDirectory());
+        ASSERT_NE(summary, nullptr);
+        summary->page_view()->clear();
+        l.listAndWait(dir.path());
+        EXPECT_EQ(l.names().size(), c.rows);
+        QString page;
+        ASSERT_TRUE(orvtest::waitFor([&] {
+            page = summary->page_view()->toPlainText();
+            return page.contains(QStringLiteral("Files"));
+        }));
+        const QStringList lines = page.split(QLatin1Char('\n'));
+        const int subdirs = int(lines.indexOf(QStringLiteral("Subdirs")));
+        const int files = int(lines.indexOf(QStringLiteral("Files")));
+        ASSERT_GE(subdirs, 0) << qPrintable(page);
+        ASSERT_GE(files, 0) << qPrintable(page);
+        EXPECT_EQ(lines.value(subdirs + 1), QString::fromLatin1(c.subdirs)) << qPrintable(page);
+        EXPECT_EQ(lines.value(files + 1), QString::fromLatin1(c.files)) << qPrintable(page);
+    }
 }
 
 namespace {

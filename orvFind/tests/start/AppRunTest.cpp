@@ -194,7 +194,8 @@ QString searchAndOpenFirstResult(App &app, const QString &folder, const QString 
 // The channel a second start of a user with this home calls.
 QString channelOf(const TestDir &home)
 {
-    return orvtest::channelPath(QStringLiteral("orvFind@") + home.file("config"));
+    return orvtest::channelPath(QStringLiteral("orvFind@")
+                                + home.file("data/orvaneEngine/orvFind"));
 }
 
 int openFiles(qint64 pid)
@@ -409,6 +410,61 @@ TEST(AppRun, ASecondStartBringsTheFirstForwardAndWritesNothing)
     ::kill(pid_t(first.process.processId()), SIGTERM);
     EXPECT_EQ(first.finish(), 0) << first.out.toStdString();
 }
+
+// A second start with another folder of the user's than the first's.
+struct SecondStart
+{
+    const char *name;
+    const char *variable;
+    // Whether it is a program of its own rather than the running one's.
+    bool own;
+};
+
+void PrintTo(const SecondStart &s, std::ostream *os)
+{
+    *os << s.name;
+}
+
+class AppRunSecondStart : public ::testing::TestWithParam<SecondStart>
+{
+};
+
+TEST_P(AppRunSecondStart, IsTheRunningProgramsWhenItSharesTheDataFolder)
+{
+    TestDir home;
+    seedConfiguration(home);
+    // The window shows its folder once the program holds its place as the running one.
+    startIn(home, home.createDir("tree"));
+    App first(home);
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(first.waitFor("ContextPreviews::select_file")) << first.out.toStdString();
+
+    const TestDir elsewhere;
+    App second(home);
+    second.setEnv(QString::fromLatin1(GetParam().variable), elsewhere.path());
+    second.setEnv("ORV_CLOSE_AFTER_MS", "500");
+    ASSERT_TRUE(second.start());
+    EXPECT_EQ(second.finish(), 0) << second.out.toStdString();
+    EXPECT_EQ(second.out.contains("ONE-INSTANCE-ONLY!"), !GetParam().own)
+        << second.out.toStdString();
+    EXPECT_EQ(second.out.contains("KelvoTesting::closeAfter, closing window"), GetParam().own)
+        << "its own window\n"
+        << second.out.toStdString();
+
+    ::kill(pid_t(first.process.processId()), SIGTERM);
+    EXPECT_EQ(first.finish(), 0) << first.out.toStdString();
+}
+
+const SecondStart secondStarts[] = {
+    // Every stored file is the data folder's: another one is another program.
+    {"OtherDataFolder", "XDG_DATA_HOME", true},
+    {"OtherConfigurationFolder", "XDG_CONFIG_HOME", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Folders, AppRunSecondStart, ::testing::ValuesIn(secondStarts),
+                         [](const ::testing::TestParamInfo<SecondStart> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(AppRun, AFloodOfItsChannelNeitherGrowsTheWindowNorTakesItsFiles)
 {

@@ -10,10 +10,8 @@
 #include "TestDir.h"
 #include "WindowOnScreen.h"
 
-#include "gui/config/ConfigOrvFinder.h"
 #include "gui/config/DiaWinFinderConfig.h"
 #include "gui/start/DiaFirstMessage.h"
-#include "gui/win/FilterDescription.h"
 #include "gui/win/WinFinder.h"
 
 #include <orv/KernelGUI.h>
@@ -101,19 +99,8 @@ protected:
         ASSERT_TRUE(scaleGiven);
         ASSERT_DOUBLE_EQ(scale(), std::stod(ORV_TEST_SCALE)) << "the scale in force";
         ASSERT_EQ(onScreen(screen()->geometry()).size(), QSize(ORV_TEST_SCREEN));
-        ASSERT_TRUE(orvtest::waitFor(
-            [] { return screen()->availableGeometry().height() < screen()->geometry().height(); },
-            10000))
-            << "no window manager with a task bar: the free area is the whole screen";
-        winFinderConfig.flagConfirmQuit = false;
-        winFinderConfig.flagStatusBar = true;
-        orv::XNode *node = orvtest::mainWindowNode();
-        // Every search row shown, as a user may have left them.
-        node->setUInt(QStringLiteral("filterFlags"),
-                      orvFinder::FILTER_CONTENT | orvFinder::FILTER_PATTERN
-                          | orvFinder::FILTER_NOT_PATTERN | orvFinder::FILTER_TIME
-                          | orvFinder::FILTER_SIZE);
-        node->removeAttrib(QStringLiteral("bounds"));
+        ASSERT_TRUE(orvtest::taskBarUp());
+        orvtest::everyRowWindowNode();
     }
 
     void TearDown() override

@@ -46,6 +46,9 @@ ORV_BASE_EXPORT QDir get_directory(const QFileInfo &fi, bool containingFolder);
 ORV_BASE_EXPORT QString ensureNativePath(const QString &path);
 // With flagAll the whole path is made; otherwise the folders of a file path.
 ORV_BASE_EXPORT bool mkDirPath(const QString &path, bool flagAll);
+// Makes the folder at path and every folder above it that is missing: empty when the folder is
+// there afterwards, else why not in the system's words ("Not a directory").
+ORV_BASE_EXPORT QString makeFolderPath(const QString &path);
 ORV_BASE_EXPORT bool deleteFile(const QFileInfo &fi);
 ORV_BASE_EXPORT QString xspace(unsigned count);
 // The source's aspect ratio fitted into the target, at the target's top-left corner.

@@ -48,6 +48,18 @@ TEST(XmlLogTest, FailuresAreLogged)
     root.nodeAt(7);
 
     orvtest::TestDir dir;
+    // Each path: the line says what it names.
+    const struct
+    {
+        QString path;
+        const char *what;
+    } named[] = {
+        {dir.file("absent.xml"), "does not exist"},
+        {dir.createFile("empty.xml"), "is empty"},
+        {dir.createDir("folder.xml"), "is a folder"},
+    };
+    for (const auto &n : named)
+        XNode::parseFile(n.path);
     XNode::parseFile(dir.file("missing.xml"));
     XNode::parseFile(dir.createFile("bad.xml", "<a><b>"));
     XNode::parseFile(dir.createFile("first.xml", "<INCLUDE file=\"x.xml\"/>"));
@@ -110,6 +122,11 @@ TEST(XmlLogTest, FailuresAreLogged)
         if (lines.empty())
             continue;
         EXPECT_EQ(lines[0].word, 0x640000u | e.level);
+    }
+    for (const auto &n : named) {
+        SCOPED_TRACE(n.what);
+        EXPECT_EQ(recorder->withPrefix("XNode::parseFile,  file '" + n.path + "' " + n.what).size(),
+                  1u);
     }
     // The INCLUDE of a file already being read says so, once per read.
     EXPECT_EQ(recorder->withPrefix("XNode::inspectTypeAttribs, file '" + self).size(), 2u);

@@ -67,6 +67,13 @@ public:
     // the screen.
     void setBounds(const QRect &rect);
     void setBounds(int x, int y, int w, int h);
+    // The largest inside the window may have on the screen it lies on: the free area less the
+    // frame the window manager puts around it.
+    QSize room_on_screen() const;
+    // The window's least size kept within room from now on, also when its content changes: where
+    // the content needs more, its growable panes shrink and then it scrolls inside the window.
+    // Every window keeps to room_on_screen by itself; an empty room gives it back to that.
+    void keep_least_size_within(const QSize &room);
     XNode *getNodeWin() { return nodeWin; }
     void setNodeWin(XNode *node) { nodeWin = node; }
 

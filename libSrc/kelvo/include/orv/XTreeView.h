@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QModelIndex>
+#include <QTimer>
 #include <QTreeView>
 
 #include <functional>
@@ -54,9 +55,19 @@ public:
     // As hideHeaderFields; section 0 then becomes 200 pixels wide.
     void showHeaderFields(std::initializer_list<int> sections);
     void setBackground(QColor color);
+    // A row deeper than the view is wide comes into view sideways too, with the level above it.
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
 protected:
     bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void reset() override;
+    // Without a header the tree's one column is as wide as its deep rows near the view need, so
+    // that a folder deeper than the view scrolls sideways instead of showing as an empty row; with
+    // a header the columns keep the widths they are given.
+    void fit_tree_width();
+    void release_tree_width();
     void mouseReleaseEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -70,6 +81,10 @@ private:
 
     QModelIndex lastPressed;
     bool flagFirstExpanded = false;
+    // Runs fit_tree_width once the rows that came or went are laid out.
+    QTimer widthFit;
+    // The width fit_tree_width gave the column last, -1 for none.
+    int fittedWidth = -1;
 };
 
 } // namespace orv

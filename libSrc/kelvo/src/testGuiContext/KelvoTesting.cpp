@@ -29,13 +29,16 @@
 #include <orv/XTools.h>
 
 #include <QApplication>
+#include <QByteArray>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 
 #include <memory>
+#include <vector>
 
 namespace orv {
 
@@ -229,16 +232,29 @@ int KelvoTesting::mainTest(int argc, char **argv, char **envp, bool askConfigInf
         std::fprintf(stderr, "%s\n", noDisplayLine(program).toLocal8Bit().constData());
         return 1;
     }
-    int count = argc; // the application object keeps a reference to it
+    // A first argument that is a key ("--file <dir>") names no program: the keys are the main
+    // program's, which goes in as the command before them.
+    const bool keyFirst = argc > 1 && argv && argv[1] && std::strncmp(argv[1], "--", 2) == 0
+        && !KernelGUIConfig::mainMethod.isEmpty();
+    const QByteArray command = KernelGUIConfig::mainMethod.toLocal8Bit();
+    std::vector<char *> withCommand;
+    if (keyFirst) {
+        withCommand.assign(argv, argv + argc);
+        withCommand.insert(withCommand.begin() + 1, const_cast<char *>(command.constData()));
+        withCommand.push_back(nullptr);
+    }
+    // The application object keeps a reference to the count and the arguments.
+    int count = keyFirst ? argc + 1 : argc;
+    char **args = keyFirst ? withCommand.data() : argv;
     std::unique_ptr<KernelGUI> kernel;
     {
         PlatformStartGuard guard(program);
-        kernel = std::make_unique<KernelGUI>(count, argv, envp, false);
+        kernel = std::make_unique<KernelGUI>(count, args, envp, false);
     }
     detail::restoreUserScaleFactor();
     getAppConfigPath(); // makes the program's data folder
 
-    if (!KernelGUIConfig::flagTesting)
+    if (!KernelGUIConfig::flagTesting || keyFirst)
         kernel->setCommand(KernelGUIConfig::mainMethod);
     if (KernelGUIConfig::extraInitialization)
         KernelGUIConfig::extraInitialization(*kernel);

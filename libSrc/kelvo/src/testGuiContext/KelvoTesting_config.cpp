@@ -88,10 +88,10 @@ void report(const char *format, const Args &...args)
         Logger::printToCout(xprintF(format, args...));
 }
 
-[[noreturn]] void dataFolderMissing(const QString &path)
+[[noreturn]] void dataFolderMissing(const QString &path, const QString &reason)
 {
-    Logger::printToCout(xprintF("KelvoTesting::getAppPath, '$'", path));
-    detail::endStart(detail::dataFolderText(path));
+    Logger::printToCout(xprintF("KelvoTesting::getAppPath, '$', $", path, reason));
+    detail::endStart(detail::dataFolderText(path, reason));
 }
 
 QString defaultHeader()
@@ -164,8 +164,9 @@ QString KelvoTesting::getAppPath()
     if (detail::homeMissing())
         detail::endStart(detail::noHomeText());
     const QString path = QStandardPaths::writableLocation(QStandardPaths::DataLocation);
-    if (!dirExists(path) && !mkDirPath(path, true))
-        dataFolderMissing(path);
+    const QString refused = makeFolderPath(path);
+    if (!refused.isEmpty())
+        dataFolderMissing(path, refused);
     return path;
 }
 

@@ -64,11 +64,11 @@ bool homeMissing()
     return qEnvironmentVariableIsEmpty("HOME") && qEnvironmentVariableIsEmpty("XDG_DATA_HOME");
 }
 
-QString dataFolderText(const QString &path)
+QString dataFolderText(const QString &path, const QString &reason)
 {
-    return xprintF("The program's data folder cannot be made:\n$\n\nIts settings have no "
+    return xprintF("The program's data folder cannot be made:\n$\n$\n\nIts settings have no "
                    "place, so the program ends.",
-                   path);
+                   path, reason);
 }
 
 QString noHomeText()

@@ -30,8 +30,8 @@ void endOnQuitSignals();
 // Whether the user's folders are unknown: HOME and XDG_DATA_HOME both unset or empty, so the
 // program has no place for its data folder.
 bool homeMissing();
-// The texts of those two ends.
-QString dataFolderText(const QString &path);
+// The texts of those two ends; reason is the system's ("Not a directory").
+QString dataFolderText(const QString &path, const QString &reason);
 QString noHomeText();
 
 } // namespace orv::detail

@@ -142,14 +142,16 @@ QDir XRuntime::get_config_path(const QString &company)
     const QString path =
         xprintF("$/$/$", QStandardPaths::writableLocation(QStandardPaths::DataLocation), company,
                 application_name());
-    if (!dirExists(path) && !QDir::root().mkpath(path)) {
-        Logger::logFormatted<ERROR>("XRuntime::get_config_file, problems creating <<<$>>>", path);
+    const QString refused = makeFolderPath(path);
+    if (!refused.isEmpty()) {
+        Logger::logFormatted<ERROR>("XRuntime::get_config_file, problems creating <<<$>>>, $", path,
+                                    refused);
         // The logger does not run yet: the line must reach the user all the same.
         if (!Logger::isRunning())
             Logger::printToCout(
-                xprintF("XRuntime::get_config_file, problems creating <<<$>>>", path));
+                xprintF("XRuntime::get_config_file, problems creating <<<$>>>, $", path, refused));
         // The box takes the place of the wait that let a console user read the line.
-        detail::endStart(detail::dataFolderText(path));
+        detail::endStart(detail::dataFolderText(path, refused));
     }
     return QDir(path);
 }

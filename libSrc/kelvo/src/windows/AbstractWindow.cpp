@@ -1,6 +1,7 @@
 #include <orv/AbstractWindow.h>
 
 #include "FrameFit_p.h"
+#include "LeastSizeFit_p.h"
 
 #include <orv/ActionLog.h>
 #include <orv/DiaAbout.h>
@@ -59,6 +60,7 @@ AbstractWindow::AbstractWindow(QWidget *window)
     set_icon(QStringLiteral(":/res/icons/oe_64x64.png"), QSize(64, 64));
     if (!widgetWindow)
         return;
+    LeastSizeFit::of(widgetWindow);
     auto install = [this](XAction *action, const char *id, const QKeySequence &key) {
         if (id) {
             action->setObjectName(QString::fromLatin1(id));
@@ -261,6 +263,16 @@ void AbstractWindow::setBounds(const QRect &rect)
         FrameFit::watch(widgetWindow, bounds.topLeft());
     }
     restore_state(nodeWin);
+}
+
+QSize AbstractWindow::room_on_screen() const
+{
+    return LeastSizeFit::room_for(&requireWidget("widgetWindow == NULL", __LINE__));
+}
+
+void AbstractWindow::keep_least_size_within(const QSize &room)
+{
+    LeastSizeFit::of(&requireWidget("widgetWindow == NULL", __LINE__))->keep_within(room);
 }
 
 void AbstractWindow::setBounds(int x, int y, int w, int h)

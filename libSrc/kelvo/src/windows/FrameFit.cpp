@@ -1,5 +1,6 @@
 #include "FrameFit_p.h"
 
+#include <orv/AbstractWindow.h>
 #include <orv/Logger.h>
 #include <orv/QtToString.h>
 #include <orv/XTools.h>
@@ -42,9 +43,10 @@ bool sizedByItsState(const QWidget *window)
 
 } // namespace
 
-FrameFit::FrameFit(QWidget *window, const QPoint &place)
+FrameFit::FrameFit(QWidget *window, const QPoint &place, bool sizing)
     : QObject(window)
     , place(place)
+    , sizing(sizing)
 {
     setObjectName(watcherName);
     window->installEventFilter(this);
@@ -58,21 +60,33 @@ void FrameFit::watch(QWidget *window, const QPoint &place)
             window->findChild<QObject *>(watcherName, Qt::FindDirectChildrenOnly)))
         watcher->place = place;
     else
-        new FrameFit(window, place);
+        new FrameFit(window, place, true);
+}
+
+void FrameFit::watch_shown(QWidget *window)
+{
+    if (window && !window->findChild<QObject *>(watcherName, Qt::FindDirectChildrenOnly))
+        new FrameFit(window, window->pos(), false);
+}
+
+QScreen *FrameFit::screen_at(const QRect &outer)
+{
+    QScreen *screen = QGuiApplication::screenAt(outer.center());
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+QMargins FrameFit::rounded(const QMargins &frame, const QScreen *screen)
+{
+    if (screen && std::fmod(screen->devicePixelRatio(), 1.0) != 0.0)
+        return frame + QMargins(0, 0, 2, 2);
+    return frame;
 }
 
 QRect FrameFit::into_area(const QRect &rect, const QMargins &frame)
 {
-    QMargins framing = frame;
-    QScreen *screen =
-        QGuiApplication::screenAt(QRect(rect.topLeft(), rect.size().grownBy(frame)).center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    QScreen *screen = screen_at(QRect(rect.topLeft(), rect.size().grownBy(frame)));
     const QRect area = screen ? screen->availableGeometry() : XTools::screenRect();
-    // At a scale that is no whole number the frame and the inside are rounded to screen pixels
-    // each on its own: up to two units more than they add up to.
-    if (screen && std::fmod(screen->devicePixelRatio(), 1.0) != 0.0)
-        framing += QMargins(0, 0, 2, 2);
+    const QMargins framing = rounded(frame, screen);
     const QSize outer = rect.size().grownBy(framing);
     // Larger than the area: as large as the area, at its corner.
     if (outer.width() > area.width() || outer.height() > area.height())
@@ -86,15 +100,20 @@ QRect FrameFit::into_area(const QRect &rect, const QMargins &frame)
 
 QMargins FrameFit::frame_of(const QWidget *window)
 {
+    if (window && (window->windowFlags() & Qt::FramelessWindowHint))
+        return QMargins();
     if (window && window->isVisible()) {
         const QMargins own = framed(window);
         if (!own.isNull())
             return own;
     }
-    // A window shown now has the frame the manager gives windows of its kind.
+    // A window shown now has the frame the manager gives windows of its kind; the tray's icon and
+    // other frameless windows have none.
     for (const QWidget *other : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = other->windowType();
-        if (other == window || !other->isVisible() || (type != Qt::Window && type != Qt::Dialog))
+        if (other == window || !other->isVisible() || (type != Qt::Window && type != Qt::Dialog)
+            || (other->windowFlags() & Qt::FramelessWindowHint)
+            || !dynamic_cast<const AbstractWindow *>(other))
             continue;
         const QMargins shown = framed(other);
         if (!shown.isNull())
@@ -120,7 +139,7 @@ bool FrameFit::eventFilter(QObject *watched, QEvent *event)
     window->removeEventFilter(this);
     deleteLater();
     // After the manager's own placement has been handled.
-    QTimer::singleShot(0, window, [window, place = place] {
+    QTimer::singleShot(0, window, [window, place = place, sizing = sizing] {
         if (sizedByItsState(window))
             return;
         const QRect bounds(window->pos(), window->size());
@@ -133,6 +152,8 @@ bool FrameFit::eventFilter(QObject *watched, QEvent *event)
             && shift.y() <= frame.top();
         const QPoint corner = shifted ? place : window->pos();
         const QRect fitted = into_area(QRect(corner, window->size()), frame);
+        if (!sizing && fitted.size() != window->size())
+            return;
         if (fitted == bounds)
             return;
         Logger::logFormatted<DEBUG>("AbstractWindow::setBounds, framed:$ => $",

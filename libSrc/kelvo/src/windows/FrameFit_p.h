@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 
+class QScreen;
 class QWidget;
 
 namespace orv {
@@ -21,6 +22,9 @@ public:
     // top-left corner is meant to be, and where the watcher puts it once the frame is known when
     // the window's inside came to lie there instead.
     static void watch(QWidget *window, const QPoint &place);
+    // The same for a window being shown where it is now, unless a watcher is there already; the
+    // watcher only moves it, and leaves a window larger than the area as it is.
+    static void watch_shown(QWidget *window);
     // The window's frame when it has one now, else the best guess for a window not shown yet:
     // the frame of a window shown now, else of the window framed last; no margins before any
     // window was framed.
@@ -29,14 +33,21 @@ public:
     // screen with the frame: moved no further than it takes where it fits, else as
     // XTools::adapt_to_screen_limits makes it (as large as the area, at its corner).
     static QRect into_area(const QRect &rect, const QMargins &frame);
+    // The screen the rectangle (a frame) lies on, the primary screen when none.
+    static QScreen *screen_at(const QRect &outer);
+    // The frame with the rounding of the screen's scale: at a scale that is no whole number the
+    // frame and the inside are rounded to screen pixels each on its own, up to two units more
+    // than they add up to.
+    static QMargins rounded(const QMargins &frame, const QScreen *screen);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    FrameFit(QWidget *window, const QPoint &place);
+    FrameFit(QWidget *window, const QPoint &place, bool sizing);
 
     QPoint place;
+    bool sizing;
 };
 
 } // namespace orv

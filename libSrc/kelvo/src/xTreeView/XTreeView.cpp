@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 
 namespace orv {
 
@@ -48,6 +49,13 @@ XTreeView::XTreeView(QAbstractItemModel *model)
     });
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setDropIndicatorShown(true);
+    widthFit.setSingleShot(true);
+    widthFit.setInterval(0);
+    connect(&widthFit, &QTimer::timeout, this, &XTreeView::fit_tree_width);
+    connect(this, &QTreeView::expanded, &widthFit, qOverload<>(&QTimer::start));
+    connect(this, &QTreeView::collapsed, &widthFit, qOverload<>(&QTimer::start));
+    // The widest row is looked for near the rows shown.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, &widthFit, qOverload<>(&QTimer::start));
     if (model)
         setModel(model);
 }
@@ -84,8 +92,83 @@ void XTreeView::collapse_all_except_root()
 
 void XTreeView::showHeader(bool show)
 {
+    if (show)
+        release_tree_width();
     if (QHeaderView *h = header())
         h->setVisible(show);
+    widthFit.start();
+}
+
+void XTreeView::fit_tree_width()
+{
+    QHeaderView *h = header();
+    if (!h || !isHeaderHidden())
+        return;
+    // The rows shown and a page above and below them; a row is deep when its level's indentation
+    // takes more than half the view. Long names of shallow rows stay cut at the view's edge.
+    const int width = viewport()->width();
+    const int page = viewport()->height();
+    const int offset = horizontalScrollBar()->value();
+    QModelIndex row = indexAt(QPoint(0, 0));
+    for (int up = 0; row.isValid() && up < page; up += qMax(1, visualRect(row).height())) {
+        const QModelIndex above = indexAbove(row);
+        if (!above.isValid())
+            break;
+        row = above;
+    }
+    int widest = -1;
+    for (; row.isValid(); row = indexBelow(row)) {
+        const QRect shown = visualRect(row);
+        if (shown.top() > 2 * page)
+            break;
+        const int start = shown.left() + offset;
+        if (start > width / 2)
+            widest = qMax(widest, start + sizeHintForIndex(row).width());
+    }
+    if (widest == fittedWidth)
+        return;
+    fittedWidth = widest;
+    h->setMinimumSectionSize(widest);
+    // The scroll range at once, for a scroll to the row that asked for it.
+    updateGeometries();
+}
+
+void XTreeView::release_tree_width()
+{
+    fittedWidth = -1;
+    if (QHeaderView *h = header())
+        h->setMinimumSectionSize(-1);
+}
+
+void XTreeView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    QTreeView::scrollTo(index, hint);
+    if (!index.isValid() || !isHeaderHidden())
+        return;
+    fit_tree_width();
+    const QRect row = visualRect(index);
+    const int width = viewport()->width();
+    if (row.isValid() && (row.left() < 0 || row.left() > width * 2 / 3))
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + row.left()
+                                        - indentation());
+}
+
+void XTreeView::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    widthFit.start();
+}
+
+void XTreeView::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    QTreeView::rowsInserted(parent, start, end);
+    widthFit.start();
+}
+
+void XTreeView::reset()
+{
+    QTreeView::reset();
+    widthFit.start();
 }
 
 bool XTreeView::setHeaderFields(std::initializer_list<int> sections, bool hidden,
@@ -94,6 +177,9 @@ bool XTreeView::setHeaderFields(std::initializer_list<int> sections, bool hidden
     QHeaderView *h = header();
     if (h == nullptr)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("header() == NULL"));
+    // The columns take the widths they are given from here on.
+    release_tree_width();
+    widthFit.start();
     const int count = h->count();
     if (int(sections.size()) >= count) {
         Logger::logFormatted<ERROR>(refusal, int(sections.size()), count);

@@ -346,8 +346,12 @@ void XTreeViewFiles::saveStates(XNode *node)
     if (node == nullptr)
         return;
     XNode *child = node->getCreateNode(QStringLiteral("Header"), QString(), nullptr);
-    if (child)
-        child->setQByteArray(QStringLiteral("headerState"), header()->saveState());
+    if (!child)
+        return;
+    // The width of the rows shown now is no setting.
+    release_tree_width();
+    child->setQByteArray(QStringLiteral("headerState"), header()->saveState());
+    fit_tree_width();
 }
 
 void XTreeViewFiles::restoreStates(XNode *node)

@@ -204,7 +204,8 @@ TEST(StartupRun, UnattendedRunsCloseTheirDialogsAndWindows)
 
 namespace {
 
-void expectDataFolderRefused(const ProgramRun &r)
+// reason: the system's words for why the folder cannot be made.
+void expectDataFolderRefused(const ProgramRun &r, const QString &reason)
 {
     EXPECT_EQ(r.code, 1) << show(r);
     EXPECT_TRUE(r.out.contains("XRuntime::get_config_file, problems creating <<<")) << show(r);
@@ -212,6 +213,7 @@ void expectDataFolderRefused(const ProgramRun &r)
     EXPECT_TRUE(r.out.contains("XBox::warn, 'Cannot start'")) << show(r);
     EXPECT_TRUE(r.out.contains("The program's data folder cannot be made")) << show(r);
     EXPECT_TRUE(r.err.contains("The program's data folder cannot be made")) << show(r);
+    EXPECT_TRUE(r.err.contains(reason)) << show(r);
 }
 
 // A parent folder the user may not write: in a child process without root (root writes
@@ -227,7 +229,7 @@ void lockedParentCase()
                                                       | QFile::ReadGroup | QFile::ExeGroup
                                                       | QFile::ReadOther | QFile::ExeOther));
         p.env.insert("XDG_DATA_HOME", parent);
-        expectDataFolderRefused(p.run({}));
+        expectDataFolderRefused(p.run({}), QStringLiteral("Permission denied"));
         EXPECT_TRUE(QDir(parent).isEmpty()) << "nothing was made";
         QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -241,7 +243,7 @@ TEST(StartupRun, AConfigurationFolderThatCannotBeMadeEndsTheStart)
     StartupProgram p;
     // A plain file where the data folder's parent should be.
     p.env.insert("XDG_DATA_HOME", p.home.createFile("plain-file"));
-    expectDataFolderRefused(p.run({}));
+    expectDataFolderRefused(p.run({}), QStringLiteral("Not a directory"));
 }
 
 TEST(StartupRunDeathTest, AParentFolderInMode555EndsTheStart)

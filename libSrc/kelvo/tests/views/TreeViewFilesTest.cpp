@@ -1,5 +1,5 @@
 // The folder tree over a temporary folder: sort order, root, filters, hidden files, header
-// details and their saved state, paths that do not resolve.
+// details and their saved state, paths that do not resolve, folders deeper than the view.
 #include "GuiTestSupport.h"
 #include "LogRecorder.h"
 #include "TestDir.h"
@@ -9,10 +9,13 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -284,3 +287,62 @@ TEST_F(TreeFiles, ADotFolderAskedForByItsPathHasNoRowWhileHiddenFilesAreOff)
     view->selectFile(dot, true);
     EXPECT_EQ(selected, std::vector<QString> {dot}) << "with hidden files it is there";
 }
+
+namespace {
+
+struct Depth
+{
+    const char *name;
+    int levels;
+    // Whether the tree scrolls sideways to show it.
+    bool sideways;
+};
+
+void PrintTo(const Depth &d, std::ostream *os)
+{
+    *os << d.name;
+}
+
+class TreeDepths : public TreeFiles, public ::testing::WithParamInterface<Depth>
+{
+};
+
+} // namespace
+
+// A folder chosen at any depth shows its name in the view: the tree is as wide as its widest
+// row and scrolls sideways to it, as deep rows would otherwise be empty ones.
+TEST_P(TreeDepths, TheChosenFolderShowsItsNameAtAnyDepth)
+{
+    QString path = QStringLiteral("deep");
+    for (int level = 1; level < GetParam().levels; ++level)
+        path += QStringLiteral("/level%1").arg(level);
+    dir.createDir(path);
+    const QString chosen = root + QLatin1Char('/') + path;
+    // Rows of the folder alone, whatever lies beside it, in the names' column alone as the
+    // window's normal view shows them.
+    view->set_root_path(root);
+    view->showHeaderDetails(false);
+    view->resize(300, 400);
+    load({".hidden", "A.txt", "b.txt", "deep", "Y", "z"});
+    view->selectFile(chosen, true);
+    QRect row;
+    ASSERT_TRUE(orvtest::processUntil([&] {
+        row = view->visualRect(view->indexFromDir(chosen));
+        const QRect shown = view->viewport()->rect();
+        return view->selectedFile().absoluteFilePath() == chosen && row.isValid()
+            && row.left() >= shown.left() && row.right() <= shown.right()
+            && row.top() >= shown.top() && row.bottom() <= shown.bottom();
+    })) << "row at "
+        << row.x() << "," << row.y() << " in a view " << view->viewport()->width() << " wide";
+    EXPECT_EQ(view->horizontalScrollBar()->maximum() > 0, GetParam().sideways);
+}
+
+const Depth depths[] = {
+    {"Shallow", 2, false},
+    {"DeeperThanTheView", 40, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Depths, TreeDepths, ::testing::ValuesIn(depths),
+                         [](const ::testing::TestParamInfo<Depth> &info) {
+                             return std::string(info.param.name);
+                         });

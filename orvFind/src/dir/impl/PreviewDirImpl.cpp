@@ -296,6 +296,8 @@ void PreviewDir::Impl::show_summary(const QString &path)
     // Straight into the container, not through its chooser: a listing that is refreshed or
     // filled later never takes the place of the preview the user has moved on to.
     if (AbstractPreviewDir *summary = container->previewDirectory()) {
+        // It counts the entries the listing shows.
+        summary->set_hidden_files(hiddenFiles);
         summary->open_file(QFileInfo(path));
         container->setCurrentWidget(summary->widget_preview());
     }

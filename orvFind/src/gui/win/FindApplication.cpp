@@ -24,12 +24,12 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 
-// One search program per user: the key names the user's configuration folder, so another user's
-// program (or a run with a configuration folder of its own) never counts as this user's.
+// One search program per data folder, where every file it keeps lives: the key names that folder,
+// so another user's program (or a run with a data folder of its own) never counts as this one.
 static QString instanceKey()
 {
     return QStringLiteral("orvFind@")
-        + QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        + QStandardPaths::writableLocation(QStandardPaths::DataLocation);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include <orv/FileTools.h>
 
+#include "srcPosix/OsLayer.h"
+
 #include <orv/FileReader.h>
 #include <orv/Logger.h>
 #include <orv/Platform.h>
@@ -146,6 +148,18 @@ bool mkDirPath(const QString &path, bool flagAll)
         return false;
     }
     return QDir::root().mkpath(path.left(slash));
+}
+
+QString makeFolderPath(const QString &path)
+{
+    if (dirExists(path))
+        return QString();
+    errno = 0;
+    if (QDir::root().mkpath(path))
+        return QString();
+    // A file where the folder should be: the system only says that the name is taken.
+    const int err = errno == EEXIST ? ENOTDIR : errno;
+    return err != 0 ? os::errnoText(err) : QStringLiteral("it cannot be made");
 }
 
 bool deleteFile(const QFileInfo &fi)

@@ -193,7 +193,16 @@ XNode *XNode::parseFile(const QString &path, const XmlNodeCreator *creator,
         if (exists)
             text = XMemFile::fromFile(filePath);
         if (text.isEmpty()) {
-            Logger::logFormatted<ERROR>("XNode::parseFile,  file '$' does not exist", filePath);
+            // Said as what the path names: a user looks for a missing file elsewhere than for an
+            // empty one.
+            const QFileInfo named(filePath);
+            const char *what = !named.exists() ? "does not exist"
+                : named.isDir()                ? "is a folder"
+                : !exists                      ? "is no regular file"
+                : named.size() == 0            ? "is empty"
+                                               : "cannot be read";
+            Logger::logFormatted<ERROR>("XNode::parseFile,  file '$' $", filePath,
+                                        QString::fromLatin1(what));
             return nullptr;
         }
     }

@@ -32,8 +32,11 @@
 #include <QCursor>
 #include <QIcon>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -67,6 +70,73 @@ QRect &savedBounds()
 }
 
 bool flagFirstShown = false;
+
+// The bottom row scrolls sideways where the screen leaves the window less room than the row
+// needs, so that the window's least width stays within the screen and the messages keep the
+// window's width. It is as high as the row, with the scroll bar below it while that shows, and
+// takes no focus of its own.
+class RowStrip : public QScrollArea
+{
+public:
+    explicit RowStrip(QWidget *row)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setWidget(row);
+        horizontalScrollBar()->installEventFilter(this);
+    }
+
+    QSize sizeHint() const override
+    {
+        return QSize(widget()->sizeHint().width(), minimumSizeHint().height());
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const QSize least = QWidgetItem(widget()).minimumSize();
+        const int bar = horizontalScrollBar()->isVisibleTo(this)
+            ? horizontalScrollBar()->sizeHint().height()
+            : 0;
+        room = room_width();
+        return QSize(std::min(least.width(), room), least.height() + bar);
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QScrollArea::showEvent(event);
+        if (!watching) {
+            window()->installEventFilter(this);
+            watching = true;
+        }
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == horizontalScrollBar() && (type == QEvent::Show || type == QEvent::Hide))
+            updateGeometry();
+        // The room is known once the window manager has framed the window, and changes with
+        // its screen.
+        if (watched == window() && (type == QEvent::Move || type == QEvent::Resize)
+            && room_width() != room)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    int room_width() const
+    {
+        auto *win = dynamic_cast<const AbstractWindow *>(window());
+        return win ? win->room_on_screen().width() : QWIDGETSIZE_MAX;
+    }
+
+    mutable int room = QWIDGETSIZE_MAX;
+    bool watching = false;
+};
 
 AppenderGui *guiAppender()
 {
@@ -123,7 +193,8 @@ XLogWindow::XLogWindow()
     setupPanelOptions();
     panelOptions->hide();
 
-    XPanel *row = contentPanel->createPanelHorizontal(false);
+    auto *row = new XPanel(false);
+    contentPanel->add(new RowStrip(row));
     row->setMargins(8, 0, 8, 8);
     setupTimeInfo(row);
     row->createSpacer();
