@@ -64,7 +64,7 @@ protected:
 } // namespace
 
 // Many hits, then Cancel halfway: the notes are painted in full at every width, the counts take
-// what is left, and hovering shows the whole text.
+// what is left, hovering shows the whole text, and a path refused there is painted in full.
 TEST_F(SearchNotesXvfb, AStoppedSearchOfManyHitsIsReadFirstAtEveryWidth)
 {
     // Every line one hit, at its end, after the expression has backtracked from every x before
@@ -125,9 +125,24 @@ TEST_F(SearchNotesXvfb, AStoppedSearchOfManyHitsIsReadFirstAtEveryWidth)
     EXPECT_EQ(summary[1], stopped);
     EXPECT_TRUE(summary[2].startsWith(QStringLiteral("Time:"))) << summary[2].toStdString();
 
-    // Notes longer than the row are cut as well, never a reason to widen the window.
+    // A missing folder typed into the path field there is refused on the page, in full beside
+    // the buttons while the notes stand aside, and the notes are back once the path is mended.
     win->resize(1024, 700);
     ASSERT_TRUE(orvtest::waitFor([&] { return win->width() == 1024; }, 3000));
+    QLineEdit *path = win->navigationBar->editPath;
+    const QString missing = tree.file(QStringLiteral("nowhere"));
+    const QString refused = QStringLiteral("'%1': No such file or directory").arg(missing);
+    type(path, missing);
+    QTest::keyClick(path, Qt::Key_Return);
+    EXPECT_TRUE(orvtest::waitFor([&] { return painted(win->pageContentResult, refused); }));
+    type(path, tree.path());
+    QTest::keyClick(path, Qt::Key_Return);
+    EXPECT_TRUE(orvtest::waitFor([&] {
+        return !painted(win->pageContentResult, refused)
+            && painted(win->pageContentResult, stopped) && painted(win->pageContentResult, leftOut);
+    }));
+
+    // Notes longer than the row are cut as well, never a reason to widen the window.
     win->labelContentNotes->setString(stopped.repeated(12));
     orvtest::spin(50);
     EXPECT_EQ(win->width(), 1024);

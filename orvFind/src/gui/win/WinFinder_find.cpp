@@ -5,6 +5,7 @@
 #include "gui/previews/XContainerPreviews.h"
 #include "gui/results/PanelResults.h"
 #include "gui/services/Terminal.h"
+#include "gui/win/SearchNoteLabel.h"
 #include "gui/win/WinFinderTexts.h"
 #include "gui/win/WinFinder_open_with.h"
 
@@ -40,14 +41,15 @@ void show_result_text(orv::XLabel *label, const QString &text)
     label->setToolTip(text);
 }
 
-// The notes in their own label before the counts; both tool tips hold the whole text.
-void show_counts_and_notes(orv::XLabel *notesLabel, orv::XLabel *countsLabel, const QString &counts,
-                           const QStringList &notes)
+// The notes in their own label before the counts, unless the page's note of a refused path
+// stands in their place; both tool tips hold the whole text.
+void show_counts_and_notes(const QWidget *pageNote, orv::XLabel *notesLabel,
+                           orv::XLabel *countsLabel, const QString &counts, const QStringList &notes)
 {
     const QString whole = with_notes(counts, notes);
     notesLabel->setString(notes.join(QStringLiteral(", ")));
     notesLabel->setToolTip(whole);
-    notesLabel->setVisible(!notes.isEmpty());
+    notesLabel->setVisible(!notes.isEmpty() && pageNote->isHidden());
     countsLabel->setString(counts);
     countsLabel->setToolTip(whole);
 }
@@ -188,7 +190,7 @@ void WinFinder::on_find_dir_scanned()
     const quint64 total = stats.filesTotal;
     const quint64 count = files.size();
     panelResults->setFileResultsSimple(std::move(files));
-    show_counts_and_notes(labelScanNotes, labelScanFiles,
+    show_counts_and_notes(labelScanResultNote, labelScanNotes, labelScanFiles,
                           orv::xprintF("files: total:$, files match:$",
                                        orv::format1000(qint64(total)),
                                        orv::format1000(qint64(count))),
@@ -229,7 +231,7 @@ void WinFinder::on_find_done()
             orv::xt(QStringLiteral("files-total:$ => $, files-match:$, match-total:$ - $ sec"));
         const QString hits = hits_text(orvFind.count_hits(), orvFind.has_capped_hits());
         show_counts_and_notes(
-            labelContentNotes, labelContentStatus,
+            labelContentResultNote, labelContentNotes, labelContentStatus,
             orv::xprintF(format, orv::format1000(qint64(orvFind.count_files())),
                          orv::formatBytes(double(orvFind.bytes_to_read())),
                          orv::format1000(qint64(orvFind.count_results())), hits,
@@ -248,7 +250,7 @@ void WinFinder::on_find_done()
     orv::Logger::logFormatted<orv::DEBUG>("WinFinder_find::on_find_done - nothing found");
     search_state = 4;
     stackTop->setCurrentWidget(pageContentResult);
-    show_counts_and_notes(labelContentNotes, labelContentStatus,
+    show_counts_and_notes(labelContentResultNote, labelContentNotes, labelContentStatus,
                           orv::xt(QStringLiteral("Nothing found")), notes);
     buttonContentResults->setEnabled(false);
 }

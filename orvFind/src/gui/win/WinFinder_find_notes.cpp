@@ -25,6 +25,10 @@ void WinFinder::show_search_note(const QString &text, const QString &path)
         label->setToolTip(text);
         label->setVisible(!text.isEmpty());
     }
+    // On a result page the note stands in the place of the page's notes until it goes: beside
+    // them it had only the room they leave, often none. The counts' tool tip keeps them.
+    for (orv::XLabel *notes : {labelScanNotes, labelContentNotes})
+        notes->setVisible(text.isEmpty() && !notes->text().isEmpty());
 }
 
 void WinFinder::show_scan_stopped()
