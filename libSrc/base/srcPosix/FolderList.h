@@ -84,6 +84,10 @@ Stamp stampAt(int dirFd, const char *name);
 Stamp stampOfPath(const QString &path);
 // The time now, in nanoseconds since 1970 as the file system's times count.
 qint64 nowNanoseconds();
+// Whether a folder's times on the file system of the open fd change with its entries: not on the
+// kernel's own views (proc, sysfs and their kin), whose folders gain and lose entries, a process
+// or a device, while their times stay; false when it cannot be asked.
+bool timesFollowEntries(int fd);
 
 // Size of the entry name in the open folder dirFd, links followed; -1 when it cannot be asked.
 long long sizeAt(int dirFd, const char *name);

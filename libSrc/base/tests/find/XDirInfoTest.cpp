@@ -513,6 +513,20 @@ TEST(XDirInfo, AListingFromTheCacheIsTakenOnlyWhileItsFoldersAreAsListed)
     }
 }
 
+// A folder of the kernel's own views gains and loses entries (processes, devices) while its time
+// stays as it was: its listing is never kept, however long ago that time lies.
+TEST(XDirInfo, AListingOfTheKernelsOwnFoldersIsNotKept)
+{
+    const QString path = QStringLiteral("/proc/sys/kernel/random");
+    if (!QFileInfo(path).isDir())
+        GTEST_SKIP() << "no " << path.toStdString();
+    XDirInfo info;
+    info.scan_dir(path);
+    EXPECT_FALSE(info.files.empty());
+    EXPECT_FALSE(XDirInfo::cacheDir.containsKey(path));
+    XDirInfo::cacheDir.clear();
+}
+
 // Two windows searching one folder hold the same listing and ask its entries for their details
 // from their threads: a listing from the cache must have entries of its own, so that a detail
 // one holder looked up (here a date) is neither seen nor filled in by another.

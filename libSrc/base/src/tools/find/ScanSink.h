@@ -15,6 +15,7 @@
 #include <QStringView>
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <memory_resource>
 #include <mutex>
@@ -105,6 +106,8 @@ public:
     qint64 startNs = 0;
     ListingStamps stamps;
     bool unsure = false;
+    // By device, whether its folders' times change with their entries; asked once each.
+    std::map<quint64, bool> timesFollowEntries;
 };
 
 } // namespace orv::find

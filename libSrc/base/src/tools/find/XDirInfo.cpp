@@ -385,6 +385,16 @@ bool decodedName(const char *raw, unsigned n, QString &name)
     return isAscii(raw, n) || QFile::encodeName(name) == bytes;
 }
 
+// Whether the folders of the device change their times with their entries, asked of the open
+// folder fd once per device of the walk, under the walk's lock.
+bool timesFollowEntries(find::WalkMemory &walk, quint64 device, int fd)
+{
+    auto it = walk.timesFollowEntries.find(device);
+    if (it == walk.timesFollowEntries.end())
+        it = walk.timesFollowEntries.emplace(device, os::timesFollowEntries(fd)).first;
+    return it->second;
+}
+
 } // namespace
 
 namespace find {
@@ -600,7 +610,8 @@ void XDirInfo::walkTree(const QString &rootPath, const QString &rootCanonical, b
                 countNamesNotCarried += quint32(leftOut.size());
                 walkComplete = false;
             }
-            if (!read || !find::tellsLaterChanges(listing->stamp(), walk.startNs))
+            if (!read || !find::tellsLaterChanges(listing->stamp(), walk.startNs)
+                || !timesFollowEntries(walk, listing->stamp().device, fd))
                 walk.unsure = true;
             walk.stamps.folders.push_back({prefix.toString(), listing->stamp()});
             std::move(links.begin(), links.end(), std::back_inserter(walk.stamps.links));
